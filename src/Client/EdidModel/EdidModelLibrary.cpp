@@ -1,0 +1,5 @@
+// Identifies the EDID model in logs.
+const char *edidModelLibraryName()
+{
+    return "EdidModel";
+}

@@ -1,0 +1,8 @@
+#include "NDAttributeData.h"
+
+NDAttributeData::NDAttributeData()
+{
+    m_data.clear();
+}
+
+NDAttributeData::~NDAttributeData() = default;
