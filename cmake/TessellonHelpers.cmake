@@ -64,3 +64,42 @@ function(tessellon_test name)
         ENVIRONMENT "${platform};ASAN_OPTIONS=detect_leaks=0:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;TESSELLON_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots;TESSELLON_BIN_DIR=${CMAKE_BINARY_DIR}/bin;TESSELLON_SOURCE_DIR=${CMAKE_SOURCE_DIR};XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/tests/work/${name}/config")
     file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/tests/work/${name})
 endfunction()
+
+# tessellon_translations(<target> <prefix> <ts files...>)
+# Compiles each "<prefix>_<lang>.ts" with lrelease and embeds it in <target> as the resource
+# ":/qm/<prefix>_<lang>". Resources of a static library need Q_INIT_RESOURCE(<target>_<prefix>_qm)
+# in the program that links it. `cmake --build <dir> --target update_translations` refreshes the
+# .ts files from the sources with lupdate.
+function(tessellon_translations target prefix)
+    set(qm_files)
+    set(qrc ${CMAKE_CURRENT_BINARY_DIR}/${target}_${prefix}_qm.qrc)
+    set(qrc_body "<RCC>\n  <qresource prefix=\"/qm\">\n")
+    foreach(ts ${ARGN})
+        get_filename_component(abs ${ts} ABSOLUTE)
+        get_filename_component(stem ${abs} NAME_WE)
+        set(qm ${CMAKE_CURRENT_BINARY_DIR}/qm/${stem}.qm)
+        add_custom_command(OUTPUT ${qm}
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/qm
+            COMMAND Qt5::lrelease -silent ${abs} -qm ${qm}
+            DEPENDS ${abs} VERBATIM)
+        list(APPEND qm_files ${qm})
+        string(APPEND qrc_body "    <file alias=\"${stem}.qm\">qm/${stem}.qm</file>\n")
+    endforeach()
+    string(APPEND qrc_body "  </qresource>\n</RCC>\n")
+    file(GENERATE OUTPUT ${qrc} CONTENT "${qrc_body}")
+    set(rcc_out ${CMAKE_CURRENT_BINARY_DIR}/qrc_${target}_${prefix}_qm.cpp)
+    add_custom_command(OUTPUT ${rcc_out}
+        COMMAND Qt5::rcc --name ${target}_${prefix}_qm -o ${rcc_out} ${qrc}
+        DEPENDS ${qm_files} ${qrc} VERBATIM)
+    set_source_files_properties(${rcc_out} PROPERTIES SKIP_AUTOGEN ON)
+    target_sources(${target} PRIVATE ${rcc_out})
+
+    if(NOT TARGET update_translations)
+        add_custom_target(update_translations)
+    endif()
+    get_target_property(sources ${target} SOURCE_DIR)
+    add_custom_target(update_translations_${target}_${prefix}
+        COMMAND Qt5::lupdate -silent -locations none -recursive ${sources} -ts ${ARGN}
+        WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} VERBATIM)
+    add_dependencies(update_translations update_translations_${target}_${prefix})
+endfunction()
