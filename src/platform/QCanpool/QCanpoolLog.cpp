@@ -1,0 +1,3 @@
+#include "QCanpoolLog.h"
+
+Q_LOGGING_CATEGORY(lcQCanpool, "tessellon.qcanpool")

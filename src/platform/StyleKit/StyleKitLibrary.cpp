@@ -1,7 +1,0 @@
-#include "stylekit_export.h"
-
-// Identifies the library in logs and version dialogs.
-STYLEKIT_EXPORT const char *stylekitLibraryName()
-{
-    return "StyleKit";
-}

@@ -1,0 +1,3 @@
+#include "StyleKitLog.h"
+
+Q_LOGGING_CATEGORY(lcStyleKit, "tessellon.stylekit")
