@@ -1,7 +1,0 @@
-#include "declink_export.h"
-
-// Identifies the library in logs and version dialogs.
-DECLINK_EXPORT const char *declinkLibraryName()
-{
-    return "DecLink";
-}

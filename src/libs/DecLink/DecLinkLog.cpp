@@ -1,0 +1,3 @@
+#include "DecLinkLog.h"
+
+Q_LOGGING_CATEGORY(lcDecLink, "tessellon.declink")
