@@ -1,0 +1,346 @@
+#include "FakeMediaBoard.h"
+
+#include "ProtoLogin.pb.h"
+
+#include <QHostAddress>
+#include <QMutexLocker>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QTimer>
+#include <QtEndian>
+
+namespace {
+
+constexpr int kHeadSize = 24;
+constexpr quint8 kTypeLogin = 1;
+
+FakeMediaBoard::Frame decodeFrame(const QByteArray &bytes, quint32 size)
+{
+    FakeMediaBoard::Frame frame;
+    const uchar *data = reinterpret_cast<const uchar *>(bytes.constData());
+    frame.id = qFromLittleEndian<qint64>(data);
+    frame.type = data[8];
+    frame.subtype = data[9];
+    frame.code = data[10];
+    frame.flag = data[11];
+    frame.size = size;
+    frame.reserved = bytes.mid(16, 8);
+    frame.body = bytes.mid(kHeadSize, static_cast<int>(size));
+    frame.raw = bytes.left(kHeadSize + static_cast<int>(size));
+    return frame;
+}
+
+} // namespace
+
+// Lives on the fake's thread and owns the server and its connections.
+class FakeMediaBoardWorker : public QObject
+{
+public:
+    explicit FakeMediaBoardWorker(FakeMediaBoard *board)
+        : m_board(board)
+    {
+    }
+
+    quint16 start()
+    {
+        m_server = new QTcpServer(this);
+        connect(m_server, &QTcpServer::newConnection, this, [this] { accept(); });
+        if (!m_server->listen(QHostAddress::LocalHost, 0))
+            return 0;
+        return m_server->serverPort();
+    }
+
+    void stop()
+    {
+        // Aborting emits disconnected(), whose handler edits the list: walk a copy.
+        const QList<QPointer<QTcpSocket>> clients = m_clients;
+        for (const QPointer<QTcpSocket> &client : clients) {
+            if (client)
+                client->abort();
+        }
+        m_clients.clear();
+        delete m_server;
+        m_server = nullptr;
+    }
+
+    void sendRaw(const QByteArray &bytes)
+    {
+        for (const QPointer<QTcpSocket> &client : qAsConst(m_clients)) {
+            if (client) {
+                client->write(bytes);
+                client->flush();
+            }
+        }
+    }
+
+    void closeClients()
+    {
+        const QList<QPointer<QTcpSocket>> clients = m_clients;
+        for (const QPointer<QTcpSocket> &client : clients) {
+            if (client)
+                client->disconnectFromHost();
+        }
+    }
+
+private:
+    void accept()
+    {
+        while (QTcpSocket *client = m_server->nextPendingConnection()) {
+            client->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+            m_clients.append(QPointer<QTcpSocket>(client));
+            m_buffers.insert(client, QByteArray());
+            m_board->connectionOpened();
+            connect(client, &QIODevice::readyRead, this, [this, client] { readFrom(client); });
+            connect(client, &QAbstractSocket::disconnected, this, [this, client] {
+                m_buffers.remove(client);
+                m_clients.removeAll(QPointer<QTcpSocket>(client));
+                m_board->connectionClosed();
+                client->deleteLater();
+            });
+        }
+    }
+
+    void readFrom(QTcpSocket *client)
+    {
+        QByteArray &buffer = m_buffers[client];
+        buffer += client->readAll();
+        while (buffer.size() >= kHeadSize) {
+            const quint32 size = qFromLittleEndian<quint32>(reinterpret_cast<const uchar *>(buffer.constData()) + 12);
+            if (static_cast<quint64>(buffer.size()) < kHeadSize + static_cast<quint64>(size))
+                return;
+            const FakeMediaBoard::Frame request = decodeFrame(buffer, size);
+            buffer.remove(0, kHeadSize + static_cast<int>(size));
+            m_board->record(request);
+            answer(client, request, m_board->replyFor(request));
+        }
+    }
+
+    void answer(QTcpSocket *client, const FakeMediaBoard::Frame &request, const FakeMediaBoard::Reply &reply)
+    {
+        if (reply.silent)
+            return;
+        QPointer<QTcpSocket> target(client);
+        if (reply.close) {
+            // Not from inside the read loop, which still holds this connection's buffer.
+            QTimer::singleShot(0, client, [target] {
+                if (target)
+                    target->disconnectFromHost();
+            });
+            return;
+        }
+        const qint64 id = reply.foreignId ? request.id + 1000003 : request.id;
+        const quint8 type = reply.type >= 0 ? static_cast<quint8>(reply.type) : request.type;
+        const QByteArray bytes = reply.prelude
+            + FakeMediaBoard::frame(id, type, request.subtype, static_cast<quint8>(reply.code), 0, reply.body,
+                                    reply.announcedSize);
+        const int split = reply.splitHeaderAt > 0 && reply.splitHeaderAt < kHeadSize
+            ? reply.prelude.size() + reply.splitHeaderAt
+            : -1;
+        auto write = [target, bytes, split, pause = reply.splitPauseMs] {
+            if (!target)
+                return;
+            if (split < 0) {
+                target->write(bytes);
+                target->flush();
+                return;
+            }
+            target->write(bytes.left(split));
+            target->flush();
+            const QByteArray rest = bytes.mid(split);
+            QTimer::singleShot(pause, target, [target, rest] {
+                if (target) {
+                    target->write(rest);
+                    target->flush();
+                }
+            });
+        };
+        if (reply.delayMs > 0)
+            QTimer::singleShot(reply.delayMs, this, write);
+        else
+            write();
+    }
+
+    FakeMediaBoard *const m_board;
+    QTcpServer *m_server = nullptr;
+    QList<QPointer<QTcpSocket>> m_clients;
+    QHash<QTcpSocket *, QByteArray> m_buffers;
+};
+
+FakeMediaBoard::FakeMediaBoard()
+{
+    m_thread.setObjectName(QStringLiteral("FakeMediaBoard"));
+    m_thread.start();
+    m_worker = new FakeMediaBoardWorker(this);
+    m_worker->moveToThread(&m_thread);
+    QMetaObject::invokeMethod(m_worker, [this] { m_port = m_worker->start(); }, Qt::BlockingQueuedConnection);
+}
+
+FakeMediaBoard::~FakeMediaBoard()
+{
+    QMetaObject::invokeMethod(m_worker, [this] { m_worker->stop(); }, Qt::BlockingQueuedConnection);
+    m_thread.quit();
+    m_thread.wait();
+    delete m_worker;
+}
+
+quint16 FakeMediaBoard::port() const
+{
+    return m_port;
+}
+
+void FakeMediaBoard::setAccount(const QString &userName, const QString &password)
+{
+    QMutexLocker locker(&m_mutex);
+    m_userName = userName;
+    m_password = password;
+}
+
+void FakeMediaBoard::setReply(quint8 type, quint8 subtype, const Reply &reply)
+{
+    QMutexLocker locker(&m_mutex);
+    m_standing.insert(Key{type, subtype}, reply);
+}
+
+void FakeMediaBoard::queueReply(quint8 type, quint8 subtype, const Reply &reply)
+{
+    QMutexLocker locker(&m_mutex);
+    m_queued[Key{type, subtype}].append(reply);
+}
+
+void FakeMediaBoard::setSilent(bool silent)
+{
+    QMutexLocker locker(&m_mutex);
+    m_silent = silent;
+}
+
+void FakeMediaBoard::clearScript()
+{
+    QMutexLocker locker(&m_mutex);
+    m_standing.clear();
+    m_queued.clear();
+    m_silent = false;
+}
+
+QList<FakeMediaBoard::Frame> FakeMediaBoard::frames() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_frames;
+}
+
+QList<FakeMediaBoard::Frame> FakeMediaBoard::frames(quint8 type) const
+{
+    QMutexLocker locker(&m_mutex);
+    QList<Frame> matching;
+    for (const Frame &frame : m_frames) {
+        if (frame.type == type)
+            matching.append(frame);
+    }
+    return matching;
+}
+
+void FakeMediaBoard::clearFrames()
+{
+    QMutexLocker locker(&m_mutex);
+    m_frames.clear();
+}
+
+bool FakeMediaBoard::waitForFrames(int count, int timeoutMs) const
+{
+    return QTest::qWaitFor([this, count] { return frames().size() >= count; }, timeoutMs);
+}
+
+int FakeMediaBoard::acceptedConnections() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_accepted;
+}
+
+int FakeMediaBoard::openConnections() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_open;
+}
+
+bool FakeMediaBoard::waitForOpenConnections(int count, int timeoutMs) const
+{
+    return QTest::qWaitFor([this, count] { return openConnections() == count; }, timeoutMs);
+}
+
+void FakeMediaBoard::sendRaw(const QByteArray &bytes)
+{
+    QMetaObject::invokeMethod(m_worker, [this, bytes] { m_worker->sendRaw(bytes); }, Qt::BlockingQueuedConnection);
+}
+
+void FakeMediaBoard::closeClients()
+{
+    QMetaObject::invokeMethod(m_worker, [this] { m_worker->closeClients(); }, Qt::BlockingQueuedConnection);
+}
+
+QByteArray FakeMediaBoard::frame(qint64 id, quint8 type, quint8 subtype, quint8 code, quint8 flag,
+                                 const QByteArray &body, qint64 announcedSize)
+{
+    QByteArray bytes(kHeadSize, '\0');
+    uchar *data = reinterpret_cast<uchar *>(bytes.data());
+    qToLittleEndian<qint64>(id, data);
+    data[8] = type;
+    data[9] = subtype;
+    data[10] = code;
+    data[11] = flag;
+    qToLittleEndian<quint32>(static_cast<quint32>(announcedSize >= 0 ? announcedSize : body.size()), data + 12);
+    return bytes + body;
+}
+
+QByteArray FakeMediaBoard::fromHex(const char *text)
+{
+    return QByteArray::fromHex(QByteArray(text).replace(' ', QByteArray()));
+}
+
+FakeMediaBoard::Reply FakeMediaBoard::replyFor(const Frame &request)
+{
+    QMutexLocker locker(&m_mutex);
+    if (m_silent) {
+        Reply reply;
+        reply.silent = true;
+        return reply;
+    }
+    const Key key{request.type, request.subtype};
+    auto queued = m_queued.find(key);
+    if (queued != m_queued.end() && !queued->isEmpty())
+        return queued->takeFirst();
+    const auto standing = m_standing.constFind(key);
+    if (standing != m_standing.constEnd())
+        return *standing;
+
+    Reply reply;
+    if (request.type == kTypeLogin) {
+        com::kq::protobuf::ProtoLogin login;
+        if (!login.ParseFromArray(request.body.constData(), request.body.size()))
+            reply.code = 31;
+        else if (QString::fromStdString(login.username()) != m_userName)
+            reply.code = 31;
+        else if (QString::fromStdString(login.password()) != m_password)
+            reply.code = 32;
+    }
+    return reply;
+}
+
+void FakeMediaBoard::record(const Frame &frame)
+{
+    QMutexLocker locker(&m_mutex);
+    m_frames.append(frame);
+}
+
+void FakeMediaBoard::connectionOpened()
+{
+    QMutexLocker locker(&m_mutex);
+    ++m_accepted;
+    ++m_open;
+}
+
+void FakeMediaBoard::connectionClosed()
+{
+    QMutexLocker locker(&m_mutex);
+    --m_open;
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <QThread>
+
+#include <memory>
+
+class FakeMediaBoardWorker;
+
+// A media board on 127.0.0.1 for board-link tests. It runs on a thread of its own, because
+// the link blocks the calling thread while it waits for a reply. Every complete frame
+// (24-byte little-endian header plus body) is decoded and recorded; each request is answered
+// with the same type, subtype and message id and code 1 unless a script says otherwise.
+// Logins are checked against one account (default "admin"/"admin") and refused with 31
+// (no such user) or 32 (wrong password).
+class FakeMediaBoard
+{
+public:
+    struct Frame
+    {
+        qint64 id = 0;
+        quint8 type = 0;
+        quint8 subtype = 0;
+        quint8 code = 0;
+        quint8 flag = 0;
+        quint32 size = 0;
+        QByteArray reserved; // header bytes 16..23
+        QByteArray body;
+        QByteArray raw;      // header and body as received
+    };
+
+    // How to answer one request.
+    struct Reply
+    {
+        int code = 1;
+        QByteArray body;
+        qint64 announcedSize = -1; // >= 0: MSG_SIZE to announce instead of the body length
+        int type = -1;             // >= 0: answer with this type instead of the request's
+        bool foreignId = false;    // answer with an id the request did not carry
+        bool silent = false;       // read the request, answer nothing
+        bool close = false;        // close the connection instead of answering
+        int delayMs = 0;           // pause before the answer is written
+        int splitHeaderAt = 0;     // 1..23: write the header in two parts ...
+        int splitPauseMs = 50;     // ... this far apart
+        QByteArray prelude;        // raw bytes written just before the answer
+    };
+
+    FakeMediaBoard();
+    ~FakeMediaBoard();
+    FakeMediaBoard(const FakeMediaBoard &) = delete;
+    FakeMediaBoard &operator=(const FakeMediaBoard &) = delete;
+
+    quint16 port() const;
+
+    void setAccount(const QString &userName, const QString &password);
+    // Standing answer for every request of this type and subtype.
+    void setReply(quint8 type, quint8 subtype, const Reply &reply);
+    // Answer for the next request of this type and subtype only; queued answers go first.
+    void queueReply(quint8 type, quint8 subtype, const Reply &reply);
+    // Answer nothing at all while set.
+    void setSilent(bool silent);
+    // Back to the default answers; the account is kept.
+    void clearScript();
+
+    QList<Frame> frames() const;
+    QList<Frame> frames(quint8 type) const;
+    void clearFrames();
+    // Pumps the calling thread's events while it waits.
+    bool waitForFrames(int count, int timeoutMs = 5000) const;
+
+    int acceptedConnections() const;
+    int openConnections() const;
+    bool waitForOpenConnections(int count, int timeoutMs = 5000) const;
+
+    // Writes bytes to every open connection outside any request.
+    void sendRaw(const QByteArray &bytes);
+    void closeClients();
+
+    // One frame as the board link writes it.
+    static QByteArray frame(qint64 id, quint8 type, quint8 subtype, quint8 code, quint8 flag,
+                            const QByteArray &body, qint64 announcedSize = -1);
+    // Decodes "08 01 ff" style hex texts (spaces ignored).
+    static QByteArray fromHex(const char *text);
+
+private:
+    friend class FakeMediaBoardWorker;
+
+    struct Key
+    {
+        quint8 type;
+        quint8 subtype;
+        bool operator==(const Key &other) const { return type == other.type && subtype == other.subtype; }
+    };
+    friend uint qHash(const Key &key, uint seed) { return ::qHash((key.type << 8) | key.subtype, seed); }
+
+    Reply replyFor(const Frame &request);
+    void record(const Frame &frame);
+    void connectionOpened();
+    void connectionClosed();
+
+    mutable QMutex m_mutex;
+    QString m_userName = QStringLiteral("admin");
+    QString m_password = QStringLiteral("admin");
+    QHash<Key, Reply> m_standing;
+    QHash<Key, QList<Reply>> m_queued;
+    bool m_silent = false;
+    QList<Frame> m_frames;
+    int m_accepted = 0;
+    int m_open = 0;
+
+    QThread m_thread;
+    FakeMediaBoardWorker *m_worker = nullptr;
+    quint16 m_port = 0;
+};
