@@ -439,8 +439,10 @@ int HisiCommunication::receiveReply(const HISI_MSG_HEAD_T &request, HISI_MSG_HEA
         replyHead = head;
         if (head.MSG_RET_CODE != HISI_SUCCESS)
             return head.MSG_RET_CODE;
-        if (head.MSG_SIZE == 0)
+        if (head.MSG_SIZE == 0) {
+            replyBody.clear();
             return HISI_SUCCESS;
+        }
 
         QByteArray body;
         const int bodyResult = readBody(head.MSG_SIZE, body, waitMs);
