@@ -262,31 +262,40 @@ private:
             }
             bytes += DecoderFrame::encodeHead(reply) + replyBody + behaviour.extra;
         }
-        send(socket, bytes, behaviour.delayMs, behaviour.chunkSize, behaviour.chunkPauseMs);
+        send(socket, bytes, behaviour);
     }
 
-    void send(QTcpSocket *socket, const QByteArray &bytes, int delayMs, int chunkSize, int pauseMs)
+    void send(QTcpSocket *socket, const QByteArray &bytes, const FakeDecoder::Behaviour &behaviour)
     {
         QPointer<QTcpSocket> guard(socket);
-        auto write = [this, guard, bytes, chunkSize, pauseMs] { writeFrom(guard, bytes, 0, chunkSize, pauseMs); };
+        const int delayMs = behaviour.delayMs;
+        const int chunkSize = behaviour.chunkSize;
+        const int pauseMs = behaviour.chunkPauseMs;
+        const int first = behaviour.firstChunkSize;
+        auto write = [this, guard, bytes, chunkSize, pauseMs, first] {
+            writeFrom(guard, bytes, 0, first > 0 ? first : chunkSize, pauseMs, chunkSize);
+        };
         if (delayMs > 0)
             QTimer::singleShot(delayMs, this, write);
         else
             write();
     }
 
-    void writeFrom(QPointer<QTcpSocket> socket, QByteArray bytes, int offset, int chunkSize, int pauseMs)
+    // Writes one piece of `size` bytes (all when 0), the rest later in pieces of chunkSize.
+    void writeFrom(QPointer<QTcpSocket> socket, QByteArray bytes, int offset, int size, int pauseMs, int chunkSize)
     {
         if (!socket || socket->state() != QAbstractSocket::ConnectedState)
             return;
-        const int length = chunkSize > 0 ? qMin(chunkSize, bytes.size() - offset) : bytes.size() - offset;
+        const int length = size > 0 ? qMin(size, bytes.size() - offset) : bytes.size() - offset;
         socket->write(bytes.mid(offset, length));
         socket->flush();
         const int next = offset + length;
         if (next >= bytes.size())
             return;
         QTimer::singleShot(pauseMs, this,
-                           [this, socket, bytes, next, chunkSize, pauseMs] { writeFrom(socket, bytes, next, chunkSize, pauseMs); });
+                           [this, socket, bytes, next, chunkSize, pauseMs] {
+                               writeFrom(socket, bytes, next, chunkSize, pauseMs, chunkSize);
+                           });
     }
 
     FakeDecoder *m_card;

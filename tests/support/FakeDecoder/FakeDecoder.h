@@ -45,6 +45,7 @@ public:
         QByteArray extra;            // bytes sent after the reply
         int chunkSize = 0;           // > 0: write the answer in pieces of this size
         int chunkPauseMs = 0;        // pause between pieces
+        int firstChunkSize = 0;      // > 0: size of the first piece (the header: 24)
     };
 
     FakeDecoder();
