@@ -101,6 +101,7 @@ private slots:
     void heartbeatRecoversAfterMiss();
     void boardClosesConnection();
     void loginRightAfterClose();
+    void disconnectSlot();
 
     void temporaryDir();
 
@@ -768,6 +769,8 @@ void tst_HisiCommunication::heartbeatRecoversAfterMiss()
 
 void tst_HisiCommunication::boardClosesConnection()
 {
+    QTest::ignoreMessage(QtWarningMsg, "The remote host closed the connection 1");
+    QTest::ignoreMessage(QtDebugMsg, "disconnect");
     m_board->closeClients();
     QVERIFY(QTest::qWaitFor([] { return !link()->isLogin(); }, 3000));
     QTest::ignoreMessage(QtWarningMsg, "send data fail: 34");
@@ -785,6 +788,22 @@ void tst_HisiCommunication::loginRightAfterClose()
     QVERIFY(link()->isLogin());
     QVERIFY(link()->reboot());
     QVERIFY(m_board->waitForOpenConnections(1));
+}
+
+void tst_HisiCommunication::disconnectSlot()
+{
+    QTest::ignoreMessage(QtDebugMsg, "disconnect");
+    QTest::ignoreMessage(QtDebugMsg, "closeConnection");
+    link()->disconnect();
+    QVERIFY(!link()->isLogin());
+    QVERIFY(m_board->waitForOpenConnections(0));
+
+    // On a closed link it does nothing.
+    LogCapture log;
+    link()->disconnect();
+    QVERIFY(log.messages().isEmpty());
+    QTest::ignoreMessage(QtWarningMsg, "send data fail: 34");
+    QVERIFY(!link()->setBKGPlan(0, 0));
 }
 
 void tst_HisiCommunication::temporaryDir()
