@@ -130,6 +130,10 @@ void CustomStyleConfig::setCurrentStyle(QWidget *widget, const QString &name, bo
     // Plain widget subclasses draw style-sheet backgrounds only with this attribute.
     widget->setAttribute(Qt::WA_StyledBackground, true);
     if (sheet != widget->styleSheet()) {
+        // Replacing a sheet of a widget that has children in place can leave the widget's own
+        // background rule unapplied; starting from no sheet puts the new one fully into force.
+        if (!widget->styleSheet().isEmpty())
+            widget->setStyleSheet(QString());
         widget->setStyleSheet(sheet);
     } else if (refresh) {
         // Same sheet but a changed property value: selectors are evaluated at polish time.
