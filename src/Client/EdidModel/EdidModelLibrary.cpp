@@ -1,5 +1,0 @@
-// Identifies the EDID model in logs.
-const char *edidModelLibraryName()
-{
-    return "EdidModel";
-}
