@@ -1,0 +1,7 @@
+#include "mediakit_export.h"
+
+// Identifies the library in logs and version dialogs.
+MEDIAKIT_EXPORT const char *mediakitLibraryName()
+{
+    return "MediaKit";
+}
