@@ -3,6 +3,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
 
 using namespace DecoderTest;
@@ -57,7 +58,11 @@ private slots:
     void reentrantRequestRefused();
     void messageIdsIncrease();
 
+    void remoteCloseEmitsOnce_data();
     void remoteCloseEmitsOnce();
+    void socketNoticesInEitherOrder_data();
+    void socketNoticesInEitherOrder();
+    void timeoutErrorsKeepLink();
     void closeConnectionEmitsNothing();
     void disconnectEmitsOnce();
     void heartbeatRestartsAfterRequest();
@@ -464,11 +469,20 @@ void tst_DecoderCommunication::messageIdsIncrease()
         QVERIFY(sent.at(i).head.MSG_ID > sent.at(i - 1).head.MSG_ID);
 }
 
+void tst_DecoderCommunication::remoteCloseEmitsOnce_data()
+{
+    QTest::addColumn<bool>("reset");
+    QTest::newRow("orderly close") << false;
+    QTest::newRow("connection reset") << true;
+}
+
+// Whichever of the socket's error and its disconnection comes first, the link ends once.
 void tst_DecoderCommunication::remoteCloseEmitsOnce()
 {
+    QFETCH(bool, reset);
     QVERIFY(login());
     QSignalSpy disconnected(link.get(), &DecoderCommunication::disconnected);
-    card->dropClients();
+    card->dropClients(reset);
     QTRY_COMPARE(disconnected.count(), 1);
     QVERIFY(!link->isConnected);
     QVERIFY(!link->isHeartActive());
@@ -478,6 +492,46 @@ void tst_DecoderCommunication::remoteCloseEmitsOnce()
     QTest::ignoreMessage(QtWarningMsg, "send data fail: 34");
     QTest::ignoreMessage(QtWarningMsg, "设备重启失败！");
     QVERIFY(!link->reboot());
+}
+
+// The socket's two notices in either order: the second finds the link closed.
+void tst_DecoderCommunication::socketNoticesInEitherOrder_data()
+{
+    QTest::addColumn<bool>("errorFirst");
+    QTest::newRow("disconnection first") << false;
+    QTest::newRow("error first") << true;
+}
+
+void tst_DecoderCommunication::socketNoticesInEitherOrder()
+{
+    QFETCH(bool, errorFirst);
+    QVERIFY(login());
+    auto *socket = link->findChild<QTcpSocket *>();
+    QVERIFY(socket);
+    QSignalSpy disconnected(link.get(), &DecoderCommunication::disconnected);
+    if (errorFirst) {
+        emit socket->errorOccurred(QAbstractSocket::RemoteHostClosedError);
+        emit socket->disconnected();
+    } else {
+        emit socket->disconnected();
+        emit socket->errorOccurred(QAbstractSocket::RemoteHostClosedError);
+    }
+    QCOMPARE(disconnected.count(), 1);
+    QVERIFY(!link->isConnected);
+}
+
+// A time-out or an unspecified error inside a wait leaves the link open.
+void tst_DecoderCommunication::timeoutErrorsKeepLink()
+{
+    QVERIFY(login());
+    auto *socket = link->findChild<QTcpSocket *>();
+    QSignalSpy disconnected(link.get(), &DecoderCommunication::disconnected);
+    emit socket->errorOccurred(QAbstractSocket::SocketTimeoutError);
+    emit socket->errorOccurred(QAbstractSocket::UnknownSocketError);
+    QCOMPARE(disconnected.count(), 0);
+    QVERIFY(link->isConnected);
+    VersionInfo out;
+    QVERIFY(link->getVersion(&out));
 }
 
 void tst_DecoderCommunication::closeConnectionEmitsNothing()

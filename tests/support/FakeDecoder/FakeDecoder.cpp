@@ -9,6 +9,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <sys/socket.h>
+
 namespace {
 
 QByteArray serialize(const google::protobuf::MessageLite &message)
@@ -60,10 +62,18 @@ public:
         moveToThread(QCoreApplication::instance()->thread());
     }
 
-    void dropClients()
+    void dropClients(bool reset)
     {
-        for (QTcpSocket *socket : m_buffers.keys())
-            socket->disconnectFromHost();
+        for (QTcpSocket *socket : m_buffers.keys()) {
+            if (reset) {
+                // Linger 0: the close sends RST instead of FIN.
+                const linger hard{1, 0};
+                ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+                socket->abort();
+            } else {
+                socket->disconnectFromHost();
+            }
+        }
     }
 
 private:
@@ -450,7 +460,7 @@ int FakeDecoder::acceptedCount() const
     return m_state.accepted;
 }
 
-void FakeDecoder::dropClients()
+void FakeDecoder::dropClients(bool reset)
 {
-    QMetaObject::invokeMethod(m_worker, [this] { m_worker->dropClients(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(m_worker, [this, reset] { m_worker->dropClients(reset); }, Qt::BlockingQueuedConnection);
 }

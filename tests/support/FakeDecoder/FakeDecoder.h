@@ -79,8 +79,9 @@ public:
 
     int connectionCount() const;
     int acceptedCount() const;
-    // Closes every client connection from the card's side.
-    void dropClients();
+    // Closes every client connection from the card's side: an orderly close, or (reset) a
+    // connection reset.
+    void dropClients(bool reset = false);
 
 private:
     friend class FakeDecoderWorker;
