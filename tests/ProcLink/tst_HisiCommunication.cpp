@@ -97,6 +97,7 @@ private slots:
     void previewSignals();
 
     void heartbeatKeepsLinkAlive();
+    void heartbeatWaitsForIdleLink();
     void heartbeatRetriesThenCloses();
     void heartbeatRecoversAfterMiss();
     void boardClosesConnection();
@@ -733,6 +734,21 @@ void tst_HisiCommunication::heartbeatKeepsLinkAlive()
     QCOMPARE(m_board->openConnections(), 1);
     for (const FakeMediaBoard::Frame &frame : m_board->frames(kHeart))
         QCOMPARE(frame.raw.mid(8), FakeMediaBoard::fromHex("FD") + QByteArray(15, '\0'));
+}
+
+void tst_HisiCommunication::heartbeatWaitsForIdleLink()
+{
+    HisiCommunication::Timing timing = fastTiming();
+    timing.heartbeatInterval = 500;
+    link()->setTiming(timing);
+
+    // Every request restarts the heartbeat interval: a busy link sends no heartbeat.
+    for (int i = 0; i < 10; ++i) {
+        QVERIFY(link()->deleteOSD(0));
+        QTest::qWait(100);
+    }
+    QCOMPARE(m_board->frames(kHeart).size(), 0);
+    QVERIFY(QTest::qWaitFor([this] { return m_board->frames(kHeart).size() == 1; }, 2000));
 }
 
 void tst_HisiCommunication::heartbeatRetriesThenCloses()
