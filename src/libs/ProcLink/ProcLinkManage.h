@@ -1,0 +1,220 @@
+#pragma once
+
+#include "define.h"
+#include "proclink_export.h"
+
+#include <QAbstractSocket>
+#include <QByteArray>
+#include <QDate>
+#include <QHostAddress>
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QObject>
+#include <QPair>
+#include <QSerialPort>
+#include <QSharedPointer>
+#include <QStringList>
+#include <QTime>
+#include <QTimer>
+
+#include <functional>
+#include <map>
+#include <set>
+
+class QIODevice;
+class QTcpSocket;
+class QUdpSocket;
+
+// The process-wide link to one video wall processor: a TCP or serial link that
+// carries one text command at a time and matches its JSON reply line, keeps the
+// link alive with a heartbeat, reconnects a dropped TCP link, hands report lines
+// to the report parser, and finds processors on the local networks by UDP.
+class PROCLINK_EXPORT ProcLinkManage : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Waits and intervals of the link. The defaults are the processor's; tests
+    // shorten them.
+    struct Timings {
+        int heartInterval = 5000;    // heartbeat period
+        int heartReplyWait = 3000;   // reply wait of the heartbeat's "{Qnet}"
+        int commandWait = 6000;      // reply wait of an ordinary command
+        int recoverWait = 20000;     // reply wait of "{Recover:"
+        int receiveWait = 6000;      // wait for the rest of a report outside a request
+        int connectWait = 6000;      // wait for the TCP connection
+        int reconnectDelay = 3000;   // first reconnect attempt after a drop
+        int reconnectRetry = 1000;   // delay between failed attempts
+        int reconnectWait = 1000;    // wait for the connection of one attempt
+    };
+
+    // Bytes a device may announce for one reply or payload.
+    static constexpr qint64 kMaxPayload = 16 * 1024 * 1024;
+
+    static ProcLinkManage *getInstance();
+
+    void setTimings(const Timings &timings);
+    Timings timings() const { return m_timings; }
+
+    // Connection
+    bool connectTcpServer(const QString &host, quint16 port);
+    bool openSerialPort(const QString &portName);
+    void closeConnection();
+    void startHeart();
+    void stopHeart();
+    void setAutoHeart(bool on);
+    bool isAutoHeart() const;
+
+    // One request: writes command and, with wantReply, waits for its reply.
+    bool sendData(const QByteArray &command, bool wantReply, QByteArray &reply, int timeoutMs = 6000);
+
+    // Discovery
+    void initBroadcast();
+    bool searchDevice();
+    bool setNetCfgBroadcast(const NET_SDK::_NET_CFG &cfg);
+    bool setDisconnectFlagBroadcast(const QString &address);
+    bool sendDataBroadcast(const QByteArray &data);
+    // Where discovery datagrams go and which port the sockets bind; the
+    // processor's broadcast address and port 5000 unless changed.
+    void setBroadcastTarget(const QHostAddress &address, quint16 port);
+    void setBroadcastBindPort(quint16 port);
+
+    // Device properties, network settings and maintenance
+    NET_SDK::PDEV_INFO getDevInfo(bool force);
+    bool isMatrix() const;
+    QPair<QDate, QTime> getDevTime();
+    bool getNetCfg(NET_SDK::_NET_CFG *out);
+    bool setNetCfg(const NET_SDK::_NET_CFG &cfg);
+    bool setReportFlag(bool on);
+    bool setRecoverFlag(bool on);
+    bool reboot();
+    bool restoreFactory();
+
+    // Report parser
+    void parsingData(const QString &line);
+    void parsingCardData(const QString &line);
+
+    // Texts placed into command lines must not break the line framing.
+    static bool isCommandText(const QString &text);
+
+    // Board link calls made by the link (close on disconnect, connect after a
+    // reconnect); the board link registers them.
+    void setBoardLinkHooks(std::function<void()> close, std::function<bool(const QString &)> connect);
+
+    bool m_bTcp = true;
+    bool m_bConnected = false;
+
+    class GC
+    {
+    public:
+        ~GC();
+    };
+
+signals:
+    void findDevice(QSharedPointer<NET_SDK::NET_CFG> cfg);
+    void disconnected();
+    void Initialized();
+    void inputcardChanged();
+    void outputcardChanged();
+    void presetLoaded(int index);
+    void dataProcessing(QStringList strDataList);
+    void pollingStatus(int screen, bool flag);
+    void exctrlData(QByteArray data);
+    void syncOpenWindow(NET_SDK::WINDOW_INFO info);
+    void syncWindowProp(NET_SDK::WINDOW_INFO info);
+    void syncCloseWindow(NET_SDK::WINDOW_INFO info);
+    void syncMoveWindow(NET_SDK::WINDOW_INFO info);
+    void syncChangeSource(NET_SDK::WINDOW_INFO info);
+    void syncBottomWindow(NET_SDK::WINDOW_INFO info);
+    void syncTopWindow(NET_SDK::WINDOW_INFO info);
+    void syncSwitchScreen(int index);
+    void syncClearWindow(int index);
+    void syncOSDInfo(NET_SDK::SCREEN_OSD_INFO info);
+    void syncSceneSave(NET_SDK::SCENE_INFO info);
+    void syncSceneInfo(NET_SDK::SCENE_INFO info);
+    void syncScenePollingPara();
+    void syncDeleteScreen(int index);
+    void syncSaveScreen();
+    void syncScreenRename(int index, QString text);
+    void syncInputRename(int index, QString text);
+    void syncOutputRename(int index, QString text);
+    void syncClipChanged();
+    void syncSwitchVideo();
+    void syncStandby();
+    void syncWakeup();
+    void syncMatrixSplicing();
+    void syncDeviceMode();
+
+public slots:
+    void readDataBroadcast();
+    void disconnect();
+    void readData();
+    void keepLife();
+    void reConnect();
+
+private slots:
+    void onSocketDisconnected();
+    void onSocketError(QAbstractSocket::SocketError error);
+    void onSerialError(QSerialPort::SerialPortError error);
+
+private:
+    ProcLinkManage();
+    ~ProcLinkManage() override;
+    Q_DISABLE_COPY(ProcLinkManage)
+
+    void initData();
+    void initConnect();
+    void initConfig();
+    void initTcpSocket();
+    void initSerialPort();
+
+    QIODevice *currentDevice() const;
+    bool waitForInput(QIODevice *device, int timeoutMs);
+    QByteArray takeCarry();
+    void keepCarry(const QByteArray &bytes);
+    void handToParser(const QList<QByteArray> &lines);
+    void scheduleReconnect(int delayMs);
+    void connectBoardLink();
+
+    QTimer m_heartTimer;
+    bool m_bAutoHeart = true;
+    int m_nHeartFail = 0;
+    QTcpSocket *m_pTcpSocket = nullptr;
+    QSerialPort *m_pSerialPort = nullptr;
+    QList<QUdpSocket *> m_listUdpSocket;
+    QMutex m_mutex;
+    QString m_strHost;
+    quint16 m_nPort = 0;
+    bool m_bClosed = false;
+    bool m_bDevInfoLoaded = false;
+    bool m_bInputLoaded = false;
+    bool m_bOutputLoaded = false;
+    bool m_bAdvanceCtrlCard = false;
+    int m_nCurrentGroup = 0;
+    NET_SDK::_DEV_INFO m_devInfo;
+    NET_SDK::_NET_CFG m_netCfg;
+    QMap<int, NET_SDK::_SCREEN_OSD_INFO> m_mapScreenOSD;
+    std::set<NET_SDK::_CARD_SLOT_INFO> m_setInputCard;
+    std::set<NET_SDK::_CARD_PORT_INFO> m_setInputPort;
+    std::set<NET_SDK::_CARD_SLOT_INFO> m_setOutputCard;
+    std::set<NET_SDK::_CARD_PORT_INFO> m_setOutputPort;
+    std::set<NET_SDK::_SCENE_INFO> m_setScene;
+    std::set<NET_SDK::_WINDOW_INFO> m_setWindow;
+    std::set<NET_SDK::_SCREEN_GROUP_INFO> m_setScreenGroup;
+    std::map<int, int> m_mapMatrix;
+
+    Timings m_timings;
+    int m_nReconnectTimes = 0;
+    quint64 m_nLinkGeneration = 0; // counts closes, so stale reconnects are dropped
+    bool m_bReportOn = false;       // reports were subscribed when the link last succeeded
+    QByteArray m_carry;             // an incomplete line received behind a reply
+    QHostAddress m_broadcastAddress = QHostAddress(QHostAddress::Broadcast);
+    quint16 m_nBroadcastPort = 5000;
+    quint16 m_nBroadcastBindPort = 5000;
+    std::function<void()> m_closeBoardLink;
+    std::function<bool(const QString &)> m_connectBoardLink;
+
+    static ProcLinkManage *m_instance;
+    static GC gc;
+};
