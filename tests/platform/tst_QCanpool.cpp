@@ -9,6 +9,9 @@
 #include "TinyTabWidget.h"
 
 #include <QAbstractButton>
+#include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QTranslator>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -94,6 +97,13 @@ private slots:
     void tabsPositions();
     void tabsColoursArePainted();
     void tabsFromDesignerStyleCalls();
+
+    void closePicture();
+    void kitTranslations_data();
+    void kitTranslations();
+    void embeddedColorDialogEndsFrame_data();
+    void embeddedColorDialogEndsFrame();
+    void flagsSetThroughBaseClassAreFollowedOnShow();
 
     void skinItemClickAndSelection();
     void miniCentralAreaHasContent();
@@ -644,6 +654,94 @@ void tst_QCanpool::tabsFromDesignerStyleCalls()
     QCOMPARE(tabs->parentWidget(), &form);
     QCOMPARE(tabs->tabText(0), QStringLiteral("解码控制"));
     QCOMPARE(tab->parentWidget()->parentWidget(), tabs);
+}
+
+void tst_QCanpool::closePicture()
+{
+    const QImage close(QStringLiteral(":/main/close"));
+    QVERIFY(!close.isNull());
+    QCOMPARE(close.size(), QSize(16, 16));
+    QVERIFY(close.hasAlphaChannel());
+    // A white cross on a transparent ground.
+    QCOMPARE(close.pixelColor(8, 8).alpha(), 255);
+    QCOMPARE(close.pixelColor(8, 8).red(), 255);
+    QCOMPARE(close.pixelColor(0, 8).alpha(), 0);
+    QCOMPARE(close.pixelColor(8, 1).alpha(), 0);
+}
+
+void tst_QCanpool::kitTranslations_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("close");
+    QTest::addColumn<QString>("restore");
+    QTest::newRow("zh_CN") << "zh_CN" << "关闭" << "还原";
+    QTest::newRow("zh_HK") << "zh_HK" << "關閉" << "還原";
+    QTest::newRow("en_US") << "en_US" << "Close" << "Restore";
+}
+
+void tst_QCanpool::kitTranslations()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, close);
+    QFETCH(QString, restore);
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral(":/qm/qcanpool_") + code));
+    FancyWindow window;
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    QTRY_COMPARE(window.fancyBar()->closeButton()->toolTip(), close); // language change reaches built bars
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.showMaximized();
+    QTRY_COMPARE(window.fancyBar()->maximizeButton()->toolTip(), restore);
+    QCoreApplication::removeTranslator(&translator);
+    QTRY_COMPARE(window.fancyBar()->closeButton()->toolTip(), QStringLiteral("Close"));
+}
+
+void tst_QCanpool::embeddedColorDialogEndsFrame_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("its OK") << true;
+    QTest::newRow("its Cancel") << false;
+}
+
+void tst_QCanpool::embeddedColorDialogEndsFrame()
+{
+    QFETCH(bool, accept);
+    // Qt's colour dialog as a frameless child inside the frame, as the colour dialogs do it.
+    FancyDialog frame(nullptr, Qt::WindowFlags());
+    frame.resize(580, 460);
+    frame.setWindowTitle(QStringLiteral("Select Color"));
+    frame.setWidgetResizable(false);
+    auto *colors = new QColorDialog;
+    colors->setOption(QColorDialog::DontUseNativeDialog);
+    colors->setWindowFlags(Qt::Widget | Qt::CustomizeWindowHint | Qt::FramelessWindowHint);
+    frame.setCentralWidget(colors);
+    connect(colors, &QColorDialog::accepted, &frame, &QDialog::accept);
+    connect(colors, &QColorDialog::rejected, &frame, &QDialog::reject);
+    QCOMPARE(colors->parentWidget(), &frame);
+    colors->setCurrentColor(QColor(10, 200, 30));
+
+    QTimer::singleShot(0, &frame, [&] {
+        QVERIFY(colors->isVisible());
+        auto *box = colors->findChild<QDialogButtonBox *>();
+        QVERIFY(box);
+        QTest::mouseClick(box->button(accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel), Qt::LeftButton);
+    });
+    QCOMPARE(frame.exec(), accept ? 1 : 0);
+    if (accept)
+        QCOMPARE(colors->selectedColor(), QColor(10, 200, 30));
+}
+
+void tst_QCanpool::flagsSetThroughBaseClassAreFollowedOnShow()
+{
+    FancyDialog dialog;
+    QWidget *base = &dialog;
+    base->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowCloseButtonHint);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(!dialog.fancyBar()->maximizeButton()->isVisible());
+    QVERIFY(!dialog.fancyBar()->minimizeButton()->isVisible());
+    QVERIFY(dialog.fancyBar()->closeButton()->isVisible());
 }
 
 void tst_QCanpool::skinItemClickAndSelection()

@@ -50,11 +50,8 @@ void FancyBar::initUi()
     m_layout->addLayout(m_actionLayout);
 
     m_minimizeButton = new FancyBarButton(FancyBarButton::Minimize, this);
-    m_minimizeButton->setToolTip(tr("Minimize"));
     m_maximizeButton = new FancyBarButton(FancyBarButton::Maximize, this);
-    m_maximizeButton->setToolTip(tr("Maximize"));
     m_closeButton = new FancyBarButton(FancyBarButton::Close, this);
-    m_closeButton->setToolTip(tr("Close"));
     m_layout->addWidget(m_minimizeButton);
     m_layout->addWidget(m_maximizeButton);
     m_layout->addWidget(m_closeButton);
@@ -65,6 +62,21 @@ void FancyBar::initUi()
 
     setFixedHeight(barHeight());
     updateColors();
+    retranslateUi();
+}
+
+void FancyBar::retranslateUi()
+{
+    m_minimizeButton->setToolTip(tr("Minimize"));
+    m_closeButton->setToolTip(tr("Close"));
+    updateMaximizeButton();
+}
+
+void FancyBar::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QWidget::changeEvent(event);
 }
 
 void FancyBar::setFancyStyle(int style)

@@ -69,6 +69,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void actionEvent(QActionEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -78,6 +79,7 @@ protected:
 
 private:
     void initUi();
+    void retranslateUi();
     void updateColors();
     void updateMaximizeButton();
     int barHeight() const;
