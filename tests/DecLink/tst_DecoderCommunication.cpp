@@ -46,6 +46,7 @@ private slots:
 
     void sizeMismatchSendsNothing();
     void notConnectedYields34();
+    void socketDownYields14();
     void decoderCodePassesThrough();
     void replyBodyAboveBoundRefused();
     void foreignReplyDroppedThenOwnAccepted_data();
@@ -274,6 +275,22 @@ void tst_DecoderCommunication::notConnectedYields34()
     QTest::ignoreMessage(QtWarningMsg, "send data fail: 34");
     QCOMPARE(link->sendData(head, 100), int(DECODER_SEND_NOT_LOGGED_IN));
     QVERIFY(!link->isHeartActive());
+}
+
+// The link still counts as open but its socket is gone (its notices were lost).
+void tst_DecoderCommunication::socketDownYields14()
+{
+    QVERIFY(login());
+    auto *socket = link->findChild<QTcpSocket *>();
+    QVERIFY(socket);
+    socket->blockSignals(true);
+    socket->abort();
+    socket->blockSignals(false);
+    QVERIFY(link->isConnected);
+    DECODER_MSG_HEAD_T head;
+    head.MSG_TYPE = DECODER_MSG_CONTROL;
+    QTest::ignoreMessage(QtWarningMsg, "send data fail: 14");
+    QCOMPARE(link->sendData(head, 100), int(DECODER_SEND_SOCKET_DOWN));
 }
 
 void tst_DecoderCommunication::decoderCodePassesThrough()
