@@ -1,5 +1,0 @@
-// Identifies the Client's own code in logs.
-const char *clientLibraryName()
-{
-    return "Client";
-}

@@ -1,0 +1,12 @@
+#include "ShellResources.h"
+
+#include <QtGlobal>
+
+void initShellResources()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    Q_INIT_RESOURCE(shell);
+}

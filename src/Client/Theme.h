@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+// Process-wide colours of the title bars, tab bars and the application's normal colours,
+// read from an INI theme file (group "Colors", values AARRGGBB).
+class Theme
+{
+public:
+    Theme() = delete;
+
+    // The setting "theme", default ":/theme/defaulttheme".
+    static QString themeFileName();
+    // Reads the eighteen colour keys of the file; a missing file changes nothing, a missing
+    // or non-hexadecimal value gives opaque black.
+    static void loadTheme(const QString &fileName);
+    // "ThemeName" of group "Name"; empty when the file or the key is missing.
+    static QString themeName(const QString &fileName);
+    // Stores the file as setting "theme", then loads it.
+    static void setTheme(const QString &fileName);
+
+    static QColor g_fancyBarHoverColor;
+    static QColor g_fancyBarPressColor;
+    static QColor g_fancyBarTextColor;
+    static QColor g_fancyBarBackgroundColor;
+
+    static QColor g_fancyTabHoverColor;
+    static QColor g_fancyTabPressColor;
+    static QColor g_fancyTabTextColor;
+    static QColor g_fancyTabSelectedTextColor;
+    static QColor g_fancyTabBackgroundColor;
+
+    static QColor g_tinyTabHoverColor;
+    static QColor g_tinyTabPressColor;
+    static QColor g_tinyTabTextColor;
+    static QColor g_tinyTabSelectedTextColor;
+    static QColor g_tinyTabBackgroundColor;
+    static QColor g_tinyTabNormalColor;
+    static QColor g_tinyTabSlideColor;
+
+    static QColor g_appBackgroundColor;
+    static QColor g_appForegroundColor;
+};
