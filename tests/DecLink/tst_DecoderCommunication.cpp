@@ -1,5 +1,6 @@
 #include "DecoderTestSupport.h"
 
+#include <QElapsedTimer>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -45,6 +46,7 @@ private slots:
     void secondDecoderReplacesFirst();
 
     void sizeMismatchSendsNothing();
+    void negativeWaitIsNoWait();
     void notConnectedYields34();
     void socketDownYields14();
     void decoderCodePassesThrough();
@@ -266,6 +268,22 @@ void tst_DecoderCommunication::sizeMismatchSendsNothing()
     QCOMPARE(link->sendData(head, QByteArray("abc"), 100), int(DECODER_SEND_SIZE_MISMATCH));
     QTest::qWait(30);
     QCOMPARE(card->requests().size(), 0);
+}
+
+// A negative wait is no wait, never an endless one.
+void tst_DecoderCommunication::negativeWaitIsNoWait()
+{
+    QVERIFY(login());
+    Behaviour silent;
+    silent.silent = true;
+    card->pushBehaviour(DECODER_MSG_CONTROL, silent);
+    DECODER_MSG_HEAD_T head;
+    head.MSG_TYPE = DECODER_MSG_CONTROL;
+    QTest::ignoreMessage(QtWarningMsg, "recv data-return timeout");
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QCOMPARE(link->sendData(head, -1), int(DECODER_SEND_TIMEOUT));
+    QVERIFY(elapsed.elapsed() < 500);
 }
 
 void tst_DecoderCommunication::notConnectedYields34()

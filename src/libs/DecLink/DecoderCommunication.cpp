@@ -308,9 +308,10 @@ int DecoderCommunication::exchange(const DECODER_MSG_HEAD_T &head, const QByteAr
     }
     tcpSocket->flush();
 
-    const int wait = (request.MSG_TYPE == DECODER_MSG_CONTROL && request.MSG_SUBTYPE == DECODER_CONTROL_HOLD)
-        ? m_timing.controlHoldMs
-        : waitMs;
+    // A negative wait would mean "forever" to the deadlines below: it counts as no wait.
+    const int wait = qMax(0, (request.MSG_TYPE == DECODER_MSG_CONTROL && request.MSG_SUBTYPE == DECODER_CONTROL_HOLD)
+                                 ? m_timing.controlHoldMs
+                                 : waitMs);
     // Replies to other requests are dropped; the one we wait for must start within this wait.
     const QDeadlineTimer replyDeadline(wait);
     for (;;) {
