@@ -181,6 +181,14 @@ void tst_KitProof::windowWithIconTabs()
     QTest::qWait(50);
 
     QVERIFY(!TestSupport::saveScreenshot(m_window, QStringLiteral("kit_window")).isEmpty());
+
+    // The four title-bar styles, for the eye.
+    for (int style = QCanpool::FancyBar::ClassicStyle; style <= QCanpool::FancyBar::DialogStyle; ++style) {
+        m_window->fancyBar()->setFancyStyle(style);
+        QTest::qWait(20);
+        QVERIFY(!TestSupport::saveScreenshot(m_window->fancyBar(), QStringLiteral("kit_bar_style%1").arg(style)).isEmpty());
+    }
+    m_window->fancyBar()->setFancyStyle(QCanpool::FancyBar::WindowStyle);
 }
 
 void tst_KitProof::dialogWithChineseTitle()

@@ -1,6 +1,7 @@
 #include "QtSingleApplication.h"
 #include "SingleInstanceGuard.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
@@ -67,6 +68,8 @@ private slots:
     void messageFromSecondProcess();
     void sendFailsWhenNobodyListens();
     void staleLockOfKilledProcessIsRecovered();
+    void unreadableLockIsTakenOver_data();
+    void unreadableLockIsTakenOver();
     void oversizedFrameIsDropped();
     void releaseLetsNextInstanceStart();
     void applicationReleaseBeforeRestart();
@@ -193,6 +196,47 @@ void tst_SingleInstance::staleLockOfKilledProcessIsRecovered()
     QCOMPARE(runHelper({QStringLiteral("send"), id, m_dir.path(), QStringLiteral("after crash")}), 0);
     QTRY_COMPARE(received.count(), 1);
     QCOMPARE(received.at(0).at(0).toString(), QStringLiteral("after crash"));
+}
+
+void tst_SingleInstance::unreadableLockIsTakenOver_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("old");
+    QTest::addColumn<bool>("primary");
+    QTest::newRow("empty, old") << QByteArray() << true << true;
+    QTest::newRow("garbage, old") << QByteArray("not a pid\n\x01\x02") << true << true;
+    QTest::newRow("empty, just created") << QByteArray() << false << false;
+}
+
+void tst_SingleInstance::unreadableLockIsTakenOver()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, old);
+    QFETCH(bool, primary);
+    const QString id = nextId();
+    QString lockPath;
+    {
+        SingleInstanceGuard probe(id, nullptr, m_dir.path());
+        lockPath = probe.lockFilePath();
+    }
+    QVERIFY(!QFile::exists(lockPath));
+    QFile file(lockPath);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.flush();
+    if (old)
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    file.close();
+
+    SingleInstanceGuard guard(id, nullptr, m_dir.path());
+    QCOMPARE(guard.isPrimary(), primary);
+    if (primary) {
+        QSignalSpy received(&guard, &SingleInstanceGuard::messageReceived);
+        QCOMPARE(runHelper({QStringLiteral("send"), id, m_dir.path(), QStringLiteral("ok")}), 0);
+        QTRY_COMPARE(received.count(), 1);
+    } else {
+        QFile::remove(lockPath);
+    }
 }
 
 void tst_SingleInstance::oversizedFrameIsDropped()

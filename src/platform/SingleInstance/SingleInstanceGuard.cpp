@@ -1,7 +1,8 @@
 #include "SingleInstanceGuard.h"
 
 #include <QCryptographicHash>
-#include <QDataStream>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -51,13 +52,27 @@ SingleInstanceGuard::~SingleInstanceGuard()
 void SingleInstanceGuard::tryAcquire()
 {
     QDir().mkpath(m_directory);
-    if (!m_lock->tryLock(0)) {
+    bool locked = m_lock->tryLock(0);
+    if (!locked) {
         qint64 pid = 0;
         QString host;
         QString app;
-        m_lock->getLockInfo(&pid, &host, &app);
-        qCDebug(lcSingleInstance) << "instance" << m_id << "already runs as process" << pid;
-        return;
+        if (m_lock->getLockInfo(&pid, &host, &app)) {
+            qCDebug(lcSingleInstance) << "instance" << m_id << "already runs as process" << pid;
+            return;
+        }
+        // An unreadable lock (cut short by a crash or a full disk) names no owner, so QLockFile
+        // would never call it stale. Take it over once it is clearly not being written right now.
+        const QFileInfo info(m_lockPath);
+        if (info.exists() && qAbs(info.lastModified().msecsTo(QDateTime::currentDateTime())) < 2000) {
+            qCDebug(lcSingleInstance) << "instance" << m_id << "is starting in another process";
+            return;
+        }
+        qCWarning(lcSingleInstance) << "taking over the unreadable lock" << m_lockPath;
+        m_lock->removeStaleLockFile();
+        locked = m_lock->tryLock(0);
+        if (!locked)
+            return;
     }
     m_primary = true;
     // A socket file left by a dead owner would make listen() fail.
