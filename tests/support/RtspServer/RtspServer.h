@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QColor>
+#include <QProcess>
+#include <QString>
+
+namespace TestSupport {
+
+// A real RTSP server on 127.0.0.1 for the media tests: /realmonitor?channel=N&subtype=0 for
+// N = 0..7, H.264 over RTP, channel N a solid picture of channelColor(N).
+class RtspServer
+{
+public:
+    struct Options {
+        int width = 320;
+        int height = 180;
+        int fps = 25;
+        bool shared = false; // one pipeline per channel for all clients
+    };
+
+    RtspServer();
+    explicit RtspServer(const Options &options);
+    ~RtspServer();
+    RtspServer(const RtspServer &) = delete;
+    RtspServer &operator=(const RtspServer &) = delete;
+
+    // Starts the server and waits until it listens. `port` 0 picks a free one; a restart
+    // reuses the last port. False (with errorString()) when it did not come up.
+    bool start(quint16 port = 0);
+    bool restart();
+    // Terminates the server process and waits for it.
+    void stop();
+    // Freezes and thaws the server process: its connections stay open but carry no data.
+    void pause();
+    void resume();
+
+    bool isRunning() const;
+    quint16 port() const { return m_port; }
+    QString url(int channel) const;
+    QString errorString() const { return m_error; }
+
+    static QColor channelColor(int channel);
+    static constexpr int ChannelCount = 8;
+
+private:
+    Options m_options;
+    QProcess m_process;
+    quint16 m_port = 0;
+    bool m_paused = false;
+    QString m_error;
+};
+
+} // namespace TestSupport
