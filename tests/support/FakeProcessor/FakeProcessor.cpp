@@ -136,7 +136,7 @@ private:
         const QByteArray bytes = device->readAll();
         Link &link = it.value();
         link.buffer.append(bytes);
-        QList<FakeRequest> requests;
+        m_owner->record(bytes, {});
         while (true) {
             if (link.rawRemaining > 0) {
                 const int take = qMin(link.rawRemaining, link.buffer.size());
@@ -150,7 +150,7 @@ private:
                     request.raw = true;
                     request.line = link.raw;
                     link.raw.clear();
-                    requests.append(request);
+                    m_owner->record(QByteArray(), {request});
                     respond(device, link, request);
                 }
                 continue;
@@ -171,10 +171,10 @@ private:
                 request.word = l.mid(open + 1, end - open - 1);
             if (l.indexOf(':') >= 0 && close > l.indexOf(':'))
                 request.params = l.mid(l.indexOf(':') + 1, close - l.indexOf(':') - 1).split(',');
-            requests.append(request);
+            // Recorded before the answer leaves, so a test that saw the answer sees the request.
+            m_owner->record(QByteArray(), {request});
             respond(device, link, request);
         }
-        m_owner->record(bytes, requests);
     }
 
     void respond(QIODevice *device, Link &link, const FakeRequest &request)
@@ -465,7 +465,8 @@ QJsonObject FakeProcessor::defaultDevProp()
 void FakeProcessor::record(const QByteArray &bytes, const QList<FakeRequest> &requests)
 {
     QMutexLocker locker(&m_mutex);
-    m_received.append({m_worker->elapsed(), bytes});
+    if (!bytes.isEmpty())
+        m_received.append({m_worker->elapsed(), bytes});
     m_requests.append(requests);
 }
 
