@@ -79,6 +79,7 @@ private slots:
     void titleFollowsWindowTitle();
     void dragOnTitleBarMovesWindow();
     void doubleClickMaximisesWindow();
+    void titleButtonsAct();
     void edgeResizing_data();
     void edgeResizing();
     void windowHasStatusBarAndCentralWidget();
@@ -283,6 +284,26 @@ void tst_QCanpool::doubleClickMaximisesWindow()
     window.setWidgetResizable(false);
     QCOMPARE(resizable.count(), 3);
     QCOMPARE(resizable.last().at(0).toBool(), false);
+}
+
+void tst_QCanpool::titleButtonsAct()
+{
+    FancyWindow window;
+    window.resize(400, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    FancyBar *bar = window.fancyBar();
+    QTest::mouseClick(bar->maximizeButton(), Qt::LeftButton);
+    QTRY_VERIFY(window.isMaximized());
+    QCOMPARE(bar->maximizeButton()->toolTip(), QStringLiteral("Restore"));
+    QTest::mouseClick(bar->maximizeButton(), Qt::LeftButton);
+    QTRY_VERIFY(!window.isMaximized());
+    QCOMPARE(bar->maximizeButton()->toolTip(), QStringLiteral("Maximize"));
+    QTest::mouseClick(bar->minimizeButton(), Qt::LeftButton);
+    QTRY_VERIFY(window.isMinimized());
+    window.showNormal();
+    QTest::mouseClick(bar->closeButton(), Qt::LeftButton);
+    QTRY_VERIFY(!window.isVisible());
 }
 
 void tst_QCanpool::edgeResizing_data()
