@@ -56,7 +56,6 @@ private slots:
     void otherSubtypeAccepted();
     void splitFramesReassembled_data();
     void splitFramesReassembled();
-    void staleBytesDroppedByNextRequest();
     void refusedReplyBodyDoesNotLinger();
     void reentrantRequestRefused();
     void messageIdsIncrease();
@@ -91,7 +90,6 @@ private slots:
     void versionQuery();
     void failedOperationsWarn_data();
     void failedOperationsWarn();
-    void queryWithForeignCodeOneReply();
 };
 
 void tst_DecoderCommunication::init()
@@ -423,24 +421,6 @@ void tst_DecoderCommunication::splitFramesReassembled()
     // The next request is not confused by what came before.
     QVERIFY(link->getVideoSource(&out));
     QCOMPARE(bytes(out), bytes(groups));
-}
-
-// A reply that comes after its request gave up is dropped when the next request starts.
-void tst_DecoderCommunication::staleBytesDroppedByNextRequest()
-{
-    QVERIFY(login());
-    Behaviour late;
-    late.delayMs = 250;
-    card->pushBehaviour(DECODER_MSG_CONTROL, late);
-    DECODER_MSG_HEAD_T head;
-    head.MSG_TYPE = DECODER_MSG_CONTROL;
-    head.MSG_SUBTYPE = DECODER_CONTROL_REBOOT;
-    QTest::ignoreMessage(QtWarningMsg, "recv data-return timeout");
-    QCOMPARE(link->sendData(head, 100), int(DECODER_SEND_TIMEOUT));
-    QTest::qWait(300);
-    LogCapture log;
-    QCOMPARE(link->sendData(head, 500), 1);
-    QVERIFY(log.contains(QStringLiteral("data-recv readAll: 24")));
 }
 
 // A refusal with a body must not leave that body to be read as the next reply.
@@ -1036,21 +1016,6 @@ void tst_DecoderCommunication::failedOperationsWarn()
     QVERIFY(!ok);
     QVERIFY(link->isConnected);
     QCOMPARE(disconnected.count(), 0);
-}
-
-// A reply of another type carrying 1 is not taken for ours: the query waits out and fails.
-void tst_DecoderCommunication::queryWithForeignCodeOneReply()
-{
-    QVERIFY(login());
-    Behaviour other;
-    other.foreignType = DECODER_MSG_SETTING;
-    card->pushBehaviour(DECODER_MSG_QUERY, other);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^drop reply of another request")));
-    QTest::ignoreMessage(QtWarningMsg, "recv data-return timeout");
-    QTest::ignoreMessage(QtWarningMsg, "获取版本信息失败！");
-    VersionInfo out;
-    QVERIFY(!link->getVersion(&out));
-    QVERIFY(link->isConnected);
 }
 
 QTEST_MAIN(tst_DecoderCommunication)

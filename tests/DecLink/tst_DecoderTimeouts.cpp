@@ -6,6 +6,7 @@
 
 using namespace DecoderTest;
 using Behaviour = FakeDecoder::Behaviour;
+using com::kq::protobuf::VersionInfo;
 
 // Every case here waits out a time-out; the first three pay the shipped waits once each.
 class tst_DecoderTimeouts : public QObject
@@ -51,6 +52,9 @@ private slots:
     void decoderConfigurationWaitsLonger();
     void silentHeartbeatBoundedPerTick();
     void remoteCloseDuringRequest();
+    void staleBytesDroppedByNextRequest();
+    void queryWithForeignCodeOneReply();
+    void firstWaitProcessesNoEvents();
 };
 
 void tst_DecoderTimeouts::onvifSearchPastDefaultWaitFails()
@@ -238,6 +242,53 @@ void tst_DecoderTimeouts::remoteCloseDuringRequest()
     QVERIFY(!link->isHeartActive());
     QTest::qWait(50);
     QCOMPARE(disconnected.count(), 1);
+}
+
+// A reply that comes after its request gave up is dropped when the next request starts.
+void tst_DecoderTimeouts::staleBytesDroppedByNextRequest()
+{
+    QVERIFY(login());
+    Behaviour late;
+    late.delayMs = 250;
+    card->pushBehaviour(DECODER_MSG_CONTROL, late);
+    DECODER_MSG_HEAD_T head;
+    head.MSG_TYPE = DECODER_MSG_CONTROL;
+    head.MSG_SUBTYPE = DECODER_CONTROL_REBOOT;
+    QTest::ignoreMessage(QtWarningMsg, "recv data-return timeout");
+    QCOMPARE(link->sendData(head, 100), int(DECODER_SEND_TIMEOUT));
+    QTest::qWait(300);
+    LogCapture log;
+    QCOMPARE(link->sendData(head, 500), 1);
+    QVERIFY(log.contains(QStringLiteral("data-recv readAll: 24")));
+}
+
+// A reply of another type carrying 1 is not taken for ours: the query waits out and fails.
+void tst_DecoderTimeouts::queryWithForeignCodeOneReply()
+{
+    QVERIFY(login());
+    Behaviour other;
+    other.foreignType = DECODER_MSG_SETTING;
+    card->pushBehaviour(DECODER_MSG_QUERY, other);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^drop reply of another request")));
+    QTest::ignoreMessage(QtWarningMsg, "recv data-return timeout");
+    QTest::ignoreMessage(QtWarningMsg, "获取版本信息失败！");
+    VersionInfo out;
+    QVERIFY(!link->getVersion(&out));
+    QVERIFY(link->isConnected);
+}
+
+// Until the first reply bytes arrive the link blocks without processing events.
+void tst_DecoderTimeouts::firstWaitProcessesNoEvents()
+{
+    QVERIFY(login());
+    Behaviour late;
+    late.delayMs = 200;
+    card->pushBehaviour(DECODER_MSG_CONTROL, late);
+    bool fired = false;
+    QTimer::singleShot(0, this, [&fired] { fired = true; });
+    QCOMPARE(link->sendData(head(DECODER_MSG_CONTROL, DECODER_CONTROL_REBOOT), 1000), 1);
+    QVERIFY(!fired);
+    QTRY_VERIFY(fired);
 }
 
 QTEST_MAIN(tst_DecoderTimeouts)

@@ -289,7 +289,9 @@ int DecoderCommunication::exchange(const DECODER_MSG_HEAD_T &head, const QByteAr
 
     DECODER_MSG_HEAD_T request = head;
     request.MSG_ID = nextMessageId();
-    if (tcpSocket->write(DecoderFrame::encodeHead(request)) != DecoderFrame::HeadSize) {
+    const QByteArray headBytesOut = DecoderFrame::encodeHead(request);
+    qCDebug(lcDecLinkWire) << "tx head" << headBytesOut.toHex(' ');
+    if (tcpSocket->write(headBytesOut) != DecoderFrame::HeadSize) {
         qCWarning(lcDecLink) << "send data-head fail:" << tcpSocket->errorString();
         return DECODER_SEND_WRITE_FAIL;
     }
@@ -336,6 +338,7 @@ int DecoderCommunication::exchange(const DECODER_MSG_HEAD_T &head, const QByteAr
             qCWarning(lcDecLink) << "recv data-return-head fail";
             return DECODER_SEND_REPLY_BROKEN;
         }
+        qCDebug(lcDecLinkWire) << "rx head" << headBytes.toHex(' ');
         DecoderFrame::decodeHead(headBytes, &replyHead);
         heartMissCount = 0;
         if (!quiet) {
