@@ -236,9 +236,9 @@ QByteArray Helper::AsciiStrToByteArray(const QString &text)
             continue;
         }
         if (i + 3 < length && text.at(i + 1) == QLatin1Char('x')) {
-            const int high = hexValue(text.at(i + 2));
-            const int low = hexValue(text.at(i + 3));
-            bytes.append(char(high >= 0 && low >= 0 ? high * 16 + low : 0));
+            bool ok = false;
+            const int value = text.mid(i + 2, 2).toInt(&ok, 16);
+            bytes.append(char(ok ? value : 0));
             i += 4;
             continue;
         }
