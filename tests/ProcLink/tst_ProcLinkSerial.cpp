@@ -1,0 +1,178 @@
+#include "LinkFixture.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+using namespace LinkFixture;
+
+// The serial link over a socat pty pair: the link opens one end, the fake speaks on the other.
+class tst_ProcLinkSerial : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void lineSettings();
+    void request();
+    void staleInputCleared();
+    void timeoutKeepsLinkOpen();
+    void reportOutsideRequest();
+    void openFails();
+    void portErrorCloses();
+
+private:
+    bool startPair(QProcess &process, const QString &a, const QString &b);
+    QTemporaryDir m_dir;
+    QProcess m_socat;
+    QString m_linkEnd;
+    QString m_fakeEnd;
+    std::unique_ptr<FakeProcessor> m_fake;
+};
+
+bool tst_ProcLinkSerial::startPair(QProcess &process, const QString &a, const QString &b)
+{
+    process.start(QStringLiteral("socat"),
+                  {QStringLiteral("-d"), QStringLiteral("-d"), QStringLiteral("pty,raw,echo=0,link=%1").arg(a),
+                   QStringLiteral("pty,raw,echo=0,link=%1").arg(b)});
+    if (!process.waitForStarted(3000))
+        return false;
+    QElapsedTimer timer;
+    timer.start();
+    while (!(QFileInfo::exists(a) && QFileInfo::exists(b))) {
+        if (timer.elapsed() > 5000)
+            return false;
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+void tst_ProcLinkSerial::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    link()->setTimings(fastTimings());
+    m_linkEnd = m_dir.filePath(QStringLiteral("link"));
+    m_fakeEnd = m_dir.filePath(QStringLiteral("fake"));
+    QVERIFY(startPair(m_socat, m_linkEnd, m_fakeEnd));
+}
+
+void tst_ProcLinkSerial::init()
+{
+    m_fake = std::make_unique<FakeProcessor>();
+    QVERIFY(m_fake->attachSerial(m_fakeEnd));
+    LogCapture log;
+    QVERIFY(link()->openSerialPort(m_linkEnd));
+    QVERIFY(log.contains(QStringLiteral("Open SerialPort")));
+    QVERIFY(link()->m_bConnected);
+    QVERIFY(!link()->m_bTcp);
+}
+
+void tst_ProcLinkSerial::cleanup()
+{
+    link()->closeConnection();
+    m_fake.reset();
+}
+
+void tst_ProcLinkSerial::cleanupTestCase()
+{
+    m_socat.terminate();
+    m_socat.waitForFinished(3000);
+}
+
+void tst_ProcLinkSerial::lineSettings()
+{
+    const int fd = ::open(QFile::encodeName(m_linkEnd).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    QVERIFY(fd >= 0);
+    termios tio{};
+    QCOMPARE(::tcgetattr(fd, &tio), 0);
+    ::close(fd);
+    QCOMPARE(cfgetospeed(&tio), speed_t(B115200));
+    QCOMPARE(cfgetispeed(&tio), speed_t(B115200));
+    QCOMPARE(tio.c_cflag & CSIZE, tcflag_t(CS8));
+    QVERIFY(!(tio.c_cflag & PARENB));
+    QVERIFY(!(tio.c_cflag & CSTOPB));
+    QVERIFY(!(tio.c_cflag & CRTSCTS));
+    QVERIFY(!(tio.c_iflag & (IXON | IXOFF)));
+}
+
+void tst_ProcLinkSerial::request()
+{
+    bool ok = false;
+    const QByteArray reply = send("{Wclear:2}\r\n", &ok);
+    QVERIFY(ok);
+    QCOMPARE(reply, FakeProcessor::echo("{Wclear:2}"));
+    NET_SDK::NET_CFG cfg;
+    QVERIFY(link()->getNetCfg(&cfg));
+    QCOMPARE(cfg.port, 5000);
+}
+
+void tst_ProcLinkSerial::staleInputCleared()
+{
+    // On TCP a waiting refusal would fail the request; the serial link discards it before writing.
+    m_fake->push(FakeProcessor::echo("{Qtime}", 0, QStringLiteral("stale")));
+    QTest::qSleep(100);
+    bool ok = false;
+    const QByteArray reply = send("{Qtime}\r\n", &ok);
+    QVERIFY(ok);
+    QVERIFY(!reply.contains("stale"));
+}
+
+void tst_ProcLinkSerial::timeoutKeepsLinkOpen()
+{
+    m_fake->setSilent(true);
+    LogCapture log;
+    bool ok = true;
+    send("{Qtime}\r\n", &ok, 200);
+    QVERIFY(!ok);
+    QVERIFY(log.contains(QStringLiteral("数据接收超时: Time = 200"), QtWarningMsg));
+    QCoreApplication::processEvents();
+    QVERIFY(link()->m_bConnected);
+    m_fake->setSilent(false);
+    send("{Qtime}\r\n", &ok);
+    QVERIFY(ok);
+}
+
+void tst_ProcLinkSerial::reportOutsideRequest()
+{
+    LogCapture log;
+    m_fake->push(FakeProcessor::echo("{Sswitch:3}"));
+    QTRY_VERIFY(log.contains(QStringLiteral("\"Sswitch\"")));
+}
+
+void tst_ProcLinkSerial::openFails()
+{
+    link()->closeConnection();
+    LogCapture log;
+    QVERIFY(!link()->openSerialPort(m_dir.filePath(QStringLiteral("missing"))));
+    QVERIFY(log.contains(QStringLiteral("QSerialPort open failed"), QtWarningMsg));
+    QVERIFY(!link()->m_bConnected);
+}
+
+void tst_ProcLinkSerial::portErrorCloses()
+{
+    // A second pair that the test then tears down under the open link.
+    link()->closeConnection();
+    m_fake.reset();
+    QProcess pair;
+    const QString a = m_dir.filePath(QStringLiteral("a"));
+    const QString b = m_dir.filePath(QStringLiteral("b"));
+    QVERIFY(startPair(pair, a, b));
+    QVERIFY(link()->openSerialPort(a));
+    LogCapture log;
+    pair.kill();
+    pair.waitForFinished(3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!link()->m_bConnected, 5000);
+    QVERIFY(log.contains(QStringLiteral("disconnect"), QtDebugMsg));
+    m_fake = std::make_unique<FakeProcessor>();
+}
+
+QTEST_MAIN(tst_ProcLinkSerial)
+#include "tst_ProcLinkSerial.moc"
