@@ -13,7 +13,14 @@
 #include <SkinItem.h>
 #include <TinyTabWidget.h>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
+
+// The catalogues are a resource of the static ClientLib; pull them in.
+static void initCatalogues()
+{
+    Q_INIT_RESOURCE(ClientLib_app_qm);
+}
 
 namespace {
 
@@ -82,6 +89,7 @@ private slots:
     void themeValues();
     void themeMissingFileKeepsColours();
     void themeName();
+    void chineseTitle();
 };
 
 void tst_SkinDialog::initTestCase()
@@ -316,6 +324,17 @@ void tst_SkinDialog::themeName()
     QCOMPARE(Theme::themeName(QStringLiteral(":/theme/defaulttheme")), QStringLiteral("Classic"));
     QCOMPARE(Theme::themeName(QStringLiteral("/nonexistent/theme.ini")), QString());
     QCOMPARE(Theme::themeFileName(), QStringLiteral(":/theme/defaulttheme"));
+}
+
+void tst_SkinDialog::chineseTitle()
+{
+    initCatalogues();
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral(":/qm/app_zh_CN.qm")));
+    QCoreApplication::installTranslator(&translator);
+    SkinDialog dialog(nullptr);
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("皮肤设置"));
 }
 
 QTEST_MAIN(tst_SkinDialog)

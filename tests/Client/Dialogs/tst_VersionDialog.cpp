@@ -9,7 +9,14 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QTranslator>
 #include <QtTest>
+
+// The catalogues are a resource of the static ClientLib; pull them in.
+static void initCatalogues()
+{
+    Q_INIT_RESOURCE(ClientLib_app_qm);
+}
 
 class tst_VersionDialog : public QObject
 {
@@ -22,6 +29,8 @@ private slots:
     void chartsMode();
     void menuMode();
     void menuActionsDoNothing();
+    void translations_data();
+    void translations();
 };
 
 void tst_VersionDialog::tableLayout()
@@ -130,6 +139,33 @@ void tst_VersionDialog::menuActionsDoNothing()
     QCOMPARE(changed.count(), 0);
     QCOMPARE(mode.name(), QStringLiteral("Tools"));
     QCOMPARE(mode.menu()->actions().size(), 4);
+}
+
+void tst_VersionDialog::translations_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("expected"); // title, node header, row text, charts, tools
+    QTest::newRow("zh_CN") << "zh_CN"
+                           << QStringList({"版本", "节点", "软件版本", "Charts", "Tools"});
+    QTest::newRow("zh_HK") << "zh_HK"
+                           << QStringList({"版本", "節點", "軟體版本", "圖表", "工具"});
+}
+
+void tst_VersionDialog::translations()
+{
+    QFETCH(QString, language);
+    initCatalogues();
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral(":/qm/app_%1.qm").arg(language)));
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+
+    VersionDialog dialog(nullptr);
+    ChartsMode charts(nullptr);
+    MenuMode tools(nullptr);
+    const QStringList seen {dialog.windowTitle(), dialog.table()->horizontalHeaderItem(0)->text(),
+                            dialog.table()->item(0, 0)->text(), charts.name(), tools.name()};
+    QCoreApplication::removeTranslator(&translator);
+    QTEST(seen, "expected");
 }
 
 QTEST_MAIN(tst_VersionDialog)
