@@ -256,13 +256,19 @@ Error PlayerWorker::playOnce(bool *started)
 
 Error PlayerWorker::openDecoder(AVFormatContext *input, int *streamIndex, CodecContextPtr *decoder)
 {
-    armDeadline();
-    int ret = avformat_find_stream_info(input, nullptr);
-    if (ret < 0)
-        return ffmpegError(Error::StreamError, "stream info", ret);
-
+    // A session description that carries the decoder set-up (H.264 parameter sets) needs no
+    // probing. Probing would cost a key frame: with "nobuffer" the probed packets are dropped,
+    // so the first picture would wait for the key frame after it.
     const AVCodec *codec = nullptr;
-    ret = av_find_best_stream(input, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+    int ret = av_find_best_stream(input, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+    const bool described = ret >= 0 && codec && input->streams[ret]->codecpar->extradata_size > 0;
+    if (!described) {
+        armDeadline();
+        ret = avformat_find_stream_info(input, nullptr);
+        if (ret < 0)
+            return ffmpegError(Error::StreamError, "stream info", ret);
+        ret = av_find_best_stream(input, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+    }
     if (ret < 0 || !codec)
         return Error(Error::StreamError, QStringLiteral("no video stream the decoder knows"), ret);
     *streamIndex = ret;
