@@ -55,6 +55,7 @@ private slots:
     void staleBytesDroppedByNextRequest();
     void queryWithForeignCodeOneReply();
     void firstWaitProcessesNoEvents();
+    void floodOfForeignRepliesEndsAtWait();
 };
 
 void tst_DecoderTimeouts::onvifSearchPastDefaultWaitFails()
@@ -289,6 +290,25 @@ void tst_DecoderTimeouts::firstWaitProcessesNoEvents()
     QCOMPARE(link->sendData(head(DECODER_MSG_CONTROL, DECODER_CONTROL_REBOOT), 1000), 1);
     QVERIFY(!fired);
     QTRY_VERIFY(fired);
+}
+
+// Replies to other requests that keep coming do not stretch the wait.
+void tst_DecoderTimeouts::floodOfForeignRepliesEndsAtWait()
+{
+    QVERIFY(login());
+    Behaviour flood;
+    flood.foreignBefore = 40;
+    flood.chunkSize = 29; // one foreign reply every 50 ms, ours last after 2 s
+    flood.chunkPauseMs = 50;
+    card->pushBehaviour(DECODER_MSG_CONTROL, flood);
+    QTest::ignoreMessage(QtWarningMsg, "recv data-return timeout");
+    LogCapture log;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QCOMPARE(link->sendData(head(DECODER_MSG_CONTROL, DECODER_CONTROL_REBOOT), 300), int(DECODER_SEND_TIMEOUT));
+    QVERIFY(elapsed.elapsed() < 1000);
+    QVERIFY(log.contains(QStringLiteral("drop reply of another request")));
+    QTest::qWait(2200); // let the flood end before the card goes away
 }
 
 QTEST_MAIN(tst_DecoderTimeouts)

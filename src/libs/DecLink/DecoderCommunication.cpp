@@ -316,8 +316,9 @@ int DecoderCommunication::exchange(const DECODER_MSG_HEAD_T &head, const QByteAr
                                  : waitMs);
     // Replies to other requests are dropped; the one we wait for must start within this wait.
     const QDeadlineTimer replyDeadline(wait);
-    for (;;) {
-        if (!waitForBytes(replyDeadline)) {
+    for (bool dropped = false;; dropped = true) {
+        // A card that keeps sending replies to other requests cannot hold us past the wait.
+        if (!waitForBytes(replyDeadline) || (dropped && replyDeadline.hasExpired())) {
             qCWarning(lcDecLink) << "recv data-return timeout";
             return DECODER_SEND_TIMEOUT;
         }

@@ -262,9 +262,10 @@ private:
             reply.MSG_RET_CODE = quint8(behaviour.retCode >= 0 ? behaviour.retCode : code);
             reply.MSG_SIZE = behaviour.claimedSize >= 0 ? quint32(behaviour.claimedSize) : quint32(replyBody.size());
 
-            if (behaviour.precedeWithForeign) {
+            const int foreign = qMax(behaviour.foreignBefore, behaviour.precedeWithForeign ? 1 : 0);
+            for (int i = 0; i < foreign; ++i) {
                 DECODER_MSG_HEAD_T other = reply;
-                other.MSG_ID = head.MSG_ID - 1000;
+                other.MSG_ID = head.MSG_ID - 1000 - i;
                 other.MSG_RET_CODE = 1;
                 const QByteArray otherBody("\x0a\x03\x0a\x01\x5a", 5);
                 other.MSG_SIZE = quint32(otherBody.size());

@@ -39,6 +39,7 @@ public:
         int foreignType = -1;        // answer with this MSG_TYPE
         int subtype = -1;            // answer with this MSG_SUBTYPE
         bool precedeWithForeign = false; // first a reply with another MSG_ID (and a body)
+        int foreignBefore = 0;       // that many such replies first (29 bytes each)
         bool overrideBody = false;   // answer with `body` instead of the natural body
         QByteArray body;
         qint64 claimedSize = -1;     // MSG_SIZE to put in the header; -1: the body length
