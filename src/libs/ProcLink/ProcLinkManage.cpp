@@ -115,6 +115,10 @@ ProcLinkManage::~ProcLinkManage()
 
 void ProcLinkManage::initData()
 {
+    qRegisterMetaType<QSharedPointer<NET_SDK::NET_CFG>>();
+    qRegisterMetaType<NET_SDK::WINDOW_INFO>();
+    qRegisterMetaType<NET_SDK::SCENE_INFO>();
+    qRegisterMetaType<NET_SDK::SCREEN_OSD_INFO>();
     m_heartTimer.setInterval(m_timings.heartInterval);
 }
 

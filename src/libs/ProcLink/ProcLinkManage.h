@@ -218,3 +218,5 @@ private:
     static ProcLinkManage *m_instance;
     static GC gc;
 };
+
+Q_DECLARE_METATYPE(QSharedPointer<NET_SDK::NET_CFG>)
