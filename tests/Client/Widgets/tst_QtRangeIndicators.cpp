@@ -113,6 +113,8 @@ private slots:
 
     void colorRightTextBoxOnlyWhenNarrow();
     void colorSolidFill();
+    void colorTextAboveBar();
+    void colorGradientFill();
     void colorBarStep();
     void colorStripes();
     void colorZeroStripeStepEnds();
@@ -397,6 +399,49 @@ void tst_QtRangeIndicators::colorSolidFill()
     QCOMPARE(pixel(image, 98, 2), QColor(Qt::red));
     QCOMPARE(pixel(image, 102, 2), QColor(Qt::gray));
     QCOMPARE(pixel(image, 395, 15), QColor(Qt::gray));
+}
+
+void tst_QtRangeIndicators::colorTextAboveBar()
+{
+    QtColorProgressBar bar(QtColorProgressBar::Solid);
+    bar.setTextPosition(QtColorProgressBar::TextAboveBar);
+    bar.setBarBackColor(Qt::gray);
+    bar.setBarForeColor(Qt::red);
+    bar.setTextBackColor(Qt::yellow);
+    bar.setRadius(0);
+    bar.resize(400, 60);
+    const QColor window = bar.palette().color(QPalette::Window);
+
+    QImage image = renderWidget(bar); // value 0: bar only, no bubble
+    QCOMPARE(pixel(image, 100, 50), QColor(Qt::gray));
+    QCOMPARE(pixel(image, 100, 30), window);
+    QCOMPARE(pixel(image, 2, 17), window);
+
+    bar.setValue(50);
+    image = renderWidget(bar);
+    QCOMPARE(pixel(image, 100, 50), QColor(Qt::red));   // the bar takes the lower third
+    QCOMPARE(pixel(image, 300, 50), QColor(Qt::gray));
+    QCOMPARE(pixel(image, 100, 30), window);            // nothing between bubble and bar
+    QCOMPARE(pixel(image, 187, 17), QColor(Qt::yellow)); // bubble starts 15 px before the end
+    QCOMPARE(pixel(image, 182, 17), window);
+    QCOMPARE(pixel(image, 190, 50), QColor(Qt::yellow)); // end marker disc on the bar
+}
+
+void tst_QtRangeIndicators::colorGradientFill()
+{
+    QtColorProgressBar bar(QtColorProgressBar::Gradient);
+    bar.setTextPosition(QtColorProgressBar::TextInBar);
+    bar.setBarForeDataColors({{0.0, Qt::blue}, {1.0, Qt::green}});
+    bar.setBarBackColor(Qt::gray);
+    bar.setRadius(0);
+    bar.resize(400, 20);
+    bar.setValue(50);
+    const QImage image = renderWidget(bar);
+    const QColor start = pixel(image, 0, 0);
+    const QColor end = pixel(image, 199, 19);
+    QVERIFY2(start.blue() > 240 && start.green() < 15, qPrintable(start.name()));
+    QVERIFY2(end.green() > 240 && end.blue() < 15, qPrintable(end.name()));
+    QCOMPARE(pixel(image, 300, 10), QColor(Qt::gray));
 }
 
 void tst_QtRangeIndicators::colorBarStep()
