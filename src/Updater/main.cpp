@@ -2,6 +2,7 @@
 // The Client writes the screen rectangles to "Info.dat" in a work folder, starts this program,
 // waits for it and reads the tiles back from the same folder. No window, no event loop.
 
+#include "JpegCodec.h"
 #include "UpdaterProtocol.h"
 
 #include <QCoreApplication>
@@ -12,11 +13,11 @@
 #include <QLoggingCategory>
 #include <QMap>
 #include <QRect>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStringList>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -54,31 +55,43 @@ bool toEvenPixel(double value, int *pixel)
     return true;
 }
 
-// The part of the picture in rect; pixels outside the picture are zero. A rectangle inside a
-// 32-bit picture is handed to the encoder as a view on the picture's memory, without a copy.
-QImage cutTile(const QImage &picture, const QRect &rect)
+// Saves the part of the picture in rect as a JPEG of default quality; pixels outside the picture
+// are black. The tile is written under a temporary name and renamed when complete, so the Client
+// never reads half a tile. No sync to disk: a tile only has to outlive this run.
+bool saveTile(const QImage &picture, const QRect &rect, const QString &fileName)
 {
-    if (picture.depth() == 32 && picture.rect().contains(rect)) {
-        const uchar *first = picture.constBits()
-                + qsizetype(rect.y()) * picture.bytesPerLine() + qsizetype(rect.x()) * 4;
-        return QImage(first, rect.width(), rect.height(), picture.bytesPerLine(), picture.format());
-    }
-    return picture.copy(rect);
-}
-
-bool saveTile(const QImage &tile, const QString &fileName)
-{
-    // Written beside the final name and renamed when complete, so the Client never reads half a tile.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    const QString partName = fileName + QStringLiteral(".part");
+    QFile file(partName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    if (!tile.save(&file, "JPG", -1))
-        return false;
-    return file.commit();
+    const bool written = JpegCodec::encode(picture, rect, &file, -1) && file.flush();
+    file.close();
+    if (written && std::rename(QFile::encodeName(partName).constData(), QFile::encodeName(fileName).constData()) == 0)
+        return true;
+    QFile::remove(partName);
+    return false;
 }
 
 QImage readPicture(const QString &path)
 {
+    // JPEG pictures are decoded directly; any other format through the image plugins.
+    QImage decoded;
+    QSize announced;
+    QString error;
+    switch (JpegCodec::decode(path, MaxPictureSide, &decoded, &announced, &error)) {
+    case JpegCodec::Result::Decoded:
+        return decoded;
+    case JpegCodec::Result::TooLarge:
+        qCWarning(lcUpdater).noquote()
+                << QStringLiteral("图片过大:(%1, %2)").arg(announced.width()).arg(announced.height());
+        return QImage();
+    case JpegCodec::Result::Failed:
+        qCWarning(lcUpdater).noquote() << QStringLiteral("图片无法解码:%1").arg(error);
+        return QImage();
+    case JpegCodec::Result::NotHandled:
+        break;
+    }
+
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         qCWarning(lcUpdater).noquote() << QStringLiteral("图片无法打开:%1").arg(file.errorString());
@@ -87,7 +100,7 @@ QImage readPicture(const QString &path)
     QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
     // The header tells the size before anything is allocated; a huge claim is refused here.
-    const QSize announced = reader.size();
+    announced = reader.size();
     if (announced.isValid() && isTooLarge(announced)) {
         qCWarning(lcUpdater).noquote()
                 << QStringLiteral("图片过大:(%1, %2)").arg(announced.width()).arg(announced.height());
@@ -196,11 +209,10 @@ void clipImage(const QStringList list)
             continue;
         }
 
-        const QImage tile = cutTile(picture, QRect(x, y, w, h));
         const QString fileName = workDir + QString::fromLatin1(TileNamePattern).arg(group).arg(k);
-        if (!saveTile(tile, fileName))
+        if (!saveTile(picture, QRect(x, y, w, h), fileName))
             qCWarning(lcUpdater).noquote() << QStringLiteral("切图保存失败:%1").arg(fileName);
-        qCDebug(lcUpdater) << k << x << y << w << h << tile.width() << tile.height();
+        qCDebug(lcUpdater) << k << x << y << w << h << w << h;
     }
 }
 
