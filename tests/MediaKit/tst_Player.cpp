@@ -86,6 +86,8 @@ private slots:
     void pictureConvertedToShownSize();
     void stopIsFastAndEmitsStoppedOnce();
     void playOnPlayingPlayerReopens();
+    void decodesWithoutRendererAndAttachesLater();
+    void unusedFormatOptionsLoggedOnce();
     void openErrors_data();
     void openErrors();
     void latestPictureWinsWhileGuiBusy();
@@ -240,6 +242,66 @@ void tst_Player::playOnPlayingPlayerReopens()
     const int before = renderer.frames();
     QTRY_VERIFY_WITH_TIMEOUT(renderer.frames() > before, FrameTimeoutMs);
     QCOMPARE(stoppedSpy.count(), 0);
+}
+
+void tst_Player::decodesWithoutRendererAndAttachesLater()
+{
+    auto player = makePlayer(m_server.url(6));
+    QSignalSpy startedSpy(player.get(), &Media::Player::started);
+    QSignalSpy errorSpy(player.get(), &Media::Player::error);
+    player->play();
+    QTRY_COMPARE_WITH_TIMEOUT(startedSpy.count(), 1, FrameTimeoutMs);
+    // Nothing to show: the stream keeps running (no stall, no error) without conversion.
+    QTest::qWait(500);
+    QCOMPARE(errorSpy.count(), 0);
+
+    MediaTest::CountingRenderer renderer(QSize(100, 50));
+    player->addVideoRenderer(&renderer);
+    // The next picture of the running stream, no new open.
+    QTRY_VERIFY_WITH_TIMEOUT(renderer.frames() > 0, 1000);
+    QCOMPARE(renderer.currentFrame().image().size(), QSize(100, 50));
+    QCOMPARE(startedSpy.count(), 1);
+
+    // Detached again: the player clears the picture it gave.
+    player->removeVideoRenderer(&renderer);
+    QVERIFY(!renderer.currentFrame().isValid());
+    const int frames = renderer.frames();
+    QTest::qWait(200);
+    QCOMPARE(renderer.frames(), frames);
+}
+
+namespace {
+QStringList s_mediaDebug;
+QtMessageHandler s_previousHandler = nullptr;
+void captureMediaDebug(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtDebugMsg && qstrcmp(context.category, "tessellon.media") == 0)
+        s_mediaDebug.append(message);
+    s_previousHandler(type, context, message);
+}
+} // namespace
+
+void tst_Player::unusedFormatOptionsLoggedOnce()
+{
+    auto player = makePlayer(m_server.url(7));
+    MediaTest::CountingRenderer renderer;
+    player->addVideoRenderer(&renderer);
+    QSignalSpy startedSpy(player.get(), &Media::Player::started);
+    QSignalSpy errorSpy(player.get(), &Media::Player::error);
+    s_mediaDebug.clear();
+    s_previousHandler = qInstallMessageHandler(captureMediaDebug);
+    player->play();
+    QTRY_COMPARE_WITH_TIMEOUT(startedSpy.count(), 1, FrameTimeoutMs);
+    player->play();
+    QTRY_COMPARE_WITH_TIMEOUT(startedSpy.count(), 2, FrameTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(renderer.frames() > 0, FrameTimeoutMs);
+    qInstallMessageHandler(s_previousHandler);
+
+    // "profile" and "sync" mean nothing to the RTSP demuxer: logged once each, never fatal.
+    QCOMPARE(s_mediaDebug.filter(QStringLiteral("not used by FFmpeg: \"profile\"")).size(), 1);
+    QCOMPARE(s_mediaDebug.filter(QStringLiteral("not used by FFmpeg: \"sync\"")).size(), 1);
+    QCOMPARE(s_mediaDebug.filter(QStringLiteral("not used by FFmpeg: \"rtsp_transport\"")).size(), 0);
+    QCOMPARE(errorSpy.count(), 0);
 }
 
 void tst_Player::openErrors_data()

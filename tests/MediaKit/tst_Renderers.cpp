@@ -3,6 +3,7 @@
 #include "MediaTestHelpers.h"
 
 #include <GraphicsItemRenderer.h>
+#include <MediaLog.h>
 #include <Player.h>
 #include <VideoFilter.h>
 #include <WidgetRenderer.h>
@@ -64,6 +65,7 @@ private slots:
     void playerDestroyedLeavesRenderersBlank();
     void addingToSecondPlayerMovesRenderer();
     void setRendererReplacesAll();
+    void logSwitch();
 };
 
 void tst_Renderers::widgetWithoutPictureIsBlackUnderFilters()
@@ -233,6 +235,18 @@ void tst_Renderers::setRendererReplacesAll()
     QVERIFY(!b.player());
     player.setRenderer(nullptr);
     QVERIFY(!player.renderer());
+}
+
+void tst_Renderers::logSwitch()
+{
+    QVERIFY(Media::isLogEnabled());
+    Media::setLogEnabled(false);
+    QVERIFY(!Media::isLogEnabled());
+    QVERIFY(!lcMedia().isDebugEnabled());
+    QVERIFY(!lcMedia().isWarningEnabled());
+    Media::setLogEnabled(true);
+    QVERIFY(lcMedia().isDebugEnabled());
+    QVERIFY(lcMedia().isWarningEnabled());
 }
 
 QTEST_MAIN(tst_Renderers)

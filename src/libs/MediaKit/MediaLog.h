@@ -4,7 +4,8 @@
 
 #include <QLoggingCategory>
 
-Q_DECLARE_LOGGING_CATEGORY(lcMedia)
+// The library's category, "tessellon.media".
+MEDIAKIT_EXPORT const QLoggingCategory &lcMedia();
 
 namespace Media {
 
