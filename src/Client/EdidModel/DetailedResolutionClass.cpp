@@ -93,21 +93,6 @@ DetailedResolutionClass::DetailedResolutionClass(int type)
     SetType(type);
 }
 
-int DetailedResolutionClass::Precision() const
-{
-    return PClockPrecision[Type];
-}
-
-long long DetailedResolutionClass::ClockCeiling() const
-{
-    return static_cast<long long>(Precision() / 100) << 24;
-}
-
-int DetailedResolutionClass::FieldValue(int value) const
-{
-    return Type == 0 && Interlaced && value >= 0 ? value >> 1 : value;
-}
-
 int DetailedResolutionClass::ModelValue(int value, bool odd) const
 {
     if (Type == 0 && Interlaced && value >= 0) {

@@ -323,6 +323,15 @@ private:
     int SubVFront(int index) const;
     int SubVSync(int index) const;
     int AspectSyncLines() const;
+    static int LimitIndex(int index);
+    static bool InRange(long long value, long long minimum, long long maximum);
+    int HBlankForCVT(long long period) const;
+    int HBlankForGTF(long long period) const;
+    int VBackForCVT(long long period) const;
+    int VBackForCVTRB(long long period) const;
+    int VFrontForCVTRB2(long long period) const;
+    int VBackForGTF(long long period) const;
+    bool ClockForCVT(long long period);
     static long long HPeriod(long long vRate, int factor, long long minTime, long long lines);
 
     int Type;
@@ -396,5 +405,129 @@ private:
     static bool CopyInterlaced;
     static bool CopyPreferred;
 };
+
+// Small helpers the limit checks call many times per calculation.
+inline int DetailedResolutionClass::Precision() const
+{
+    return PClockPrecision[Type];
+}
+
+inline long long DetailedResolutionClass::ClockCeiling() const
+{
+    return static_cast<long long>(PClockPrecision[Type] / 100) << 24;
+}
+
+inline int DetailedResolutionClass::FieldValue(int value) const
+{
+    return Type == 0 && Interlaced && value >= 0 ? value >> 1 : value;
+}
+
+// A component as the limit checks use it: its own value when it fits the own type, otherwise
+// the minimum of limit index.
+inline int DetailedResolutionClass::SubHActive(int index) const
+{
+    return InRange(HActive, MinHActive[Type], MaxHActive[Type]) ? HActive : MinHActive[LimitIndex(index)];
+}
+
+inline int DetailedResolutionClass::SubHFront(int index) const
+{
+    return InRange(HFront, MinHFront[Type], MaxHFront[Type]) ? HFront : MinHFront[LimitIndex(index)];
+}
+
+inline int DetailedResolutionClass::SubHSync(int index) const
+{
+    return InRange(HSync, MinHSync[Type], MaxHSync[Type]) ? HSync : MinHSync[LimitIndex(index)];
+}
+
+inline int DetailedResolutionClass::SubVActive(int index) const
+{
+    const int value = FieldValue(VActive);
+    return InRange(value, MinVActive[Type], MaxVActive[Type]) ? value : MinVActive[LimitIndex(index)];
+}
+
+inline int DetailedResolutionClass::SubVFront(int index) const
+{
+    const int value = FieldValue(VFront);
+    return InRange(value, MinVFront[Type], MaxVFront[Type]) ? value : MinVFront[LimitIndex(index)];
+}
+
+inline int DetailedResolutionClass::SubVSync(int index) const
+{
+    const int value = FieldValue(VSync);
+    return InRange(value, MinVSync[Type], MaxVSync[Type]) ? value : MinVSync[LimitIndex(index)];
+}
+
+inline int DetailedResolutionClass::LimitIndex(int index)
+{
+    return index >= 0 && index <= 2 ? index : 0;
+}
+
+inline bool DetailedResolutionClass::InRange(long long value, long long minimum, long long maximum)
+{
+    return value >= minimum && value <= maximum;
+}
+
+inline int DetailedResolutionClass::GetMaxHBack(int index) const
+{
+    return MaxHBlank[LimitIndex(index)] - SubHFront(index) - SubHSync(index);
+}
+
+inline int DetailedResolutionClass::GetMinHBlank(int index) const
+{
+    return SubHFront(index) + SubHSync(index) + MinHBack[LimitIndex(index)];
+}
+
+inline int DetailedResolutionClass::GetMinHTotal(int index) const
+{
+    return SubHActive(index) + SubHFront(index) + SubHSync(index) + MinHBack[LimitIndex(index)];
+}
+
+inline int DetailedResolutionClass::GetMaxHTotal(int index) const
+{
+    int active = InRange(HActive, MinHActive[Type], MaxHActive[Type]) ? HActive : MaxHActive[LimitIndex(index)];
+    return active + MaxHBlank[LimitIndex(index)];
+}
+
+inline int DetailedResolutionClass::GetMaxVBack(int index) const
+{
+    return MaxVBlank[LimitIndex(index)] - SubVFront(index) - SubVSync(index);
+}
+
+inline int DetailedResolutionClass::GetMinVBlank(int index) const
+{
+    return SubVFront(index) + SubVSync(index) + MinVBack[LimitIndex(index)];
+}
+
+inline int DetailedResolutionClass::GetMinVTotal(int index) const
+{
+    return SubVActive(index) + SubVFront(index) + SubVSync(index) + MinVBack[LimitIndex(index)];
+}
+
+inline int DetailedResolutionClass::GetMaxVTotal(int index) const
+{
+    int value = FieldValue(VActive);
+    int active = InRange(value, MinVActive[Type], MaxVActive[Type]) ? value : MaxVActive[LimitIndex(index)];
+    return active + MaxVBlank[LimitIndex(index)];
+}
+
+inline bool DetailedResolutionClass::IsSupportedHTotal() const
+{
+    return InRange(HTotal, GetMinHTotal(1), GetMaxHTotal(1));
+}
+
+inline bool DetailedResolutionClass::IsSupportedVTotal() const
+{
+    return InRange(FieldValue(VTotal), GetMinVTotal(1), GetMaxVTotal(1));
+}
+
+inline bool DetailedResolutionClass::IsSupportedVRate() const
+{
+    return Timing == 13 ? VRate > 0 : VRate >= 0;
+}
+
+inline bool DetailedResolutionClass::IsSupportedActualPClock() const
+{
+    return InRange(ActualPClock, MinPClock[Type], ClockCeiling());
+}
 
 #endif

@@ -17,52 +17,9 @@ static int ClampIndex(int index)
     return index >= 0 && index <= 2 ? index : 0;
 }
 
-int DetailedResolutionClass::SubHActive(int index) const
-{
-    return Within(HActive, MinHActive[Type], MaxHActive[Type]) ? HActive : MinHActive[ClampIndex(index)];
-}
-
-int DetailedResolutionClass::SubHFront(int index) const
-{
-    return Within(HFront, MinHFront[Type], MaxHFront[Type]) ? HFront : MinHFront[ClampIndex(index)];
-}
-
-int DetailedResolutionClass::SubHSync(int index) const
-{
-    return Within(HSync, MinHSync[Type], MaxHSync[Type]) ? HSync : MinHSync[ClampIndex(index)];
-}
-
-int DetailedResolutionClass::SubVActive(int index) const
-{
-    int value = FieldValue(VActive);
-    return Within(value, MinVActive[Type], MaxVActive[Type]) ? value : MinVActive[ClampIndex(index)];
-}
-
-int DetailedResolutionClass::SubVFront(int index) const
-{
-    int value = FieldValue(VFront);
-    return Within(value, MinVFront[Type], MaxVFront[Type]) ? value : MinVFront[ClampIndex(index)];
-}
-
-int DetailedResolutionClass::SubVSync(int index) const
-{
-    int value = FieldValue(VSync);
-    return Within(value, MinVSync[Type], MaxVSync[Type]) ? value : MinVSync[ClampIndex(index)];
-}
-
 int DetailedResolutionClass::GetMinHBack(int index) const
 {
     return MinHBack[ClampIndex(index)];
-}
-
-int DetailedResolutionClass::GetMaxHBack(int index) const
-{
-    return MaxHBlank[ClampIndex(index)] - SubHFront(index) - SubHSync(index);
-}
-
-int DetailedResolutionClass::GetMinHBlank(int index) const
-{
-    return SubHFront(index) + SubHSync(index) + MinHBack[ClampIndex(index)];
 }
 
 int DetailedResolutionClass::GetMaxHBlank(int index) const
@@ -70,47 +27,14 @@ int DetailedResolutionClass::GetMaxHBlank(int index) const
     return MaxHBlank[ClampIndex(index)];
 }
 
-int DetailedResolutionClass::GetMinHTotal(int index) const
-{
-    return SubHActive(index) + SubHFront(index) + SubHSync(index) + MinHBack[ClampIndex(index)];
-}
-
-int DetailedResolutionClass::GetMaxHTotal(int index) const
-{
-    int active = Within(HActive, MinHActive[Type], MaxHActive[Type]) ? HActive : MaxHActive[ClampIndex(index)];
-    return active + MaxHBlank[ClampIndex(index)];
-}
-
 int DetailedResolutionClass::GetMinVBack(int index) const
 {
     return MinVBack[ClampIndex(index)];
 }
 
-int DetailedResolutionClass::GetMaxVBack(int index) const
-{
-    return MaxVBlank[ClampIndex(index)] - SubVFront(index) - SubVSync(index);
-}
-
-int DetailedResolutionClass::GetMinVBlank(int index) const
-{
-    return SubVFront(index) + SubVSync(index) + MinVBack[ClampIndex(index)];
-}
-
 int DetailedResolutionClass::GetMaxVBlank(int index) const
 {
     return MaxVBlank[ClampIndex(index)];
-}
-
-int DetailedResolutionClass::GetMinVTotal(int index) const
-{
-    return SubVActive(index) + SubVFront(index) + SubVSync(index) + MinVBack[ClampIndex(index)];
-}
-
-int DetailedResolutionClass::GetMaxVTotal(int index) const
-{
-    int value = FieldValue(VActive);
-    int active = Within(value, MinVActive[Type], MaxVActive[Type]) ? value : MaxVActive[ClampIndex(index)];
-    return active + MaxVBlank[ClampIndex(index)];
 }
 
 long long DetailedResolutionClass::GetVRateDivisor() const
@@ -162,11 +86,6 @@ bool DetailedResolutionClass::IsSupportedHBlank() const
     return Within(HBlank, GetMinHBlank(1), 65536);
 }
 
-bool DetailedResolutionClass::IsSupportedHTotal() const
-{
-    return Within(HTotal, GetMinHTotal(1), GetMaxHTotal(1));
-}
-
 bool DetailedResolutionClass::IsSupportedVActive() const
 {
     return Within(FieldValue(VActive), 1, 65536);
@@ -192,16 +111,6 @@ bool DetailedResolutionClass::IsSupportedVBlank() const
     return Within(FieldValue(VBlank), GetMinVBlank(1), 65536);
 }
 
-bool DetailedResolutionClass::IsSupportedVTotal() const
-{
-    return Within(FieldValue(VTotal), GetMinVTotal(1), GetMaxVTotal(1));
-}
-
-bool DetailedResolutionClass::IsSupportedVRate() const
-{
-    return Timing == 13 ? VRate > 0 : VRate >= 0;
-}
-
 bool DetailedResolutionClass::IsSupportedHRate() const
 {
     return HRate >= 0;
@@ -210,11 +119,6 @@ bool DetailedResolutionClass::IsSupportedHRate() const
 bool DetailedResolutionClass::IsSupportedPClock() const
 {
     return Within(PClock, MinPClock[Type], ClockCeiling());
-}
-
-bool DetailedResolutionClass::IsSupportedActualPClock() const
-{
-    return Within(ActualPClock, MinPClock[Type], ClockCeiling());
 }
 
 bool DetailedResolutionClass::IsSupported() const

@@ -52,7 +52,12 @@ long long DetailedResolutionClass::GetHPeriodForGTF() const
 
 int DetailedResolutionClass::GetHBlankForCVT() const
 {
-    const long long period = GetHPeriodForCVT();
+    return HBlankForCVT(GetHPeriodForCVT());
+}
+
+// The formulas below take the H period computed once by their caller.
+int DetailedResolutionClass::HBlankForCVT(long long period) const
+{
     if (period <= 0)
         return INT_MIN;
     // Ideal duty cycle C' - M' * HP / 1000 in units of 10^-9 %, at least 20 %.
@@ -65,7 +70,11 @@ int DetailedResolutionClass::GetHBlankForCVT() const
 
 int DetailedResolutionClass::GetHBlankForGTF() const
 {
-    const long long period = GetHPeriodForGTF();
+    return HBlankForGTF(GetHPeriodForGTF());
+}
+
+int DetailedResolutionClass::HBlankForGTF(long long period) const
+{
     if (period <= 0)
         return INT_MIN;
     // A long line period makes the duty cycle negative; the products are taken in 128 bits.
@@ -142,7 +151,11 @@ int DetailedResolutionClass::GetVSyncForCVT() const
 
 int DetailedResolutionClass::GetVBackForCVT() const
 {
-    const long long period = GetHPeriodForCVT();
+    return VBackForCVT(GetHPeriodForCVT());
+}
+
+int DetailedResolutionClass::VBackForCVT(long long period) const
+{
     if (period <= 0)
         return INT_MIN;
     const int minimum = (Interlaced ? 1 : 0) | 6 * InterlaceFactor;
@@ -162,7 +175,11 @@ int DetailedResolutionClass::GetVSyncForCVTRB() const
 
 int DetailedResolutionClass::GetVBackForCVTRB() const
 {
-    const long long period = GetHPeriodForCVTRB();
+    return VBackForCVTRB(GetHPeriodForCVTRB());
+}
+
+int DetailedResolutionClass::VBackForCVTRB(long long period) const
+{
     if (period <= 0)
         return INT_MIN;
     const int minimum = (Interlaced ? 1 : 0) | 6 * InterlaceFactor;
@@ -172,7 +189,11 @@ int DetailedResolutionClass::GetVBackForCVTRB() const
 
 int DetailedResolutionClass::GetVFrontForCVTRB2() const
 {
-    const long long period = GetHPeriodForCVTRB2();
+    return VFrontForCVTRB2(GetHPeriodForCVTRB2());
+}
+
+int DetailedResolutionClass::VFrontForCVTRB2(long long period) const
+{
     if (period <= 0)
         return INT_MIN;
     const int back = (Interlaced ? 1 : 0) | 6 * InterlaceFactor;
@@ -202,7 +223,11 @@ int DetailedResolutionClass::GetVSyncForGTF() const
 
 int DetailedResolutionClass::GetVBackForGTF() const
 {
-    const long long period = GetHPeriodForGTF();
+    return VBackForGTF(GetHPeriodForGTF());
+}
+
+int DetailedResolutionClass::VBackForGTF(long long period) const
+{
     if (period <= 0)
         return INT_MIN;
     // Sync plus back porch time in lines, to the nearest line, less the sync.
@@ -211,7 +236,11 @@ int DetailedResolutionClass::GetVBackForGTF() const
 
 bool DetailedResolutionClass::CalculateActualPClockForCVT()
 {
-    const long long period = GetHPeriodForCVT();
+    return ClockForCVT(GetHPeriodForCVT());
+}
+
+bool DetailedResolutionClass::ClockForCVT(long long period)
+{
     if (!IsSupportedVRate() || !IsSupportedHTotal() || !IsSupportedVTotal() || period <= 0) {
         ActualPClock = LLONG_MIN;
         return false;
@@ -255,17 +284,19 @@ bool DetailedResolutionClass::CalculateCVT()
     VPolarity = true;
     if (!InputCheck())
         return false;
-    HFront = GetHFrontForCVT();
-    HSync = GetHSyncForCVT();
-    HBack = GetHBackForCVT();
+    const long long period = GetHPeriodForCVT();
+    const int blank = HBlankForCVT(period);
+    HSync = blank == INT_MIN ? INT_MIN : (HActive + blank) / 100 * 8;
+    HBack = blank == INT_MIN ? INT_MIN : blank / 2;
+    HFront = blank == INT_MIN ? INT_MIN : blank / 2 - HSync;
     VFront = 3 * InterlaceFactor;
-    VSync = GetVSyncForCVT();
-    VBack = GetVBackForCVT();
+    VSync = AspectSyncLines() * InterlaceFactor;
+    VBack = VBackForCVT(period);
     CalculateHBlank();
     CalculateHTotal();
     CalculateVBlank();
     CalculateVTotal();
-    CalculateActualPClockForCVT();
+    ClockForCVT(period);
     CalculateActualVRate();
     CalculateActualHRate();
     HRate = ActualHRate;
@@ -283,8 +314,8 @@ bool DetailedResolutionClass::CalculateCVTRB()
     HSync = 32;
     HBack = 80;
     VFront = 3 * InterlaceFactor;
-    VSync = GetVSyncForCVTRB();
-    VBack = GetVBackForCVTRB();
+    VSync = AspectSyncLines() * InterlaceFactor;
+    VBack = VBackForCVTRB(GetHPeriodForCVTRB());
     CalculateHBlank();
     CalculateHTotal();
     CalculateVBlank();
@@ -327,12 +358,14 @@ bool DetailedResolutionClass::CalculateGTF()
     VPolarity = true;
     if (!InputCheck())
         return false;
-    HFront = GetHFrontForGTF();
-    HSync = GetHSyncForGTF();
-    HBack = GetHBackForGTF();
+    const long long period = GetHPeriodForGTF();
+    const int blank = HBlankForGTF(period);
+    HSync = blank == INT_MIN ? INT_MIN : ToInt((static_cast<long long>(HActive) + blank + 50) / 100 * 8);
+    HBack = blank == INT_MIN ? INT_MIN : blank / 2;
+    HFront = blank == INT_MIN || HSync == INT_MIN ? INT_MIN : ToInt(static_cast<long long>(blank / 2) - HSync);
     VFront = InterlaceFactor;
     VSync = 3 * InterlaceFactor;
-    VBack = GetVBackForGTF();
+    VBack = VBackForGTF(period);
     CalculateHBlank();
     CalculateHTotal();
     CalculateVBlank();

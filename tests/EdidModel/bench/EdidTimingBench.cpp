@@ -70,33 +70,47 @@ int main()
     }
     {
         DetailedResolutionClass timing(0);
-        cvtModel = nanosecondsPerCall(pairs, [&](const Pair &pair) {
+        const double cvtKeystroke = nanosecondsPerCall(pairs, [&](const Pair &pair) {
             timing.SetHActive(pair.width);
             timing.SetVActive(pair.height);
             timing.SetVRate(pair.rate);
             timing.CalculateCVT();
             sink = sink + timing.GetActualPClock();
         });
-        rbModel = nanosecondsPerCall(pairs, [&](const Pair &pair) {
+        const double rbKeystroke = nanosecondsPerCall(pairs, [&](const Pair &pair) {
             timing.SetHActive(pair.width);
             timing.SetVActive(pair.height);
             timing.SetVRate(pair.rate);
             timing.CalculateCVTRB();
             sink = sink + timing.GetActualPClock();
         });
-        std::printf("%-28s %12.0f   (manual setters + one-pass CVT)\n", "CalculateCVT", cvtModel);
-        std::printf("%-28s %12.0f   (manual setters + one-pass CVT-RB)\n", "CalculateCVTRB", rbModel);
+        std::printf("%-28s %12.0f   (manual setters + one-pass CVT)\n", "CalculateCVT", cvtKeystroke);
+        std::printf("%-28s %12.0f   (manual setters + one-pass CVT-RB)\n", "CalculateCVTRB", rbKeystroke);
     }
     {
-        // The formula alone, without the setters' manual recalculation.
-        DetailedResolutionClass timing(0);
-        timing.SetTiming(14); // any mode above 13 behaves as manual
-        double bare = nanosecondsPerCall(pairs, [&](const Pair &pair) {
+        // The formulas alone: instances prepared with their size and rate beforehand.
+        std::vector<DetailedResolutionClass> prepared;
+        prepared.reserve(pairs.size());
+        for (const Pair &pair : pairs) {
+            DetailedResolutionClass timing(0);
+            timing.SetTiming(14); // above 13 the setters only run the manual calculation
             timing.SetHActive(pair.width);
-            timing.CalculateCVT();
-            sink = sink + timing.GetActualPClock();
+            timing.SetVActive(pair.height);
+            timing.SetVRate(pair.rate);
+            prepared.push_back(timing);
+        }
+        size_t index = 0;
+        cvtModel = nanosecondsPerCall(pairs, [&](const Pair &) {
+            prepared[index].CalculateCVT();
+            sink = sink + prepared[index++].GetActualPClock();
         });
-        std::printf("%-28s %12.0f\n", "CalculateCVT (width only)", bare);
+        index = 0;
+        rbModel = nanosecondsPerCall(pairs, [&](const Pair &) {
+            prepared[index].CalculateCVTRB();
+            sink = sink + prepared[index++].GetActualPClock();
+        });
+        std::printf("%-28s %12.0f\n", "CalculateCVT alone", cvtModel);
+        std::printf("%-28s %12.0f\n", "CalculateCVTRB alone", rbModel);
     }
 #ifdef HAVE_LIBXCVT
     const double cvtX = nanosecondsPerCall(pairs, [&](const Pair &pair) {
