@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QMetaEnum>
 #include <QObject>
 #include <QString>
 
@@ -159,6 +160,24 @@ public:
         _CARD_AUDIO_INFO audio;
         QString extVer;
         QString ip;
+
+        // The name the operator sees: the processor's name, else the card name, the 1-based
+        // card slot and port ("HDMI 3-2"). The generated text is kept in `name`, so a
+        // second call returns it unchanged. (The field `name` takes the plain spelling.)
+        QString displayName()
+        {
+            if (!name.isEmpty())
+                return name;
+            name = getDefaultCardName(static_cast<_CARD_TYPE>(type));
+            if (index < 0)
+                return name;
+            const int position = index % 4;
+            // Cards of these types carry ports at positions 0 and 2 only: position 2 is port 2.
+            const bool twoPort = type == IP_DECODER || (type >= 17 && type <= 23);
+            const int number = (twoPort && position == 2) ? 2 : position + 1;
+            name += QStringLiteral(" %1-%2").arg(index / 4 + 1).arg(number);
+            return name;
+        }
 
         bool operator<(const _CARD_PORT_INFO &other) const { return index < other.index; }
     } CARD_PORT_INFO, *PCARD_PORT_INFO;
@@ -336,6 +355,27 @@ public:
         if (input && type == IP_DECODER)
             return n == 0 || n == 2;
         return n >= 0 && n <= 3;
+    }
+
+    // Card name of a type code: the enum key with "__" prefix dropped, "_" as "-", "4K60" as
+    // "4K@60"; "IP-Decoder" for 6; empty for codes without a key.
+    static QString getDefaultCardName(_CARD_TYPE type)
+    {
+        const QMetaEnum meta = QMetaEnum::fromType<_CARD_TYPE>();
+        QString text = QString::fromLatin1(meta.valueToKey(type));
+        const int cut = text.indexOf(QLatin1String("__"));
+        if (cut >= 0)
+            text = text.mid(cut + 2);
+        text.replace(QLatin1Char('_'), QLatin1Char('-'));
+        if (text.contains(QLatin1String("4K60")))
+            text.replace(QLatin1String("4K60"), QLatin1String("4K@60"));
+        if (text.contains(QLatin1String("GSV"))) {
+            text.remove(QLatin1String("GSV-"));
+            text += QLatin1String("-VS");
+        }
+        if (type == IP_DECODER)
+            text = QStringLiteral("IP-Decoder");
+        return text;
     }
 
     // Number of z layers a window occupies, by the card type of its input.
