@@ -7,6 +7,7 @@ channels apart by probing pixels. Prints "PORT <n>" on stdout once it listens, t
 it is terminated.
 """
 import argparse
+import os
 import signal
 import sys
 import urllib.parse
@@ -80,6 +81,15 @@ def main():
     loop = GLib.MainLoop()
     GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signal.SIGTERM, loop.quit)
     GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signal.SIGINT, loop.quit)
+
+    # The test that started us holds our stdin open; when it goes away (even by a crash), so do we.
+    def on_stdin(source, condition):
+        if condition & (GLib.IO_HUP | GLib.IO_ERR) or not os.read(source, 4096):
+            loop.quit()
+            return False
+        return True
+
+    GLib.io_add_watch(sys.stdin.fileno(), GLib.IO_IN | GLib.IO_HUP | GLib.IO_ERR, on_stdin)
     print("PORT {}".format(server.get_bound_port()), flush=True)
     loop.run()
     return 0
