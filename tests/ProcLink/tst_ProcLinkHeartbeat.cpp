@@ -194,8 +194,11 @@ void tst_ProcLinkHeartbeat::reconnectGivesUpAfterThree()
     armReconnect();
     m_fake->setRefuseConnections(true);
     LogCapture log;
+    QSignalSpy disconnectedSpy(link(), &ProcLinkManage::disconnected);
     m_fake->dropConnection();
     QTRY_VERIFY_WITH_TIMEOUT(!link()->m_bConnected, 5000);
+    // The input list was never read on this link, so nobody is told.
+    QCOMPARE(disconnectedSpy.count(), 0);
     QCOMPARE(log.count(QStringLiteral("reconnectToHost failed"), QtCriticalMsg), 3);
     QVERIFY(log.contains(QStringLiteral("终止重连..."), QtWarningMsg));
     QTest::qWait(200);

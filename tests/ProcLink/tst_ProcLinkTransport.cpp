@@ -30,6 +30,7 @@ private slots:
     void filelenReply();
     void filelenSkippedLinesDoNotCount();
     void oversizedFilelen();
+    void endlessLineBounded();
     void waitingFailureJudgedWithReply();
     void dropInMiddleOfReply();
     void noReplyWanted();
@@ -314,6 +315,19 @@ void tst_ProcLinkTransport::oversizedFilelen()
     QVERIFY(!ok);
     QVERIFY(timer.elapsed() < 1500);
     QVERIFY(log.contains(QStringLiteral("more than the link accepts"), QtWarningMsg));
+}
+
+void tst_ProcLinkTransport::endlessLineBounded()
+{
+    m_fake->setHandler("Qtime", [](const FakeRequest &) {
+        return FakeResponse::send("{\"success\":1,\"blob\":\"" + QByteArray(ProcLinkManage::kMaxPayload + 1024, 'x'));
+    });
+    LogCapture log;
+    bool ok = true;
+    send("{Qtime}\r\n", &ok, 2000);
+    QVERIFY(!ok);
+    QVERIFY(log.contains(QStringLiteral("without a complete reply line"), QtWarningMsg));
+    QVERIFY(!log.contains(QStringLiteral("数据接收超时")));
 }
 
 void tst_ProcLinkTransport::waitingFailureJudgedWithReply()

@@ -245,6 +245,7 @@ void ProcLinkManage::closeConnection()
     m_bAdvanceCtrlCard = false;
     m_mapScreenOSD.clear();
     m_carry.clear();
+    m_bReportOn = false; // a new connection starts without a subscription
     m_bClosed = true;
 }
 
@@ -531,6 +532,12 @@ bool ProcLinkManage::sendData(const QByteArray &command, bool wantReply, QByteAr
                     qCDebug(lcProcLink, "recv data size = %d, content = %s", int(chunk.size()), untilNul(chunk).constData());
             }
             buffer.append(chunk);
+            if (replyEnd < 0 && buffer.size() > kMaxPayload) {
+                qCWarning(lcProcLink) << "reply holds" << buffer.size()
+                                      << "bytes without a complete reply line, more than the link accepts";
+                failed = true;
+                break;
+            }
 
             while (replyEnd < 0 && !stalled) {
                 const int eol = buffer.indexOf(kLineEnd, searchFrom);
@@ -676,6 +683,11 @@ void ProcLinkManage::readData()
                 braceScanned = buffer.size();
             }
             const int limit = textEnd < 0 ? buffer.size() : textEnd;
+            if (rawStart < 0 && buffer.size() > kMaxPayload) {
+                qCWarning(lcProcLink) << "report holds" << buffer.size()
+                                      << "bytes without a complete line, more than the link accepts";
+                break;
+            }
 
             if (opens == 0) {
                 break; // no command text at all: dropped
