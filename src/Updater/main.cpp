@@ -2,23 +2,24 @@
 // The Client writes the screen rectangles to "Info.dat" in a work folder, starts this program,
 // waits for it and reads the tiles back from the same folder. No window, no event loop.
 
-#include "JpegCodec.h"
+#include "PictureRows.h"
+#include "TileWriter.h"
 #include "UpdaterProtocol.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QImage>
-#include <QImageReader>
 #include <QLoggingCategory>
 #include <QMap>
 #include <QRect>
 #include <QSettings>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 Q_LOGGING_CATEGORY(lcUpdater, "tessellon.updater")
@@ -39,11 +40,6 @@ bool readDecimal(const QString &text, int *value)
     return ok;
 }
 
-bool isTooLarge(const QSize &size)
-{
-    return size.width() > MaxPictureSide || size.height() > MaxPictureSide;
-}
-
 // Truncates a scaled coordinate toward zero and makes it even. False when it does not fit an int
 // comfortably (a nonsense rectangle in "Info.dat").
 bool toEvenPixel(double value, int *pixel)
@@ -55,68 +51,105 @@ bool toEvenPixel(double value, int *pixel)
     return true;
 }
 
-// Saves the part of the picture in rect as a JPEG of default quality; pixels outside the picture
-// are black. The tile is written under a temporary name and renamed when complete, so the Client
-// never reads half a tile. No sync to disk: a tile only has to outlive this run.
-bool saveTile(const QImage &picture, const QRect &rect, const QString &fileName)
+struct Tile
 {
-    const QString partName = fileName + QStringLiteral(".part");
-    QFile file(partName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const bool written = JpegCodec::encode(picture, rect, &file, -1) && file.flush();
-    file.close();
-    if (written && std::rename(QFile::encodeName(partName).constData(), QFile::encodeName(fileName).constData()) == 0)
-        return true;
-    QFile::remove(partName);
-    return false;
-}
+    int screen;
+    QRect rect; // in picture pixels
+    QString fileName;
+};
 
-QImage readPicture(const QString &path)
+// Streams the picture's rows once from top to bottom through one JPEG encoder per tile; an
+// encoder lives only while its rows go by. Rows of a tile above or below the picture are black.
+// When the picture breaks off with a fatal error, every tile of this run is removed again.
+void writeTiles(PictureRows &rows, const std::vector<Tile> &tiles)
 {
-    // JPEG pictures are decoded directly; any other format through the image plugins.
-    QImage decoded;
-    QSize announced;
-    QString error;
-    switch (JpegCodec::decode(path, MaxPictureSide, &decoded, &announced, &error)) {
-    case JpegCodec::Result::Decoded:
-        return decoded;
-    case JpegCodec::Result::TooLarge:
-        qCWarning(lcUpdater).noquote()
-                << QStringLiteral("图片过大:(%1, %2)").arg(announced.width()).arg(announced.height());
-        return QImage();
-    case JpegCodec::Result::Failed:
-        qCWarning(lcUpdater).noquote() << QStringLiteral("图片无法解码:%1").arg(error);
-        return QImage();
-    case JpegCodec::Result::NotHandled:
-        break;
+    const QSize size = rows.size();
+    std::vector<std::unique_ptr<TileWriter>> writers;
+    std::vector<int> written(tiles.size(), 0); // rows given to each tile so far
+    std::vector<bool> done(tiles.size(), false);
+    std::vector<bool> good(tiles.size(), false);
+    for (const Tile &tile : tiles)
+        writers.emplace_back(new TileWriter(tile.rect, size.width(), rows.layout(), tile.fileName));
+
+    auto close = [&](std::size_t i) {
+        good[i] = writers[i]->finish();
+        done[i] = true;
+        if (!good[i])
+            qCWarning(lcUpdater).noquote() << QStringLiteral("切图保存失败:%1").arg(tiles[i].fileName);
+        const QRect &r = tiles[i].rect;
+        qCDebug(lcUpdater) << tiles[i].screen << r.x() << r.y() << r.width() << r.height()
+                           << (good[i] ? r.width() : 0) << (good[i] ? r.height() : 0);
+    };
+    auto feed = [&](std::size_t i, const uchar *row) {
+        if (done[i])
+            return;
+        if (!writers[i]->addRow(row)) {
+            writers[i]->abort();
+            done[i] = true;
+            qCWarning(lcUpdater).noquote() << QStringLiteral("切图保存失败:%1").arg(tiles[i].fileName);
+            return;
+        }
+        if (++written[i] == tiles[i].rect.height())
+            close(i);
+    };
+    auto begin = [&](std::size_t i) {
+        if (!writers[i]->start()) {
+            done[i] = true;
+            qCWarning(lcUpdater).noquote() << QStringLiteral("切图保存失败:%1").arg(tiles[i].fileName);
+        }
+    };
+
+    // Tiles starting above the picture: their rows above it first, black.
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        const QRect &r = tiles[i].rect;
+        if (r.y() >= 0)
+            continue;
+        begin(i);
+        const int above = std::min(r.height(), -r.y());
+        for (int n = 0; n < above; ++n)
+            feed(i, nullptr);
     }
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcUpdater).noquote() << QStringLiteral("图片无法打开:%1").arg(file.errorString());
-        return QImage();
+    // Rows below the last one any tile needs are not decoded at all.
+    int lastRow = 0;
+    for (const Tile &tile : tiles)
+        if (tile.rect.y() < size.height())
+            lastRow = std::max(lastRow, std::min(size.height(), tile.rect.y() + tile.rect.height()));
+    bool broken = false;
+    for (int y = 0; y < lastRow; ++y) {
+        const uchar *row = rows.nextRow();
+        if (!row) {
+            broken = true;
+            break;
+        }
+        for (std::size_t i = 0; i < tiles.size(); ++i) {
+            const QRect &r = tiles[i].rect;
+            if (r.y() == y)
+                begin(i);
+            if (r.y() <= y && y < r.y() + r.height())
+                feed(i, row);
+        }
     }
-    QImageReader reader(&file);
-    reader.setDecideFormatFromContent(true);
-    // The header tells the size before anything is allocated; a huge claim is refused here.
-    announced = reader.size();
-    if (announced.isValid() && isTooLarge(announced)) {
-        qCWarning(lcUpdater).noquote()
-                << QStringLiteral("图片过大:(%1, %2)").arg(announced.width()).arg(announced.height());
-        return QImage();
+
+    if (broken) {
+        qCWarning(lcUpdater).noquote() << QStringLiteral("图片无法解码:%1").arg(rows.errorString());
+        for (std::size_t i = 0; i < tiles.size(); ++i) {
+            writers[i]->abort();
+            if (good[i])
+                QFile::remove(tiles[i].fileName);
+        }
+        return;
     }
-    QImage picture = reader.read();
-    if (picture.isNull()) {
-        qCWarning(lcUpdater).noquote() << QStringLiteral("图片无法解码:%1").arg(reader.errorString());
-        return QImage();
+
+    // Rows below the picture, black; tiles lying wholly below it get only those.
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        if (done[i])
+            continue;
+        if (tiles[i].rect.y() >= size.height())
+            begin(i);
+        while (!done[i])
+            feed(i, nullptr);
     }
-    if (isTooLarge(picture.size())) {
-        qCWarning(lcUpdater).noquote()
-                << QStringLiteral("图片过大:(%1, %2)").arg(picture.width()).arg(picture.height());
-        return QImage();
-    }
-    return picture;
 }
 
 } // namespace
@@ -179,9 +212,25 @@ void clipImage(const QStringList list)
 
     const QString picturePath = list.at(ArgPicture);
     qCDebug(lcUpdater).noquote() << QStringLiteral("加载图片路径:%1").arg(picturePath);
-    const QImage picture = readPicture(picturePath);
-    qCDebug(lcUpdater).noquote() << QStringLiteral("读出图片大小:(%1, %2)").arg(picture.width()).arg(picture.height());
-    if (picture.isNull())
+    PictureRows rows;
+    const PictureRows::Status status = rows.open(picturePath, MaxPictureSide);
+    switch (status) {
+    case PictureRows::Status::Opened:
+        break;
+    case PictureRows::Status::NotOpened:
+        qCWarning(lcUpdater).noquote() << QStringLiteral("图片无法打开:%1").arg(rows.errorString());
+        break;
+    case PictureRows::Status::Undecodable:
+        qCWarning(lcUpdater).noquote() << QStringLiteral("图片无法解码:%1").arg(rows.errorString());
+        break;
+    case PictureRows::Status::TooLarge:
+        qCWarning(lcUpdater).noquote() << QStringLiteral("图片过大:(%1, %2)")
+                                          .arg(rows.size().width()).arg(rows.size().height());
+        break;
+    }
+    const QSize size = status == PictureRows::Status::Opened ? rows.size() : QSize(0, 0);
+    qCDebug(lcUpdater).noquote() << QStringLiteral("读出图片大小:(%1, %2)").arg(size.width()).arg(size.height());
+    if (status != PictureRows::Status::Opened)
         return;
 
     if (!QDir(workDir).exists() && !QDir().mkpath(workDir))
@@ -189,9 +238,10 @@ void clipImage(const QStringList list)
 
     if (mapIndexScreenToConf.isEmpty())
         return;
-    const double sx = double(picture.width()) / wallWidth;
-    const double sy = double(picture.height()) / wallHeight;
+    const double sx = double(size.width()) / wallWidth;
+    const double sy = double(size.height()) / wallHeight;
 
+    std::vector<Tile> tiles;
     for (auto it = mapIndexScreenToConf.cbegin(); it != mapIndexScreenToConf.cend(); ++it) {
         const int k = it.key();
         const QRect r = it.value();
@@ -204,16 +254,13 @@ void clipImage(const QStringList list)
         // of rounding; anything else comes from a damaged "Info.dat" and is skipped.
         if (!toEvenPixel(sx * r.x(), &x) || !toEvenPixel(sy * r.y(), &y)
                 || !toEvenPixel(sx * r.width(), &w) || !toEvenPixel(sy * r.height(), &h)
-                || w <= 0 || h <= 0 || w > picture.width() + 1 || h > picture.height() + 1) {
+                || w <= 0 || h <= 0 || w > size.width() + 1 || h > size.height() + 1) {
             qCWarning(lcUpdater).noquote() << QStringLiteral("屏幕%1的切图矩形无效").arg(k);
             continue;
         }
-
-        const QString fileName = workDir + QString::fromLatin1(TileNamePattern).arg(group).arg(k);
-        if (!saveTile(picture, QRect(x, y, w, h), fileName))
-            qCWarning(lcUpdater).noquote() << QStringLiteral("切图保存失败:%1").arg(fileName);
-        qCDebug(lcUpdater) << k << x << y << w << h << w << h;
+        tiles.push_back({ k, QRect(x, y, w, h), workDir + QString::fromLatin1(TileNamePattern).arg(group).arg(k) });
     }
+    writeTiles(rows, tiles);
 }
 
 int main(int argc, char *argv[])

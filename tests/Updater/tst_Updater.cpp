@@ -179,6 +179,8 @@ private slots:
     void geometry();
     void pixelsPastPictureEdgeAreBlack();
     void leftEdgeTruncatedThenEven();
+    void tilesReachingOutsideThePicture_data();
+    void tilesReachingOutsideThePicture();
     void formats_data();
     void formats();
     void badInput_data();
@@ -431,6 +433,56 @@ void tst_Updater::leftEdgeTruncatedThenEven()
     QVERIFY(TestPictures::meanGrey(other, QRect(290, 0, 700, 64)) > 245.0);
 }
 
+void tst_Updater::tilesReachingOutsideThePicture_data()
+{
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QRect>("white"); // the part of the tile that lies in the picture, tile pixels
+
+    // A white 1000 x 1000 picture on a wall of the same size.
+    for (const QByteArray &format : { QByteArray("PNG"), QByteArray("JPG") }) {
+        QTest::newRow((format + ": starts above").constData()) << format << QRect(0, -100, 200, 300) << QRect(0, 100, 200, 200);
+        QTest::newRow((format + ": ends below").constData()) << format << QRect(0, 900, 200, 300) << QRect(0, 0, 200, 100);
+        QTest::newRow((format + ": starts left").constData()) << format << QRect(-100, 0, 300, 200) << QRect(100, 0, 200, 200);
+        QTest::newRow((format + ": ends right and below").constData()) << format << QRect(900, 900, 200, 200) << QRect(0, 0, 100, 100);
+        QTest::newRow((format + ": wholly right").constData()) << format << QRect(1200, 0, 200, 200) << QRect();
+        QTest::newRow((format + ": wholly below").constData()) << format << QRect(0, 1200, 200, 200) << QRect();
+        QTest::newRow((format + ": wholly above").constData()) << format << QRect(0, -400, 200, 200) << QRect();
+    }
+}
+
+void tst_Updater::tilesReachingOutsideThePicture()
+{
+    QFETCH(QByteArray, format);
+    QFETCH(QRect, screen);
+    QFETCH(QRect, white);
+
+    QTemporaryDir dir;
+    const QString picture = dir.filePath("white");
+    QVERIFY(writeBytes(picture, encoded(TestPictures::solid(QSize(1000, 1000), Qt::white), format.constData())));
+    // Screen 1 lies inside the picture and is cut in the same pass.
+    QVERIFY(writeText(dir.filePath("Info.dat"), iniArray(0, { { 0, screen }, { 1, QRect(400, 400, 200, 200) } })));
+
+    const Run run = runUpdater(cutArguments(picture, 1000, 1000, 0, dir.path()));
+    QCOMPARE(run.exitCode, UpdaterProtocol::ExitDone);
+    QCOMPARE(tilesIn(dir.path()), (QStringList { "0_0.jpg", "0_1.jpg" }));
+    const QImage tile(dir.filePath("0_0.jpg"));
+    QCOMPARE(tile.size(), screen.size());
+    // Away from the edge between the two parts (JPEG blurs a few pixels around it).
+    for (int y = 4; y < tile.height(); y += 8) {
+        for (int x = 4; x < tile.width(); x += 8) {
+            const bool inWhite = !white.isNull() && white.adjusted(-8, -8, 8, 8).contains(x, y);
+            const bool inBlack = white.isNull() || !white.adjusted(8, 8, -8, -8).contains(x, y);
+            const int grey = qGray(tile.pixel(x, y));
+            if (inWhite && !inBlack)
+                QVERIFY2(grey > 245, qPrintable(QStringLiteral("(%1, %2) %3").arg(x).arg(y).arg(grey)));
+            if (inBlack && !inWhite)
+                QVERIFY2(grey < 10, qPrintable(QStringLiteral("(%1, %2) %3").arg(x).arg(y).arg(grey)));
+        }
+    }
+    QVERIFY(TestPictures::meanGrey(QImage(dir.filePath("0_1.jpg")), QRect(0, 0, 200, 200)) > 250.0);
+}
+
 void tst_Updater::formats_data()
 {
     QTest::addColumn<QString>("fileName");
@@ -442,6 +494,8 @@ void tst_Updater::formats_data()
     QTest::newRow("png named .jpg") << "picture.jpg" << QByteArray("PNG");
     QTest::newRow("jpeg without suffix") << "picture" << QByteArray("JPG");
     QTest::newRow("path with spaces and quotes") << "my \"wall\" $HOME.png" << QByteArray("PNG");
+    QTest::newRow("grey png") << "grey.png" << QByteArray("grey PNG");
+    QTest::newRow("grey jpeg") << "grey.jpg" << QByteArray("grey JPG");
 }
 
 void tst_Updater::formats()
@@ -451,7 +505,12 @@ void tst_Updater::formats()
 
     QTemporaryDir dir;
     const QString picture = dir.filePath(fileName);
-    QVERIFY(writeBytes(picture, encoded(TestPictures::pattern(QSize(640, 360)), format.constData())));
+    QImage source = TestPictures::pattern(QSize(640, 360));
+    if (format.startsWith("grey ")) {
+        source = source.convertToFormat(QImage::Format_Grayscale8);
+        format = format.mid(5);
+    }
+    QVERIFY(writeBytes(picture, encoded(source, format.constData())));
     QVERIFY(writeText(dir.filePath("Info.dat"), iniArray(0, grid(2, 2, QSize(1920, 1080)))));
     // The reference is the picture as decoded, so a JPEG input's own loss does not count.
     QImageReader referenceReader(picture);
