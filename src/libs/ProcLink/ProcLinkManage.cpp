@@ -2,6 +2,7 @@
 
 #include "AutoHeart.h"
 #include "Helper.h"
+#include "HisiCommunication.h"
 #include "ProcLinkLog.h"
 
 #include <QCoreApplication>
@@ -162,12 +163,6 @@ void ProcLinkManage::setTimings(const Timings &timings)
     m_heartTimer.setInterval(m_timings.heartInterval);
 }
 
-void ProcLinkManage::setBoardLinkHooks(std::function<void()> close, std::function<bool(const QString &)> connect)
-{
-    m_closeBoardLink = std::move(close);
-    m_connectBoardLink = std::move(connect);
-}
-
 bool ProcLinkManage::isCommandText(const QString &text)
 {
     for (const QChar c : text) {
@@ -257,8 +252,8 @@ void ProcLinkManage::disconnect()
     qCDebug(lcProcLink) << "disconnect";
     const bool tcp = m_bTcp;
     closeConnection();
-    if (tcp && m_closeBoardLink)
-        m_closeBoardLink();
+    if (tcp)
+        HisiCommunication::getInstance()->closeConnection();
 }
 
 void ProcLinkManage::startHeart()
@@ -338,8 +333,8 @@ void ProcLinkManage::scheduleReconnect(int delayMs)
 
 void ProcLinkManage::connectBoardLink()
 {
-    if ((m_bAdvanceCtrlCard || (m_devInfo.type & 1)) && m_connectBoardLink)
-        m_connectBoardLink(m_strHost);
+    if (m_bAdvanceCtrlCard || (m_devInfo.type & 1))
+        HisiCommunication::getInstance()->connectTcpServer(m_strHost);
 }
 
 void ProcLinkManage::reConnect()

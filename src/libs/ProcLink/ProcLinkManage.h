@@ -18,7 +18,6 @@
 #include <QTime>
 #include <QTimer>
 
-#include <functional>
 #include <map>
 #include <set>
 
@@ -97,10 +96,6 @@ public:
 
     // Texts placed into command lines must not break the line framing.
     static bool isCommandText(const QString &text);
-
-    // Board link calls made by the link (close on disconnect, connect after a
-    // reconnect); the board link registers them.
-    void setBoardLinkHooks(std::function<void()> close, std::function<bool(const QString &)> connect);
 
     bool m_bTcp = true;
     bool m_bConnected = false;
@@ -212,8 +207,6 @@ private:
     QHostAddress m_broadcastAddress = QHostAddress(QHostAddress::Broadcast);
     quint16 m_nBroadcastPort = 5000;
     quint16 m_nBroadcastBindPort = 5000;
-    std::function<void()> m_closeBoardLink;
-    std::function<bool(const QString &)> m_connectBoardLink;
 
     static ProcLinkManage *m_instance;
     static GC gc;
