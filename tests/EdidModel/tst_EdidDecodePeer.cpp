@@ -5,6 +5,7 @@
 
 #include <QtTest>
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -216,6 +217,16 @@ bool sameTiming(const DetailedResolutionClass &t, const Printed &p, bool polarit
         && qAbs(t.GetActualPClock() / precision - p.clock) < 0.0005 && t.GetHFront() == p.hFront && t.GetHSync() == p.hSync && hBackOk
         && t.GetVFront() == p.vFront && t.GetVSync() == p.vSync && vBackOk
         && (!polarities || ((t.GetHPolarity() ? 'P' : 'N') == p.hPolarity && (t.GetVPolarity() ? 'P' : 'N') == p.vPolarity));
+}
+
+// True when the ideal GTF blanking of the model's line period lies within 5 % of a step of
+// the point where rounding to whole 16-pixel steps turns over.
+bool gtfBlankAtStep(const DetailedResolutionClass &t)
+{
+    const double period = t.GetHPeriodForGTF() / 1000000.0; // microseconds
+    const double ideal = t.GetHActive() * (30.0 - 0.3 * period) / (70.0 + 0.3 * period);
+    const double steps = ideal / 16.0;
+    return qAbs(steps - std::floor(steps) - 0.5) < 0.05;
 }
 
 } // namespace
@@ -432,17 +443,23 @@ void tst_EdidDecodePeer::standardsAgainstEdidDecode()
     const char *names[4] = {"CVT", "CVT-RB", "CVT-RB2", "GTF"};
     struct Case {
         int width, lines, rate, standard;
+        bool interlaced;
     };
     QVector<Case> cases;
     for (const auto &size : sizes)
         for (int rate : rates)
             for (int standard = 0; standard < 4; standard++)
-                cases << Case{size[0], size[1], rate, standard};
+                cases << Case{size[0], size[1], rate, standard, false};
+    // Interlaced CVT and GTF (frame lines given, field values compared).
+    for (const auto &size : sizes)
+        for (int rate : {50, 60})
+            for (int standard : {0, 3})
+                cases << Case{size[0], size[1], rate, standard, true};
     // edid-decode takes any number of --cvt requests in one run, but one --gtf.
     QStringList cvtArguments;
     QVector<Printed> printed(cases.size());
     for (const Case &c : cases) {
-        const QString geometry = QStringLiteral("w=%1,h=%2,fps=%3").arg(c.width).arg(c.lines).arg(c.rate);
+        const QString geometry = QStringLiteral("w=%1,h=%2,fps=%3%4").arg(c.width).arg(c.lines).arg(c.rate).arg(c.interlaced ? ",interlaced" : "");
         if (c.standard < 3)
             cvtArguments << "--cvt" << geometry + (c.standard == 0 ? "" : c.standard == 1 ? ",rb=1" : ",rb=2");
     }
@@ -454,7 +471,8 @@ void tst_EdidDecodePeer::standardsAgainstEdidDecode()
             printed[index] = cvtPrinted[cvt++];
             continue;
         }
-        const QVector<Printed> gtf = parse(run(edidDecode(), {"--gtf", QStringLiteral("w=%1,h=%2,fps=%3").arg(c.width).arg(c.lines).arg(c.rate)}), "GTF");
+        const QString geometry = QStringLiteral("w=%1,h=%2,fps=%3%4").arg(c.width).arg(c.lines).arg(c.rate).arg(c.interlaced ? ",interlaced" : "");
+        const QVector<Printed> gtf = parse(run(edidDecode(), {"--gtf", geometry}), "GTF");
         QCOMPARE(gtf.size(), 1);
         printed[index] = gtf[0];
     }
@@ -467,8 +485,9 @@ void tst_EdidDecodePeer::standardsAgainstEdidDecode()
         const Printed &p = printed[index];
         DetailedResolutionClass t(0);
         t.SetTiming(14); // manual: the one-pass calculation below decides everything
+        t.SetInterlaced(c.interlaced);
         t.SetHActive(c.width);
-        t.SetVActive(c.lines);
+        t.SetVActive(c.interlaced ? c.lines / 2 : c.lines);
         t.SetVRate(c.rate * 1000LL);
         bool ok = false;
         switch (c.standard) {
@@ -494,8 +513,11 @@ void tst_EdidDecodePeer::standardsAgainstEdidDecode()
         // The classes of difference: edid-decode works on the width rounded down to whole
         // 8-pixel cells; it takes a sync of 10 lines for any aspect that is not exact where the
         // model accepts a window around each aspect; its minimum vertical back porch is 7
-        // lines, the model's 6 (one line more in the total moves the clock too); and the model refuses a timing whose front porch comes out
-        // below one pixel (GTF at low rates) where edid-decode prints it.
+        // lines, the model's 6 (one line more in the total moves the clock too); the model refuses
+        // a timing whose front porch comes out below one pixel (GTF at low rates) where
+        // edid-decode prints it; and GTF blanks from the estimated line period, where
+        // edid-decode corrects the period to the resulting field rate first, which moves a
+        // blanking that lies on a rounding step by one 16-pixel step.
         QString why;
         if (c.width % 8 != 0)
             why = QStringLiteral("width not a multiple of 8");
@@ -505,19 +527,22 @@ void tst_EdidDecodePeer::standardsAgainstEdidDecode()
             why = QStringLiteral("aspect rule for a non-exact aspect");
         else if (ok && horizontal && t.GetVSync() == p.vSync && t.GetVBack() == 6 && p.vBack == 7)
             why = QStringLiteral("minimum vertical back porch");
+        else if (ok && c.standard == 3 && qAbs(p.hFront + p.hSync + p.hBack - t.GetHBlank()) == 16 && vertical && gtfBlankAtStep(t))
+            why = QStringLiteral("blanking at a rounding step (estimated line period)");
         if (qEnvironmentVariableIsSet("EDID_PEER_VERBOSE"))
-            qInfo("%s %dx%d@%d [%s]: ours %s | edid-decode %s", names[c.standard], c.width, c.lines, c.rate, qPrintable(why), qPrintable(describe(t)), qPrintable(describe(p)));
+            qInfo("%s %dx%d%s@%d [%s]: ours %s | edid-decode %s", names[c.standard], c.width, c.lines, c.interlaced ? "i" : "", c.rate, qPrintable(why), qPrintable(describe(t)), qPrintable(describe(p)));
         if (why.isEmpty()) {
-            unexplained << QStringLiteral("%1 %2x%3@%4: ours %5 | edid-decode %6")
+            unexplained << QStringLiteral("%1 %2x%3%4@%5: ours %6 | edid-decode %7")
                                .arg(names[c.standard])
                                .arg(c.width)
                                .arg(c.lines)
+                               .arg(c.interlaced ? "i" : "")
                                .arg(c.rate)
                                .arg(describe(t))
                                .arg(describe(p));
             why = QStringLiteral("unexplained");
         }
-        classes[QStringLiteral("%1: %2").arg(names[c.standard], why)]++;
+        classes[QStringLiteral("%1%2: %3").arg(names[c.standard], c.interlaced ? " interlaced" : "", why)]++;
     }
     qInfo("%d standard timings compared with edid-decode:", total);
     for (auto it = classes.constBegin(); it != classes.constEnd(); ++it)
