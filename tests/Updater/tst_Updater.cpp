@@ -185,6 +185,7 @@ private slots:
     void formats();
     void badInput_data();
     void badInput();
+    void jpegCutShortIsStillCut();
     void largestAcceptedPicture();
     void missingWorkFolderIsCreated();
     void headless_data();
@@ -553,6 +554,8 @@ void tst_Updater::badInput_data()
     QTest::newRow("picture missing") << "1920" << "1080" << "0" << "missing" << QStringLiteral("图片无法打开");
     QTest::newRow("picture empty") << "1920" << "1080" << "0" << "empty" << QStringLiteral("图片无法解码");
     QTest::newRow("picture garbage") << "1920" << "1080" << "0" << "garbage" << QStringLiteral("图片无法解码");
+    QTest::newRow("jpeg start, then garbage") << "1920" << "1080" << "0" << "jpeg garbage" << QStringLiteral("图片无法解码");
+    QTest::newRow("jpeg cut before its picture data") << "1920" << "1080" << "0" << "jpeg headers only" << QStringLiteral("图片无法解码");
     QTest::newRow("png header claims 40000 x 40000") << "1920" << "1080" << "0" << "huge png" << QStringLiteral("图片过大");
     QTest::newRow("jpeg header claims 40000 x 40000") << "1920" << "1080" << "0" << "huge jpeg" << QStringLiteral("图片过大");
     QTest::newRow("real png 32769 wide") << "1920" << "1080" << "0" << "too wide" << QStringLiteral("图片过大");
@@ -574,7 +577,12 @@ void tst_Updater::badInput()
         bytes = encoded(TestPictures::pattern(QSize(192, 108)), "PNG");
     else if (picture == "garbage")
         bytes = QByteArray(4096, '\x5a');
-    else if (picture == "huge png")
+    else if (picture == "jpeg garbage")
+        bytes = QByteArray("\xff\xd8\xff", 3) + QByteArray(4096, '\x5a');
+    else if (picture == "jpeg headers only") {
+        bytes = encoded(TestPictures::pattern(QSize(192, 108)), "JPG");
+        bytes.truncate(bytes.indexOf(QByteArray("\xff\xda", 2)));
+    } else if (picture == "huge png")
         bytes = pngClaiming(40000, 40000);
     else if (picture == "huge jpeg")
         bytes = jpegClaiming(40000, 40000);
@@ -598,6 +606,26 @@ void tst_Updater::badInput()
     QCOMPARE(tilesIn(dir.path()), QStringList());
     QVERIFY2(run.output.contains(log), qPrintable(run.output));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), picture == "missing" ? 1 : 2);
+}
+
+void tst_Updater::jpegCutShortIsStillCut()
+{
+    // As with the image library: the missing end of the picture comes out grey, with a warning.
+    QTemporaryDir dir;
+    const QImage source = TestPictures::pattern(QSize(640, 360));
+    QByteArray bytes = encoded(source, "JPG");
+    bytes.truncate(bytes.size() * 3 / 4);
+    const QString picture = dir.filePath("short.jpg");
+    QVERIFY(writeBytes(picture, bytes));
+    QVERIFY(writeText(dir.filePath("Info.dat"), iniArray(0, grid(1, 2, QSize(640, 180)))));
+
+    const Run run = runUpdater(cutArguments(picture, 640, 360, 0, dir.path()));
+    QCOMPARE(run.exitCode, UpdaterProtocol::ExitDone);
+    QCOMPARE(tilesIn(dir.path()), (QStringList { "0_0.jpg", "0_1.jpg" }));
+    const QImage top(dir.filePath("0_0.jpg"));
+    QCOMPARE(top.size(), QSize(640, 180));
+    QVERIFY(TestPictures::psnr(top, source.copy(0, 0, 640, 180)) >= 30.0);
+    QCOMPARE(QImage(dir.filePath("0_1.jpg")).size(), QSize(640, 180));
 }
 
 void tst_Updater::largestAcceptedPicture()
