@@ -65,6 +65,9 @@ private slots:
     void leavingVerticalTotalCalculatorKeepsClock();
     void interlacedSetters();
     void interlaceToggle();
+    void interlaceToggleLineCounts_data();
+    void interlaceToggleLineCounts();
+    void lastAndLastRate();
     void manualSetters();
     void failedCalculationClearsDerived();
     void hugeSettersDoNotOverflow();
@@ -368,6 +371,62 @@ void tst_DetailedResolutionClass::interlaceToggle()
     QCOMPARE(timing.GetVRate(), 30000LL);
 }
 
+void tst_DetailedResolutionClass::interlaceToggleLineCounts_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("fieldLines");
+
+    // A progressive count that looks like one field becomes the frame of the interlaced
+    // timing; 480 and 576 lines stay frames of their own.
+    QTest::newRow("540 of 1920 doubles") << 1920 << 540 << 540;
+    QTest::newRow("odd count doubles") << 1024 << 767 << 767;
+    QTest::newRow("480 stays a frame") << 720 << 480 << 240;
+    QTest::newRow("576 stays a frame") << 1440 << 576 << 288;
+    QTest::newRow("768 of 1024 stays a frame") << 1024 << 768 << 384;
+}
+
+void tst_DetailedResolutionClass::interlaceToggleLineCounts()
+{
+    QFETCH(int, width);
+    QFETCH(int, lines);
+    QFETCH(int, fieldLines);
+    DetailedResolutionClass timing(0);
+    timing.SetTiming(9);
+    timing.SetHActive(width);
+    timing.SetVActive(lines);
+    timing.SetVRate(60000);
+    timing.SetInterlaced(true);
+    QCOMPARE(timing.GetVActive(), fieldLines);
+    QVERIFY(timing.IsSupported());
+    timing.SetInterlaced(false);
+    QCOMPARE(timing.GetVActive(), lines);
+}
+
+void tst_DetailedResolutionClass::lastAndLastRate()
+{
+    DetailedResolutionClass timing(0);
+    const int total = timing.GetHTotal();
+    // SetLast only chooses what the next edit derives; nothing is recalculated.
+    timing.SetLast(2);
+    QVERIFY(timing.IsLast(2));
+    QCOMPARE(timing.GetHTotal(), total);
+    timing.SetHFront(40);
+    QCOMPARE(timing.GetHTotal(), total); // the total stays, the back porch gives way
+    QCOMPARE(timing.GetHBack(), 160 - 16);
+    // In the vertical total calculator a horizontal rate stands for the clock.
+    timing.SetTiming(13);
+    timing.SetLastRate(1);
+    QVERIFY(timing.IsLastRate(2));
+    QVERIFY(!timing.IsLastRate(1));
+    timing.SetTiming(0);
+    QVERIFY(timing.IsLastRate(1));
+    // A rate setter in a mode other than manual leaves the leading rate alone.
+    timing.SetTiming(9);
+    timing.SetPClock(10000);
+    QVERIFY(timing.IsLastRate(1));
+}
+
 void tst_DetailedResolutionClass::manualSetters()
 {
     DetailedResolutionClass timing(0);
@@ -532,7 +591,20 @@ void tst_DetailedResolutionClass::copyPaste()
     QVERIFY(!target.PastePossible());
     QVERIFY(target.ResetPossible());
 
+    // Stereo of the same type counts as a difference; stereo of another type does not.
+    DetailedResolutionClass stereo(0);
+    QByteArray descriptor = hex("023A801871382D40582C4500E00E1100001E");
+    descriptor[17] = static_cast<char>(0x1E | 0x20);
+    QVERIFY(readInto(stereo, descriptor));
+    QVERIFY(stereo.CopyPossible());
+    DetailedResolutionClass plainVII(7);
+    QVERIFY(readInto(plainVII, hex("3F412474FF1D27055F01AF00DF10B3000F801300")));
+    plainVII.Copy();
+    DetailedResolutionClass sameAsCopy(plainVII);
+    QVERIFY(!sameAsCopy.CopyPossible());
+
     // To type VII the clock moves to 1 kHz units, rounded up from kHz.
+    QVERIFY(source.Copy());
     DetailedResolutionClass typeVII(7);
     QVERIFY(typeVII.Paste());
     QCOMPARE(typeVII.GetActualPClock(), 148500LL);

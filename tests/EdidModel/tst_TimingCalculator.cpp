@@ -36,6 +36,8 @@ private slots:
     void modes_data();
     void modes();
     void oneModeAfterAnother();
+    void timingNames_data();
+    void timingNames();
     void standardsOnePass_data();
     void standardsOnePass();
     void aspectSync_data();
@@ -83,6 +85,8 @@ void tst_TimingCalculator::modes_data()
     QTest::newRow("CVT-RB standard 1080p60") << 10 << 1920 << 1080 << false << 60000LL << V{48, 32, 80, 2080} << V{3, 5, 23, 1111} << 13866LL << "+-";
     QTest::newRow("CVT-RB2 standard 1080p60") << 11 << 1920 << 1080 << false << 60000LL << V{8, 32, 40, 2000} << V{17, 8, 6, 1111} << 13332LL << "+-";
     QTest::newRow("GTF standard 1080p60") << 12 << 1920 << 1080 << false << 60000LL << V{120, 208, 328, 2576} << V{1, 3, 34, 1118} << 17280LL << "-+";
+    QTest::newRow("Exact 1080i60") << 6 << 1920 << 540 << true << 60000LL << V{48, 32, 80, 2080} << V{3, 5, 14, 562} << 7020LL << "--";
+    QTest::newRow("Exact reduced 1080i50") << 7 << 1920 << 540 << true << 50000LL << V{48, 32, 80, 2080} << V{3, 5, 14, 562} << 5850LL << "--";
     QTest::newRow("CVT standard 1024x768@75") << 9 << 1024 << 768 << false << 75000LL << V{64, 104, 168, 1360} << V{3, 4, 30, 805} << 8211LL << "-+";
     QTest::newRow("CVT-RB standard 2560x1600") << 10 << 2560 << 1600 << false << 60000LL << V{48, 32, 80, 2720} << V{3, 6, 37, 1646} << 26863LL << "+-";
 }
@@ -124,6 +128,29 @@ void tst_TimingCalculator::oneModeAfterAnother()
         unsigned char bytes[18];
         QVERIFY(timing.Write(bytes, 18));
     }
+}
+
+void tst_TimingCalculator::timingNames_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QByteArray>("name");
+    const char *const names[] = {"Manual",       "Automatic PC",  "Automatic HDTV", "Automatic CRT",   "Native PC",        "Native HDTV",  "Exact",
+                                 "Exact reduced", "Exact CRT",    "CVT standard",   "CVT-RB standard", "CVT-RB2 standard", "GTF standard", "Vertical total calculator"};
+    for (int mode = 0; mode < 14; mode++)
+        QTest::newRow(names[mode]) << mode << QByteArray(names[mode]);
+}
+
+void tst_TimingCalculator::timingNames()
+{
+    QFETCH(int, mode);
+    QFETCH(QByteArray, name);
+    char text[64];
+    QVERIFY(DetailedResolutionClass::GetTimingText(mode, text, sizeof text));
+    QCOMPARE(QByteArray(text), name);
+    // Every mode recalculates through its own function: a setter in the mode keeps it.
+    DetailedResolutionClass timing = timingIn(mode, 1280, 720, false, 60000);
+    QCOMPARE(timing.GetTiming(), mode);
+    QVERIFY(timing.IsValidTiming());
 }
 
 void tst_TimingCalculator::standardsOnePass_data()
