@@ -3,7 +3,6 @@
 
 #include <QSignalSpy>
 
-#include <atomic>
 
 using namespace LinkFixture;
 
@@ -93,14 +92,7 @@ void tst_ProcLinkHeartbeat::threeMissesCloseInOneTick()
 
 void tst_ProcLinkHeartbeat::missThenSuccessResets()
 {
-    std::atomic<int> calls{0};
-    m_fake->setHandler("Qnet", [&calls](const FakeRequest &r) {
-        if (calls++ == 0)
-            return FakeResponse::silent();
-        QJsonObject o{{"success", 1}, {"message", ""}, {"data", QString::fromUtf8(r.line + "\r\n")},
-                      {"netprop", FakeProcessor::defaultNetprop()}};
-        return FakeResponse::send(FakeProcessor::line(o));
-    });
+    m_fake->script("Qnet", {FakeResponse::silent()});
     LogCapture log;
     link()->startHeart();
     QTRY_VERIFY(log.contains(QStringLiteral("HEART BEAT SCUESS")));
@@ -108,14 +100,7 @@ void tst_ProcLinkHeartbeat::missThenSuccessResets()
     QCOMPARE(log.count(QStringLiteral("HEART BEAT FAIL")), 1);
     QVERIFY(link()->m_bConnected);
     // The miss count went back to 0: two more silent misses in a tick do not close.
-    calls = 0;
-    m_fake->setHandler("Qnet", [&calls](const FakeRequest &r) {
-        if (calls++ < 2)
-            return FakeResponse::silent();
-        QJsonObject o{{"success", 1}, {"message", ""}, {"data", QString::fromUtf8(r.line + "\r\n")},
-                      {"netprop", FakeProcessor::defaultNetprop()}};
-        return FakeResponse::send(FakeProcessor::line(o));
-    });
+    m_fake->script("Qnet", {FakeResponse::silent(), FakeResponse::silent()});
     log.clear();
     link()->startHeart();
     QTRY_VERIFY(log.contains(QStringLiteral("HEART BEAT SCUESS")));

@@ -225,7 +225,7 @@ void tst_ProcLinkTransport::markerHandsEarlierLines()
     m_fake->setHandler("Qtime", [](const FakeRequest &r) {
         const QByteArray first("{\"data\":\"{Wopen:1,2}\\r\\n\"}\r\n");
         const QByteArray second("{\"data\":\"{Wtop:1,9}\\r\\n\"}\r\n");
-        const QByteArray marker("{\"success\":1,\"message\":\"Subscribe\"}\r\n");
+        const QByteArray marker = FakeProcessor::marker();
         return FakeResponse::send(first + second + marker).then(FakeProcessor::echo(r.line), 20);
     });
     LogCapture log;

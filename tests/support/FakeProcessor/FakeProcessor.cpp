@@ -309,6 +309,12 @@ void FakeProcessor::setDefaultHandler(FakeHandler handler)
     m_defaultHandler = std::move(handler);
 }
 
+void FakeProcessor::script(const QByteArray &word, const QList<FakeResponse> &answers)
+{
+    QMutexLocker locker(&m_mutex);
+    m_scripts[word].append(answers);
+}
+
 void FakeProcessor::setReplyDelay(int ms)
 {
     QMutexLocker locker(&m_mutex);
@@ -442,6 +448,11 @@ QByteArray FakeProcessor::echo(const QByteArray &command, int success, const QSt
                             {QStringLiteral("data"), QString::fromUtf8(data)}});
 }
 
+QByteArray FakeProcessor::marker()
+{
+    return line(QJsonObject{{QStringLiteral("success"), 1}, {QStringLiteral("message"), QStringLiteral("Subscribe")}});
+}
+
 QJsonObject FakeProcessor::defaultNetprop()
 {
     return QJsonObject{{QStringLiteral("ip"), QStringLiteral("127.0.0.1")},
@@ -480,6 +491,10 @@ FakeResponse FakeProcessor::answer(const FakeRequest &request)
         QMutexLocker locker(&m_mutex);
         if (m_silent)
             return FakeResponse::silent();
+        const QByteArray key = request.raw ? QByteArray("#raw") : request.word;
+        auto script = m_scripts.find(key);
+        if (script != m_scripts.end() && !script->isEmpty())
+            return script->takeFirst();
         handler = m_handlers.value(request.raw ? QByteArray("#raw") : request.word);
         if (!handler)
             handler = m_defaultHandler;

@@ -63,7 +63,11 @@ using FakeHandler = std::function<FakeResponse(const FakeRequest &)>;
 // By default every command gets the echo reply
 //     {"success":1,"message":"","data":"<command>\r\n"}\r\n
 // and "{Qnet}", "{Qdevprop}" and "{Qtime}" answer from the fake's state.
-// Handlers replace the answer per command word.
+// Handlers replace the answer per command word; a script queues answers for a
+// word that are used up one per command before the handler is asked again.
+// A handler that sets rawFollows makes the next bytes one raw piece, which is
+// answered by the handler registered for the word "#raw" (default: a bare
+// success line).
 class FakeProcessor : public QObject
 {
     Q_OBJECT
@@ -85,6 +89,8 @@ public:
     void setHandler(const QByteArray &word, FakeHandler handler);
     void removeHandler(const QByteArray &word);
     void setDefaultHandler(FakeHandler handler);
+    // The next answers to word, in order, before the handler takes over again.
+    void script(const QByteArray &word, const QList<FakeResponse> &answers);
     // Every answer is held back this long (0 = at once).
     void setReplyDelay(int ms);
     // No answers at all while set.
@@ -115,6 +121,8 @@ public:
     // Reply lines.
     static QByteArray echo(const QByteArray &command, int success = 1, const QString &message = QString());
     static QByteArray line(const QJsonObject &object);
+    // The report marker line.
+    static QByteArray marker();
     static QJsonObject defaultNetprop();
     static QJsonObject defaultDevProp();
 
@@ -128,6 +136,7 @@ private:
     FakeProcessorWorker *m_worker = nullptr;
     QMap<QByteArray, FakeHandler> m_handlers;
     FakeHandler m_defaultHandler;
+    QMap<QByteArray, QList<FakeResponse>> m_scripts;
     int m_replyDelay = 0;
     bool m_silent = false;
     QList<Received> m_received;
