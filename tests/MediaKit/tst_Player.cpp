@@ -84,6 +84,7 @@ private slots:
     void everyChannelShowsItsColour();
     void pictureConvertedToShownSize_data();
     void pictureConvertedToShownSize();
+    void canvasPictureFollowsZoom();
     void stopIsFastAndEmitsStoppedOnce();
     void playOnPlayingPlayerReopens();
     void decodesWithoutRendererAndAttachesLater();
@@ -191,6 +192,37 @@ void tst_Player::pictureConvertedToShownSize()
     QCOMPARE(large.currentFrame().image().size(), converted);
     QCOMPARE(small.currentFrame().image().size(), converted);
     QCOMPARE(large.currentFrame().sourceSize(), QSize(320, 180));
+}
+
+void tst_Player::canvasPictureFollowsZoom()
+{
+    QGraphicsScene scene(0, 0, 200, 100);
+    QGraphicsView view(&scene);
+    view.resize(500, 300);
+    view.scale(2.0, 2.0);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    auto *item = new Media::GraphicsItemRenderer;
+    item->setTargetRect(QRectF(10, 10, 80, 45));
+    scene.addItem(item);
+    auto player = makePlayer(m_server.url(0));
+    player->addVideoRenderer(item);
+    player->play();
+    // Shown at twice its scene size: converted at the size on screen, not the scene size.
+    QTRY_COMPARE_WITH_TIMEOUT(item->currentFrame().image().size(), QSize(160, 90), FrameTimeoutMs);
+
+    // A small extra paint (a thumbnail of the scene) does not shrink it.
+    QImage thumbnail(50, 25, QImage::Format_RGB32);
+    QPainter painter(&thumbnail);
+    scene.render(&painter);
+    painter.end();
+    QTest::qWait(200);
+    QCOMPARE(item->currentFrame().image().size(), QSize(160, 90));
+
+    // A new target rectangle starts over from what is painted next.
+    view.resetTransform();
+    item->setTargetRect(QRectF(10, 10, 40, 20));
+    QTRY_COMPARE_WITH_TIMEOUT(item->currentFrame().image().size(), QSize(40, 20), FrameTimeoutMs);
 }
 
 void tst_Player::stopIsFastAndEmitsStoppedOnce()

@@ -38,6 +38,7 @@ public:
     }
     int frames = 0;
     qint64 firstFrameMs = -1;
+    qint64 startedMs = -1;
     QElapsedTimer *clock = nullptr;
     qint64 playedAtMs = 0;
 
@@ -211,6 +212,10 @@ int main(int argc, char *argv[])
             renderer->clock = &clock;
             player->addVideoRenderer(renderer.get());
             renderer->playedAtMs = clock.elapsed();
+            CountingRenderer *counter = renderer.get();
+            QObject::connect(player.get(), &Media::Player::started, player.get(), [counter, &clock] {
+                counter->startedMs = clock.elapsed() - counter->playedAtMs;
+            });
             player->play();
             warmPlayers.push_back(std::move(player));
             warmRenderers.push_back(std::move(renderer));
@@ -218,11 +223,15 @@ int main(int argc, char *argv[])
         runEventLoopFor(3000);
         qint64 slowest = 0;
         qint64 sum = 0;
+        qint64 sumOpened = 0;
         for (const auto &renderer : warmRenderers) {
             const qint64 first = renderer->firstFrameMs < 0 ? 1000000 : renderer->firstFrameMs;
             slowest = qMax(slowest, first);
             sum += first;
+            sumOpened += renderer->startedMs < 0 ? 1000000 : renderer->startedMs;
         }
+        std::printf("  play() to stream opened (started()), warm server: mean %lld ms\n",
+                    static_cast<long long>(sumOpened / channels));
         std::printf("  play() to first picture, warm server: mean %lld ms, slowest %lld ms (goal < 1000)\n",
                     static_cast<long long>(sum / channels), static_cast<long long>(slowest));
     }
