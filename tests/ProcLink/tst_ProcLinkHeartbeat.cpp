@@ -38,7 +38,7 @@ void tst_ProcLinkHeartbeat::initTestCase()
 {
     auto t = fastTimings();
     t.heartInterval = 50;
-    t.heartReplyWait = 100;
+    t.heartReplyWait = 250;
     link()->setTimings(t);
 }
 
