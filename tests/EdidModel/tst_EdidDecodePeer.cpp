@@ -19,6 +19,7 @@ struct Printed {
     int hFront = 0, hSync = 0, hBack = 0;
     int vFront = 0, vSync = 0, vBack = 0;
     char hPolarity = '?', vPolarity = '?';
+    int hBorder = 0, vBorder = 0;
     QString aspect;
 };
 
@@ -45,8 +46,8 @@ QByteArray run(const QString &program, const QStringList &arguments, const QByte
 QVector<Printed> parse(const QByteArray &output, const QString &tag)
 {
     static const QRegularExpression heading(QStringLiteral("^\\s*(\\S+)(?:\\s+\\S+)?:\\s+(\\d+)x(\\d+)(i?)\\s+[\\d.]+ Hz\\s+(\\S+)\\s+[\\d.]+ kHz\\s+([\\d.]+) MHz(.*)$"));
-    static const QRegularExpression hLine(QStringLiteral("Hfront\\s+(-?\\d+) Hsync\\s+(-?\\d+) Hback\\s+(-?\\d+)(?: Hpol ([PN]))?"));
-    static const QRegularExpression vLine(QStringLiteral("Vfront\\s+(-?\\d+) Vsync\\s+(-?\\d+) Vback\\s+(-?\\d+)(?: Vpol ([PN]))?"));
+    static const QRegularExpression hLine(QStringLiteral("Hfront\\s+(-?\\d+) Hsync\\s+(-?\\d+) Hback\\s+(-?\\d+)(?: Hpol ([PN]))?(?: Hborder (\\d+))?"));
+    static const QRegularExpression vLine(QStringLiteral("Vfront\\s+(-?\\d+) Vsync\\s+(-?\\d+) Vback\\s+(-?\\d+)(?: Vpol ([PN]))?(?: Vborder (\\d+))?"));
     QVector<Printed> result;
     const QList<QByteArray> lines = output.split('\n');
     for (int index = 0; index < lines.size(); index++) {
@@ -73,6 +74,8 @@ QVector<Printed> parse(const QByteArray &output, const QString &tag)
         printed.vSync = v.captured(2).toInt();
         printed.vBack = v.captured(3).toInt();
         printed.vPolarity = v.captured(4).isEmpty() ? '?' : v.captured(4).at(0).toLatin1();
+        printed.hBorder = h.captured(5).toInt();
+        printed.vBorder = v.captured(5).toInt();
         result << printed;
     }
     return result;
@@ -570,7 +573,14 @@ void tst_EdidDecodePeer::tableRowsAgainstVicAndDmt()
     for (const QStringList &arguments : {vicArguments, dmtArguments}) {
         const QByteArray output = run(edidDecode(), arguments);
         const QString tag = arguments.first().mid(2).toUpper();
-        references += parse(output, tag);
+        // A border (the DMTs of 640 x 480) counts as porch on both sides, as the tables hold it.
+        for (Printed p : parse(output, tag)) {
+            p.hFront += p.hBorder;
+            p.hBack += p.hBorder;
+            p.vFront += p.vBorder;
+            p.vBack += p.vBorder;
+            references << p;
+        }
         for (const QByteArray &line : output.split('\n')) {
             const QRegularExpressionMatch match = number.match(QString::fromLatin1(line));
             if (match.hasMatch())
@@ -597,10 +607,10 @@ void tst_EdidDecodePeer::tableRowsAgainstVicAndDmt()
             QString candidates;
             for (int index = 0; index < references.size(); index++) {
                 const Printed &p = references[index];
-                // Rates within the row's window, or the 1000/1001 rate of a 60 Hz family row.
+                // Rates within 1 Hz of the row's nominal rate (DMT rates such as 72.809 Hz, and the 1000/1001 rates).
                 const double rate = p.clock * 1000000.0 / (p.hActive + p.hFront + p.hSync + p.hBack)
                                   / (p.interlaced ? (2 * (p.vActive / 2 + p.vFront + p.vSync + p.vBack) + 1) / 2.0 : p.vActive + p.vFront + p.vSync + p.vBack);
-                if (p.hActive != row->HActive || p.vActive != row->VActive || p.interlaced != row->Interlaced || qAbs(rate - nominal) > 0.6)
+                if (p.hActive != row->HActive || p.vActive != row->VActive || p.interlaced != row->Interlaced || qAbs(rate - nominal) > 1.0)
                     continue;
                 sameSize = true;
                 const int f = row->Interlaced ? 2 : 1;
@@ -627,7 +637,7 @@ void tst_EdidDecodePeer::tableRowsAgainstVicAndDmt()
         qInfo("  differs: %s", qPrintable(line));
     for (const QString &line : missing)
         qInfo("  no reference: %s", qPrintable(line));
-    QVERIFY(matched > 0);
+    QCOMPARE(matched, rows);
 }
 
 void tst_EdidDecodePeer::cvtSecondOpinion()
