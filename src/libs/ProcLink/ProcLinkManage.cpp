@@ -438,11 +438,9 @@ bool ProcLinkManage::sendData(const QByteArray &command, bool wantReply, QByteAr
     const bool quiet = command.startsWith("{Qnet}");
     const bool payload = isPayloadRequest(command);
     if (!quiet) {
-        if (payload)
-            qCDebug(lcProcLink, "send data size = %d, content = %s", int(command.size()),
-                    command.startsWith('{') ? untilNul(command).constData() : "[payload]");
-        else
-            qCDebug(lcProcLink, "send data size = %d, content = %s", int(command.size()), untilNul(command).constData());
+        // File commands name the file and its size only; raw pieces are shown by size alone.
+        const QByteArray shown = command.startsWith('{') ? untilNul(command) : QByteArray("[payload]");
+        qCDebug(lcProcLink, "send data size = %d, content = %s", int(command.size()), shown.constData());
     }
     if (!m_mutex.tryLock()) {
         qCWarning(lcProcLink) << "QMutex tryLock false";
@@ -521,10 +519,8 @@ bool ProcLinkManage::sendData(const QByteArray &command, bool wantReply, QByteAr
             const QByteArray chunk = device->readAll();
             m_nHeartFail = 0;
             if (!quiet) {
-                if (payload)
-                    qCDebug(lcProcLink, "recv data size = %d, content = %s", int(chunk.size()), "[file data]");
-                else
-                    qCDebug(lcProcLink, "recv data size = %d, content = %s", int(chunk.size()), untilNul(chunk).constData());
+                const QByteArray shown = payload ? QByteArray("[file data]") : untilNul(chunk);
+                qCDebug(lcProcLink, "recv data size = %d, content = %s", int(chunk.size()), shown.constData());
             }
             buffer.append(chunk);
             if (replyEnd < 0 && buffer.size() > kMaxPayload) {
