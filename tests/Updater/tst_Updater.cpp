@@ -497,6 +497,7 @@ void tst_Updater::formats_data()
     QTest::newRow("path with spaces and quotes") << "my \"wall\" $HOME.png" << QByteArray("PNG");
     QTest::newRow("grey png") << "grey.png" << QByteArray("grey PNG");
     QTest::newRow("grey jpeg") << "grey.jpg" << QByteArray("grey JPG");
+    QTest::newRow("palette png") << "palette.png" << QByteArray("palette PNG");
 }
 
 void tst_Updater::formats()
@@ -510,6 +511,9 @@ void tst_Updater::formats()
     if (format.startsWith("grey ")) {
         source = source.convertToFormat(QImage::Format_Grayscale8);
         format = format.mid(5);
+    } else if (format.startsWith("palette ")) {
+        source = source.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+        format = format.mid(8);
     }
     QVERIFY(writeBytes(picture, encoded(source, format.constData())));
     QVERIFY(writeText(dir.filePath("Info.dat"), iniArray(0, grid(2, 2, QSize(1920, 1080)))));
