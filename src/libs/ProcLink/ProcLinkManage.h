@@ -82,6 +82,8 @@ public:
     // Device properties, network settings and maintenance
     NET_SDK::PDEV_INFO getDevInfo(bool force);
     bool isMatrix() const;
+    // The current screen group, 0-based.
+    int currentGroupIndex() const { return m_nCurrentGroup; }
     QPair<QDate, QTime> getDevTime();
     bool getNetCfg(NET_SDK::_NET_CFG *out);
     bool setNetCfg(const NET_SDK::_NET_CFG &cfg);
