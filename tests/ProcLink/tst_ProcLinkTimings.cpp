@@ -5,7 +5,8 @@
 using namespace LinkFixture;
 
 // The link's real waits and intervals (the other suites shorten them). Each
-// wait is paid once; the suite is labelled slow.
+// wait is paid once; the suite is labelled slow. Qt's coarse timers may fire up
+// to 5 % early, which the lower bounds allow for.
 class tst_ProcLinkTimings : public QObject
 {
     Q_OBJECT
@@ -80,7 +81,7 @@ void tst_ProcLinkTimings::heartbeatCadenceAndMisses()
     qint64 closed = 0;
     QVERIFY(waitUntil([&] { return !link()->m_bConnected; }, 20000, &closed));
     QCOMPARE(m_fake->count("Qnet"), 3);
-    QVERIFY2(closed >= 13800 && closed < 18000, qPrintable(QString::number(closed)));
+    QVERIFY2(closed >= 13400 && closed < 18000, qPrintable(QString::number(closed)));
     const auto received = m_fake->received();
     QCOMPARE(received.size(), 3);
     for (int i = 1; i < received.size(); ++i) {
@@ -102,7 +103,7 @@ void tst_ProcLinkTimings::reconnectDelays()
     m_fake->dropConnection();
     qint64 reconnected = 0;
     QVERIFY(waitUntil([&] { return m_fake->acceptedCount() == 2; }, 6000, &reconnected));
-    QVERIFY2(reconnected >= 2900 && reconnected < 5000, qPrintable(QString::number(reconnected)));
+    QVERIFY2(reconnected >= 2800 && reconnected < 5000, qPrintable(QString::number(reconnected)));
     link()->stopHeart();
     QTRY_COMPARE(m_fake->connectionCount(), 1);
 
@@ -113,7 +114,7 @@ void tst_ProcLinkTimings::reconnectDelays()
     qint64 closed = 0;
     QVERIFY(waitUntil([&] { return !link()->m_bConnected; }, 9000, &closed));
     QCOMPARE(log.count(QStringLiteral("reconnectToHost failed")), 3);
-    QVERIFY2(closed >= 4800 && closed < 9000, qPrintable(QString::number(closed)));
+    QVERIFY2(closed >= 4600 && closed < 9000, qPrintable(QString::number(closed)));
 }
 
 QTEST_MAIN(tst_ProcLinkTimings)
