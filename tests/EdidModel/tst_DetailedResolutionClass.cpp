@@ -500,8 +500,15 @@ void tst_DetailedResolutionClass::hugeSettersDoNotOverflow()
         timing.SetHActive(65536);
         timing.SetVActive(65536);
         timing.SetVRate(1);
+        QVERIFY(!timing.IsValid());
     }
-    QVERIFY(true);
+    // Sane values bring the timing back.
+    timing.SetTiming(2);
+    timing.SetHActive(1920);
+    timing.SetVActive(540);
+    timing.SetVRate(60000);
+    QVERIFY(timing.IsValid());
+    QCOMPARE(timing.GetActualPClock(), 7425LL);
 }
 
 void tst_DetailedResolutionClass::texts()
