@@ -1,0 +1,3 @@
+#include "BoardCoreLog.h"
+
+Q_LOGGING_CATEGORY(lcBoardCore, "tessellon.boardcore")

@@ -1,0 +1,308 @@
+#include "UICanvasView.h"
+
+#include "UICanvasItemBase.h"
+#include "UICanvasItemManager.h"
+#include "UICanvasOperBase.h"
+#include "UICanvasScene.h"
+#include "UICanvasWindowItem.h"
+
+#include "NDNodeBase.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QOpenGLWidget>
+#include <QPainter>
+#include <QPointer>
+#include <QTimer>
+
+UICanvasView::UICanvasView(QWidget *)
+    : QGraphicsView(static_cast<QWidget *>(nullptr))
+{
+    UICanvasItemManager::createCanvasManager();
+    UICanvasItemManager::setCurrentIndex(0);
+    UICanvasItemManager *manager = UICanvasItemManager::getCurrentCanvasManager();
+    manager->setCurrentCanvasView(this);
+
+    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+    setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+
+    if (!useRasterViewport()) {
+        auto *gl = new QOpenGLWidget(this);
+        gl->makeCurrent();
+        setViewport(gl);
+    }
+
+    m_pScene = new UICanvasScene(nullptr);
+    m_pScene->setItemIndexMethod(QGraphicsScene::NoIndex);
+    m_pScene->setBackgroundBrush(QColor(7, 77, 139));
+    connect(m_pScene, &QGraphicsScene::selectionChanged, manager, &UICanvasItemManager::itemSelectedChanged);
+
+    setScene(m_pScene);
+    m_pCurrentOper.reset(new UICanvasDefaultOper(this));
+    m_penCursor.load(QStringLiteral(":/images/resource/freeDrawItem.png"));
+}
+
+UICanvasView::~UICanvasView()
+{
+    m_pCurrentOper.reset();
+}
+
+bool UICanvasView::useRasterViewport()
+{
+    return qEnvironmentVariableIntValue("TESSELLON_CANVAS_RASTER") == 1;
+}
+
+void UICanvasView::setCurrentOperator(UICanvasOperBase *op)
+{
+    // The released operator may be the one whose handler is running: the event handlers
+    // below hold it until the event has been handled.
+    m_pCurrentOper.reset(op);
+}
+
+UICanvasOperBase *UICanvasView::currentOperator() const
+{
+    return m_pCurrentOper.data();
+}
+
+void UICanvasView::setSceneSize(int width, int height)
+{
+    m_pScene->setSize(width, height);
+}
+
+void UICanvasView::setZoom(double x, double y)
+{
+    m_pScene->setZoom(x, y);
+}
+
+namespace {
+QSharedPointer<UICanvasItemBase> createByCmd(UICanvasItemManager::CanvasItemType type)
+{
+    UICanvasItemManager *manager = UICanvasItemManager::getCurrentCanvasManager();
+    return manager ? manager->createCanvasItemByCmd(type) : QSharedPointer<UICanvasItemBase>();
+}
+} // namespace
+
+QSharedPointer<UICanvasItemBase> UICanvasView::createImageItem()
+{
+    return createByCmd(UICanvasItemManager::ImageNode);
+}
+
+QSharedPointer<UICanvasItemBase> UICanvasView::createTextItem()
+{
+    return createByCmd(UICanvasItemManager::TextNode);
+}
+
+QSharedPointer<UICanvasItemBase> UICanvasView::createRectItem()
+{
+    return createByCmd(UICanvasItemManager::RectNode);
+}
+
+QSharedPointer<UICanvasItemBase> UICanvasView::createScreenItem()
+{
+    return createByCmd(UICanvasItemManager::ScreenNode);
+}
+
+QSharedPointer<UICanvasItemBase> UICanvasView::createVirtualScreenItem()
+{
+    return createByCmd(UICanvasItemManager::VirtualScreenNode);
+}
+
+QSharedPointer<UICanvasItemBase> UICanvasView::createWindowItem()
+{
+    return createByCmd(UICanvasItemManager::WindowNode);
+}
+
+QSharedPointer<UICanvasItemBase> UICanvasView::createEllipseItem()
+{
+    return createByCmd(UICanvasItemManager::EllipseNode);
+}
+
+void UICanvasView::setSelectedRectVisible(bool visible)
+{
+    m_bSelectedRectVisible = visible;
+    viewport()->update();
+}
+
+void UICanvasView::setSelectedRect(const QRect &rect)
+{
+    const QPointF topLeft = mapToScene(rect.topLeft());
+    const QPointF bottomRight = mapToScene(rect.bottomRight());
+    m_selectedRect = QRect(QPoint(int(topLeft.x()), int(topLeft.y())), QPoint(int(bottomRight.x()), int(bottomRight.y())));
+    viewport()->update();
+}
+
+void UICanvasView::setCurrentMode(CanvasMode mode)
+{
+    m_currentMode = mode;
+    if (mode == PenMode && !m_penCursor.isNull())
+        viewport()->setCursor(QCursor(m_penCursor, 0, m_penCursor.height()));
+    else
+        viewport()->setCursor(Qt::ArrowCursor);
+}
+
+UICanvasView::CanvasMode UICanvasView::getCurrentMode() const
+{
+    return m_currentMode;
+}
+
+QList<UICanvasItemBase *> UICanvasView::getCurrentSelectedItems() const
+{
+    QList<UICanvasItemBase *> items;
+    const QList<QGraphicsItem *> selected = m_pScene->selectedItems();
+    for (QGraphicsItem *item : selected) {
+        if (auto *canvasItem = dynamic_cast<UICanvasItemBase *>(item))
+            items.append(canvasItem);
+    }
+    return items;
+}
+
+QList<NDNodeBase *> UICanvasView::getCurrentSelectedNodes() const
+{
+    QList<NDNodeBase *> nodes;
+    const QList<UICanvasItemBase *> items = getCurrentSelectedItems();
+    for (UICanvasItemBase *item : items)
+        nodes.append(item->getCurrentNode());
+    return nodes;
+}
+
+NDNodeBase *UICanvasView::getCurrentSelectedNode() const
+{
+    const QList<UICanvasItemBase *> items = getCurrentSelectedItems();
+    if (items.size() == 1)
+        return items.first()->getCurrentNode();
+    return m_pScene->getCurrentNode();
+}
+
+NDNodeBase *UICanvasView::getCurrentSceneNode() const
+{
+    return m_pScene->getCurrentNode();
+}
+
+void UICanvasView::resetSceneNode()
+{
+    m_pScene->resetNodeInfo();
+}
+
+QPointF UICanvasView::getCenterPos() const
+{
+    return m_pScene->sceneRect().center();
+}
+
+void UICanvasView::addToScene(UICanvasItemBase *item)
+{
+    if (item && item->scene() != m_pScene)
+        m_pScene->addItem(item);
+}
+
+void UICanvasView::removeFromScene(UICanvasItemBase *item)
+{
+    if (item && item->scene() == m_pScene)
+        m_pScene->removeItem(item);
+}
+
+void UICanvasView::cleanAllSelected()
+{
+    m_pScene->clearSelection();
+}
+
+void UICanvasView::saveToImage(QImage &image)
+{
+    m_pScene->update(QRectF());
+    // Only this view's own viewport is captured: nothing else on the screen ends up in a
+    // scene thumbnail.
+    QImage shot;
+    if (auto *gl = qobject_cast<QOpenGLWidget *>(viewport()))
+        shot = gl->grabFramebuffer();
+    else
+        shot = viewport()->grab().toImage();
+    if (shot.isNull()) {
+        image = QImage();
+        return;
+    }
+    const qreal ratio = shot.devicePixelRatio();
+    QRect area = mapFromScene(sceneRect()).boundingRect() & viewport()->rect();
+    if (area.isEmpty()) {
+        image = QImage();
+        return;
+    }
+    if (!qFuzzyCompare(ratio, 1.0))
+        area = QRect(QPoint(qRound(area.left() * ratio), qRound(area.top() * ratio)),
+                     QSize(qRound(area.width() * ratio), qRound(area.height() * ratio)));
+    image = shot.copy(area).scaled(1920, 1080, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+void UICanvasView::saveToImage(const QString &path)
+{
+    QImage image;
+    saveToImage(image);
+    const QDir folder = QFileInfo(path).absoluteDir();
+    if (!folder.exists())
+        folder.mkpath(QStringLiteral("."));
+    image.save(path);
+}
+
+void UICanvasView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        const QSharedPointer<UICanvasOperBase> keep = m_pCurrentOper;
+        if (!keep->disposePressEvent(event))
+            return;
+    }
+    QGraphicsView::mousePressEvent(event);
+}
+
+void UICanvasView::mouseReleaseEvent(QMouseEvent *event)
+{
+    {
+        const QSharedPointer<UICanvasOperBase> keep = m_pCurrentOper;
+        keep->disposeReleaseEvent(event);
+    }
+    QGraphicsView::mouseReleaseEvent(event);
+}
+
+void UICanvasView::mouseMoveEvent(QMouseEvent *event)
+{
+    {
+        const QSharedPointer<UICanvasOperBase> keep = m_pCurrentOper;
+        keep->disposeMoveEvent(event);
+    }
+    QGraphicsView::mouseMoveEvent(event);
+}
+
+void UICanvasView::keyPressEvent(QKeyEvent *event)
+{
+    const QSharedPointer<UICanvasOperBase> keep = m_pCurrentOper;
+    keep->disposeKeyPressEvent(event);
+}
+
+void UICanvasView::resizeEvent(QResizeEvent *)
+{
+    const QList<QGraphicsItem *> items = m_pScene->items();
+    for (QGraphicsItem *item : items) {
+        if (item->type() != UICanvasWindowItem::Type)
+            continue;
+        auto *window = static_cast<UICanvasWindowItem *>(item);
+        // The window is the context: a window deleted before the shot runs is not touched.
+        QTimer::singleShot(0, window, [window] { window->resizeRenderer(); });
+    }
+}
+
+void UICanvasView::drawBackground(QPainter *painter, const QRectF &rect)
+{
+    QGraphicsView::drawBackground(painter, rect);
+}
+
+void UICanvasView::drawForeground(QPainter *painter, const QRectF &rect)
+{
+    if (m_bSelectedRectVisible) {
+        painter->save();
+        QPen pen(m_selectedPenColor, 1, Qt::DashLine);
+        painter->setPen(pen);
+        painter->setBrush(QBrush(m_selectedBrushColor, Qt::SolidPattern));
+        painter->drawRect(m_selectedRect);
+        painter->restore();
+    }
+    QGraphicsView::drawForeground(painter, rect);
+}

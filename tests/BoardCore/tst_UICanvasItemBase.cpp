@@ -1,0 +1,355 @@
+#include "CanvasTestSupport.h"
+
+#include "UICanvasItemBase.h"
+#include "UICanvasItemManager.h"
+#include "UICanvasRectItem.h"
+#include "UICanvasScreenItem.h"
+#include "UICanvasView.h"
+#include "UICanvasWindowItem.h"
+#include "UndoCmdCore.h"
+
+#include "NDAttributeBase.h"
+#include "NDAttributeGroup.h"
+#include "NDNodeBase.h"
+
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QUndoStack>
+#include <QtTest>
+
+using namespace CanvasTest;
+
+class tst_UICanvasItemBase : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void newItemGeometryAndAttributes();
+    void sizeEditLimits_data();
+    void sizeEditLimits();
+    void ratioResize();
+    void positionEditRefusedWhenNotMovable();
+    void windowAnnouncesEditsOnlyWhenIdle();
+    void resizeHandleHitArea_data();
+    void resizeHandleHitArea();
+    void resizeDragLowerBound_data();
+    void resizeDragLowerBound();
+    void shortMoveMovesNothing();
+    void moveDragIsOneUndoStep_data();
+    void moveDragIsOneUndoStep();
+    void layerBudget_data();
+    void layerBudget();
+    void storeJson();
+    void fillJsonSkipsUnknownNames();
+
+private:
+    UICanvasItemManager *manager() const { return UICanvasItemManager::getCurrentCanvasManager(); }
+    QSharedPointer<UICanvasItemBase> create(UICanvasItemManager::CanvasItemType type)
+    {
+        return manager()->createCanvasItem(type, QString(), true);
+    }
+    int undoCount() const { return manager()->getCurrentUndoCmdCore()->undoStack()->count(); }
+
+    UICanvasView *m_view = nullptr;
+    Ports m_ports;
+};
+
+void tst_UICanvasItemBase::initTestCase()
+{
+    // Before any canvas exists there is no current manager, and items start at the origin.
+    QVERIFY(!UICanvasItemManager::getCurrentCanvasManager());
+    {
+        UICanvasRectItem lonely;
+        QCOMPARE(lonely.pos(), QPointF(0, 0));
+        QCOMPARE(lonely.size(), QSize(100, 100));
+    }
+    useRaster();
+    m_view = new UICanvasView;
+    m_view->resize(2000, 1200);
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view));
+    QVERIFY(manager());
+    m_ports.install();
+}
+
+void tst_UICanvasItemBase::cleanup()
+{
+    manager()->cleanAll();
+    m_ports.inputs.clear();
+    m_ports.outputs.clear();
+}
+
+void tst_UICanvasItemBase::newItemGeometryAndAttributes()
+{
+    auto item = create(UICanvasItemManager::RectNode);
+    QCOMPARE(item->size(), QSize(100, 100));
+    QCOMPARE(item->pos(), QPointF(960, 540));
+    QCOMPARE(item->getItemOperator(), UICanvasItemBase::OperatorNone);
+    QCOMPARE(item->type(), int(QGraphicsItem::UserType));
+
+    QList<NDAttributeGroup *> groups;
+    item->getCurrentNode()->getAllAttributeGroups(groups);
+    QCOMPARE(groups.size(), 1);
+    QCOMPARE(groups.first()->getName(), QStringLiteral("BaseAttr"));
+    QList<NDAttributeBase *> attributes;
+    groups.first()->getAttributes(attributes);
+    QStringList names;
+    for (NDAttributeBase *attribute : attributes)
+        names << attribute->getName();
+    QCOMPARE(names, (QStringList{"xPt", "yPt", "width", "height"}));
+    QCOMPARE(item->getCurrentNode()->getAttribute("xPt")->getValue().toInt(), 960);
+}
+
+void tst_UICanvasItemBase::sizeEditLimits_data()
+{
+    QTest::addColumn<QString>("attribute");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("width 9 refused") << "width" << 9 << QSize(100, 100);
+    QTest::newRow("width 10 accepted") << "width" << 10 << QSize(10, 100);
+    QTest::newRow("height 9 refused") << "height" << 9 << QSize(100, 100);
+    QTest::newRow("height 300 accepted") << "height" << 300 << QSize(100, 300);
+}
+
+void tst_UICanvasItemBase::sizeEditLimits()
+{
+    QFETCH(QString, attribute);
+    QFETCH(int, value);
+    QFETCH(QSize, size);
+    auto item = create(UICanvasItemManager::RectNode);
+    NDAttributeBase *attr = item->getCurrentNode()->getAttribute(attribute);
+    attr->setValue(value, false);
+    QCOMPARE(item->size(), size);
+    QCOMPARE(attr->getValue().toInt(), attribute == "width" ? size.width() : size.height());
+}
+
+void tst_UICanvasItemBase::ratioResize()
+{
+    auto item = create(UICanvasItemManager::RectNode);
+    item->setItemResizeRatio(true, 2.0);
+    NDAttributeBase *width = item->getCurrentNode()->getAttribute("width");
+    NDAttributeBase *height = item->getCurrentNode()->getAttribute("height");
+    width->setValue(40, false);
+    QCOMPARE(item->size(), QSize(40, 20));
+    QCOMPARE(height->getValue().toInt(), 20);
+    width->setValue(18, false);
+    QCOMPARE(item->size(), QSize(40, 20));
+    QCOMPARE(width->getValue().toInt(), 40);
+}
+
+void tst_UICanvasItemBase::positionEditRefusedWhenNotMovable()
+{
+    auto item = create(UICanvasItemManager::RectNode);
+    item->setItemMoveable(false);
+    QSignalSpy spy(item->getCurrentNode()->getAttribute("xPt"), &NDAttributeBase::valueChanged);
+    item->getCurrentNode()->getAttribute("xPt")->setValue(100, false);
+    QCOMPARE(item->pos().x(), 960.0);
+    QCOMPARE(item->getCurrentNode()->getAttribute("xPt")->getValue().toInt(), 960);
+    QCOMPARE(spy.count(), 1); // the edit itself; the refusal is silent
+}
+
+void tst_UICanvasItemBase::windowAnnouncesEditsOnlyWhenIdle()
+{
+    auto item = create(UICanvasItemManager::WindowNode);
+    auto *window = static_cast<UICanvasWindowItem *>(item.data());
+    window->setWindowInfo(NET_SDK::_WINDOW_INFO());
+    QSignalSpy moves(manager(), &UICanvasItemManager::preMoveWindow);
+    QSignalSpy resizes(manager(), &UICanvasItemManager::preResizeWindow);
+    item->getCurrentNode()->getAttribute("xPt")->setValue(200, false);
+    item->getCurrentNode()->getAttribute("width")->setValue(300, false);
+    QCOMPARE(moves.count(), 0);
+    QCOMPARE(resizes.count(), 0);
+    item->setItemOperator(UICanvasItemBase::OperatorIdle);
+    item->getCurrentNode()->getAttribute("xPt")->setValue(220, false);
+    item->getCurrentNode()->getAttribute("width")->setValue(320, false);
+    QCOMPARE(moves.count(), 1);
+    QCOMPARE(resizes.count(), 1);
+    QCOMPARE(moves.first().first().value<UICanvasWindowItem *>(), window);
+}
+
+void tst_UICanvasItemBase::resizeHandleHitArea_data()
+{
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<double>("screenPixels");
+    QTest::addColumn<bool>("resize");
+    QTest::newRow("zoom 1, 20 px") << 1.0 << 20.0 << true;
+    QTest::newRow("zoom 1, 25 px") << 1.0 << 25.0 << false;
+    QTest::newRow("zoom 0.5, 20 px") << 0.5 << 20.0 << true;
+    QTest::newRow("zoom 0.5, 25 px") << 0.5 << 25.0 << false;
+}
+
+void tst_UICanvasItemBase::resizeHandleHitArea()
+{
+    QFETCH(double, zoom);
+    QFETCH(double, screenPixels);
+    QFETCH(bool, resize);
+    m_view->setZoom(zoom, zoom);
+    auto item = create(UICanvasItemManager::RectNode);
+    item->setSize(400, 400);
+    item->setPos(100, 100);
+    // Along the diagonal towards the inside, in scene units.
+    const double d = screenPixels / zoom / std::sqrt(2.0);
+    const QPointF corner(500, 500);
+    press(m_view, corner - QPointF(d, d));
+    QCOMPARE(item->getItemOperator() == UICanvasItemBase::OperatorResize, resize);
+    release(m_view, corner - QPointF(d, d));
+}
+
+void tst_UICanvasItemBase::resizeDragLowerBound_data()
+{
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<int>("minimum");
+    QTest::newRow("zoom 1") << 1.0 << 24;
+    QTest::newRow("zoom 0.5") << 0.5 << 48;
+}
+
+void tst_UICanvasItemBase::resizeDragLowerBound()
+{
+    QFETCH(double, zoom);
+    QFETCH(int, minimum);
+    m_view->setZoom(zoom, zoom);
+    auto item = create(UICanvasItemManager::RectNode);
+    item->setSize(400, 300);
+    item->setPos(100, 100);
+    const int before = undoCount();
+    drag(m_view, QPointF(498, 398), QPointF(105, 105));
+    QCOMPARE(item->size(), QSize(minimum, minimum));
+    QCOMPARE(undoCount(), before + 1);
+    manager()->undo();
+    QCOMPARE(item->size(), QSize(400, 300));
+}
+
+void tst_UICanvasItemBase::shortMoveMovesNothing()
+{
+    auto item = create(UICanvasItemManager::RectNode);
+    item->setPos(300, 300);
+    const int before = undoCount();
+    const int distance = QApplication::startDragDistance();
+    drag(m_view, QPointF(350, 350), QPointF(350 + distance - 2, 350), 2);
+    QCOMPARE(item->pos(), QPointF(300, 300));
+    QCOMPARE(undoCount(), before);
+    QCOMPARE(item->getItemOperator(), UICanvasItemBase::OperatorIdle);
+}
+
+void tst_UICanvasItemBase::moveDragIsOneUndoStep_data()
+{
+    QTest::addColumn<double>("zoom");
+    QTest::newRow("zoom 1") << 1.0;
+    QTest::newRow("zoom 0.5") << 0.5;
+}
+
+void tst_UICanvasItemBase::moveDragIsOneUndoStep()
+{
+    QFETCH(double, zoom);
+    m_view->setZoom(zoom, zoom);
+    auto item = create(UICanvasItemManager::RectNode);
+    item->setPos(300, 300);
+    const int before = undoCount();
+    drag(m_view, QPointF(350, 350), QPointF(550, 450), 5);
+    QCOMPARE(item->pos(), QPointF(500, 400));
+    QCOMPARE(item->getCurrentNode()->getAttribute("xPt")->getValue().toInt(), 500);
+    QCOMPARE(undoCount(), before + 1);
+    QCOMPARE(item->getItemOperator(), UICanvasItemBase::OperatorIdle);
+    manager()->undo();
+    QCOMPARE(item->pos(), QPointF(300, 300));
+    manager()->redo();
+    QCOMPARE(item->pos(), QPointF(500, 400));
+}
+
+void tst_UICanvasItemBase::layerBudget_data()
+{
+    QTest::addColumn<QList<int>>("windowInputTypes");
+    QTest::addColumn<bool>("background");
+    QTest::addColumn<bool>("limited");
+    QTest::newRow("4K60 + 4K60 + 4K = 10") << QList<int>{24, 24, 17} << false << true;
+    QTest::newRow("four 4K60 + background = 17") << QList<int>{24, 24, 24, 24} << true << true;
+    QTest::newRow("two 4K60 = 8") << QList<int>{24, 24} << false << false;
+    QTest::newRow("eight HDMI = 8") << QList<int>{1, 1, 1, 1, 1, 1, 1, 1} << false << false;
+    QTest::newRow("eight HDMI + background = 9") << QList<int>{1, 1, 1, 1, 1, 1, 1, 1} << true << true;
+    QTest::newRow("absent input cards count nothing") << QList<int>{0, 0, 0, 0, 0, 0, 0, 0, 0} << false << false;
+}
+
+void tst_UICanvasItemBase::layerBudget()
+{
+    QFETCH(QList<int>, windowInputTypes);
+    QFETCH(bool, background);
+    QFETCH(bool, limited);
+
+    // Two tiles on output card 0, one on card 1, one without a card.
+    m_ports.addOutput(0, 1);
+    m_ports.addOutput(1, 1);
+    m_ports.addOutput(4, 1);
+    const int outputs[] = {0, 1, 4, 9};
+    QList<UICanvasScreenItem *> tiles;
+    for (int i = 0; i < 4; ++i) {
+        auto tile = static_cast<UICanvasScreenItem *>(create(UICanvasItemManager::ScreenNode).data());
+        tile->setScreenMapInfo({i, 0, outputs[i], 0, 0, 480, 270, 1.0});
+        tile->setPos(480 * i, 0);
+        tile->setSize(480, 270);
+        tiles << tile;
+    }
+    if (background)
+        tiles.at(0)->setPixmap(QPixmap(8, 8));
+    for (int i = 0; i < windowInputTypes.size(); ++i) {
+        m_ports.addInput(i, windowInputTypes.at(i));
+        auto window = static_cast<UICanvasWindowItem *>(create(UICanvasItemManager::WindowNode).data());
+        NET_SDK::_WINDOW_INFO info;
+        info.windowIndex = i;
+        info.source = i;
+        window->setWindowInfo(info);
+        window->setPos(20 + 10 * i, 20);
+        window->setSize(100, 100);
+    }
+    // A window that is not open on the processor adds nothing.
+    m_ports.addInput(50, 24);
+    auto closed = static_cast<UICanvasWindowItem *>(create(UICanvasItemManager::WindowNode).data());
+    NET_SDK::_WINDOW_INFO closedInfo;
+    closedInfo.source = 50;
+    closed->setWindowInfo(closedInfo);
+    closed->setPos(30, 30);
+    closed->setSize(100, 100);
+
+    auto dragged = create(UICanvasItemManager::RectNode);
+    dragged->setPos(600, 600);
+    press(m_view, QPointF(650, 650));
+    moveHeld(m_view, QPointF(680, 650));
+    moveHeld(m_view, QPointF(700, 660));
+    QCOMPARE(tiles.at(0)->isResourceLimited(), limited);
+    QCOMPARE(tiles.at(1)->isResourceLimited(), limited); // same card, no window on it
+    QVERIFY(!tiles.at(2)->isResourceLimited());
+    QVERIFY(!tiles.at(3)->isResourceLimited());
+    release(m_view, QPointF(700, 660));
+    for (UICanvasScreenItem *tile : tiles)
+        QVERIFY(!tile->isResourceLimited());
+}
+
+void tst_UICanvasItemBase::storeJson()
+{
+    auto item = create(UICanvasItemManager::RectNode);
+    item->setItemMoveable(true);
+    item->setPos(100.4, 200.6);
+    const QJsonObject json = item->getStoreJson(30);
+    QCOMPARE(json.value("name").toString(), item->getCurrentNode()->getNodeName());
+    QCOMPARE(json.value("type").toInt(), 2);
+    const QJsonObject attributes = json.value("attribute").toObject();
+    QCOMPARE(attributes.value("xPt").toInt(), 130);
+    QCOMPARE(attributes.value("yPt").toInt(), 231);
+    QCOMPARE(attributes.value("width").toInt(), 100);
+    QVERIFY(!attributes.contains("zPt"));
+}
+
+void tst_UICanvasItemBase::fillJsonSkipsUnknownNames()
+{
+    auto item = create(UICanvasItemManager::RectNode);
+    QJsonObject attributes{{"xPt", 12.0}, {"bogus", 3}, {"width", 250.0}};
+    item->fillJsonInfo(QJsonObject{{"attribute", attributes}});
+    QCOMPARE(item->pos().x(), 12.0);
+    QCOMPARE(item->size().width(), 250);
+    QVERIFY(!item->getCurrentNode()->getAttribute("bogus"));
+}
+
+QTEST_MAIN(tst_UICanvasItemBase)
+#include "tst_UICanvasItemBase.moc"
