@@ -38,14 +38,22 @@ std::vector<Pair> makePairs()
     return pairs;
 }
 
+// The best of five passes over all pairs, so that caches are warm and a busy machine
+// disturbs the figure less.
 template<typename Call>
 double nanosecondsPerCall(const std::vector<Pair> &pairs, Call call)
 {
-    const auto start = std::chrono::steady_clock::now();
-    for (const Pair &pair : pairs)
-        call(pair);
-    const auto end = std::chrono::steady_clock::now();
-    return std::chrono::duration<double, std::nano>(end - start).count() / pairs.size();
+    double best = 0;
+    for (int pass = 0; pass < 5; pass++) {
+        const auto start = std::chrono::steady_clock::now();
+        for (const Pair &pair : pairs)
+            call(pair);
+        const auto end = std::chrono::steady_clock::now();
+        const double ns = std::chrono::duration<double, std::nano>(end - start).count() / pairs.size();
+        if (pass == 0 || ns < best)
+            best = ns;
+    }
+    return best;
 }
 
 } // namespace
@@ -101,13 +109,15 @@ int main()
         }
         size_t index = 0;
         cvtModel = nanosecondsPerCall(pairs, [&](const Pair &) {
-            prepared[index].CalculateCVT();
-            sink = sink + prepared[index++].GetActualPClock();
+            DetailedResolutionClass &timing = prepared[index++ % prepared.size()];
+            timing.CalculateCVT();
+            sink = sink + timing.GetActualPClock();
         });
         index = 0;
         rbModel = nanosecondsPerCall(pairs, [&](const Pair &) {
-            prepared[index].CalculateCVTRB();
-            sink = sink + prepared[index++].GetActualPClock();
+            DetailedResolutionClass &timing = prepared[index++ % prepared.size()];
+            timing.CalculateCVTRB();
+            sink = sink + timing.GetActualPClock();
         });
         std::printf("%-28s %12.0f\n", "CalculateCVT alone", cvtModel);
         std::printf("%-28s %12.0f\n", "CalculateCVTRB alone", rbModel);
