@@ -306,6 +306,8 @@ inline void asciiStrToBytes_data()
     QTest::newRow("backslash-at-end") << "a\\" << QByteArray("a\\");
     QTest::newRow("hex-escape") << "\\x41\\x0a" << QByteArray("A\n");
     QTest::newRow("hex-escape-bad") << "\\xzz" << QByteArray("\0", 1);
+    QTest::newRow("hex-escape-sign") << "\\x+f\\x-1" << QByteArray("\0\0", 2);
+    QTest::newRow("hex-escape-blank") << "\\x f" << QByteArray("\0", 1);
     QTest::newRow("wide-char") << QString::fromUtf8("中") << QByteArray("?");
     QTest::newRow("dc4") << "\\DC4" << QByteArray("\x14");
 }

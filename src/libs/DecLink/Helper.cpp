@@ -236,9 +236,10 @@ QByteArray Helper::AsciiStrToByteArray(const QString &text)
             continue;
         }
         if (i + 3 < length && text.at(i + 1) == QLatin1Char('x')) {
-            bool ok = false;
-            const int value = text.mid(i + 2, 2).toInt(&ok, 16);
-            bytes.append(char(ok ? value : 0));
+            // Exactly two hex digits; anything else (a sign, a blank) gives 0.
+            const int h = hexValue(text.at(i + 2));
+            const int l = hexValue(text.at(i + 3));
+            bytes.append(static_cast<char>(h >= 0 && l >= 0 ? h * 16 + l : 0));
             i += 4;
             continue;
         }

@@ -125,8 +125,8 @@ QByteArray Helper::HexStrToByteArray(const QString &text)
             break;
         const QChar hi = text.at(p);
         const QChar lo = text.at(p + 1);
-        const char h = hi.unicode() > 0xFF ? char(-1) : ConvertHexChar(hi.toLatin1());
-        const char l = lo.unicode() > 0xFF ? char(-1) : ConvertHexChar(lo.toLatin1());
+        const signed char h = hi.unicode() > 0xFF ? -1 : static_cast<signed char>(ConvertHexChar(hi.toLatin1()));
+        const signed char l = lo.unicode() > 0xFF ? -1 : static_cast<signed char>(ConvertHexChar(lo.toLatin1()));
         if (h < 0 || l < 0)
             break;
         out.append(static_cast<char>(h * 16 + l));
@@ -239,9 +239,12 @@ QByteArray Helper::AsciiStrToByteArray(const QString &text)
         }
         // A backslash: an escape, a doubled backslash, or a literal backslash.
         if (i + 1 < size && text.at(i + 1) == QLatin1Char('x') && i + 3 < size) {
-            bool ok = false;
-            const int value = text.mid(i + 2, 2).toInt(&ok, 16);
-            out.append(static_cast<char>(ok ? value : 0));
+            // Exactly two hex digits; anything else (a sign, a blank) gives 0.
+            const QChar high = text.at(i + 2);
+            const QChar low = text.at(i + 3);
+            const int h = high.unicode() > 0xFF ? -1 : static_cast<signed char>(ConvertHexChar(high.toLatin1()));
+            const int l = low.unicode() > 0xFF ? -1 : static_cast<signed char>(ConvertHexChar(low.toLatin1()));
+            out.append(static_cast<char>(h >= 0 && l >= 0 ? h * 16 + l : 0));
             i += 4;
             continue;
         }
