@@ -1,7 +1,0 @@
-#include "propeditors_export.h"
-
-// Identifies the library in logs and version dialogs.
-PROPEDITORS_EXPORT const char *propeditorsLibraryName()
-{
-    return "PropEditors";
-}

@@ -1,0 +1,3 @@
+#include "PropEditorsLog.h"
+
+Q_LOGGING_CATEGORY(lcPropEditors, "tessellon.propeditors")
