@@ -1,9 +1,11 @@
 #include "Theme.h"
 
+#include "Explorer.h"
 #include "ShellResources.h"
 
 #include <QCanpool.h>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 namespace {
@@ -59,6 +61,41 @@ QColor Theme::g_tinyTabNormalColor = QColor::fromRgba(0x640064c8u);
 QColor Theme::g_tinyTabSlideColor = QColor::fromRgba(0xfffa0000u);
 QColor Theme::g_appBackgroundColor = QColor::fromRgba(0xff074d8bu);
 QColor Theme::g_appForegroundColor = QColor::fromRgba(0xffffffffu);
+QColor Theme::g_color;
+QColor Theme::g_oddColor;
+QColor Theme::g_evenColor;
+QColor Theme::g_checkColor;
+QColor Theme::g_modifiedColor;
+
+void Theme::init()
+{
+    QString fileName = themeFileName();
+    if (fileName.isEmpty()) {
+        for (const QFileInfo &info : Explorer::getThemeFiles()) {
+            if (info.baseName() == QLatin1String("default"))
+                fileName = info.absoluteFilePath();
+        }
+    }
+    loadTheme(fileName);
+}
+
+void Theme::setClassicTheme()
+{
+    g_color = QColor(0, 0, 0);
+    g_evenColor = QColor(255, 255, 255);
+    g_oddColor = QColor(233, 231, 227);
+    g_checkColor = QColor(128, 0, 255);
+    g_modifiedColor = QColor(0, 0, 0);
+}
+
+void Theme::setFlatdarkTheme()
+{
+    g_color = QColor(200, 200, 200);
+    g_evenColor = QColor(64, 66, 68);
+    g_oddColor = QColor(46, 47, 48);
+    g_checkColor = QColor(255, 106, 173);
+    g_modifiedColor = QColor(0, 200, 0);
+}
 
 QString Theme::themeFileName()
 {

@@ -10,6 +10,9 @@ class Theme
 public:
     Theme() = delete;
 
+    // Loads the theme the settings name; with an empty setting, the last file named "default.*"
+    // in the application's theme folder.
+    static void init();
     // The setting "theme", default ":/theme/defaulttheme".
     static QString themeFileName();
     // Reads the eighteen colour keys of the file; a missing file changes nothing, a missing
@@ -19,6 +22,9 @@ public:
     static QString themeName(const QString &fileName);
     // Stores the file as setting "theme", then loads it.
     static void setTheme(const QString &fileName);
+    // Set the five list colours below.
+    static void setClassicTheme();
+    static void setFlatdarkTheme();
 
     static QColor g_fancyBarHoverColor;
     static QColor g_fancyBarPressColor;
@@ -41,4 +47,11 @@ public:
 
     static QColor g_appBackgroundColor;
     static QColor g_appForegroundColor;
+
+    // List colours of the two presets; invalid until a preset is set.
+    static QColor g_color;
+    static QColor g_oddColor;
+    static QColor g_evenColor;
+    static QColor g_checkColor;
+    static QColor g_modifiedColor;
 };

@@ -2,6 +2,80 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
     <context>
+        <name>CustomColorDialog</name>
+        <message>
+            <source>Select Color</source>
+            <translation>选择颜色</translation>
+        </message>
+    </context>
+    <context>
+        <name>CustomFontDialog</name>
+        <message>
+            <source>Select Font</source>
+            <translation>选择字体</translation>
+        </message>
+    </context>
+    <context>
+        <name>InputDialog</name>
+        <message>
+            <source>Ok</source>
+            <translation>确定</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>取消</translation>
+        </message>
+    </context>
+    <context>
+        <name>InputWidget</name>
+        <message>
+            <source>输入内容不能为空！</source>
+            <translation>输入内容不能为空！</translation>
+        </message>
+    </context>
+    <context>
+        <name>MessageBoxDialog</name>
+        <message>
+            <source>Success</source>
+            <translation>成功</translation>
+        </message>
+        <message>
+            <source>Information</source>
+            <translation>信息</translation>
+        </message>
+        <message>
+            <source>Warning</source>
+            <translation>警告</translation>
+        </message>
+        <message>
+            <source>Critical</source>
+            <translation>错误</translation>
+        </message>
+        <message>
+            <source>Question</source>
+            <translation>询问</translation>
+        </message>
+        <message>
+            <source>Ok</source>
+            <translation>确定</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>取消</translation>
+        </message>
+    </context>
+    <context>
+        <name>ScreenSwitchWidget</name>
+        <message>
+            <source>上一页</source>
+            <translation>上一页</translation>
+        </message>
+        <message>
+            <source>下一页</source>
+            <translation>下一页</translation>
+        </message>
+    </context>
+    <context>
         <name>SkinDialog</name>
         <message>
             <source>Change Skin Center</source>

@@ -9,10 +9,84 @@
         </message>
     </context>
     <context>
+        <name>CustomColorDialog</name>
+        <message>
+            <source>Select Color</source>
+            <translation>選擇顏色</translation>
+        </message>
+    </context>
+    <context>
+        <name>CustomFontDialog</name>
+        <message>
+            <source>Select Font</source>
+            <translation>選擇字體</translation>
+        </message>
+    </context>
+    <context>
+        <name>InputDialog</name>
+        <message>
+            <source>Ok</source>
+            <translation>確定</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>取消</translation>
+        </message>
+    </context>
+    <context>
+        <name>InputWidget</name>
+        <message>
+            <source>输入内容不能为空！</source>
+            <translation>輸入內容不能為空！</translation>
+        </message>
+    </context>
+    <context>
         <name>MenuMode</name>
         <message>
             <source>Tools</source>
             <translation>工具</translation>
+        </message>
+    </context>
+    <context>
+        <name>MessageBoxDialog</name>
+        <message>
+            <source>Success</source>
+            <translation>成功</translation>
+        </message>
+        <message>
+            <source>Information</source>
+            <translation>資訊</translation>
+        </message>
+        <message>
+            <source>Warning</source>
+            <translation>警告</translation>
+        </message>
+        <message>
+            <source>Critical</source>
+            <translation>錯誤</translation>
+        </message>
+        <message>
+            <source>Question</source>
+            <translation>問題</translation>
+        </message>
+        <message>
+            <source>Ok</source>
+            <translation>確定</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>取消</translation>
+        </message>
+    </context>
+    <context>
+        <name>ScreenSwitchWidget</name>
+        <message>
+            <source>上一页</source>
+            <translation>上一頁</translation>
+        </message>
+        <message>
+            <source>下一页</source>
+            <translation>下一頁</translation>
         </message>
     </context>
     <context>

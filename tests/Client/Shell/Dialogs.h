@@ -1,0 +1,57 @@
+#pragma once
+
+// Helpers for driving modal dialogs from a test: a timer looks for the dialog once its modal
+// loop runs and acts on it.
+#include "Screenshot.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QScreen>
+#include <QDialog>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+namespace ShellTest {
+
+// Calls `act` with the first visible top-level widget of type T as soon as one shows up
+// (polling every 10 ms, giving up after `timeoutMs`).
+template<typename T>
+void whenShown(std::function<void(T *)> act, int timeoutMs = 5000)
+{
+    auto *timer = new QTimer;
+    auto *elapsed = new int(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, elapsed, act, timeoutMs] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *t = qobject_cast<T *>(w); t && t->isVisible()) {
+                timer->stop();
+                timer->deleteLater();
+                delete elapsed;
+                act(t);
+                return;
+            }
+        }
+        *elapsed += 10;
+        if (*elapsed > timeoutMs) {
+            timer->stop();
+            timer->deleteLater();
+            delete elapsed;
+        }
+    });
+    timer->start(10);
+}
+
+// Under a real X server: saves what the screen shows over `window` (with the toasts and masks
+// that are windows of their own) as <screenshotDir>/<name>.png. Offscreen: the window alone.
+inline QString saveScreenArea(QWidget *window, const QString &name)
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !screen)
+        return TestSupport::saveScreenshot(window, name);
+    const QRect r = window->frameGeometry();
+    const QString path = QDir(TestSupport::screenshotDir()).filePath(name + QStringLiteral(".png"));
+    return screen->grabWindow(0, r.x(), r.y(), r.width(), r.height()).save(path) ? path : QString();
+}
+
+} // namespace ShellTest

@@ -1,0 +1,235 @@
+// Wait mask: disabling and covering a window, nesting, the main window as default parent, the
+// inert guard, the wait bar that takes paint events only.
+#include "CWaitMask.h"
+#include "Dialogs.h"
+#include "MainWindow.h"
+#include "QtWaitProgressBar.h"
+#include "Screenshot.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+class tst_CWaitMask : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void inertWithoutMainWindow();
+    void coversAreaAndDisablesParent();
+    void nestedMasksKeepWindowDisabled();
+    void hideThenScopeEndReleasesOnce();
+    void createdHidden();
+    void waitBarTakesPaintOnly();
+    void mainWindowIsDefaultParent();
+    void mainWindowClearsItsInstance();
+};
+
+void tst_CWaitMask::inertWithoutMainWindow()
+{
+    QVERIFY(!MainWindow::isInitialized());
+    QWidget other;
+    other.show();
+    {
+        CWaitMask mask;
+        QVERIFY(!mask.isShown());
+        QVERIFY(!mask.mask());
+        QVERIFY(!mask.parent());
+        mask.show();
+        QVERIFY(!mask.isShown());
+        mask.hide();
+    }
+    QVERIFY(other.isEnabled());
+}
+
+void tst_CWaitMask::coversAreaAndDisablesParent()
+{
+    QWidget window;
+    window.resize(600, 400);
+    auto *layout = new QVBoxLayout(&window);
+    auto *button = new QPushButton(QStringLiteral("Apply"), &window);
+    button->setMinimumSize(300, 200);
+    layout->addWidget(button);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QPointer<MaskDialog> dialog;
+    {
+        CWaitMask mask(&window, button, true);
+        QVERIFY(mask.isShown());
+        dialog = mask.mask();
+        QVERIFY(dialog);
+        QVERIFY(!window.isEnabled());
+        QCOMPARE(dialog->parentWidget(), &window);
+        QCOMPARE(dialog->geometry(), button->geometry());
+        QVERIFY(dialog->isVisible());
+        QVERIFY(dialog->testAttribute(Qt::WA_DeleteOnClose));
+        QVERIFY(qAbs(dialog->windowOpacity() - 0.7) < 0.01);
+        QVERIFY(dialog->windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(dialog->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+        QCOMPARE(dialog->waitBar()->waitType(), QtWaitProgressBar::CircleWait);
+        QCOMPARE(dialog->waitBar()->foreColor(), QColor(64, 66, 68));
+        QCOMPARE(dialog->waitBar()->minimumSize(), QSize(120, 120));
+
+        // Clicks do not reach the disabled window.
+        QSignalSpy clicked(button, &QPushButton::clicked);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(clicked.count(), 0);
+    }
+    QVERIFY(window.isEnabled());
+    QVERIFY(!dialog);
+
+    // Without an area the mask takes the parent's own rectangle.
+    CWaitMask whole(&window, nullptr, true);
+    QCOMPARE(whole.mask()->geometry(), window.geometry());
+}
+
+void tst_CWaitMask::nestedMasksKeepWindowDisabled()
+{
+    QWidget window;
+    window.resize(300, 200);
+    window.show();
+    QPointer<MaskDialog> outerDialog;
+    QPointer<MaskDialog> innerDialog;
+    {
+        CWaitMask outer(&window);
+        outerDialog = outer.mask();
+        {
+            CWaitMask inner(&window);
+            innerDialog = inner.mask();
+            QCOMPARE(CWaitMask::depth(&window), 2);
+        }
+        // The outer operation still runs: the window stays disabled under its mask.
+        QVERIFY(!innerDialog);
+        QVERIFY(!window.isEnabled());
+        QVERIFY(outerDialog && outerDialog->isVisible());
+        QCOMPARE(CWaitMask::depth(&window), 1);
+    }
+    QVERIFY(window.isEnabled());
+    QVERIFY(!outerDialog);
+    QCOMPARE(CWaitMask::depth(&window), 0);
+}
+
+void tst_CWaitMask::hideThenScopeEndReleasesOnce()
+{
+    QWidget window;
+    window.show();
+    CWaitMask outer(&window);
+    QPointer<MaskDialog> dialog;
+    {
+        CWaitMask mask(&window);
+        dialog = mask.mask();
+        mask.hide();
+        QVERIFY(!mask.isShown());
+        QVERIFY(!dialog);
+        QCOMPARE(CWaitMask::depth(&window), 1);
+        mask.hide();
+        mask.show(); // nothing left to show
+        QVERIFY(!mask.isShown());
+    }
+    // The inner guard released its hold once; the outer one still holds the window.
+    QCOMPARE(CWaitMask::depth(&window), 1);
+    QVERIFY(!window.isEnabled());
+    outer.hide();
+    QVERIFY(window.isEnabled());
+}
+
+void tst_CWaitMask::createdHidden()
+{
+    QWidget window;
+    window.show();
+    QPointer<MaskDialog> dialog;
+    {
+        CWaitMask mask(&window, nullptr, false);
+        dialog = mask.mask();
+        QVERIFY(dialog);
+        QVERIFY(!dialog->isVisible());
+        QVERIFY(!window.isEnabled());
+        mask.hide(); // not up yet: nothing to take down
+        QVERIFY(!window.isEnabled());
+        mask.show();
+        QVERIFY(mask.isShown());
+        QVERIFY(dialog->isVisible());
+        mask.show();
+        QVERIFY(dialog->isVisible());
+    }
+    QVERIFY(window.isEnabled());
+    QVERIFY(!dialog);
+
+    // Never shown: the end of the guard still gives the window back.
+    {
+        CWaitMask mask(&window, nullptr, false);
+        dialog = mask.mask();
+    }
+    QVERIFY(window.isEnabled());
+    QVERIFY(!dialog);
+}
+
+void tst_CWaitMask::waitBarTakesPaintOnly()
+{
+    QWidget window;
+    window.resize(400, 300);
+    window.show();
+    CWaitMask mask(&window);
+    QtWaitProgressBar *bar = mask.mask()->waitBar();
+    QVERIFY(QTest::qWaitForWindowExposed(mask.mask()));
+
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+    QPaintEvent paint(QRect(0, 0, 10, 10));
+    QObject *filter = mask.mask();
+    QVERIFY(filter->eventFilter(bar, &press));
+    QVERIFY(filter->eventFilter(bar, &key));
+    QVERIFY(!filter->eventFilter(bar, &paint));
+    // Sent for real, the press is eaten before the bar sees it.
+    QVERIFY(QCoreApplication::sendEvent(bar, &press));
+
+    // It keeps turning while the event loop runs.
+    const int angle = bar->angle();
+    QTRY_VERIFY_WITH_TIMEOUT(bar->angle() != angle, 2000);
+    TestSupport::saveScreenshot(mask.mask(), QStringLiteral("wait_mask"));
+}
+
+void tst_CWaitMask::mainWindowIsDefaultParent()
+{
+    MainWindow *window = MainWindow::getInstance();
+    QVERIFY(window);
+    QVERIFY(MainWindow::isInitialized());
+    QCOMPARE(MainWindow::getInstance(), window);
+    window->resize(800, 600);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    {
+        CWaitMask mask;
+        QCOMPARE(mask.parent(), window);
+        QVERIFY(!window->isEnabled());
+        QCOMPARE(mask.mask()->geometry(), window->geometry());
+        QTest::qWait(250);
+        ShellTest::saveScreenArea(window, QStringLiteral("wait_mask_main_window"));
+    }
+    QVERIFY(window->isEnabled());
+}
+
+void tst_CWaitMask::mainWindowClearsItsInstance()
+{
+    QPointer<MainWindow> window = MainWindow::getInstance();
+    QVERIFY(window);
+    window->close(); // deletes itself
+    QTRY_VERIFY(!window);
+    QVERIFY(!MainWindow::isInitialized());
+    // A mask after the window went is inert instead of reaching a deleted window.
+    CWaitMask mask;
+    QVERIFY(!mask.parent());
+    // The next call builds a fresh window.
+    QPointer<MainWindow> again = MainWindow::getInstance();
+    QVERIFY(again);
+    QVERIFY(MainWindow::isInitialized());
+    again->close();
+    QTRY_VERIFY(!again);
+    QVERIFY(!MainWindow::isInitialized());
+}
+
+QTEST_MAIN(tst_CWaitMask)
+#include "tst_CWaitMask.moc"
