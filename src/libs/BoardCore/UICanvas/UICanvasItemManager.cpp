@@ -55,7 +55,9 @@ const TypeEntry *findType(int type)
 
 void sortNames(QStringList &names)
 {
-    QCollator collator;
+    // The C locale's collation ignores the numeric mode; natural order needs a real locale.
+    const QLocale locale = QLocale().language() == QLocale::C ? QLocale(QLocale::English) : QLocale();
+    QCollator collator(locale);
     collator.setNumericMode(true);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::sort(names.begin(), names.end(), [&collator](const QString &a, const QString &b) {
@@ -206,13 +208,14 @@ QString UICanvasItemManager::nextFreeName(CanvasItemType type)
 
 QSharedPointer<UICanvasItemBase> UICanvasItemManager::createCanvasItem(CanvasItemType type, const QString &name, bool add)
 {
-    m_lastCreated.reset();
+    m_lastCreated.clear();
     UICanvasItemBase *raw = constructItem(type);
     if (!raw)
-        return m_lastCreated;
-    m_lastCreated = QSharedPointer<UICanvasItemBase>(raw);
+        return QSharedPointer<UICanvasItemBase>();
+    const QSharedPointer<UICanvasItemBase> item(raw);
+    m_lastCreated = item;
     if (!add)
-        return m_lastCreated;
+        return item;
 
     if (m_pView)
         m_pView->cleanAllSelected();
@@ -223,10 +226,10 @@ QSharedPointer<UICanvasItemBase> UICanvasItemManager::createCanvasItem(CanvasIte
     raw->getCurrentNode()->setNodeType(type);
     if (m_pView)
         m_pView->addToScene(raw);
-    m_items.insert(itemName, m_lastCreated);
+    m_items.insert(itemName, item);
     m_bNamesDirty = true;
     emit addedNode(type, itemName);
-    return m_lastCreated;
+    return item;
 }
 
 void UICanvasItemManager::addCanvasItem(QSharedPointer<UICanvasItemBase> item)
@@ -250,7 +253,7 @@ void UICanvasItemManager::addCanvasItem(QSharedPointer<UICanvasItemBase> item)
 QSharedPointer<UICanvasItemBase> UICanvasItemManager::createCanvasItemByCmd(CanvasItemType type)
 {
     m_pUndoCore->runCreateCmd(type);
-    return m_lastCreated;
+    return m_lastCreated.toStrongRef();
 }
 
 void UICanvasItemManager::deleteCanvasItemByCmd(const QStringList &names)
@@ -484,7 +487,7 @@ void UICanvasItemManager::cleanAll()
     m_bNamesDirty = true;
     for (auto it = m_typeInfo.begin(); it != m_typeInfo.end(); ++it)
         it->counter = 0;
-    m_lastCreated.reset();
+    m_lastCreated.clear();
 }
 
 void UICanvasItemManager::setKeyEditHook(KeyEditHook hook)

@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <QWeakPointer>
 
 #include <functional>
 
@@ -154,7 +155,8 @@ private:
     QMap<CanvasItemType, TypeNodeInfo> m_typeInfo;
     QPointer<UICanvasView> m_pView;
     UndoCmdCore *m_pUndoCore = nullptr;
-    QSharedPointer<UICanvasItemBase> m_lastCreated;
+    // Weak, so that an item deleted for good is not kept alive by having been the last one made.
+    QWeakPointer<UICanvasItemBase> m_lastCreated;
     QString m_copyBuffer;
     KeyEditHook m_keyEditHook;
     // Registered names in display order, rebuilt after the registry changed.
