@@ -14,6 +14,13 @@ UICustomDoubleControl::UICustomDoubleControl(QWidget *parent)
     connect(m_spinBox, &QAbstractSpinBox::editingFinished, this, &UICustomDoubleControl::onDoubleValueChanged);
 }
 
+// The focused editor reports a finished edit when it loses the focus while the row is being
+// destroyed; that must not reach the half-destroyed row.
+UICustomDoubleControl::~UICustomDoubleControl()
+{
+    m_spinBox->disconnect(this);
+}
+
 void UICustomDoubleControl::setRangeValue(double min, double max)
 {
     m_minimum = min;

@@ -11,6 +11,7 @@ class FIELDKIT_EXPORT UICustomDoubleControl : public UICustomCombineControlBase
 
 public:
     explicit UICustomDoubleControl(QWidget *parent = nullptr);
+    ~UICustomDoubleControl() override;
 
     void setRangeValue(double min, double max);
     // Ignored outside the stored range; emits nothing.

@@ -13,6 +13,13 @@ UICustomIntControl::UICustomIntControl(QWidget *parent)
     connect(m_spinBox, &QAbstractSpinBox::editingFinished, this, &UICustomIntControl::onIntValueChanged);
 }
 
+// The focused editor reports a finished edit when it loses the focus while the row is being
+// destroyed; that must not reach the half-destroyed row.
+UICustomIntControl::~UICustomIntControl()
+{
+    m_spinBox->disconnect(this);
+}
+
 void UICustomIntControl::setRangeValue(int min, int max)
 {
     m_minimum = min;

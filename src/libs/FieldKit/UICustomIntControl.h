@@ -11,6 +11,7 @@ class FIELDKIT_EXPORT UICustomIntControl : public UICustomCombineControlBase
 
 public:
     explicit UICustomIntControl(QWidget *parent = nullptr);
+    ~UICustomIntControl() override;
 
     void setRangeValue(int min, int max);
     void setSingleStep(int step);

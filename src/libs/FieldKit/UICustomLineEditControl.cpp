@@ -19,6 +19,13 @@ UICustomLineEditControl::UICustomLineEditControl(QWidget *parent)
     connect(m_toolButton, &QToolButton::clicked, this, &UICustomLineEditControl::clickedToolButton);
 }
 
+// The focused editor reports a finished edit when it loses the focus while the row is being
+// destroyed; that must not reach the half-destroyed row.
+UICustomLineEditControl::~UICustomLineEditControl()
+{
+    m_lineEdit->disconnect(this);
+}
+
 void UICustomLineEditControl::setText(const QString &text)
 {
     m_lineEdit->setText(text);

@@ -12,6 +12,7 @@ class FIELDKIT_EXPORT UICustomLineEditControl : public UICustomCombineControlBas
 
 public:
     explicit UICustomLineEditControl(QWidget *parent = nullptr);
+    ~UICustomLineEditControl() override;
 
     void setText(const QString &text);
     QString getText() const;
