@@ -1,6 +1,8 @@
 #include "FileStoreFixture.h"
 #include "UploadManager.h"
 
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 using namespace FileStoreFixture;
@@ -33,6 +35,7 @@ private slots:
     void nameWithBraces();
     void replyContent_data();
     void replyContent();
+    void serialLink();
 
     void edidRefused_data();
     void edidRefused();
@@ -66,6 +69,7 @@ void tst_UploadManager::init()
 void tst_UploadManager::cleanup()
 {
     m_device.reset();
+    link()->closeConnection();
 }
 
 QString tst_UploadManager::writeFile(const QString &name, const QByteArray &bytes)
@@ -379,6 +383,40 @@ void tst_UploadManager::captionClosingRefused()
     QVERIFY(!UploadManager::getInstance()->uploadOSD(0, QByteArray()));
     QVERIFY(log.contains(QStringLiteral("OSD上传失败4"), QtDebugMsg));
     QCOMPARE(m_device->fake->commands().last(), QByteArray("{Subscribe:1}"));
+}
+
+void tst_UploadManager::serialLink()
+{
+    // The same exchange over a socat pty pair: refused reads are told apart
+    // on the serial port too.
+    m_device.reset();
+    const QString linkEnd = m_dir.filePath(QStringLiteral("link"));
+    const QString fakeEnd = m_dir.filePath(QStringLiteral("fake"));
+    QProcess socat;
+    socat.start(QStringLiteral("socat"), {QStringLiteral("pty,raw,echo=0,link=%1").arg(linkEnd),
+                                          QStringLiteral("pty,raw,echo=0,link=%1").arg(fakeEnd)});
+    QVERIFY(socat.waitForStarted(3000));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(linkEnd) && QFileInfo::exists(fakeEnd), 5000);
+    {
+        FakeProcessor fake;
+        FakeFileStore store(&fake);
+        QVERIFY(fake.attachSerial(fakeEnd));
+        QVERIFY(link()->openSerialPort(linkEnd));
+        QByteArray content(3000, '\0');
+        for (int i = 0; i < content.size(); ++i)
+            content[i] = char(i % 253);
+        content.replace(100, 2, "\r\n");
+        QVERIFY(UploadManager::getInstance()->uploadData(QStringLiteral("Serial.dat"), content));
+        QCOMPARE(store.content(QStringLiteral("Serial.dat")), content);
+        DeviceFileStore::Result result = DeviceFileStore::NotAnswered;
+        QCOMPARE(UploadManager::getInstance()->downloadData(QStringLiteral("Serial.dat"), &result), content);
+        QCOMPARE(result, DeviceFileStore::Done);
+        QVERIFY(UploadManager::getInstance()->downloadData(QStringLiteral("None.dat"), &result).isEmpty());
+        QCOMPARE(result, DeviceFileStore::Refused);
+        link()->closeConnection();
+    }
+    socat.terminate();
+    socat.waitForFinished(3000);
 }
 
 QTEST_GUILESS_MAIN(tst_UploadManager)
