@@ -74,6 +74,7 @@ private slots:
     void failedWriteRestores();
     void lookups();
     void passwordNeverLogged();
+    void passwordAtPieceStart();
 
 private:
     UserManager *manager() { return UserManager::getInstance(); }
@@ -332,6 +333,31 @@ void tst_UserManager::passwordNeverLogged()
     QVERIFY(log.count(QStringLiteral("send data size")) > 2);
     QVERIFY2(!log.all().contains(kSecret), qPrintable(log.all()));
     QVERIFY(!log.all().contains(QStringLiteral("Tr0ub")));
+}
+
+void tst_UserManager::passwordAtPieceStart()
+{
+    // A piece that begins with a brace is logged by the link as text up to its
+    // first NUL: here the second piece starts inside a password whose UTF-16
+    // bytes hold no NUL (U+7B14 is the bytes 7B 14, a brace and a control byte).
+    NET_SDK::USER_INFO u = account(0, QString(493, QLatin1Char('n')), QString::fromUtf8("笔笔笔笔"));
+    u.comment = QString();
+    manager()->addUser(u, false);
+    const QByteArray stored = QByteArray(18, '\0') + UserManager::serialize(manager()->getAllUser());
+    QCOMPARE(stored.mid(1024, 8), QByteArray::fromHex("7b147b147b147b14"));
+    LogCapture log;
+    QVERIFY(manager()->saveData());
+    QVERIFY(log.contains(QStringLiteral("file piece at 1024, 28 bytes"), QtDebugMsg));
+    for (const LogCapture::Entry &e : log.entries()) {
+        if (e.text.startsWith(QLatin1String("send data size")))
+            QVERIFY2(e.text.contains(QLatin1String("[payload]")) || e.text.contains(QLatin1String("{File:W,User.dat")),
+                     qPrintable(e.text));
+    }
+    // The link's debug messages are back on afterwards.
+    QVERIFY(manager()->loadData());
+    QVERIFY(log.contains(QStringLiteral("content = {File:R,User.dat}"), QtDebugMsg));
+    QCOMPARE(manager()->getUserInfo(0).password, QString::fromUtf8("笔笔笔笔"));
+    QCOMPARE(m_device->store->stored(kFile), stored);
 }
 
 QTEST_GUILESS_MAIN(tst_UserManager)
