@@ -115,6 +115,8 @@ private slots:
     void colorRowDialog();
     void colorRowByValue();
     void groupControl();
+    void destroyedWhileEditing_data();
+    void destroyedWhileEditing();
 };
 
 void tst_FieldKitRows::baseLayout()
@@ -494,6 +496,46 @@ void tst_FieldKitRows::groupControl()
     group.titleItem()->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     QVERIFY(image.pixelColor(12, 15).red() > 150);  // the horizontal bar
     QVERIFY(image.pixelColor(12, 11).red() < 150);  // no vertical bar
+}
+
+void tst_FieldKitRows::destroyedWhileEditing_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("int row") << 0;
+    QTest::newRow("real row") << 1;
+    QTest::newRow("text row") << 2;
+}
+
+void tst_FieldKitRows::destroyedWhileEditing()
+{
+    // A shown row whose editor holds the focus: closing it makes the editor finish its edit
+    // while the row is being destroyed. Nothing may reach the half-destroyed row.
+    QFETCH(int, kind);
+    QWidget *row = nullptr;
+    QWidget *field = nullptr;
+    if (kind == 0) {
+        auto *r = new UICustomIntControl(nullptr);
+        row = r;
+        field = r->spinBox();
+    } else if (kind == 1) {
+        auto *r = new UICustomDoubleControl(nullptr);
+        row = r;
+        field = r->spinBox();
+    } else {
+        auto *r = new UICustomLineEditControl(nullptr);
+        row = r;
+        field = r->lineEdit();
+    }
+    int received = 0;
+    QObject context;
+    if (kind == 0)
+        connect(static_cast<UICustomIntControl *>(row), &UICustomIntControl::valueChanged, &context, [&] { ++received; });
+    row->show();
+    QApplication::setActiveWindow(row);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_1);
+    delete row;
+    QCOMPARE(received, 0);
 }
 
 QTEST_MAIN(tst_FieldKitRows)

@@ -182,6 +182,7 @@ private slots:
     void colorEditor_data();
     void colorEditor();
     void managerSeesOneFinishedEdit();
+    void panelDeletedWhileEditing();
     void screenshot();
 };
 
@@ -504,6 +505,25 @@ void tst_PropEditors::managerSeesOneFinishedEdit()
     QTest::keyClicks(editor->lineEdit(), QStringLiteral("abc"));
     QTest::keyClick(editor->lineEdit(), Qt::Key_Enter, Qt::KeypadModifier);
     QCOMPARE(flags, QList<bool>({false, false, false, false, true}));
+}
+
+void tst_PropEditors::panelDeletedWhileEditing()
+{
+    // The owner discards the panel while a spin box holds the focus with a typed digit.
+    SampleNode sample;
+    ChangeLog log(sample.width);
+    QWidget *panel = UINodeAttrControl::createNodeWidget(sample.node.get());
+    panel->show();
+    QApplication::setActiveWindow(panel);
+    auto *editor = panel->findChild<UIAttrIntControl *>();
+    editor->spinBox()->setFocus();
+    QTest::keyClick(editor->spinBox(), Qt::Key_End);
+    QTest::keyClick(editor->spinBox(), Qt::Key_Backspace);
+    QTest::keyClick(editor->spinBox(), Qt::Key_7);
+    delete panel;
+    // Closing the window is a focus loss: the typed value is committed once, as a finished edit.
+    QCOMPARE(log.text(), QStringLiteral("47(true)"));
+    sample.width->setValue(5);
 }
 
 void tst_PropEditors::screenshot()
