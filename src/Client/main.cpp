@@ -1,11 +1,17 @@
-#include <QApplication>
-#include <QLabel>
+#include "ClientStartup.h"
+
+#include <QtSingleApplication.h>
+
+#include <QDebug>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QLabel label(QStringLiteral("Tessellon"));
-    label.resize(480, 240);
-    label.show();
-    return app.exec();
+    QtSingleApplication app(QStringLiteral("Video Wall"), argc, argv);
+    if (app.isRunning()) {
+        qDebug() << "this is already running";
+        app.sendMessage(QStringLiteral("raise_window_noop"), 1000);
+        return 0;
+    }
+    ClientStartup::prepare(&app);
+    return ClientStartup::run(&app);
 }

@@ -2,6 +2,96 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
     <context>
+        <name>CommunicateSettingDialog</name>
+        <message>
+            <source>Communicate Setting</source>
+            <translation>Communicate Setting</translation>
+        </message>
+    </context>
+    <context>
+        <name>CommunicateSettingWidget</name>
+        <message>
+            <source>Setting</source>
+            <translation>Setting</translation>
+        </message>
+        <message>
+            <source>Port</source>
+            <translation>Port</translation>
+        </message>
+        <message>
+            <source>COM</source>
+            <translation>COM</translation>
+        </message>
+        <message>
+            <source>Baudrate</source>
+            <translation>Baudrate</translation>
+        </message>
+        <message>
+            <source>Search</source>
+            <translation>Search</translation>
+        </message>
+        <message>
+            <source>Apply</source>
+            <translation>Apply</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>Adv</source>
+            <translation>Adv</translation>
+        </message>
+        <message>
+            <source>Device Search</source>
+            <translation>Device Search</translation>
+        </message>
+        <message>
+            <source>Mask</source>
+            <translation>Mask</translation>
+        </message>
+        <message>
+            <source>GateWay</source>
+            <translation>GateWay</translation>
+        </message>
+        <message>
+            <source>Modify</source>
+            <translation>Modify</translation>
+        </message>
+        <message>
+            <source>IP地址不正确！</source>
+            <translation>The IP address is incorrect!</translation>
+        </message>
+        <message>
+            <source>子网掩码不正确！</source>
+            <translation>The subnet mask is incorrect!</translation>
+        </message>
+        <message>
+            <source>默认网关不正确！</source>
+            <translation>The default gateway is incorrect!</translation>
+        </message>
+        <message>
+            <source>IP地址和默认网关网段不同！</source>
+            <translation>The IP address is different from the default gateway network segment!</translation>
+        </message>
+        <message>
+            <source>MAC地址不正确！</source>
+            <translation>The MAC address is incorrect!</translation>
+        </message>
+        <message>
+            <source>确定修改设备网络吗？</source>
+            <translation>Change the network settings of this device?</translation>
+        </message>
+        <message>
+            <source>修改网络成功！</source>
+            <translation>Network modification succeeded!</translation>
+        </message>
+        <message>
+            <source>修改网络失败！</source>
+            <translation>Failed to modify the network!</translation>
+        </message>
+    </context>
+    <context>
         <name>CustomColorDialog</name>
         <message>
             <source>Select Color</source>
@@ -31,6 +121,40 @@
         <message>
             <source>输入内容不能为空！</source>
             <translation>The input content cannot be blank!</translation>
+        </message>
+    </context>
+    <context>
+        <name>LoginDialog</name>
+        <message>
+            <source>Tessellon</source>
+            <translation>Tessellon</translation>
+        </message>
+    </context>
+    <context>
+        <name>LoginWidget</name>
+        <message>
+            <source>User Login</source>
+            <translation>User Login</translation>
+        </message>
+        <message>
+            <source>User name</source>
+            <translation>User name</translation>
+        </message>
+        <message>
+            <source>Password</source>
+            <translation>Password</translation>
+        </message>
+        <message>
+            <source>记住密码</source>
+            <translation>Remember Password</translation>
+        </message>
+        <message>
+            <source>Ok</source>
+            <translation>Ok</translation>
+        </message>
+        <message>
+            <source>Set</source>
+            <translation>Set</translation>
         </message>
     </context>
     <context>
@@ -73,6 +197,32 @@
         <message>
             <source>下一页</source>
             <translation>Next</translation>
+        </message>
+    </context>
+    <context>
+        <name>StandbyDialog</name>
+        <message>
+            <source>提示</source>
+            <translation>Information</translation>
+        </message>
+        <message>
+            <source>设备已进入待机模式！</source>
+            <translation>The device has entered standby mode!</translation>
+        </message>
+        <message>
+            <source>唤醒</source>
+            <translation>Wakeup</translation>
+        </message>
+        <message>
+            <source>退出</source>
+            <translation>Exit</translation>
+        </message>
+    </context>
+    <context>
+        <name>StandbyWidget</name>
+        <message>
+            <source>设备唤醒失败！</source>
+            <translation>Device wake-up failed!</translation>
         </message>
     </context>
 </TS>

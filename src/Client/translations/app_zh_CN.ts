@@ -2,6 +2,96 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
     <context>
+        <name>CommunicateSettingDialog</name>
+        <message>
+            <source>Communicate Setting</source>
+            <translation>通讯设置</translation>
+        </message>
+    </context>
+    <context>
+        <name>CommunicateSettingWidget</name>
+        <message>
+            <source>Setting</source>
+            <translation>设置</translation>
+        </message>
+        <message>
+            <source>Port</source>
+            <translation>端口</translation>
+        </message>
+        <message>
+            <source>COM</source>
+            <translation>串口</translation>
+        </message>
+        <message>
+            <source>Baudrate</source>
+            <translation>比特率</translation>
+        </message>
+        <message>
+            <source>Search</source>
+            <translation>搜索</translation>
+        </message>
+        <message>
+            <source>Apply</source>
+            <translation>应用</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>取消</translation>
+        </message>
+        <message>
+            <source>Adv</source>
+            <translation>高级</translation>
+        </message>
+        <message>
+            <source>Device Search</source>
+            <translation>设备搜索</translation>
+        </message>
+        <message>
+            <source>Mask</source>
+            <translation>子网掩码</translation>
+        </message>
+        <message>
+            <source>GateWay</source>
+            <translation>网关</translation>
+        </message>
+        <message>
+            <source>Modify</source>
+            <translation>修改</translation>
+        </message>
+        <message>
+            <source>IP地址不正确！</source>
+            <translation>IP地址不正确！</translation>
+        </message>
+        <message>
+            <source>子网掩码不正确！</source>
+            <translation>子网掩码不正确！</translation>
+        </message>
+        <message>
+            <source>默认网关不正确！</source>
+            <translation>默认网关不正确！</translation>
+        </message>
+        <message>
+            <source>IP地址和默认网关网段不同！</source>
+            <translation>IP地址和默认网关网段不同！</translation>
+        </message>
+        <message>
+            <source>MAC地址不正确！</source>
+            <translation>MAC地址不正确！</translation>
+        </message>
+        <message>
+            <source>确定修改设备网络吗？</source>
+            <translation>确定修改设备网络吗？</translation>
+        </message>
+        <message>
+            <source>修改网络成功！</source>
+            <translation>修改网络成功！</translation>
+        </message>
+        <message>
+            <source>修改网络失败！</source>
+            <translation>修改网络失败！</translation>
+        </message>
+    </context>
+    <context>
         <name>CustomColorDialog</name>
         <message>
             <source>Select Color</source>
@@ -31,6 +121,40 @@
         <message>
             <source>输入内容不能为空！</source>
             <translation>输入内容不能为空！</translation>
+        </message>
+    </context>
+    <context>
+        <name>LoginDialog</name>
+        <message>
+            <source>Tessellon</source>
+            <translation>Tessellon</translation>
+        </message>
+    </context>
+    <context>
+        <name>LoginWidget</name>
+        <message>
+            <source>User Login</source>
+            <translation>用户登录</translation>
+        </message>
+        <message>
+            <source>User name</source>
+            <translation>用户名</translation>
+        </message>
+        <message>
+            <source>Password</source>
+            <translation>密码</translation>
+        </message>
+        <message>
+            <source>记住密码</source>
+            <translation>记住密码</translation>
+        </message>
+        <message>
+            <source>Ok</source>
+            <translation>确定</translation>
+        </message>
+        <message>
+            <source>Set</source>
+            <translation>通讯设置</translation>
         </message>
     </context>
     <context>
@@ -80,6 +204,32 @@
         <message>
             <source>Change Skin Center</source>
             <translation>皮肤设置</translation>
+        </message>
+    </context>
+    <context>
+        <name>StandbyDialog</name>
+        <message>
+            <source>提示</source>
+            <translation>提示</translation>
+        </message>
+        <message>
+            <source>设备已进入待机模式！</source>
+            <translation>设备已进入待机模式！</translation>
+        </message>
+        <message>
+            <source>唤醒</source>
+            <translation>唤醒</translation>
+        </message>
+        <message>
+            <source>退出</source>
+            <translation>退出</translation>
+        </message>
+    </context>
+    <context>
+        <name>StandbyWidget</name>
+        <message>
+            <source>设备唤醒失败！</source>
+            <translation>设备唤醒失败！</translation>
         </message>
     </context>
     <context>

@@ -9,6 +9,96 @@
         </message>
     </context>
     <context>
+        <name>CommunicateSettingDialog</name>
+        <message>
+            <source>Communicate Setting</source>
+            <translation>通訊設置</translation>
+        </message>
+    </context>
+    <context>
+        <name>CommunicateSettingWidget</name>
+        <message>
+            <source>Setting</source>
+            <translation>設置</translation>
+        </message>
+        <message>
+            <source>Port</source>
+            <translation>端口</translation>
+        </message>
+        <message>
+            <source>COM</source>
+            <translation>串口</translation>
+        </message>
+        <message>
+            <source>Baudrate</source>
+            <translation>比特率</translation>
+        </message>
+        <message>
+            <source>Search</source>
+            <translation>搜索</translation>
+        </message>
+        <message>
+            <source>Apply</source>
+            <translation>應用</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>取消</translation>
+        </message>
+        <message>
+            <source>Adv</source>
+            <translation>高級</translation>
+        </message>
+        <message>
+            <source>Device Search</source>
+            <translation>設備搜索</translation>
+        </message>
+        <message>
+            <source>Mask</source>
+            <translation>子網掩碼</translation>
+        </message>
+        <message>
+            <source>GateWay</source>
+            <translation>網關</translation>
+        </message>
+        <message>
+            <source>Modify</source>
+            <translation>修改</translation>
+        </message>
+        <message>
+            <source>IP地址不正确！</source>
+            <translation>IP地址不正確！</translation>
+        </message>
+        <message>
+            <source>子网掩码不正确！</source>
+            <translation>子網掩碼不正確！</translation>
+        </message>
+        <message>
+            <source>默认网关不正确！</source>
+            <translation>默認網關不正確！</translation>
+        </message>
+        <message>
+            <source>IP地址和默认网关网段不同！</source>
+            <translation>IP地址和默認網關網段不同！</translation>
+        </message>
+        <message>
+            <source>MAC地址不正确！</source>
+            <translation>MAC地址不正確！</translation>
+        </message>
+        <message>
+            <source>确定修改设备网络吗？</source>
+            <translation>確定修改設備網絡嗎？</translation>
+        </message>
+        <message>
+            <source>修改网络成功！</source>
+            <translation>修改網絡成功！</translation>
+        </message>
+        <message>
+            <source>修改网络失败！</source>
+            <translation>修改網絡失敗！</translation>
+        </message>
+    </context>
+    <context>
         <name>CustomColorDialog</name>
         <message>
             <source>Select Color</source>
@@ -38,6 +128,40 @@
         <message>
             <source>输入内容不能为空！</source>
             <translation>輸入內容不能為空！</translation>
+        </message>
+    </context>
+    <context>
+        <name>LoginDialog</name>
+        <message>
+            <source>Tessellon</source>
+            <translation>Tessellon</translation>
+        </message>
+    </context>
+    <context>
+        <name>LoginWidget</name>
+        <message>
+            <source>User Login</source>
+            <translation>用戶登錄</translation>
+        </message>
+        <message>
+            <source>User name</source>
+            <translation>用戶名</translation>
+        </message>
+        <message>
+            <source>Password</source>
+            <translation>密碼</translation>
+        </message>
+        <message>
+            <source>记住密码</source>
+            <translation>記住密碼</translation>
+        </message>
+        <message>
+            <source>Ok</source>
+            <translation>確定</translation>
+        </message>
+        <message>
+            <source>Set</source>
+            <translation>通訊設置</translation>
         </message>
     </context>
     <context>
@@ -87,6 +211,32 @@
         <message>
             <source>下一页</source>
             <translation>下一頁</translation>
+        </message>
+    </context>
+    <context>
+        <name>StandbyDialog</name>
+        <message>
+            <source>提示</source>
+            <translation>提示</translation>
+        </message>
+        <message>
+            <source>设备已进入待机模式！</source>
+            <translation>設備已進入待機模式！</translation>
+        </message>
+        <message>
+            <source>唤醒</source>
+            <translation>喚醒</translation>
+        </message>
+        <message>
+            <source>退出</source>
+            <translation>退出</translation>
+        </message>
+    </context>
+    <context>
+        <name>StandbyWidget</name>
+        <message>
+            <source>设备唤醒失败！</source>
+            <translation>設備喚醒失敗！</translation>
         </message>
     </context>
     <context>

@@ -1,0 +1,154 @@
+#include "ClientStartup.h"
+
+#include "LogHandler.h"
+#include "LoginDialog.h"
+#include "MainWindow.h"
+#include "ProcLinkManage.h"
+#include "ShellResources.h"
+#include "Theme.h"
+
+#include <CustomStyleConfig.h>
+#include <MediaLog.h>
+#include <QCanpool.h>
+#include <QtSingleApplication.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QFontMetrics>
+#include <QLocale>
+#include <QProcess>
+#include <QSettings>
+#include <QTextCodec>
+
+#include <memory>
+
+static void initClientLibResources()
+{
+    Q_INIT_RESOURCE(ClientLib_app_qm);
+    Q_INIT_RESOURCE(ClientLib_qt_qm);
+}
+
+namespace ClientStartup {
+
+namespace {
+const char *const kOrganization = "zq";
+const char *const kApplication = "Tessellon";
+} // namespace
+
+QString languageCode(int setting, const QString &systemLocaleName)
+{
+    switch (setting) {
+    case -1:
+        if (systemLocaleName == QLatin1String("zh_CN") || systemLocaleName == QLatin1String("zh_HK"))
+            return systemLocaleName;
+        return QStringLiteral("en_US");
+    case 1:
+        return QStringLiteral("zh_CN");
+    case 2:
+        return QStringLiteral("zh_HK");
+    default:
+        return QStringLiteral("en_US");
+    }
+}
+
+QString storedLanguageCode()
+{
+    QSettings settings {QString::fromLatin1(kOrganization), QString::fromLatin1(kApplication)};
+    const int setting = settings.value(QStringLiteral("Advance/Language"), -1).toInt();
+    return languageCode(setting, QLocale::system().name());
+}
+
+QStringList catalogueNames(const QString &code)
+{
+    QStringList names;
+    for (const char *prefix : {":/qm/qt_", ":/qm/qt_widgets_", ":/qm/qcanpool_", ":/qm/libs_", ":/qm/app_"})
+        names << QString::fromLatin1(prefix) + code;
+    return names;
+}
+
+void loadCatalogues(const QString &code)
+{
+    CustomStyleConfig *style = CustomStyleConfig::getInstance();
+    for (const QString &name : catalogueNames(code))
+        style->loadLanguage(name);
+}
+
+bool applyStyleSheet(QApplication *app, const QString &resource)
+{
+    QFile file(resource);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qDebug() << "open qss file fail";
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    const int end = bytes.indexOf('\0');
+    app->setStyleSheet(QString::fromLatin1(end < 0 ? bytes : bytes.left(end)));
+    return true;
+}
+
+void initResources()
+{
+    initShellResources();
+    initClientLibResources();
+}
+
+void prepare(QApplication *app)
+{
+    initResources();
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+    LogHandler::getInstance()->installMessageHandler();
+
+#ifdef Q_OS_LINUX
+    qDebug() << "Q_OS_LINUX";
+#endif
+#ifdef Q_PROCESSOR_ARM
+    qDebug() << "Q_PROCESSOR_ARM" << Q_PROCESSOR_ARM;
+#endif
+    qDebug() << "font" << app->font();
+    qDebug() << "fontMetrics" << QFontMetrics(app->font()).height();
+
+    QCanpool::setSysSettings(QString::fromLatin1(kOrganization), QString::fromLatin1(kApplication));
+    Media::setLogEnabled(false);
+
+    const QString code = storedLanguageCode();
+    {
+        QSettings settings {QString::fromLatin1(kOrganization), QString::fromLatin1(kApplication)};
+        settings.setValue(QStringLiteral("skin"), QString(QLatin1String("")));
+    }
+
+    Theme::init();
+    CustomStyleConfig *style = CustomStyleConfig::getInstance();
+    style->init();
+    style->setNormalBackgroundColor(Theme::g_appBackgroundColor);
+    style->setNormalTextColor(Theme::g_appForegroundColor);
+    loadCatalogues(code);
+    applyStyleSheet(app);
+}
+
+int run(QtSingleApplication *app)
+{
+    auto login = std::make_unique<LoginDialog>(nullptr);
+    login->setModal(true);
+    QObject::connect(login.get(), &QDialog::accepted, app, [app] {
+        MainWindow *window = MainWindow::getInstance();
+        app->setActivationWindow(window, true);
+        emit ProcLinkManage::getInstance()->Initialized();
+        window->show();
+    });
+    app->setActivationWindow(login.get(), true);
+    login->show();
+    const int code = app->exec();
+    return finish(app, code, QCoreApplication::applicationFilePath());
+}
+
+int finish(QtSingleApplication *app, int code, const QString &program)
+{
+    if (code != kRestartCode)
+        return code;
+    // Free the guard first: the new process must not find this one still running.
+    app->release();
+    QProcess::startDetached(program, QStringList());
+    return 0;
+}
+
+} // namespace ClientStartup
