@@ -1,19 +1,153 @@
 #include "UICanvasScreenItem.h"
 
+#include "UICanvasItemManager.h"
+#include "UICanvasPortSource.h"
+#include "UICanvasScene.h"
+#include "UICanvasSnap.h"
+
+#include "NDAttributeTypes.h"
+#include "NDNodeBase.h"
+#include "ResolutionManager.h"
+
+#include <QCursor>
+#include <QGraphicsScene>
+#include <QGraphicsSceneDragDropEvent>
+#include <QMimeData>
 #include <QPainter>
+#include <QPolygonF>
+
+namespace {
+
+UICanvasItemManager *manager()
+{
+    return UICanvasItemManager::getCurrentCanvasManager();
+}
+
+bool readRow(const QMimeData *mime, QMap<int, QVariant> &roles)
+{
+    if (!UICanvasScene::readDragRoles(mime, roles))
+        return false;
+    return roles.contains(256) && roles.contains(257) && roles.value(256).type() == QVariant::Int
+        && roles.value(257).type() == QVariant::String;
+}
+
+bool isScreenKind(const QString &kind)
+{
+    return kind == QLatin1String("input") || kind == QLatin1String("output") || kind == QLatin1String("ipc");
+}
+
+} // namespace
 
 UICanvasScreenItem::UICanvasScreenItem(QGraphicsItem *parent)
     : UICanvasItemBase(parent)
+    , m_resolutionInfo(ResolutionManager::defaultItem())
 {
     setAcceptDrops(true);
     setAcceptedMouseButtons(Qt::LeftButton);
+    initAttribute();
     setItemResizeable(false);
     setItemMoveable(false);
+}
+
+UICanvasScreenItem::~UICanvasScreenItem() = default;
+
+void UICanvasScreenItem::initAttribute()
+{
+    // Paint settings of the tile itself: not in the node, so neither the property panel nor
+    // the stored JSON shows them.
+    m_pRoundedAttr = new NDBoolAttribute(nullptr);
+    m_pRoundedAttr->setParent(this);
+    m_pRoundedAttr->setDisplayName(tr("Is Rounded: "));
+    m_pRoundedAttr->setName(QStringLiteral("bRounded"));
+    m_pRoundedAttr->setValue(QVariant(false), false);
+
+    m_pFillFlagAttr = new NDBoolAttribute(nullptr);
+    m_pFillFlagAttr->setParent(this);
+    m_pFillFlagAttr->setDisplayName(tr("Is Fill Color: "));
+    m_pFillFlagAttr->setName(QStringLiteral("bFillColor"));
+    m_pFillFlagAttr->setValue(QVariant(false), false);
+
+    m_pFillColorAttr = new NDColorAttribute(nullptr);
+    m_pFillColorAttr->setParent(this);
+    m_pFillColorAttr->setDisplayName(tr("Fill Color: "));
+    m_pFillColorAttr->setName(QStringLiteral("fillColor"));
+    m_pFillColorAttr->setEnable(false);
+    m_pFillColorAttr->setValue(QVariant(QColor(43, 43, 48, 204)), false);
+
+    m_pOutlineAttr = new NDBoolAttribute(nullptr);
+    m_pOutlineAttr->setParent(this);
+    m_pOutlineAttr->setDisplayName(tr("Show OutLine: "));
+    m_pOutlineAttr->setName(QStringLiteral("bOutline"));
+    m_pOutlineAttr->setValue(QVariant(true), false);
+
+    m_pOutlineWidthAttr = new NDIntAttribute(nullptr);
+    m_pOutlineWidthAttr->setParent(this);
+    m_pOutlineWidthAttr->setDisplayName(tr("OutLine Width: "));
+    m_pOutlineWidthAttr->setName(QStringLiteral("outlineWidth"));
+    m_pOutlineWidthAttr->setValueRange(1, 20);
+    m_pOutlineWidthAttr->setValue(QVariant(2), false);
+
+    m_pOutlineColorAttr = new NDColorAttribute(nullptr);
+    m_pOutlineColorAttr->setParent(this);
+    m_pOutlineColorAttr->setDisplayName(tr("OutLine Color: "));
+    m_pOutlineColorAttr->setName(QStringLiteral("outlineColor"));
+    m_pOutlineColorAttr->setValue(QVariant(QColor(Qt::white)), false);
+
+    connect(m_pRoundedAttr, &NDAttributeBase::valueChanged, this, &UICanvasScreenItem::onRoundValueChanged);
+    for (NDAttributeBase *attribute : {static_cast<NDAttributeBase *>(m_pFillFlagAttr),
+                                       static_cast<NDAttributeBase *>(m_pFillColorAttr),
+                                       static_cast<NDAttributeBase *>(m_pOutlineAttr),
+                                       static_cast<NDAttributeBase *>(m_pOutlineWidthAttr),
+                                       static_cast<NDAttributeBase *>(m_pOutlineColorAttr)}) {
+        connect(attribute, &NDAttributeBase::valueChanged, this, &UICanvasScreenItem::onValueChanged);
+    }
+
+    m_pXAttr->setSingleStep(2);
+    m_pWidthAttr->setSingleStep(2);
+    connect(m_pXAttr, &NDAttributeBase::valueChanged, this, [this](QVariant value) { makeEven(m_pXAttr, value); });
+    connect(m_pWidthAttr, &NDAttributeBase::valueChanged, this, [this](QVariant value) { makeEven(m_pWidthAttr, value); });
+}
+
+void UICanvasScreenItem::makeEven(NDAttributeBase *attribute, const QVariant &value)
+{
+    const int v = value.toInt();
+    if (v % 2 == 0)
+        return;
+    // The correction belongs to the edit that brought the odd value: that edit is the one
+    // undo step, so the even value is written without a step of its own.
+    attribute->setValue(QVariant(int(v - 1)), false);
+    if (UICanvasItemManager *m = manager())
+        emit m->itemSelectedChanged();
+}
+
+void UICanvasScreenItem::onRoundValueChanged(QVariant value)
+{
+    const bool rounded = value.toBool();
+    setItemResizeable(true);
+    setItemResizeRatio(rounded, 1.0);
+    if (rounded) {
+        prepareGeometryChange();
+        m_size.setHeight(m_size.width());
+    }
+    update();
+}
+
+void UICanvasScreenItem::onValueChanged()
+{
+    update();
+}
+
+void UICanvasScreenItem::setSize(int width, int height)
+{
+    prepareGeometryChange();
+    m_size = QSize(width, height);
+    update();
 }
 
 void UICanvasScreenItem::setScreenMapInfo(const NET_SDK::_SCREEN_MAP_INFO &info)
 {
     m_screenMapInfo = info;
+    update();
 }
 
 NET_SDK::_SCREEN_MAP_INFO UICanvasScreenItem::getScreenMapInfo()
@@ -23,6 +157,13 @@ NET_SDK::_SCREEN_MAP_INFO UICanvasScreenItem::getScreenMapInfo()
     m_screenMapInfo.w = int(getCustomRect().width());
     m_screenMapInfo.h = int(getCustomRect().height());
     return m_screenMapInfo;
+}
+
+void UICanvasScreenItem::setScreenGroupInfo(NET_SDK::_SCREEN_GROUP_INFO info)
+{
+    m_screenGroupInfo = std::move(info);
+    m_resolutionInfo = ResolutionManager::getInstance()->item(m_screenGroupInfo.res);
+    update();
 }
 
 void UICanvasScreenItem::setResourceLimited(bool limited)
@@ -44,6 +185,12 @@ QPixmap UICanvasScreenItem::pixmap() const
     return m_pixmap;
 }
 
+void UICanvasScreenItem::setText(const QString &text)
+{
+    m_text = text;
+    update();
+}
+
 void UICanvasScreenItem::setRowCount(int rows)
 {
     m_nRowCount = rows;
@@ -56,18 +203,258 @@ void UICanvasScreenItem::setColumnCount(int columns)
     update();
 }
 
+void UICanvasScreenItem::setMatrixFlag()
+{
+    m_bMatrix = true;
+    setItemResizeable(false);
+    setItemMoveable(false);
+    update();
+}
+
+void UICanvasScreenItem::setCustomPaintFlag(bool on)
+{
+    m_bCustomPaint = on;
+    update();
+}
+
+QList<UICanvasItemBase *> UICanvasScreenItem::otherTiles() const
+{
+    QList<UICanvasItemBase *> tiles;
+    UICanvasItemManager *m = manager();
+    if (!m)
+        return tiles;
+    const QStringList names = m->getAllNodeNames();
+    for (const QString &name : names) {
+        const QSharedPointer<UICanvasItemBase> item = m->getCanvasItem(name);
+        if (!item || item.data() == this || item->scene() != scene())
+            continue;
+        if (item->getCurrentNode()->getNodeType() == UICanvasItemManager::ScreenNode)
+            tiles.append(item.data());
+    }
+    return tiles;
+}
+
 void UICanvasScreenItem::customPaint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
-    const QRectF rect = getCustomRect();
-    if (!m_pixmap.isNull())
-        painter->drawPixmap(rect.toRect(), m_pixmap);
+    const QRectF r = getCustomRect();
+    double z = painter->transform().m11();
+    if (qFuzzyIsNull(z))
+        z = 1.0;
+    const double s = 1.0 / z;
+
+    if (!m_pixmap.isNull()) {
+        const int left = qRound(r.left());
+        const int top = qRound(r.top());
+        const QRect target(left, top, qRound(r.left() + r.width()) - left, qRound(r.top() + r.height()) - top);
+        painter->drawPixmap(target, m_pixmap);
+    }
     if (m_bLimited)
-        painter->fillRect(rect, Qt::darkRed);
-    const double scale = painter->transform().m11();
-    const double s = qFuzzyIsNull(scale) ? 1.0 : 1.0 / scale;
+        painter->fillRect(r, Qt::darkRed);
+    if (!m_bCustomPaint)
+        return;
+
     painter->save();
-    painter->setPen(QPen(Qt::white, int(s * 2)));
-    painter->setBrush(Qt::NoBrush);
-    painter->drawRect(rect);
+    if (m_pOutlineAttr->getValue().toBool())
+        painter->setPen(QPen(QBrush(m_pOutlineColorAttr->getValue().value<QColor>()),
+                             int(s * m_pOutlineWidthAttr->getValue().toInt())));
+    else
+        painter->setPen(Qt::NoPen);
+    if (m_pFillFlagAttr->getValue().toBool())
+        painter->setBrush(QBrush(m_pFillColorAttr->getValue().value<QColor>()));
+    else
+        painter->setBrush(Qt::NoBrush);
+    painter->drawRect(r);
+
+    painter->save();
+    const QRectF t = r.adjusted(m_nHandleSize, 0, 0, 0);
+    QPen pen = painter->pen();
+    pen.setStyle(Qt::SolidLine);
+    pen.setColor(Qt::white);
+    painter->setPen(pen);
+    QFont font = painter->font();
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() / z);
+    painter->setFont(font);
+    painter->drawText(t, Qt::AlignLeft | Qt::AlignTop, QString::number(m_screenMapInfo.index + 1));
+    if (!m_text.isEmpty()) {
+        painter->drawText(t, Qt::AlignLeft | Qt::AlignBottom, m_text);
+    } else if (!m_bMatrix) {
+        painter->drawText(t, Qt::AlignCenter, m_resolutionInfo.name);
+        painter->drawText(t, Qt::AlignLeft | Qt::AlignBottom,
+                          UICanvasPortSource::outputPort(m_screenMapInfo.outch).displayName());
+    } else if (m_nRowCount > 0 && m_nColumnCount > 0) {
+        const double cw = t.width() / m_nColumnCount;
+        const double ch = t.height() / m_nRowCount;
+        for (int i = 0; i < m_nRowCount; ++i) {
+            for (int j = 0; j < m_nColumnCount; ++j) {
+                const QRectF cell(t.left() + j * cw, t.top() + i * ch, cw, ch);
+                const int port = m_screenMapInfo.outch + i * m_nColumnCount + j;
+                painter->drawText(cell, Qt::AlignLeft | Qt::AlignBottom, UICanvasPortSource::outputPort(port).displayName());
+            }
+        }
+    }
     painter->restore();
+
+    painter->save();
+    pen = painter->pen();
+    pen.setStyle(Qt::DashLine);
+    pen.setColor(QColor(98, 95, 94));
+    painter->setPen(pen);
+    for (int i = 1; i < m_nRowCount; ++i) {
+        const double y = i * r.height() / m_nRowCount;
+        painter->drawLine(QPointF(0, y), QPointF(r.width(), y));
+    }
+    for (int j = 1; j < m_nColumnCount; ++j) {
+        const double x = j * r.width() / m_nColumnCount;
+        painter->drawLine(QPointF(x, 0), QPointF(x, r.height()));
+    }
+    painter->restore();
+
+    if (isSelected() && !m_bMatrix) {
+        if (m_itemOperator == OperatorMove) {
+            QList<QRectF> others;
+            const QList<UICanvasItemBase *> tiles = otherTiles();
+            for (UICanvasItemBase *tile : tiles)
+                others.append(mapRectFromScene(tile->sceneBoundingRect()));
+            UICanvasSnap::drawGuides(painter, r, others, QPen(Qt::green, int(s * m_pOutlineWidthAttr->getValue().toInt())));
+        }
+        // Origin arrows at the top-left corner: red up the y axis, green along the x axis.
+        const double k = s * (m_nHandleSize / 4);
+        const double l = -20 * s;
+        const int ik = int(k);
+        painter->save();
+        painter->setPen(QPen(Qt::red, int(2 * s), Qt::SolidLine));
+        painter->drawLine(QPointF(0, 0), QPointF(0, l - k));
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(Qt::red);
+        painter->drawPolygon(QPolygonF({QPointF(-ik, l), QPointF(0, l + int(-k / 2)), QPointF(ik, l), QPointF(0, l + int(-2 * k))}));
+        painter->setPen(QPen(Qt::green, int(2 * s), Qt::SolidLine));
+        painter->drawLine(QPointF(l - k, 0), QPointF(0, 0));
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(Qt::green);
+        painter->drawPolygon(QPolygonF({QPointF(l, -ik), QPointF(l + int(-k / 2), 0), QPointF(l, ik), QPointF(l + int(-2 * k), 0)}));
+        painter->restore();
+    }
+    painter->restore();
+}
+
+bool UICanvasScreenItem::mousePressOperator(const QPointF &, const QPointF &)
+{
+    // Only tiles of this tile's own scene are restacked: a plain tile in a page's small scene
+    // must not reorder the tiles of the canvas.
+    const QList<UICanvasItemBase *> tiles = otherTiles();
+    for (UICanvasItemBase *tile : tiles)
+        tile->stackBefore(this);
+    if (UICanvasItemManager *m = manager())
+        emit m->mousePressScreen(this);
+    return false;
+}
+
+void UICanvasScreenItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (UICanvasItemManager *m = manager())
+        emit m->doubleClickScreen(this);
+    UICanvasItemBase::mouseDoubleClickEvent(event);
+}
+
+void UICanvasScreenItem::mouseMoveMoveOperator(const QPointF &scenePos, const QPointF &)
+{
+    setCursor(Qt::ClosedHandCursor);
+    const QPointF p = scenePos - m_pressScenePos + m_pressItemPos;
+    const QRectF own = sceneBoundingRect();
+    const double w = own.width();
+    const double h = own.height();
+    const double a = p.x() + w;
+    const double v = p.y() + h;
+    const double g = (1.0 / currentViewScale()) * m_nHandleSize;
+
+    UICanvasSnap::Edges edges;
+    const QList<UICanvasItemBase *> tiles = otherTiles();
+    for (UICanvasItemBase *tile : tiles) {
+        const QRectF o = tile->sceneBoundingRect();
+        edges.left.offer(p.x() - o.left());
+        edges.left.offer(p.x() - o.right());
+        edges.top.offer(p.y() - o.top());
+        edges.top.offer(p.y() - o.bottom());
+        edges.right.offer(a - o.right());
+        edges.right.offer(a - o.left());
+        edges.bottom.offer(v - o.bottom());
+        edges.bottom.offer(v - o.top());
+    }
+    setPos(UICanvasSnap::apply(p, w, h, edges, g));
+    update();
+}
+
+void UICanvasScreenItem::mouseMoveResizeOperator(const QPointF &scenePos, const QPointF &pos)
+{
+    UICanvasItemBase::mouseMoveResizeOperator(scenePos, pos);
+}
+
+void UICanvasScreenItem::mouseReleaseMoveOperator(const QPointF &scenePos, const QPointF &pos)
+{
+    UICanvasItemBase::mouseReleaseMoveOperator(scenePos, pos);
+}
+
+void UICanvasScreenItem::mouseReleaseResizeOperator(const QPointF &scenePos, const QPointF &pos)
+{
+    UICanvasItemBase::mouseReleaseResizeOperator(scenePos, pos);
+}
+
+void UICanvasScreenItem::dragEnterEvent(QGraphicsSceneDragDropEvent *event)
+{
+    if (m_bCustomPaint) {
+        QMap<int, QVariant> roles;
+        if (readRow(event->mimeData(), roles) && isScreenKind(roles.value(257).toString())) {
+            event->accept();
+            m_bDragHighlight = true;
+            update();
+            return;
+        }
+    }
+    QGraphicsObject::dragEnterEvent(event);
+    event->ignore();
+}
+
+void UICanvasScreenItem::dragLeaveEvent(QGraphicsSceneDragDropEvent *event)
+{
+    if (!m_bCustomPaint) {
+        QGraphicsObject::dragLeaveEvent(event);
+        return;
+    }
+    m_bDragHighlight = false;
+    update();
+}
+
+void UICanvasScreenItem::dropEvent(QGraphicsSceneDragDropEvent *event)
+{
+    if (!m_bCustomPaint) {
+        QGraphicsObject::dropEvent(event);
+        return;
+    }
+    m_bDragHighlight = false;
+    const QMimeData *mime = event->mimeData();
+    if (mime && mime->hasFormat(QStringLiteral("application/x-qabstractitemmodeldatalist"))) {
+        QMap<int, QVariant> roles;
+        UICanvasItemManager *m = manager();
+        const bool row = readRow(mime, roles);
+        const QString kind = roles.value(257).toString();
+        const int index = roles.value(256).toInt();
+        if (row && kind == QLatin1String("output")) {
+            const int previous = m_screenMapInfo.outch;
+            m_screenMapInfo.outch = index;
+            if (m)
+                emit m->droppedScreen(this, previous, index);
+            event->setDropAction(Qt::LinkAction);
+        } else if (row && kind == QLatin1String("input")) {
+            if (m)
+                emit m->droppedScreen(this, index, roles.value(258).toInt());
+        } else if (row && kind == QLatin1String("ipc")) {
+            if (m)
+                emit m->droppedScreen(this, roles.value(258));
+        } else {
+            event->setDropAction(Qt::IgnoreAction);
+        }
+        event->accept();
+    }
+    update();
 }

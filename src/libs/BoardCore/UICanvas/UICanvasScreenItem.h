@@ -7,8 +7,18 @@
 #include "define.h"
 
 #include <QPixmap>
+#include <QString>
 
-// One output screen of a wall: a cell of a screen group driven by one output port.
+class NDAttributeBase;
+class NDBoolAttribute;
+class NDColorAttribute;
+class QGraphicsSceneDragDropEvent;
+
+// One output screen of a wall: a cell of a screen group driven by one output port. It shows
+// the cell's background picture, its number, the group's resolution and the port name (or an
+// extra text, or a grid of output ports in matrix mode), is filled dark red while its output
+// card is over its layer budget, snaps to the other tiles and takes dropped outputs, inputs
+// and camera sources. Its x position and width are always even.
 class BOARDCORE_EXPORT UICanvasScreenItem : public UICanvasItemBase
 {
     Q_OBJECT
@@ -17,11 +27,17 @@ public:
     enum { Type = UserType + 3 };
 
     explicit UICanvasScreenItem(QGraphicsItem *parent = nullptr);
+    ~UICanvasScreenItem() override;
 
     int type() const override { return Type; }
 
+    // Sets the size directly, without the size attributes and without an undo step.
+    void setSize(int width, int height);
+
     void setScreenMapInfo(const NET_SDK::_SCREEN_MAP_INFO &info);
     NET_SDK::_SCREEN_MAP_INFO getScreenMapInfo();
+    void setScreenGroupInfo(NET_SDK::_SCREEN_GROUP_INFO info);
+    NET_SDK::_RESOLUTION_INFO resolutionInfo() const { return m_resolutionInfo; }
 
     void setResourceLimited(bool limited);
     bool isResourceLimited() const { return m_bLimited; }
@@ -29,18 +45,57 @@ public:
     void setPixmap(const QPixmap &pixmap);
     QPixmap pixmap() const;
 
+    void setText(const QString &text);
+    QString text() const { return m_text; }
+
     void setRowCount(int rows);
     int rowCount() const { return m_nRowCount; }
     void setColumnCount(int columns);
     int columnCount() const { return m_nColumnCount; }
 
+    // One-way: the tile becomes a fixed matrix-mode tile.
+    void setMatrixFlag();
+    bool isMatrix() const { return m_bMatrix; }
+    void setCustomPaintFlag(bool on);
+    bool isCustomPaint() const { return m_bCustomPaint; }
+
 protected:
+    void dragEnterEvent(QGraphicsSceneDragDropEvent *event) override;
+    void dragLeaveEvent(QGraphicsSceneDragDropEvent *event) override;
+    void dropEvent(QGraphicsSceneDragDropEvent *event) override;
     void customPaint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+    bool mousePressOperator(const QPointF &scenePos, const QPointF &pos) override;
+    void mouseMoveMoveOperator(const QPointF &scenePos, const QPointF &pos) override;
+    void mouseMoveResizeOperator(const QPointF &scenePos, const QPointF &pos) override;
+    void mouseReleaseMoveOperator(const QPointF &scenePos, const QPointF &pos) override;
+    void mouseReleaseResizeOperator(const QPointF &scenePos, const QPointF &pos) override;
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
+
+private slots:
+    void onRoundValueChanged(QVariant value);
+    void onValueChanged();
 
 private:
+    void initAttribute();
+    // Turns an odd x or width into the even value below it.
+    void makeEven(NDAttributeBase *attribute, const QVariant &value);
+    // The other screen tiles of the current canvas that share this tile's scene.
+    QList<UICanvasItemBase *> otherTiles() const;
+
+    NDBoolAttribute *m_pRoundedAttr = nullptr;
+    NDBoolAttribute *m_pFillFlagAttr = nullptr;
+    NDColorAttribute *m_pFillColorAttr = nullptr;
+    NDBoolAttribute *m_pOutlineAttr = nullptr;
+    NDIntAttribute *m_pOutlineWidthAttr = nullptr;
+    NDColorAttribute *m_pOutlineColorAttr = nullptr;
     NET_SDK::_SCREEN_MAP_INFO m_screenMapInfo{-1, -1, -1, 0, 0, 1920, 1080, 1.0};
+    NET_SDK::_SCREEN_GROUP_INFO m_screenGroupInfo;
+    NET_SDK::_RESOLUTION_INFO m_resolutionInfo;
     bool m_bLimited = false;
     QPixmap m_pixmap;
+    QString m_text;
     int m_nRowCount = 1;
     int m_nColumnCount = 1;
+    bool m_bMatrix = false;
+    bool m_bCustomPaint = true;
 };

@@ -4,7 +4,14 @@
 
 #include "UICanvasItemBase.h"
 
-// A virtual screen of a wall: an area windows snap to and fill when dropped on it.
+class NDAttributeBase;
+class NDBoolAttribute;
+class NDColorAttribute;
+class QGraphicsSceneDragDropEvent;
+
+// One view of a wall's split layout: a numbered frame laid over the screen tiles. Windows
+// snap to it and fill it when dropped on it; an "input" row dropped on it asks for that input
+// in that view. Its x position and width are always even.
 class BOARDCORE_EXPORT UICanvasVirtualScreenItem : public UICanvasItemBase
 {
     Q_OBJECT
@@ -13,9 +20,44 @@ public:
     enum { Type = UserType + 4 };
 
     explicit UICanvasVirtualScreenItem(QGraphicsItem *parent = nullptr);
+    ~UICanvasVirtualScreenItem() override;
 
     int type() const override { return Type; }
 
+    // Sets the size directly, without the size attributes and without an undo step.
+    void setSize(int width, int height);
+
+    void setIndex(int index);
+    int getIndex() const;
+    void setTextVisible(bool visible);
+    bool isTextVisible() const { return m_bTextVisible; }
+
 protected:
+    void dragEnterEvent(QGraphicsSceneDragDropEvent *event) override;
+    void dragLeaveEvent(QGraphicsSceneDragDropEvent *event) override;
+    void dropEvent(QGraphicsSceneDragDropEvent *event) override;
     void customPaint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+    bool mousePressOperator(const QPointF &scenePos, const QPointF &pos) override;
+    void mouseMoveMoveOperator(const QPointF &scenePos, const QPointF &pos) override;
+    void mouseMoveResizeOperator(const QPointF &scenePos, const QPointF &pos) override;
+    void mouseReleaseMoveOperator(const QPointF &scenePos, const QPointF &pos) override;
+    void mouseReleaseResizeOperator(const QPointF &scenePos, const QPointF &pos) override;
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
+
+private slots:
+    void onRoundValueChanged(QVariant value);
+    void onValueChanged();
+
+private:
+    void initAttribute();
+    void makeEven(NDAttributeBase *attribute, const QVariant &value);
+
+    NDBoolAttribute *m_pRoundedAttr = nullptr;
+    NDBoolAttribute *m_pFillFlagAttr = nullptr;
+    NDColorAttribute *m_pFillColorAttr = nullptr;
+    NDBoolAttribute *m_pOutlineAttr = nullptr;
+    NDIntAttribute *m_pOutlineWidthAttr = nullptr;
+    NDColorAttribute *m_pOutlineColorAttr = nullptr;
+    int m_nIndex = -1;
+    bool m_bTextVisible = true;
 };
