@@ -18,6 +18,7 @@
 #include <UICustomTextEditTagControl.h>
 
 #include <FancyDialog.h>
+#include <Screenshot.h>
 
 #include <QApplication>
 #include <QColorDialog>
@@ -60,6 +61,7 @@ struct DialogAnswer
     QString title;
     QSize size;
     bool resizable = true;
+    QString screenshot;
 
     void arm()
     {
@@ -77,6 +79,8 @@ struct DialogAnswer
         title = frame->windowTitle();
         size = frame->size();
         resizable = frame->widgetResizable();
+        if (!screenshot.isEmpty())
+            TestSupport::saveScreenshot(frame, screenshot);
         auto *dialog = frame->findChild<QColorDialog *>();
         auto *box = dialog ? dialog->findChild<QDialogButtonBox *>() : nullptr;
         if (!box) {
@@ -428,6 +432,8 @@ void tst_FieldKitRows::colorRowDialog()
 
     DialogAnswer dialog;
     dialog.color = answer;
+    if (signals_)
+        dialog.screenshot = QStringLiteral("FieldKit_colordialog");
     dialog.arm();
     QTest::mousePress(row->colorView(), Qt::LeftButton);
     QVERIFY(dialog.seen);
