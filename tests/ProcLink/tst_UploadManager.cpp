@@ -44,7 +44,8 @@ private slots:
     void edidCommandRefused();
     void caption_data();
     void caption();
-    void captionClosingRefused();
+    void captionRefused_data();
+    void captionRefused();
 
 private:
     QString writeFile(const QString &name, const QByteArray &bytes);
@@ -372,16 +373,30 @@ void tst_UploadManager::caption()
     QCOMPARE(m_device->store->caption(5), bitmap);
 }
 
-void tst_UploadManager::captionClosingRefused()
+void tst_UploadManager::captionRefused_data()
 {
-    m_device->fake->setHandler("Itextload", [](const FakeRequest &r) {
-        if (r.params.value(1) == "0")
-            return FakeResponse::send(FakeProcessor::echo(r.line, 0));
-        return FakeResponse::send(FakeProcessor::echo(r.line));
-    });
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("requests");
+    // Requests the fake saw: report pause, the steps up to the refused one, report resume.
+    QTest::newRow("opening command") << 2048 << 0 << QStringLiteral("OSD上传失败1") << 3;
+    QTest::newRow("first full piece") << 2048 << 1 << QStringLiteral("OSD上传失败2") << 4;
+    QTest::newRow("short last piece") << 1500 << 2 << QStringLiteral("OSD上传失败3") << 5;
+    QTest::newRow("closing command") << 0 << -2 << QStringLiteral("OSD上传失败4") << 4;
+}
+
+void tst_UploadManager::captionRefused()
+{
+    QFETCH(int, size);
+    QFETCH(int, step);
+    QFETCH(QString, message);
+    QFETCH(int, requests);
+    m_device->store->setRefuseCaption(step);
     LogCapture log;
-    QVERIFY(!UploadManager::getInstance()->uploadOSD(0, QByteArray()));
-    QVERIFY(log.contains(QStringLiteral("OSD上传失败4"), QtDebugMsg));
+    QVERIFY(!UploadManager::getInstance()->uploadOSD(0, QByteArray(size, 'b')));
+    QVERIFY(log.contains(message, QtDebugMsg));
+    QCOMPARE(m_device->fake->requests().size(), requests);
     QCOMPARE(m_device->fake->commands().last(), QByteArray("{Subscribe:1}"));
 }
 

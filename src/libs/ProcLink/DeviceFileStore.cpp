@@ -58,10 +58,12 @@ public:
             return;
         // A serial request discards waiting input before it writes; a TCP request reads it first.
         if (link->m_bTcp && m_device->bytesAvailable() > 0)
-            m_seen.append(m_device->peek(m_device->bytesAvailable()));
+            m_seen.append(m_device->peek(qMin<qint64>(m_device->bytesAvailable(), kSeenLimit)));
         QIODevice *device = m_device;
         m_connection = QObject::connect(device, &QIODevice::readyRead, device, [this, device] {
-            m_seen.append(device->peek(device->bytesAvailable()));
+            // The answer line comes first; a file's bytes behind it need no copy.
+            if (m_seen.size() < kSeenLimit)
+                m_seen.append(device->peek(qMin<qint64>(device->bytesAvailable(), kSeenLimit)));
         });
     }
 
@@ -88,6 +90,8 @@ public:
     }
 
 private:
+    static constexpr int kSeenLimit = 64 * 1024;
+
     QString m_command;
     QIODevice *m_device = nullptr;
     QMetaObject::Connection m_connection;

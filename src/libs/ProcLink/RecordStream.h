@@ -26,7 +26,6 @@ template<> constexpr int minimumSize<NET_SDK::INPUT_GROUP_INFO>() { return 4 + 4
 template<> constexpr int minimumSize<NET_SDK::RESOLUTION_INFO>() { return 4 + 4 + 13 * 4 + 8 + 3 * 4; }
 template<> constexpr int minimumSize<NET_SDK::USER_INFO>() { return 4 + 3 * 4 + 16; }
 template<> constexpr int minimumSize<NET_SDK::WINDOW_INFO>() { return 45; }
-template<> constexpr int minimumSize<int>() { return 4; }
 
 // True when a count read from the stream fits into the bytes left behind it.
 PROCLINK_EXPORT bool countFits(const QDataStream &in, qint32 count, int recordSize);

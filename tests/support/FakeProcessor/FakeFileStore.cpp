@@ -131,6 +131,12 @@ QList<int> FakeFileStore::captionPieceSizes() const
     return m_captionPieces;
 }
 
+void FakeFileStore::setRefuseCaption(int step)
+{
+    QMutexLocker locker(&m_mutex);
+    m_refuseCaption = step;
+}
+
 FakeResponse FakeFileStore::onFile(const FakeRequest &request)
 {
     QMutexLocker locker(&m_mutex);
@@ -201,6 +207,8 @@ FakeResponse FakeFileStore::onCaption(const FakeRequest &request)
     QMutexLocker locker(&m_mutex);
     const int port = request.params.value(0).toInt();
     const bool opening = request.params.value(1) == "1";
+    if ((opening && m_refuseCaption == 0) || (!opening && m_refuseCaption == -2))
+        return FakeResponse::send(FakeProcessor::echo(request.line, 0, QStringLiteral("caption refused")));
     FakeResponse response = FakeResponse::send(FakeProcessor::echo(request.line));
     if (opening) {
         m_pending = Pending::Caption;
@@ -245,6 +253,10 @@ FakeResponse FakeFileStore::onRaw(const FakeRequest &request)
         return FakeResponse::send(pieceAnswer(1));
     case Pending::Caption: {
         m_captionPieces.append(request.line.size());
+        if (m_refuseCaption == m_captionPieces.size()) {
+            m_pending = Pending::None;
+            return FakeResponse::send(pieceAnswer(0, QStringLiteral("piece refused")));
+        }
         m_pendingBytes.append(request.line);
         FakeResponse response = FakeResponse::send(pieceAnswer(1));
         const int remaining = m_pendingSize - m_pendingBytes.size();

@@ -59,6 +59,9 @@ public:
     // Caption bitmaps by 1-based port, complete once the closing command arrived.
     QByteArray caption(int wirePort) const;
     QList<int> captionPieceSizes() const;
+    // Refuse the caption's opening command (step 0), a 0-based piece (1 + piece)
+    // or the closing command (-2) with "success" 0; -1 refuses nothing.
+    void setRefuseCaption(int step);
 
 private:
     FakeResponse onFile(const FakeRequest &request);
@@ -89,4 +92,5 @@ private:
     QMap<int, QByteArray> m_customEdid;
     QMap<int, QByteArray> m_caption;
     QList<int> m_captionPieces;
+    int m_refuseCaption = -1;
 };
