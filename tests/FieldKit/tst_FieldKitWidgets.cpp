@@ -61,6 +61,7 @@ private slots:
     void textEditEnterKeys();
     void lineEditClearButton_data();
     void lineEditClearButton();
+    void lineEditClearButtonLateEnable();
     void closeButtonClick();
     void swatchPressWithoutDrag();
     void swatchPressWithDragNeverReportsPress();
@@ -189,6 +190,19 @@ void tst_FieldKitWidgets::lineEditClearButton()
     }
 }
 
+void tst_FieldKitWidgets::lineEditClearButtonLateEnable()
+{
+    UICustomLineEdit edit(nullptr);
+    edit.show();
+    edit.setText(QStringLiteral("abc"));
+    edit.setCloseButtonEnable(true);
+    QVERIFY(!edit.closeButton()->isVisible()); // only from the next change on
+    edit.setText(QStringLiteral("abcd"));
+    QVERIFY(edit.closeButton()->isVisible());
+    edit.setCloseButtonEnable(false);
+    QVERIFY(!edit.closeButton()->isVisible()); // at once
+}
+
 void tst_FieldKitWidgets::closeButtonClick()
 {
     UICustomCloseButton button(nullptr);
@@ -201,6 +215,16 @@ void tst_FieldKitWidgets::closeButtonClick()
     const QImage image = renderOver(&button, Qt::black);
     const QColor centre = image.pixelColor(6, 6);
     QVERIFY2(centre.red() > 100 && centre.green() < 100, qPrintable(centre.name()));
+
+    // Hovered: light grey and a pointing hand.
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(&button, &enter);
+    QCOMPARE(button.cursor().shape(), Qt::PointingHandCursor);
+    const QColor hovered = renderOver(&button, Qt::black).pixelColor(6, 6);
+    QVERIFY2(hovered.green() > 100 && qAbs(hovered.red() - hovered.green()) < 10, qPrintable(hovered.name()));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&button, &leave);
+    QCOMPARE(button.cursor().shape(), Qt::ArrowCursor);
 }
 
 void tst_FieldKitWidgets::swatchPressWithoutDrag()
