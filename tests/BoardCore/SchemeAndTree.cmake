@@ -8,3 +8,9 @@ foreach(suite tst_CanvasSchemeManager tst_SchemeStoreDamaged tst_UINodeTree)
         ${CMAKE_SOURCE_DIR}/src/libs/BoardCore/Scheme
         ${CMAKE_SOURCE_DIR}/src/libs/BoardCore/UINodeTree)
 endforeach()
+
+# Save and open times of the scheme store; built only when named.
+add_executable(bench_SchemeStore EXCLUDE_FROM_ALL SchemeStoreBench.cpp)
+target_link_libraries(bench_SchemeStore PRIVATE Tessellon::BoardCore Tessellon::PropModel Qt5::Widgets)
+target_include_directories(bench_SchemeStore PRIVATE ${CMAKE_SOURCE_DIR}/src/libs/BoardCore/Scheme)
+set_target_properties(bench_SchemeStore PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
