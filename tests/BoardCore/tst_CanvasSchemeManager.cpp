@@ -20,6 +20,7 @@
 #include <QtTest>
 
 #include <cstring>
+#include <limits>
 
 using Type = UICanvasItemManager::CanvasItemType;
 
@@ -37,6 +38,7 @@ private slots:
     void roundTripKeepsChineseNamesAndAttributes();
     void secondSaveKeepsNameAndCreationTime();
     void saveBeforeAnyIndexUsesIndexMinusOne();
+    void largestIndexNamesItsOwnTable();
     void openOntoNonEmptyCanvasKeepsIdsUnique();
     void failedSaveOfNewSchemeChangesNothing();
     void failedSaveOfExistingSchemeKeepsOldRows();
@@ -255,6 +257,19 @@ void tst_CanvasSchemeManager::saveBeforeAnyIndexUsesIndexMinusOne()
     QCOMPARE(store()->getSchemeInfo(0).index, -1);
     QCOMPARE(store()->getSchemeInfo(0).name, QStringLiteral("Screen0"));
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Screen0")), 2);
+}
+
+void tst_CanvasSchemeManager::largestIndexNamesItsOwnTable()
+{
+    const int largest = std::numeric_limits<int>::max();
+    QCOMPARE(SQLCore::schemeTableName(largest), QStringLiteral("Screen2147483648"));
+    create(Type::RectNode);
+    QVERIFY(save(largest));
+    QCOMPARE(store()->getSchemeInfo(0).name, QStringLiteral("Screen2147483648"));
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Screen2147483648")), 2);
+    manager()->cleanAll();
+    QVERIFY(open(largest));
+    QCOMPARE(manager()->getAllNodeNames().size(), 1);
 }
 
 void tst_CanvasSchemeManager::openOntoNonEmptyCanvasKeepsIdsUnique()
