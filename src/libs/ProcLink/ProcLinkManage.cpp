@@ -766,37 +766,7 @@ void ProcLinkManage::readData()
         m_heartTimer.start();
 }
 
-// ---------------------------------------------------------------- report parser
-
-void ProcLinkManage::parsingData(const QString &line)
-{
-    const QJsonObject object = QJsonDocument::fromJson(line.toUtf8()).object();
-    if (object.isEmpty())
-        return;
-    if (isSet(object.value(QLatin1String("CardChanged")))) {
-        parsingCardData(line);
-        return;
-    }
-    if (isSet(object.value(QLatin1String("Splayback"))))
-        return;
-    const QJsonValue data = object.value(QLatin1String("data"));
-    if (!isSet(data))
-        return;
-    const QString text = data.toString();
-    const int open = text.indexOf(QLatin1Char('{'));
-    const int colon = text.indexOf(QLatin1Char(':'));
-    const int close = text.indexOf(QLatin1Char('}'));
-    const QString strCommand = (open >= 0 && colon > open) ? text.mid(open + 1, colon - open - 1) : QString();
-    const QStringList strPara = (colon >= 0 && close > colon)
-                                    ? text.mid(colon + 1, close - colon - 1).split(QLatin1Char(','))
-                                    : QStringList();
-    qCDebug(lcProcLink) << "strCommand: " << strCommand << "strPara: " << strPara;
-}
-
-void ProcLinkManage::parsingCardData(const QString &line)
-{
-    Q_UNUSED(line)
-}
+// The report parser lives in ReportParser.cpp.
 
 // ---------------------------------------------------------------- discovery
 

@@ -18,10 +18,12 @@
 #include <QTime>
 #include <QTimer>
 
+#include <list>
 #include <map>
 #include <set>
 
 class QIODevice;
+class QJsonArray;
 class QTcpSocket;
 class QUdpSocket;
 
@@ -46,6 +48,9 @@ public:
         int reconnectDelay = 3000;   // first reconnect attempt after a drop
         int reconnectRetry = 1000;   // delay between failed attempts
         int reconnectWait = 1000;    // wait for the connection of one attempt
+        int cardRereadDelay = 1000;  // re-read of a card whose type a card event changed
+        int cardAnnounceDelay = 1300; // announce of the sides a card event listed
+        int perItemWait = 300;       // added per window of a scene load, per scene of a clear
     };
 
     // Bytes a device may announce for one reply or payload.
@@ -95,6 +100,58 @@ public:
     // Report parser
     void parsingData(const QString &line);
     void parsingCardData(const QString &line);
+
+    // Cached device model (ProcLinkManageCards/Windows/Groups/Scenes/Init.cpp)
+    std::set<NET_SDK::_CARD_PORT_INFO> getInputCardPortList(bool force);
+    std::set<NET_SDK::_CARD_SLOT_INFO> getInputCardList(bool force);
+    NET_SDK::CARD_SLOT_INFO getInputCardInfo(int card) const;
+    NET_SDK::CARD_PORT_INFO getInputCardPortInfo(int port) const;
+    bool updateInputCardInfo(int card);
+    int getInputImageIndex() const;
+    std::set<NET_SDK::_CARD_PORT_INFO> getOutputCardPortList(bool force);
+    std::set<NET_SDK::_CARD_SLOT_INFO> getOutputCardList(bool force);
+    NET_SDK::CARD_SLOT_INFO getOutputCardInfo(int card) const;
+    NET_SDK::CARD_PORT_INFO getOutputCardPortInfo(int port) const;
+    bool updateOutputCardInfo(int card);
+    void parsingInputCardPortData(const QString &reply);
+    void parsingOutputCardPortData(const QString &reply);
+
+    const std::set<NET_SDK::_WINDOW_INFO> &getWindowInfoListAll(bool force);
+    std::set<NET_SDK::_WINDOW_INFO> getWindowInfoList(int group) const;
+    std::set<NET_SDK::_WINDOW_INFO> getWindowInfoList() const;
+    bool topWindow(const NET_SDK::WINDOW_INFO &info, bool send);
+    bool bottomWindow(const NET_SDK::WINDOW_INFO &info, bool send);
+
+    const std::set<NET_SDK::_SCREEN_GROUP_INFO> &getScreenGroupInfoList(bool force);
+    bool getScreenOSD(bool force);
+    bool isAdvanceCtrlCard() const;
+    void setAdvanceCtrlCard(bool on);
+    NET_SDK::SCREEN_GROUP_INFO getScreenGroupInfo() const;
+    NET_SDK::SCREEN_GROUP_INFO getScreenGroupInfo(int index) const;
+    NET_SDK::SCREEN_OSD_INFO getScreenOSDInfo(int group);
+    // Wall brightness from the device's 0..255 scale to 0..100.
+    static int brightnessFromDevice(int value);
+
+    const std::set<NET_SDK::_SCENE_INFO> &getSceneInfoListAll(bool force);
+    const std::map<int, int> &getMatrixStatus(bool force);
+    NET_SDK::SCENE_INFO getSceneInfo(int index) const;
+    std::set<NET_SDK::_SCENE_INFO> getSceneInfoList(int group) const;
+    std::set<NET_SDK::_SCENE_INFO> getSceneInfoList() const;
+    bool callScene(int index, bool send);
+    bool saveScene(int index, const QString &name);
+    bool reNameScene(int index, const QString &name);
+    bool deleteScene(int index, bool send);
+    bool clearScene(bool send);
+    int getFreeSceneIndex() const;
+    bool pollingScene(const std::list<int> &scenes, int timeCycle, bool send);
+    bool startPollingScene();
+    bool stopPollingScene();
+    bool isPollingScene() const;
+    bool isPollingSceneCurrent() const;
+
+    bool getInitData();
+    const NET_SDK::_NET_CFG *getNetCfg(bool force);
+    bool getVersionInfo();
 
     // Texts placed into command lines must not break the line framing.
     static bool isCommandText(const QString &text);
@@ -173,6 +230,11 @@ private:
     void handToParser(const QList<QByteArray> &lines);
     void scheduleReconnect(int delayMs);
     void connectBoardLink();
+    // Report handlers (ReportParser.cpp).
+    void parsingEcho(const QString &word, const QStringList &para, const QString &paraText);
+    void applyCardSide(const QJsonArray &cards, bool input);
+    void applyRouting(const QStringList &para);
+    void dropSceneFromPolling(int group, int scene);
 
     QTimer m_heartTimer;
     bool m_bAutoHeart = true;
@@ -200,6 +262,12 @@ private:
     std::set<NET_SDK::_WINDOW_INFO> m_setWindow;
     std::set<NET_SDK::_SCREEN_GROUP_INFO> m_setScreenGroup;
     std::map<int, int> m_mapMatrix;
+    bool m_bWindowLoaded = false;
+    bool m_bGroupLoaded = false;
+    bool m_bOsdLoaded = false;
+    bool m_bSceneLoaded = false;
+    bool m_bMatrixLoaded = false;
+    bool m_bNetCfgLoaded = false;
 
     Timings m_timings;
     int m_nReconnectTimes = 0;

@@ -1,0 +1,281 @@
+// Card and port queries: the full port lists, the single-card re-reads and the getters.
+
+#include "ProcLinkManage.h"
+
+#include "ModelJson.h"
+#include "ProcLinkLog.h"
+
+#include <QFont>
+#include <QJsonArray>
+
+using namespace ModelJson;
+
+namespace {
+
+void readAudio(const QJsonObject &element, NET_SDK::_CARD_PORT_INFO &port)
+{
+    if (!present(element, "Audio"))
+        return;
+    const QJsonObject audio = element.value(QLatin1String("Audio")).toObject();
+    port.audio.dmute = integer(audio, "Dmute") != 0;
+    port.audio.dgain = integer(audio, "Dgain");
+    port.audio.amute = integer(audio, "Amute") != 0;
+    port.audio.again = integer(audio, "Again");
+}
+
+void readClips(const QJsonObject &element, NET_SDK::_CARD_PORT_INFO &port)
+{
+    if (!present(element, "CropInfo"))
+        return;
+    const QJsonArray clips = element.value(QLatin1String("CropInfo")).toArray();
+    for (const QJsonValue &value : clips) {
+        const QJsonObject clip = value.toObject();
+        const QJsonArray para = clip.value(QLatin1String("Para")).toArray();
+        NET_SDK::_INPUTCARD_CLIP_INFO info;
+        info.index = integer(clip, "Index") - 1;
+        info.x = para.at(0).toInt(0);
+        info.y = para.at(1).toInt(0);
+        info.w = para.at(2).toInt(0);
+        info.h = para.at(3).toInt(0);
+        port.clips.insert(info); // the first clip of an index stays
+    }
+}
+
+void readCaption(const QJsonObject &element, NET_SDK::_CARD_PORT_INFO &port)
+{
+    if (!present(element, "TextInfo"))
+        return;
+    const QJsonObject info = element.value(QLatin1String("TextInfo")).toObject();
+    NET_SDK::_CARD_OSD_INFO &osd = port.osd;
+    osd.content = text(info, "Content");
+    osd.uploadFlag = true;
+    if (present(info, "FontInfo")) {
+        const QJsonObject font = info.value(QLatin1String("FontInfo")).toObject();
+        if (present(font, "Name"))
+            osd.font.setFamily(text(font, "Name"));
+        if (present(font, "Size"))
+            osd.font.setPointSize(integer(font, "Size"));
+        if (present(font, "Blod"))
+            osd.font.setWeight(integer(font, "Blod") != 0 ? 75 : 50);
+        if (present(font, "Italic"))
+            osd.font.setStyle(integer(font, "Italic") != 0 ? QFont::StyleItalic : QFont::StyleNormal);
+        if (present(font, "Strickout"))
+            osd.font.setStrikeOut(integer(font, "Strickout") != 0);
+        if (present(font, "Underline"))
+            osd.font.setUnderline(integer(font, "Underline") != 0);
+    }
+    if (present(info, "ShowPara")) {
+        const QJsonObject show = info.value(QLatin1String("ShowPara")).toObject();
+        if (present(show, "Visible"))
+            osd.visible = integer(show, "Visible") != 0;
+        if (present(show, "Transparent"))
+            osd.transparent = integer(show, "Transparent") != 0;
+        if (present(show, "X"))
+            osd.x = integer(show, "X");
+        if (present(show, "Y"))
+            osd.y = integer(show, "Y");
+        if (present(show, "W"))
+            osd.w = integer(show, "W");
+        if (present(show, "H"))
+            osd.h = integer(show, "H");
+        if (present(show, "ForegroundColor"))
+            osd.foreground = rgb(text(show, "ForegroundColor"));
+        if (present(show, "BackgroundColor"))
+            osd.background = rgb(text(show, "BackgroundColor"));
+    }
+}
+
+void readVersions(const QJsonObject &element, NET_SDK::_CARD_SLOT_INFO &card)
+{
+    if (!present(element, "Ver"))
+        return;
+    const QJsonObject ver = element.value(QLatin1String("Ver")).toObject();
+    card.hw = text(ver, "hw");
+    card.mcu = text(ver, "mcu");
+    card.fpga = text(ver, "fpga");
+}
+
+template<typename T>
+void replace(std::set<T> &set, const T &record)
+{
+    set.erase(record);
+    set.insert(record);
+}
+
+// Shared reader of "Incards" (input) and "Outcards" (output) reply lines.
+void parsePorts(const QString &reply, bool input, std::set<NET_SDK::_CARD_SLOT_INFO> &cards,
+                std::set<NET_SDK::_CARD_PORT_INFO> &ports)
+{
+    const char *member = input ? "Incards" : "Outcards";
+    for (const QJsonObject &object : objects(reply)) {
+        if (!present(object, member))
+            continue;
+        const QJsonArray array = object.value(QLatin1String(member)).toArray();
+        for (const QJsonValue &value : array) {
+            const QJsonObject element = value.toObject();
+            NET_SDK::_CARD_PORT_INFO port;
+            port.index = integer(element, "Index") - 1;
+            port.type = integer(element, "Type");
+            if (port.index < 0 || !NET_SDK::isPortPresent(port.type, port.index % 4, input)) {
+                ports.erase(port);
+                continue;
+            }
+            port.card = port.index / 4;
+            port.direction = input;
+            port.signal = integer(element, "Signal") != 0;
+            port.name = text(element, "Name");
+            if (input) {
+                if (present(element, "Edid"))
+                    port.edid = integer(element, "Edid");
+            } else {
+                port.screenGroup = integer(element, "Sid");
+                port.videoMode = integer(element, "VideoMode");
+                if (present(element, "Ores"))
+                    port.ores = integer(element, "Ores") - 1;
+            }
+            readAudio(element, port);
+            if (input) {
+                readClips(element, port);
+                readCaption(element, port);
+                if (present(element, "Ext")) {
+                    const QJsonObject ext = element.value(QLatin1String("Ext")).toObject();
+                    port.extVer = text(ext, "ver");
+                    port.ip = text(ext, "ip");
+                }
+            }
+            replace(ports, port);
+
+            NET_SDK::_CARD_SLOT_INFO card;
+            card.index = port.card;
+            card.type = port.type;
+            readVersions(element, card);
+            replace(cards, card);
+        }
+    }
+}
+
+} // namespace
+
+std::set<NET_SDK::_CARD_PORT_INFO> ProcLinkManage::getInputCardPortList(bool force)
+{
+    if (force || !m_bInputLoaded) {
+        m_bInputLoaded = false;
+        QByteArray reply;
+        const bool ok = sendData(QByteArrayLiteral("{Qinprop}\r\n"), true, reply, m_timings.commandWait);
+        // Emptied only once the reply is in: lines handled during the wait still saw the old lists.
+        m_setInputCard.clear();
+        m_setInputPort.clear();
+        if (!ok)
+            return m_setInputPort;
+        parsingInputCardPortData(replyText(reply));
+        m_bInputLoaded = true;
+    }
+    return m_setInputPort;
+}
+
+std::set<NET_SDK::_CARD_SLOT_INFO> ProcLinkManage::getInputCardList(bool force)
+{
+    getInputCardPortList(force);
+    return m_setInputCard;
+}
+
+NET_SDK::CARD_SLOT_INFO ProcLinkManage::getInputCardInfo(int card) const
+{
+    NET_SDK::_CARD_SLOT_INFO key;
+    key.index = card;
+    const auto it = m_setInputCard.find(key);
+    if (it != m_setInputCard.end())
+        return *it;
+    key.type = NET_SDK::__NULL;
+    return key;
+}
+
+NET_SDK::CARD_PORT_INFO ProcLinkManage::getInputCardPortInfo(int port) const
+{
+    NET_SDK::_CARD_PORT_INFO key;
+    key.index = port;
+    const auto it = m_setInputPort.find(key);
+    if (it != m_setInputPort.end())
+        return *it;
+    return NET_SDK::_CARD_PORT_INFO();
+}
+
+bool ProcLinkManage::updateInputCardInfo(int card)
+{
+    QByteArray reply;
+    const QByteArray command = QStringLiteral("{Qinprop:%1}\r\n").arg(card + 1).toUtf8();
+    if (!sendData(command, true, reply, m_timings.commandWait))
+        return false;
+    parsingInputCardPortData(replyText(reply));
+    return true;
+}
+
+int ProcLinkManage::getInputImageIndex() const
+{
+    return m_devInfo.inputCount + 1;
+}
+
+std::set<NET_SDK::_CARD_PORT_INFO> ProcLinkManage::getOutputCardPortList(bool force)
+{
+    if (force || !m_bOutputLoaded) {
+        m_bOutputLoaded = false;
+        QByteArray reply;
+        const bool ok = sendData(QByteArrayLiteral("{Qoutprop}\r\n"), true, reply, m_timings.commandWait);
+        m_setOutputCard.clear();
+        m_setOutputPort.clear();
+        if (!ok)
+            return m_setOutputPort;
+        parsingOutputCardPortData(replyText(reply));
+        m_bOutputLoaded = true;
+    }
+    return m_setOutputPort;
+}
+
+std::set<NET_SDK::_CARD_SLOT_INFO> ProcLinkManage::getOutputCardList(bool force)
+{
+    getOutputCardPortList(force);
+    return m_setOutputCard;
+}
+
+NET_SDK::CARD_SLOT_INFO ProcLinkManage::getOutputCardInfo(int card) const
+{
+    NET_SDK::_CARD_SLOT_INFO key;
+    key.index = card;
+    const auto it = m_setOutputCard.find(key);
+    if (it != m_setOutputCard.end())
+        return *it;
+    return key;
+}
+
+NET_SDK::CARD_PORT_INFO ProcLinkManage::getOutputCardPortInfo(int port) const
+{
+    NET_SDK::_CARD_PORT_INFO key;
+    key.index = port;
+    const auto it = m_setOutputPort.find(key);
+    if (it != m_setOutputPort.end())
+        return *it;
+    NET_SDK::_CARD_PORT_INFO absent;
+    if (port >= 0 && port < m_devInfo.outputCount)
+        absent.index = port;
+    return absent;
+}
+
+bool ProcLinkManage::updateOutputCardInfo(int card)
+{
+    QByteArray reply;
+    const QByteArray command = QStringLiteral("{Qoutprop:%1}\r\n").arg(card + 1).toUtf8();
+    if (!sendData(command, true, reply, m_timings.commandWait))
+        return false;
+    parsingOutputCardPortData(replyText(reply));
+    return true;
+}
+
+void ProcLinkManage::parsingInputCardPortData(const QString &reply)
+{
+    parsePorts(reply, true, m_setInputCard, m_setInputPort);
+}
+
+void ProcLinkManage::parsingOutputCardPortData(const QString &reply)
+{
+    parsePorts(reply, false, m_setOutputCard, m_setOutputPort);
+}

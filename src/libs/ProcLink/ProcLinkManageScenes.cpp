@@ -1,0 +1,445 @@
+// Scene and routing queries, the scene look-ups, loads, deletions and polling.
+
+#include "ProcLinkManage.h"
+
+#include "ModelJson.h"
+#include "ProcLinkLog.h"
+
+#include <QJsonArray>
+#include <QtEndian>
+
+#include <vector>
+
+using namespace ModelJson;
+
+namespace {
+
+constexpr int kSceneHeader = 33;
+constexpr int kSceneWindow = 32;
+constexpr int kMatrixScenes = 128;
+
+// One 32-byte window record of a scene file.
+NET_SDK::_WINDOW_INFO windowFromFile(const uchar *p, int screenGroup)
+{
+    NET_SDK::_WINDOW_INFO window;
+    const int id = qFromLittleEndian<quint16>(p);
+    window.screenGroup = screenGroup;
+    window.windowIndex = NET_SDK::windowIndexFromId(id, screenGroup);
+    window.zIndex = qFromLittleEndian<quint16>(p + 2) - 1;
+    window.source = p[4] - 1;
+    window.cropIndex = p[5] - 1;
+    window.x = qFromLittleEndian<qint32>(p + 6);
+    window.y = qFromLittleEndian<qint32>(p + 10);
+    window.w = qFromLittleEndian<qint32>(p + 14);
+    window.h = qFromLittleEndian<qint32>(p + 18);
+    const uchar flags = p[22];
+    window.max = flags & 0x01;
+    window.lock = flags & 0x02;
+    window.prop2 = flags & 0x04;
+    window.prop4 = flags & 0x08;
+    window.bkg = flags & 0x10;
+    window.rev = p[23];
+    return window;
+}
+
+} // namespace
+
+const std::set<NET_SDK::_SCENE_INFO> &ProcLinkManage::getSceneInfoListAll(bool force)
+{
+    if (!force && m_bSceneLoaded)
+        return m_setScene;
+    m_bSceneLoaded = false;
+    QByteArray reply;
+    const bool ok = sendData(QByteArrayLiteral("{Qpreset}\r\n"), true, reply, m_timings.commandWait);
+    m_setScene.clear();
+    if (!ok)
+        return m_setScene;
+
+    for (const QJsonObject &object : objects(reply)) {
+        if (present(object, "ScenePollingPara")) {
+            const QJsonObject polling = object.value(QLatin1String("ScenePollingPara")).toObject();
+            NET_SDK::_SCREEN_GROUP_INFO group = getScreenGroupInfo(m_nCurrentGroup);
+            group.index = m_nCurrentGroup;
+            group.pollingStatus = integer(polling, "Status") != 0;
+            group.pollingIndex = integer(polling, "Index") - 1;
+            group.timeCycle = integer(polling, "TimeCycle", 60);
+            m_setScreenGroup.erase(group);
+            m_setScreenGroup.insert(group);
+        }
+        if (present(object, "Presets")) {
+            const QJsonArray presets = object.value(QLatin1String("Presets")).toArray();
+            for (const QJsonValue &value : presets) {
+                const QJsonObject element = value.toObject();
+                NET_SDK::_SCENE_INFO scene;
+                scene.index = integer(element, "Index") - 1;
+                scene.name = text(element, "Name");
+                if (scene.name.isEmpty())
+                    scene.name = QStringLiteral("%1 %2").arg(tr("场景")).arg(scene.index + 1);
+                scene.screenGroup = present(element, "Sid") ? integer(element, "Sid") - 1 : m_nCurrentGroup;
+                scene.pollingMark = integer(element, "SpollingMark") - 1;
+                m_setScene.insert(scene); // the first of an index stays
+            }
+        }
+    }
+
+    if (m_devInfo.mode == 1) {
+        if (!sendData(QByteArrayLiteral("{Qscene}\r\n"), true, reply, m_timings.commandWait))
+            return m_setScene;
+        const QByteArray data = afterFirstLine(reply);
+        const int outputs = qMax(0, m_devInfo.outputCount);
+        const int block = 2 * outputs;
+        std::vector<NET_SDK::_SCENE_INFO> updated;
+        for (const NET_SDK::_SCENE_INFO &cached : m_setScene) {
+            if (cached.index < 0)
+                continue;
+            const qint64 offset = qint64(cached.index) * block;
+            if (cached.index >= kMatrixScenes || data.size() - offset < block) {
+                qCWarning(lcProcLink) << "矩阵场景数据不匹配！";
+                break;
+            }
+            NET_SDK::_SCENE_INFO scene = cached;
+            for (int output = 0; output < outputs; ++output)
+                scene.routing[output] = static_cast<uchar>(data.at(int(offset) + output)) - 1;
+            updated.push_back(scene);
+        }
+        for (const NET_SDK::_SCENE_INFO &scene : updated) {
+            m_setScene.erase(scene);
+            m_setScene.insert(scene);
+        }
+    } else {
+        std::vector<int> groups;
+        for (const NET_SDK::_SCREEN_GROUP_INFO &group : m_setScreenGroup)
+            groups.push_back(group.index);
+        for (const int group : groups) {
+            const QByteArray command = QStringLiteral("{File:R,/S%1}\r\n").arg(group + 1).toUtf8();
+            if (!sendData(command, true, reply, m_timings.commandWait))
+                return m_setScene;
+            const QByteArray data = afterFirstLine(reply);
+            const auto *bytes = reinterpret_cast<const uchar *>(data.constData());
+            int at = 0;
+            while (data.size() - at >= kSceneHeader) {
+                const int number = bytes[at + 17];
+                const int count = qFromLittleEndian<quint16>(bytes + at + 27);
+                const qint64 end = qint64(at) + kSceneHeader + qint64(kSceneWindow) * count;
+                if (end > data.size()) {
+                    qCWarning(lcProcLink) << "scene file of group" << group + 1 << "scene" << number << "announces"
+                                          << count << "windows, more than its" << data.size() - at << "bytes hold";
+                    break;
+                }
+                NET_SDK::_SCENE_INFO scene = getSceneInfo(number - 1);
+                if (scene.index < 0) {
+                    qCWarning(lcProcLink) << "scene file of group" << group + 1 << "names scene" << number
+                                          << "that the presets do not list; skipped";
+                } else {
+                    for (int k = 0; k < count; ++k)
+                        scene.windows.insert(windowFromFile(bytes + at + kSceneHeader + kSceneWindow * k,
+                                                            scene.screenGroup));
+                    m_setScene.erase(scene);
+                    m_setScene.insert(scene);
+                }
+                at = int(end);
+            }
+        }
+    }
+
+    // Polling lists follow the marks the presets carry.
+    std::vector<NET_SDK::_SCREEN_GROUP_INFO> groups(m_setScreenGroup.begin(), m_setScreenGroup.end());
+    for (NET_SDK::_SCREEN_GROUP_INFO &group : groups) {
+        std::map<int, int> byMark;
+        for (const NET_SDK::_SCENE_INFO &scene : m_setScene) {
+            if (scene.screenGroup == group.index && scene.pollingMark >= 0)
+                byMark.emplace(scene.pollingMark, scene.index);
+        }
+        group.pollingList.clear();
+        for (const auto &entry : byMark)
+            group.pollingList.push_back(entry.second);
+    }
+    m_setScreenGroup = std::set<NET_SDK::_SCREEN_GROUP_INFO>(groups.begin(), groups.end());
+    m_bSceneLoaded = true;
+    return m_setScene;
+}
+
+const std::map<int, int> &ProcLinkManage::getMatrixStatus(bool force)
+{
+    if (!force && m_bMatrixLoaded)
+        return m_mapMatrix;
+    m_bMatrixLoaded = false;
+    QByteArray reply;
+    const bool ok = sendData(QByteArrayLiteral("{Qstatus}\r\n"), true, reply, m_timings.commandWait);
+    m_mapMatrix.clear();
+    if (!ok)
+        return m_mapMatrix;
+    for (const QJsonObject &object : objects(reply)) {
+        if (!present(object, "Status"))
+            continue;
+        const QJsonArray array = object.value(QLatin1String("Status")).toObject().value(QLatin1String("Array")).toArray();
+        for (const QJsonValue &value : array) {
+            const QJsonObject element = value.toObject();
+            m_mapMatrix.emplace(integer(element, "Out") - 1, integer(element, "In") - 1);
+        }
+    }
+    m_bMatrixLoaded = true;
+    return m_mapMatrix;
+}
+
+NET_SDK::SCENE_INFO ProcLinkManage::getSceneInfo(int index) const
+{
+    NET_SDK::_SCENE_INFO key;
+    key.index = index;
+    const auto it = m_setScene.find(key);
+    return it == m_setScene.end() ? NET_SDK::_SCENE_INFO() : *it;
+}
+
+std::set<NET_SDK::_SCENE_INFO> ProcLinkManage::getSceneInfoList(int group) const
+{
+    std::set<NET_SDK::_SCENE_INFO> result;
+    for (const NET_SDK::_SCENE_INFO &scene : m_setScene) {
+        if (scene.screenGroup == group)
+            result.insert(scene);
+    }
+    return result;
+}
+
+std::set<NET_SDK::_SCENE_INFO> ProcLinkManage::getSceneInfoList() const
+{
+    return getSceneInfoList(m_nCurrentGroup);
+}
+
+bool ProcLinkManage::callScene(int index, bool send)
+{
+    const NET_SDK::_SCENE_INFO scene = getSceneInfo(index);
+    if (scene.index < 0)
+        return false;
+    const bool matrix = m_devInfo.mode == 1;
+    if (send) {
+        QByteArray reply;
+        const QByteArray command = QString::fromLatin1(matrix ? "{Sload:%1}\r\n" : "{Pload:%1}\r\n").arg(index + 1).toUtf8();
+        const int wait = m_timings.commandWait + (matrix ? 0 : m_timings.perItemWait * int(scene.windows.size()));
+        if (!sendData(command, true, reply, wait))
+            return false;
+    }
+    if (matrix) {
+        m_mapMatrix = scene.routing;
+        return true;
+    }
+    for (auto it = m_setWindow.begin(); it != m_setWindow.end();) {
+        if (it->screenGroup == scene.screenGroup)
+            it = m_setWindow.erase(it);
+        else
+            ++it;
+    }
+    const bool bkgValid = getScreenGroupInfo().bkgValid;
+    std::vector<NET_SDK::_WINDOW_INFO> kept;
+    for (const NET_SDK::_WINDOW_INFO &window : scene.windows) {
+        if (!window.bkg || bkgValid)
+            kept.push_back(window);
+    }
+    const int dropped = int(scene.windows.size() - kept.size());
+    for (NET_SDK::_WINDOW_INFO &window : kept) {
+        window.zIndex -= dropped;
+        m_setWindow.insert(window);
+    }
+    return true;
+}
+
+bool ProcLinkManage::saveScene(int index, const QString &name)
+{
+    if (!isCommandText(name))
+        return false;
+    NET_SDK::_SCENE_INFO scene;
+    scene.index = index;
+    scene.name = name;
+    scene.screenGroup = m_nCurrentGroup;
+    QByteArray reply;
+    if (m_devInfo.mode == 1) {
+        if (!sendData(QStringLiteral("{Ssave:%1}\r\n").arg(index + 1).toUtf8(), true, reply, m_timings.commandWait))
+            return false;
+        if (!sendData(QStringLiteral("{Rename:2,%1,%2}\r\n").arg(index + 1).arg(name).toUtf8(), true, reply,
+                      m_timings.commandWait))
+            return false;
+        scene.routing = m_mapMatrix;
+    } else {
+        const QByteArray command =
+            QStringLiteral("{Psave:%1,%2,%3}\r\n").arg(m_nCurrentGroup + 1).arg(index + 1).arg(name).toUtf8();
+        if (!sendData(command, true, reply, m_timings.commandWait))
+            return false;
+        scene.windows = getWindowInfoList(m_nCurrentGroup);
+    }
+    m_setScene.erase(scene);
+    m_setScene.insert(scene);
+    return true;
+}
+
+bool ProcLinkManage::reNameScene(int index, const QString &name)
+{
+    NET_SDK::_SCENE_INFO scene = getSceneInfo(index);
+    if (scene.index < 0 || scene.screenGroup != m_nCurrentGroup || !isCommandText(name))
+        return false;
+    QByteArray reply;
+    if (!sendData(QStringLiteral("{Rename:2,%1,%2}\r\n").arg(index + 1).arg(name).toUtf8(), true, reply,
+                  m_timings.commandWait))
+        return false;
+    scene.name = name;
+    m_setScene.erase(scene);
+    m_setScene.insert(scene);
+    return true;
+}
+
+// Removes a scene from its group's polling list in the cache only.
+void ProcLinkManage::dropSceneFromPolling(int group, int scene)
+{
+    NET_SDK::_SCREEN_GROUP_INFO record = getScreenGroupInfo(group);
+    if (record.index < 0)
+        return;
+    if (scene < 0)
+        record.pollingList.clear();
+    else
+        record.pollingList.remove(scene);
+    m_setScreenGroup.erase(record);
+    m_setScreenGroup.insert(record);
+}
+
+bool ProcLinkManage::deleteScene(int index, bool send)
+{
+    const NET_SDK::_SCENE_INFO scene = getSceneInfo(index);
+    if (scene.index < 0)
+        return false;
+    if (!send) {
+        // A report: the processor already deleted it, whatever group it belongs to.
+        m_setScene.erase(scene);
+        dropSceneFromPolling(scene.screenGroup, index);
+        return true;
+    }
+    if (scene.screenGroup != m_nCurrentGroup)
+        return false;
+    QByteArray reply;
+    const QByteArray command =
+        QString::fromLatin1(m_devInfo.mode == 1 ? "{Sdelete:%1}\r\n" : "{Pdelete:%1}\r\n").arg(index + 1).toUtf8();
+    if (!sendData(command, true, reply, m_timings.commandWait))
+        return false;
+    m_setScene.erase(scene);
+    const NET_SDK::_SCREEN_GROUP_INFO group = getScreenGroupInfo();
+    if (group.index < 0)
+        return false;
+    if (group.pollingList.empty())
+        return true;
+    std::list<int> list = group.pollingList;
+    list.remove(index);
+    return pollingScene(list, group.timeCycle, true);
+}
+
+bool ProcLinkManage::clearScene(bool send)
+{
+    const std::set<NET_SDK::_SCENE_INFO> scenes = getSceneInfoList();
+    if (send) {
+        QByteArray reply;
+        const bool matrix = m_devInfo.mode == 1;
+        const QByteArray command = matrix ? QByteArrayLiteral("{Sdelete:0}\r\n")
+                                          : QStringLiteral("{Pdelete:%1,0}\r\n").arg(m_nCurrentGroup + 1).toUtf8();
+        const int wait = m_timings.commandWait + (matrix ? 0 : m_timings.perItemWait * int(scenes.size()));
+        if (!sendData(command, true, reply, wait))
+            return false;
+    }
+    for (const NET_SDK::_SCENE_INFO &scene : scenes)
+        m_setScene.erase(scene);
+    if (!send) {
+        dropSceneFromPolling(m_nCurrentGroup, -1);
+        return true;
+    }
+    return pollingScene(std::list<int>(), getScreenGroupInfo().timeCycle, true);
+}
+
+int ProcLinkManage::getFreeSceneIndex() const
+{
+    if (m_setScene.size() > 128)
+        return 127;
+    int free = 0;
+    for (const NET_SDK::_SCENE_INFO &scene : m_setScene) {
+        if (scene.index < free)
+            continue;
+        if (scene.index != free)
+            break;
+        ++free;
+    }
+    return free;
+}
+
+bool ProcLinkManage::pollingScene(const std::list<int> &scenes, int timeCycle, bool send)
+{
+    if (send) {
+        QString command;
+        if (m_devInfo.mode == 1)
+            command = QStringLiteral("{Splaypara:%1").arg(timeCycle);
+        else
+            command = QStringLiteral("{Pplaypara:%1,%2").arg(m_nCurrentGroup + 1).arg(timeCycle);
+        for (const int scene : scenes)
+            command += QStringLiteral(",%1").arg(scene + 1);
+        command += QStringLiteral("}\r\n");
+        QByteArray reply;
+        if (!sendData(command.toUtf8(), true, reply, m_timings.commandWait))
+            return false;
+    }
+    NET_SDK::_SCREEN_GROUP_INFO group = getScreenGroupInfo();
+    if (group.index < 0)
+        return true;
+    group.timeCycle = timeCycle;
+    group.pollingList = scenes;
+    m_setScreenGroup.erase(group);
+    m_setScreenGroup.insert(group);
+    return true;
+}
+
+namespace {
+
+QByteArray playbackCommand(bool matrix, int group, bool on)
+{
+    if (matrix)
+        return on ? QByteArrayLiteral("{Splayback:1}\r\n") : QByteArrayLiteral("{Splayback:0}\r\n");
+    return QStringLiteral("{Pplayback:%1,%2}\r\n").arg(group + 1).arg(on ? 1 : 0).toUtf8();
+}
+
+} // namespace
+
+bool ProcLinkManage::startPollingScene()
+{
+    QByteArray reply;
+    if (!sendData(playbackCommand(m_devInfo.mode == 1, m_nCurrentGroup, true), true, reply, m_timings.commandWait))
+        return false;
+    NET_SDK::_SCREEN_GROUP_INFO group = getScreenGroupInfo();
+    if (group.index < 0)
+        return false;
+    group.pollingStatus = true;
+    m_setScreenGroup.erase(group);
+    m_setScreenGroup.insert(group);
+    emit pollingStatus(m_nCurrentGroup, true);
+    return true;
+}
+
+bool ProcLinkManage::stopPollingScene()
+{
+    QByteArray reply;
+    if (!sendData(playbackCommand(m_devInfo.mode == 1, m_nCurrentGroup, false), true, reply, m_timings.commandWait))
+        return false;
+    NET_SDK::_SCREEN_GROUP_INFO group = getScreenGroupInfo();
+    if (group.index < 0)
+        return false;
+    group.pollingStatus = false;
+    m_setScreenGroup.erase(group);
+    m_setScreenGroup.insert(group);
+    emit pollingStatus(m_nCurrentGroup, false);
+    return true;
+}
+
+bool ProcLinkManage::isPollingScene() const
+{
+    for (const NET_SDK::_SCREEN_GROUP_INFO &group : m_setScreenGroup) {
+        if (group.pollingStatus)
+            return true;
+    }
+    return false;
+}
+
+bool ProcLinkManage::isPollingSceneCurrent() const
+{
+    return getScreenGroupInfo().pollingStatus;
+}

@@ -1,0 +1,149 @@
+// Window query and the window look-ups and layer renumbering of the cache.
+
+#include "ProcLinkManage.h"
+
+#include "ModelJson.h"
+#include "ProcLinkLog.h"
+
+#include <QJsonArray>
+
+#include <vector>
+
+using namespace ModelJson;
+
+namespace {
+
+NET_SDK::_WINDOW_INFO windowFromQuery(const QJsonObject &element)
+{
+    NET_SDK::_WINDOW_INFO window;
+    window.screenGroup = integer(element, "Sid") - 1;
+    window.windowIndex = NET_SDK::windowIndexFromId(integer(element, "Wid"), window.screenGroup);
+    window.zIndex = integer(element, "Zindex") - 1;
+    window.source = integer(element, "xSrc") - 1;
+    window.cropIndex = integer(element, "CropIndex") - 1;
+    window.x = integer(element, "X");
+    window.y = integer(element, "Y");
+    window.w = integer(element, "W");
+    window.h = integer(element, "H");
+    window.rev = integer(element, "Rev");
+    const int prop = integer(element, "Wprop");
+    window.max = prop & 0x01;
+    window.prop2 = prop & 0x02;
+    window.lock = prop & 0x04;
+    window.prop4 = prop & 0x08;
+    window.bkg = prop & 0x10;
+    return window;
+}
+
+} // namespace
+
+const std::set<NET_SDK::_WINDOW_INFO> &ProcLinkManage::getWindowInfoListAll(bool force)
+{
+    if (!force && m_bWindowLoaded)
+        return m_setWindow;
+    m_bWindowLoaded = false;
+    QByteArray reply;
+    const bool ok = sendData(QByteArrayLiteral("{Qwnd}\r\n"), true, reply, m_timings.commandWait);
+    m_setWindow.clear();
+    if (!ok)
+        return m_setWindow;
+    for (const QJsonObject &object : objects(reply)) {
+        if (!present(object, "Windows"))
+            continue;
+        const QJsonArray windows = object.value(QLatin1String("Windows")).toArray();
+        for (const QJsonValue &value : windows)
+            m_setWindow.insert(windowFromQuery(value.toObject())); // the first of a key stays
+    }
+    m_bWindowLoaded = true;
+    return m_setWindow;
+}
+
+std::set<NET_SDK::_WINDOW_INFO> ProcLinkManage::getWindowInfoList(int group) const
+{
+    std::set<NET_SDK::_WINDOW_INFO> result;
+    for (const NET_SDK::_WINDOW_INFO &window : m_setWindow) {
+        if (window.screenGroup == group)
+            result.insert(window);
+    }
+    return result;
+}
+
+std::set<NET_SDK::_WINDOW_INFO> ProcLinkManage::getWindowInfoList() const
+{
+    return getWindowInfoList(m_nCurrentGroup);
+}
+
+// Top and bottom renumber the layers of the window's own group, so a report about
+// another group leaves the current group's packing alone.
+bool ProcLinkManage::topWindow(const NET_SDK::WINDOW_INFO &info, bool send)
+{
+    if (send) {
+        QByteArray reply;
+        const QByteArray command =
+            QStringLiteral("{Wzindex:%1,2}\r\n").arg(NET_SDK::windowId(info.screenGroup, info.windowIndex)).toUtf8();
+        if (!sendData(command, true, reply, m_timings.commandWait))
+            return false;
+    }
+    NET_SDK::_WINDOW_INFO window = info;
+    m_setWindow.erase(window);
+    const int units = NET_SDK::layerUnits(getInputCardPortInfo(window.source).type);
+    std::vector<NET_SDK::_WINDOW_INFO> others;
+    for (auto it = m_setWindow.begin(); it != m_setWindow.end();) {
+        if (it->screenGroup == window.screenGroup) {
+            NET_SDK::_WINDOW_INFO other = *it;
+            if (other.zIndex > window.zIndex)
+                other.zIndex -= units;
+            others.push_back(other);
+            it = m_setWindow.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (!others.empty()) {
+        const NET_SDK::_WINDOW_INFO *top = &others.front();
+        for (const NET_SDK::_WINDOW_INFO &other : others) {
+            if (other.zIndex >= top->zIndex)
+                top = &other;
+        }
+        window.zIndex = top->zIndex + NET_SDK::layerUnits(getInputCardPortInfo(top->source).type);
+    }
+    m_setWindow.insert(others.begin(), others.end());
+    m_setWindow.insert(window);
+    return true;
+}
+
+bool ProcLinkManage::bottomWindow(const NET_SDK::WINDOW_INFO &info, bool send)
+{
+    if (send) {
+        QByteArray reply;
+        const QByteArray command =
+            QStringLiteral("{Wzindex:%1,1}\r\n").arg(NET_SDK::windowId(info.screenGroup, info.windowIndex)).toUtf8();
+        if (!sendData(command, true, reply, m_timings.commandWait))
+            return false;
+    }
+    NET_SDK::_WINDOW_INFO window = info;
+    m_setWindow.erase(window);
+    const int units = NET_SDK::layerUnits(getInputCardPortInfo(window.source).type);
+    bool considered = false;
+    int lowest = 0;
+    std::vector<NET_SDK::_WINDOW_INFO> raised;
+    for (auto it = m_setWindow.begin(); it != m_setWindow.end();) {
+        if (it->screenGroup != window.screenGroup || it->bkg) {
+            ++it;
+            continue;
+        }
+        NET_SDK::_WINDOW_INFO other = *it;
+        if (!considered || other.zIndex < lowest)
+            lowest = other.zIndex;
+        considered = true;
+        if (other.zIndex < window.zIndex)
+            other.zIndex += units;
+        raised.push_back(other);
+        it = m_setWindow.erase(it);
+    }
+    if (considered)
+        window.zIndex = lowest;
+    m_setWindow.insert(raised.begin(), raised.end());
+    m_setWindow.insert(window);
+    return true;
+}

@@ -1,0 +1,705 @@
+// The report parser: card events, polling plays and the echoes of commands that the
+// processor accepted for other clients, applied to the cached model and announced.
+
+#include "ProcLinkManage.h"
+
+#include "ModelJson.h"
+#include "ProcLinkLog.h"
+
+#include <QFont>
+#include <QJsonArray>
+#include <QTimer>
+
+#include <cmath>
+#include <vector>
+
+using namespace ModelJson;
+
+namespace {
+
+// Numbers of one report, read by position; a missing or non-numeric one marks the report bad.
+class Numbers
+{
+public:
+    explicit Numbers(const QStringList &para) : m_para(para) {}
+
+    int at(int i)
+    {
+        if (i >= m_para.size()) {
+            m_ok = false;
+            return 0;
+        }
+        bool good = false;
+        const int value = m_para.at(i).trimmed().toInt(&good);
+        if (!good)
+            m_ok = false;
+        return value;
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    const QStringList &m_para;
+    bool m_ok = true;
+};
+
+void ignored(const QString &word, const QStringList &para, const char *why)
+{
+    qCWarning(lcProcLink).noquote() << "report ignored:" << word << para.join(QLatin1Char(',')) << "-" << why;
+}
+
+template<typename T>
+void replace(std::set<T> &set, const T &record)
+{
+    set.erase(record);
+    set.insert(record);
+}
+
+} // namespace
+
+void ProcLinkManage::parsingData(const QString &line)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(line.toUtf8());
+    if (!doc.isObject()) {
+        qCDebug(lcProcLink).noquote() << "report is no JSON object:" << line.left(200);
+        return;
+    }
+    const QJsonObject object = doc.object();
+    if (present(object, "CardChanged")) {
+        parsingCardData(line);
+        qCDebug(lcProcLink) << "CardChanged";
+        return;
+    }
+    if (present(object, "Splayback")) {
+        const QJsonObject play = object.value(QLatin1String("Splayback")).toObject();
+        const int group = present(play, "Sid") ? integer(play, "Sid") - 1 : m_nCurrentGroup;
+        const int scene = integer(play, "Index") - 1;
+        if (getSceneInfo(scene).index < 0) {
+            qCDebug(lcProcLink) << "polling played scene" << scene + 1 << "which is not cached";
+            return;
+        }
+        callScene(scene, false);
+        NET_SDK::_SCREEN_GROUP_INFO record = getScreenGroupInfo(group);
+        if (record.index >= 0) {
+            record.pollingIndex = scene;
+            replace(m_setScreenGroup, record);
+        }
+        if (group == m_nCurrentGroup)
+            emit presetLoaded(scene);
+        return;
+    }
+    const QJsonValue data = object.value(QLatin1String("data"));
+    if (!present(data))
+        return;
+    const QString text = data.toString();
+    const int open = text.indexOf(QLatin1Char('{'));
+    const int colon = text.indexOf(QLatin1Char(':'));
+    const int close = text.indexOf(QLatin1Char('}'));
+    const QString strCommand = (open >= 0 && colon > open) ? text.mid(open + 1, colon - open - 1) : QString();
+    const QString paraText = (colon >= 0 && close > colon) ? text.mid(colon + 1, close - colon - 1) : QString();
+    const QStringList strPara = (colon >= 0 && close > colon) ? paraText.split(QLatin1Char(',')) : QStringList();
+    qCDebug(lcProcLink) << "strCommand: " << strCommand << "strPara: " << strPara;
+    if (strCommand.isEmpty())
+        return;
+    parsingEcho(strCommand, strPara, paraText);
+}
+
+void ProcLinkManage::parsingEcho(const QString &word, const QStringList &para, const QString &paraText)
+{
+    const int n = para.size();
+    const bool matrix = m_devInfo.mode == 1;
+    Numbers p(para);
+    auto bad = [&](const char *why) { ignored(word, para, why); };
+
+    if (word == QLatin1String("Psave") || word == QLatin1String("Ssave")) {
+        NET_SDK::_SCENE_INFO scene;
+        if (matrix) {
+            scene.index = p.at(0) - 1;
+            scene.screenGroup = m_nCurrentGroup;
+            scene.name = QStringLiteral("%1 %2").arg(tr("场景")).arg(scene.index + 1);
+            scene.routing = m_mapMatrix;
+        } else {
+            scene.screenGroup = p.at(0) - 1;
+            scene.index = p.at(1) - 1;
+            if (n < 3)
+                return bad("too few parameters");
+            scene.name = para.mid(2).join(QLatin1Char(',')); // a name may hold commas
+            scene.windows = getWindowInfoList(scene.screenGroup);
+        }
+        if (!p.ok())
+            return bad("parameters are not numbers");
+        if (scene.index < 0 || scene.screenGroup < 0)
+            return bad("index out of range");
+        replace(m_setScene, scene);
+        if (scene.screenGroup == m_nCurrentGroup)
+            emit syncSceneSave(scene);
+        return;
+    }
+    if (word == QLatin1String("Pload") || word == QLatin1String("Sload")) {
+        const int s = p.at(0) - 1;
+        if (!p.ok())
+            return bad("parameters are not numbers");
+        const NET_SDK::_SCENE_INFO scene = getSceneInfo(s);
+        if (scene.index < 0)
+            return;
+        callScene(s, false);
+        if (scene.screenGroup == m_nCurrentGroup)
+            emit presetLoaded(s);
+        return;
+    }
+    if (word == QLatin1String("Pdelete") && n == 2) {
+        const int g = p.at(0) - 1;
+        p.at(1);
+        if (!p.ok())
+            return bad("parameters are not numbers");
+        if (g < 0)
+            return bad("group out of range");
+        for (auto it = m_setScene.begin(); it != m_setScene.end();) {
+            if (it->screenGroup == g)
+                it = m_setScene.erase(it);
+            else
+                ++it;
+        }
+        if (g == m_nCurrentGroup) {
+            NET_SDK::_SCENE_INFO r;
+            r.screenGroup = g;
+            emit syncSceneInfo(r);
+        }
+        return;
+    }
+    if (word == QLatin1String("Pdelete") || word == QLatin1String("Sdelete")) {
+        const int s = p.at(0) - 1;
+        if (!p.ok())
+            return bad("parameters are not numbers");
+        if (s < -1)
+            return bad("scene out of range");
+        NET_SDK::_SCENE_INFO r = getSceneInfo(s);
+        r.index = s;
+        if (s == -1)
+            clearScene(false);
+        else
+            deleteScene(s, false);
+        if (r.screenGroup == m_nCurrentGroup || matrix)
+            emit syncSceneInfo(r);
+        return;
+    }
+    if (word == QLatin1String("Rename")) {
+        if (n < 3)
+            return bad("too few parameters");
+        const int kind = p.at(0);
+        const int i = p.at(1) - 1;
+        if (!p.ok())
+            return bad("parameters are not numbers");
+        const QString name = para.mid(2).join(QLatin1Char(',')); // a name may hold commas
+        if (kind == 1) {
+            NET_SDK::_SCREEN_GROUP_INFO group = getScreenGroupInfo(i);
+            if (group.index < 0 || i < 0)
+                return;
+            group.name = name;
+            replace(m_setScreenGroup, group);
+            emit syncScreenRename(i, name);
+        } else if (kind == 2) {
+            NET_SDK::_SCENE_INFO scene = getSceneInfo(i);
+            if (scene.index < 0 || i < 0)
+                return;
+            scene.name = name;
+            replace(m_setScene, scene);
+            if (scene.screenGroup == m_nCurrentGroup)
+                emit syncSceneInfo(scene);
+        } else if (kind == 3 || kind == 4) {
+            std::set<NET_SDK::_CARD_PORT_INFO> &ports = kind == 3 ? m_setInputPort : m_setOutputPort;
+            NET_SDK::_CARD_PORT_INFO key;
+            key.index = i;
+            const auto it = ports.find(key);
+            if (i < 0 || it == ports.end())
+                return;
+            NET_SDK::_CARD_PORT_INFO port = *it;
+            port.name = name;
+            replace(ports, port);
+            if (kind == 3)
+                emit syncInputRename(i, name);
+            else
+                emit syncOutputRename(i, name);
+        }
+        return;
+    }
+    if (word == QLatin1String("Pplayback")) {
+        const int g = matrix ? m_nCurrentGroup : p.at(0) - 1;
+        const int flag = matrix ? p.at(0) : p.at(1);
+        if (!p.ok())
+            return bad("too few parameters or not numbers");
+        if (g < 0)
+            return bad("group out of range");
+        NET_SDK::_SCREEN_GROUP_INFO group = getScreenGroupInfo(g);
+        group.index = g;
+        group.pollingStatus = flag != 0;
+        replace(m_setScreenGroup, group);
+        emit pollingStatus(g, flag != 0);
+        return;
+    }
+    if (word == QLatin1String("Pplaypara")) {
+        const int g = matrix ? m_nCurrentGroup : p.at(0) - 1;
+        const int cycle = p.at(1);
+        std::list<int> list;
+        for (int i = 2; i < n; ++i)
+            list.push_back(p.at(i) - 1);
+        if (!p.ok())
+            return bad("too few parameters or not numbers");
+        NET_SDK::_SCREEN_GROUP_INFO group = getScreenGroupInfo(g);
+        if (g < 0 || group.index < 0)
+            return;
+        group.timeCycle = cycle;
+        group.pollingList = list;
+        replace(m_setScreenGroup, group);
+        if (g == m_nCurrentGroup)
+            emit syncScenePollingPara();
+        return;
+    }
+    if (word == QLatin1String("Wopen")) {
+        if (n != 9)
+            return bad("Wopen takes 9 parameters");
+        NET_SDK::_WINDOW_INFO window;
+        window.screenGroup = p.at(0) - 1;
+        window.rev = p.at(1);
+        const int id = p.at(2);
+        window.windowIndex = NET_SDK::windowIndexFromId(id, window.screenGroup);
+        window.source = p.at(3) - 1;
+        window.cropIndex = p.at(4) - 1;
+        window.x = p.at(5);
+        window.y = p.at(6);
+        window.w = p.at(7);
+        window.h = p.at(8);
+        if (!p.ok())
+            return bad("parameters are not numbers");
+        if (window.screenGroup < 0 || id < 1 || window.windowIndex < 0)
+            return bad("group or window out of range");
+        window.zIndex = 0;
+        for (const NET_SDK::_WINDOW_INFO &other : getWindowInfoList(window.screenGroup))
+            window.zIndex += NET_SDK::layerUnits(getInputCardPortInfo(other.source).type);
+        replace(m_setWindow, window);
+        qCDebug(lcProcLink) << "sync open window";
+        if (window.screenGroup == m_nCurrentGroup && window.source != getInputImageIndex())
+            emit syncOpenWindow(window);
+        return;
+    }
+
+    // Window reports that name a window by its id alone.
+    const bool byId = word == QLatin1String("Wprop") || word == QLatin1String("Wshut") || word == QLatin1String("Wmove")
+                      || word == QLatin1String("Wxsrc") || word == QLatin1String("Wzindex");
+    if (byId) {
+        const int expected = word == QLatin1String("Wmove") ? 6 : (word == QLatin1String("Wprop") || word == QLatin1String("Wxsrc")) ? 3 : 2;
+        if (n != expected)
+            return bad("wrong parameter count");
+        const int idAt = (word == QLatin1String("Wshut") || word == QLatin1String("Wmove")) ? 1 : 0;
+        std::vector<int> v(n);
+        for (int i = 0; i < n; ++i)
+            v[i] = p.at(i);
+        if (!p.ok())
+            return bad("parameters are not numbers");
+        const int id = v[idAt];
+        if (id < 1)
+            return bad("window id out of range");
+        NET_SDK::_WINDOW_INFO key;
+        key.screenGroup = NET_SDK::windowGroupFromId(id);
+        key.windowIndex = NET_SDK::windowIndexFromId(id);
+        const auto it = m_setWindow.find(key);
+        NET_SDK::_WINDOW_INFO window = it == m_setWindow.end() ? key : *it;
+        const bool current = key.screenGroup == m_nCurrentGroup;
+        if (word == QLatin1String("Wprop")) {
+            const bool on = v[2] != 0;
+            if (v[1] == 1)
+                window.max = on;
+            else if (v[1] == 3)
+                window.lock = on;
+            else if (v[1] == 5)
+                window.bkg = on;
+            replace(m_setWindow, window);
+            if (current)
+                emit syncWindowProp(window);
+        } else if (word == QLatin1String("Wshut")) {
+            m_setWindow.erase(key);
+            if (current)
+                emit syncCloseWindow(window);
+        } else if (word == QLatin1String("Wmove")) {
+            window.x = v[2];
+            window.y = v[3];
+            window.w = v[4];
+            window.h = v[5];
+            replace(m_setWindow, window);
+            if (current)
+                emit syncMoveWindow(window);
+        } else if (word == QLatin1String("Wxsrc")) {
+            window.source = v[1] - 1;
+            window.cropIndex = v[2] - 1;
+            replace(m_setWindow, window);
+            if (current)
+                emit syncChangeSource(window);
+        } else if (v[1] == 2) {
+            topWindow(window, false);
+            if (current)
+                emit syncTopWindow(window);
+        } else if (v[1] == 1) {
+            bottomWindow(window, false);
+            if (current)
+                emit syncBottomWindow(window);
+        }
+        return;
+    }
+    if (word == QLatin1String("Sx") || word == QLatin1String("Wclear")) {
+        if (n != 1)
+            return bad("takes 1 parameter");
+        const int g = p.at(0) - 1;
+        if (!p.ok())
+            return bad("parameter is not a number");
+        if (g < 0)
+            return bad("group out of range");
+        if (word == QLatin1String("Sx")) {
+            if (g != m_nCurrentGroup) {
+                m_nCurrentGroup = g;
+                emit syncSwitchScreen(g);
+            }
+            return;
+        }
+        for (auto it = m_setWindow.begin(); it != m_setWindow.end();) {
+            if (it->screenGroup == g)
+                it = m_setWindow.erase(it);
+            else
+                ++it;
+        }
+        if (g == m_nCurrentGroup)
+            emit syncClearWindow(g);
+        return;
+    }
+    if (word == QLatin1String("Oimgflag")) {
+        if (n != 3)
+            return bad("takes 3 parameters");
+        const int g = p.at(0) - 1;
+        const int on = p.at(1);
+        p.at(2);
+        if (!p.ok())
+            return bad("parameters are not numbers");
+        if (g < 0)
+            return bad("group out of range");
+        NET_SDK::_SCREEN_GROUP_INFO group = getScreenGroupInfo(g);
+        group.index = g;
+        group.bkgValid = on != 0;
+        replace(m_setScreenGroup, group);
+        if (g == m_nCurrentGroup)
+            emit presetLoaded(-1);
+        return;
+    }
+    if (word == QLatin1String("Otextshow")) {
+        if (n != 2)
+            return bad("takes 2 parameters");
+        const int g = p.at(0) - 1;
+        const int show = p.at(1);
+        if (!p.ok())
+            return bad("parameters are not numbers");
+        if (!m_mapScreenOSD.contains(g))
+            return;
+        NET_SDK::_SCREEN_OSD_INFO &osd = m_mapScreenOSD[g];
+        osd.visible = show != 0;
+        if (g == m_nCurrentGroup)
+            emit syncOSDInfo(osd);
+        return;
+    }
+    if (word == QLatin1String("Otextpara")) {
+        // The first value is the byte length of the caption text, which may hold commas.
+        const QByteArray bytes = paraText.toUtf8();
+        const int comma = bytes.indexOf(',');
+        bool good = false;
+        const int length = comma < 0 ? -1 : bytes.left(comma).trimmed().toInt(&good);
+        if (!good || length < 0 || comma + 1 + length > bytes.size()
+            || (comma + 1 + length < bytes.size() && bytes.at(comma + 1 + length) != ','))
+            return bad("caption length does not match its text");
+        const QString content = QString::fromUtf8(bytes.mid(comma + 1, length));
+        const QStringList rest = QString::fromUtf8(bytes.mid(comma + 2 + length)).split(QLatin1Char(','));
+        if (rest.size() < 22)
+            return bad("too few caption parameters");
+        // rest[k] is parameter k + 2.
+        Numbers r(rest);
+        NET_SDK::_SCREEN_OSD_INFO osd;
+        osd.content = content;
+        osd.font.setFamily(rest.at(0));
+        const int size = r.at(1);
+        const int style = r.at(2);
+        osd.x = r.at(3);
+        osd.y = r.at(4);
+        osd.w = r.at(5);
+        osd.h = r.at(6);
+        osd.uploadFlag = r.at(7) != 0;
+        osd.visible = r.at(8) != 0;
+        osd.transparent = r.at(9) != 0;
+        osd.mode = r.at(10);
+        osd.speed = r.at(11);
+        const int fr = r.at(12), fg = r.at(13), fb = r.at(14);
+        const int br = r.at(15), bg = r.at(16), bb = r.at(17);
+        osd.width = r.at(18);
+        osd.height = r.at(19);
+        osd.index = r.at(20) - 1;
+        if (!r.ok())
+            return bad("caption parameters are not numbers");
+        if (osd.index < 0)
+            return bad("group out of range");
+        if (size > 0)
+            osd.font.setPointSize(size);
+        osd.font.setWeight((style & 1) ? 75 : 50);
+        osd.font.setStyle((style & 2) ? QFont::StyleItalic : QFont::StyleNormal);
+        osd.font.setStrikeOut(style & 4);
+        osd.font.setUnderline(style & 8);
+        osd.foreground = QColor(fr & 0xff, fg & 0xff, fb & 0xff);
+        osd.background = QColor(br & 0xff, bg & 0xff, bb & 0xff);
+        m_mapScreenOSD.insert(osd.index, osd);
+        if (osd.index == m_nCurrentGroup)
+            emit syncOSDInfo(osd);
+        return;
+    }
+    if (word == QLatin1String("Ivcut")) {
+        if (n < 3)
+            return bad("too few parameters");
+        const int portIndex = p.at(0) - 1;
+        const int clipIndex = p.at(1) - 1;
+        const bool set = p.at(2) == 1;
+        NET_SDK::_INPUTCARD_CLIP_INFO clip{clipIndex, 0, 0, 0, 0};
+        if (set) {
+            clip.x = p.at(3);
+            clip.y = p.at(4);
+            clip.w = p.at(5);
+            clip.h = p.at(6);
+        }
+        if (!p.ok())
+            return bad("too few parameters or not numbers");
+        NET_SDK::_CARD_PORT_INFO port = getInputCardPortInfo(portIndex);
+        if (portIndex < 0 || !NET_SDK::isCardPresent(port.type))
+            return;
+        port.clips.erase(clip);
+        if (set)
+            port.clips.insert(clip);
+        replace(m_setInputPort, port);
+        emit syncClipChanged();
+        return;
+    }
+    if (word == QLatin1String("SetFanRpm") || word == QLatin1String("SetBaudrate") || word == QLatin1String("SetDevMode")) {
+        if (n != 1)
+            return bad("takes 1 parameter");
+        const int value = p.at(0);
+        if (!p.ok())
+            return bad("parameter is not a number");
+        if (word == QLatin1String("SetFanRpm")) {
+            m_devInfo.fanRpm = value;
+        } else if (word == QLatin1String("SetBaudrate")) {
+            m_devInfo.baudrate = value;
+        } else {
+            m_devInfo.mode = value;
+            QTimer::singleShot(0, this, [this] { emit syncDeviceMode(); });
+        }
+        return;
+    }
+    if (word == QLatin1String("Sbright")) {
+        if (n != 2)
+            return bad("takes 2 parameters");
+        const int g = p.at(0) - 1;
+        const int value = p.at(1);
+        if (!p.ok())
+            return bad("parameters are not numbers");
+        if (value < 0 || value > 255)
+            return bad("brightness out of range");
+        NET_SDK::_SCREEN_GROUP_INFO group = getScreenGroupInfo(g);
+        if (g < 0 || group.index < 0)
+            return;
+        group.brightness = brightnessFromDevice(value);
+        replace(m_setScreenGroup, group);
+        return;
+    }
+    if (word == QLatin1String("Screat")) {
+        if (n != 2)
+            return bad("takes 2 parameters");
+        const int g = p.at(0) - 1;
+        const int flag = p.at(1);
+        if (!p.ok())
+            return bad("parameters are not numbers");
+        if (flag != 0)
+            return;
+        const NET_SDK::_SCREEN_GROUP_INFO group = getScreenGroupInfo(g);
+        if (g >= 0 && group.index >= 0) {
+            m_setScreenGroup.erase(group);
+            for (const NET_SDK::_SCREEN_MAP_INFO &cell : group.cells) {
+                NET_SDK::_CARD_PORT_INFO port = getOutputCardPortInfo(cell.outch);
+                if (NET_SDK::isCardPresent(port.type)) {
+                    port.screenGroup = -1;
+                    replace(m_setOutputPort, port);
+                }
+            }
+        }
+        emit syncDeleteScreen(g);
+        return;
+    }
+    if (word == QLatin1String("Echo")) {
+        if (n < 1)
+            return bad("too few parameters");
+        if (para.at(0) != QLatin1String("SaveScreen"))
+            return;
+        // Re-read from the event loop: inside a request the link is taken.
+        QTimer::singleShot(0, this, [this] {
+            getScreenGroupInfoList(true);
+            emit syncSaveScreen();
+        });
+        return;
+    }
+    if (word == QLatin1String("V")) {
+        applyRouting(para);
+        return;
+    }
+    if (word == QLatin1String("Dctrl")) {
+        if (n < 1)
+            return bad("too few parameters");
+        const int value = p.at(0);
+        if (!p.ok())
+            return bad("parameter is not a number");
+        if (value == 0)
+            QTimer::singleShot(0, this, [this] { emit syncStandby(); });
+        else
+            QTimer::singleShot(0, this, [this] { emit syncWakeup(); });
+        return;
+    }
+    if (word == QLatin1String("Setmode")) {
+        if (n != 3)
+            return bad("takes 3 parameters");
+        const int join = p.at(0);
+        const int m = p.at(1);
+        const int nn = p.at(2);
+        if (!p.ok())
+            return bad("parameters are not numbers");
+        m_devInfo.join = join != 0;
+        m_devInfo.m = m;
+        m_devInfo.n = nn;
+        QTimer::singleShot(0, this, [this] { emit syncMatrixSplicing(); });
+        return;
+    }
+    qCDebug(lcProcLink).noquote() << "report word without a handler:" << word;
+}
+
+void ProcLinkManage::applyRouting(const QStringList &para)
+{
+    if (para.isEmpty() || para.at(0).isEmpty()) {
+        ignored(QStringLiteral("V"), para, "no input");
+        return;
+    }
+    if (para.at(0) == QLatin1String("#")) {
+        auto oneToOne = [this] {
+            const std::set<NET_SDK::_CARD_PORT_INFO> inputs = getInputCardPortList(false);
+            const std::set<NET_SDK::_CARD_PORT_INFO> outputs = getOutputCardPortList(false);
+            if (!inputs.empty()) {
+                const std::vector<NET_SDK::_CARD_PORT_INFO> list(inputs.begin(), inputs.end());
+                size_t k = 0;
+                for (const NET_SDK::_CARD_PORT_INFO &output : outputs)
+                    m_mapMatrix[output.index] = list[k++ % list.size()].index;
+            }
+            emit syncSwitchVideo();
+        };
+        if (m_bInputLoaded && m_bOutputLoaded)
+            oneToOne();
+        else
+            QTimer::singleShot(0, this, oneToOne); // the lists are read outside the request
+        return;
+    }
+    Numbers p(para);
+    const int input = p.at(0) - 1;
+    if (para.size() == 1 || para.at(1) == QLatin1String("A")) {
+        if (!p.ok()) {
+            ignored(QStringLiteral("V"), para, "input is not a number");
+            return;
+        }
+        for (auto &entry : m_mapMatrix)
+            entry.second = input;
+    } else {
+        std::vector<int> outputs;
+        for (int i = 1; i < para.size(); ++i)
+            outputs.push_back(p.at(i) - 1);
+        if (!p.ok()) {
+            ignored(QStringLiteral("V"), para, "parameters are not numbers");
+            return;
+        }
+        for (const int output : outputs) {
+            if (output < 0) {
+                ignored(QStringLiteral("V"), para, "output out of range");
+                return;
+            }
+        }
+        for (const int output : outputs)
+            m_mapMatrix[output] = input;
+    }
+    emit syncSwitchVideo();
+}
+
+void ProcLinkManage::parsingCardData(const QString &line)
+{
+    const QJsonObject event =
+        QJsonDocument::fromJson(line.toUtf8()).object().value(QLatin1String("CardChanged")).toObject();
+    applyCardSide(event.value(QLatin1String("Incards")).toArray(), true);
+    applyCardSide(event.value(QLatin1String("Outcards")).toArray(), false);
+}
+
+void ProcLinkManage::applyCardSide(const QJsonArray &cards, bool input)
+{
+    std::set<NET_SDK::_CARD_SLOT_INFO> &cardSet = input ? m_setInputCard : m_setOutputCard;
+    std::set<NET_SDK::_CARD_PORT_INFO> &portSet = input ? m_setInputPort : m_setOutputPort;
+    int applied = 0;
+    for (const QJsonValue &value : cards) {
+        const QJsonObject element = value.toObject();
+        const QJsonValue index = element.value(QLatin1String("Index"));
+        const QJsonValue type = element.value(QLatin1String("Type"));
+        const QJsonArray signal = element.value(QLatin1String("Signal")).toArray();
+        const int c = index.toInt(0) - 1;
+        if (!index.isDouble() || !type.isDouble() || c < 0 || c > 255) {
+            qCWarning(lcProcLink) << "card event ignored: bad slot or type" << element;
+            continue;
+        }
+        if (signal.size() > 4)
+            qCWarning(lcProcLink) << "card event of slot" << c + 1 << "lists" << signal.size()
+                                  << "ports; only the first four are used";
+        NET_SDK::_CARD_SLOT_INFO card;
+        card.index = c;
+        card.type = NET_SDK::__NULL;
+        const auto cached = cardSet.find(card);
+        if (cached != cardSet.end()) {
+            card = *cached;
+            cardSet.erase(cached);
+        }
+        const int before = card.type;
+        card.type = type.toInt(0);
+        for (int i = 0; i < qMin(4, signal.size()); ++i) {
+            NET_SDK::_CARD_PORT_INFO port;
+            port.index = c * 4 + i;
+            const auto it = portSet.find(port);
+            if (it != portSet.end()) {
+                port = *it;
+                portSet.erase(it);
+            }
+            port.type = card.type;
+            if (!NET_SDK::isPortPresent(card.type, i, input))
+                continue;
+            port.direction = input;
+            port.card = c;
+            port.signal = signal.at(i).toInt(0) != 0;
+            portSet.insert(port);
+        }
+        cardSet.insert(card);
+        ++applied;
+        if (card.type != before) {
+            QTimer::singleShot(m_timings.cardRereadDelay, this, [this, c, input] {
+                if (input)
+                    updateInputCardInfo(c);
+                else
+                    updateOutputCardInfo(c);
+            });
+        }
+    }
+    if (applied > 0) {
+        QTimer::singleShot(m_timings.cardAnnounceDelay, this, [this, input] {
+            if (input)
+                emit inputcardChanged();
+            else
+                emit outputcardChanged();
+        });
+    }
+}

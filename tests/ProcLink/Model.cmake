@@ -1,0 +1,6 @@
+# Suites of the cached device model against the simulated chassis.
+set(MODEL_TESTS ${CMAKE_CURRENT_LIST_DIR})
+
+tessellon_test(tst_ReportParser
+    SOURCES ${MODEL_TESTS}/tst_ReportParser.cpp ${MODEL_TESTS}/ModelFixture.h ${MODEL_TESTS}/LinkFixture.h
+    LINKS ProcLink FakeProcessor)

@@ -1,0 +1,529 @@
+#include "FakeChassis.h"
+
+#include "FakeProcessor.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtEndian>
+
+#include <algorithm>
+
+namespace {
+
+int portCount(int type)
+{
+    switch (type & ~1) {
+    case 16: return 4;
+    case 32: return 8;
+    case 48: return 12;
+    case 64: return 24;
+    case 80: return 36;
+    case 96: return 80;
+    default: return 0;
+    }
+}
+
+bool portPresent(int type, int n, bool input)
+{
+    if (type >= 17 && type <= 23)
+        return n == 0 || n == 2;
+    if (type >= 24 && type <= 32)
+        return n == 0;
+    if (input && type == 6)
+        return n == 0 || n == 2;
+    return true;
+}
+
+int num(const QList<QByteArray> &params, int i)
+{
+    return i < params.size() ? params.at(i).trimmed().toInt() : 0;
+}
+
+QByteArray line(const QJsonObject &object)
+{
+    return FakeProcessor::line(object);
+}
+
+QJsonObject versions(const FakeChassis::Card &card)
+{
+    return QJsonObject{{"hw", card.hw}, {"mcu", card.mcu}, {"fpga", card.fpga}};
+}
+
+} // namespace
+
+FakeChassis::FakeChassis(FakeProcessor *fake) : m_fake(fake)
+{
+    const QByteArray words[] = {"Qinprop", "Qoutprop", "Qrect", "Qtext", "Qwnd", "Qpreset",
+                                "Qscene", "Qstatus", "Qver", "File"};
+    for (const QByteArray &word : words)
+        m_fake->setHandler(word, [this](const FakeRequest &request) { return answer(request); });
+    m_fake->setDefaultHandler([this](const FakeRequest &request) { return answer(request); });
+    setDevice(2, 48);
+}
+
+FakeChassis::~FakeChassis()
+{
+    m_fake->setDefaultHandler(FakeHandler());
+}
+
+void FakeChassis::setDevice(int mode, int type)
+{
+    QJsonObject devProp = FakeProcessor::defaultDevProp();
+    {
+        QMutexLocker locker(&m_mutex);
+        m_mode = mode;
+        m_type = type;
+    }
+    devProp.insert(QStringLiteral("Mode"), mode);
+    devProp.insert(QStringLiteral("Type"), type);
+    m_fake->setDevProp(devProp);
+}
+
+void FakeChassis::setAdvanced(bool on)
+{
+    QMutexLocker locker(&m_mutex);
+    m_advanced = on;
+}
+
+void FakeChassis::setInputCard(int slot, const Card &card)
+{
+    QMutexLocker locker(&m_mutex);
+    m_inputs.insert(slot, card);
+}
+
+void FakeChassis::setOutputCard(int slot, const Card &card)
+{
+    QMutexLocker locker(&m_mutex);
+    m_outputs.insert(slot, card);
+}
+
+void FakeChassis::setPortName(bool input, int port, const QString &name)
+{
+    QMutexLocker locker(&m_mutex);
+    (input ? m_inputNames : m_outputNames).insert(port, name);
+}
+
+void FakeChassis::setGroup(const Group &group)
+{
+    QMutexLocker locker(&m_mutex);
+    m_groups.insert(group.index, group);
+}
+
+void FakeChassis::setCurrentGroup(int group)
+{
+    QMutexLocker locker(&m_mutex);
+    m_current = group;
+}
+
+void FakeChassis::addWindow(const Window &window)
+{
+    QMutexLocker locker(&m_mutex);
+    m_windows.append(window);
+}
+
+void FakeChassis::setScene(const Scene &scene)
+{
+    QMutexLocker locker(&m_mutex);
+    m_scenes.insert(scene.index, scene);
+}
+
+void FakeChassis::setCaption(const Caption &caption)
+{
+    QMutexLocker locker(&m_mutex);
+    m_captions.insert(caption.group, caption);
+}
+
+void FakeChassis::setRoute(int output, int input)
+{
+    QMutexLocker locker(&m_mutex);
+    m_routing.insert(output, input);
+}
+
+void FakeChassis::fillSplicing(int groups, int scenesPerGroup, int windowsPerScene, int windowsPerGroup)
+{
+    QMutexLocker locker(&m_mutex);
+    const int inputs = portCount(m_type) / 4;
+    const int outputs = portCount(m_type) / 4;
+    for (int slot = 0; slot < inputs; ++slot)
+        m_inputs.insert(slot, Card{1, QStringLiteral("H1"), QStringLiteral("M1"), QStringLiteral("F1")});
+    for (int slot = 0; slot < outputs; ++slot)
+        m_outputs.insert(slot, Card{1, QStringLiteral("H2"), QStringLiteral("M2"), QStringLiteral("F2")});
+    int scene = 0;
+    for (int g = 0; g < groups; ++g) {
+        Group group;
+        group.index = g;
+        group.name = QStringLiteral("Wall %1").arg(g + 1);
+        group.row = 2;
+        group.col = 2;
+        for (int c = 0; c < 4 && g * 4 + c < portCount(m_type); ++c)
+            group.cells.append(Cell{c, g * 4 + c, (c % 2) * 1920, (c / 2) * 1080, 1920, 1080, 100});
+        m_groups.insert(g, group);
+        for (int w = 0; w < windowsPerGroup; ++w)
+            m_windows.append(Window{g, w, w, w % qMax(1, portCount(m_type)), -1, w * 10, w * 10, 960, 540, 0, 1});
+        for (int s = 0; s < scenesPerGroup; ++s, ++scene) {
+            Scene record;
+            record.index = scene;
+            record.group = g;
+            record.name = QStringLiteral("Scene %1").arg(scene + 1);
+            record.mark = s < 3 ? s : -1;
+            for (int w = 0; w < windowsPerScene; ++w)
+                record.windows.append(Window{g, w, w, w % qMax(1, portCount(m_type)), -1, w, w, 100, 100, 0, 1});
+            m_scenes.insert(scene, record);
+        }
+    }
+}
+
+int FakeChassis::windowCount() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_windows.size();
+}
+
+QList<FakeChassis::Window> FakeChassis::windows() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_windows;
+}
+
+QMap<int, int> FakeChassis::routing() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_routing;
+}
+
+int FakeChassis::currentGroup() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_current;
+}
+
+QList<QByteArray> FakeChassis::log() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_log;
+}
+
+int FakeChassis::inputSlots() const
+{
+    return portCount(m_type) / 4;
+}
+
+int FakeChassis::outputSlots() const
+{
+    return portCount(m_type) / 4;
+}
+
+QByteArray FakeChassis::sceneFile(const Scene &scene)
+{
+    QByteArray bytes(33 + 32 * scene.windows.size(), '\0');
+    auto *p = reinterpret_cast<uchar *>(bytes.data());
+    const QByteArray name = QStringLiteral("P%1_%2.dat").arg(scene.group + 1).arg(scene.index + 1).toUtf8().left(12);
+    std::copy(name.begin(), name.end(), bytes.begin());
+    qToLittleEndian<quint32>(quint32(bytes.size()), p + 13);
+    p[17] = uchar(scene.index + 1);
+    p[18] = uchar(scene.group + 1);
+    qToLittleEndian<quint16>(quint16(scene.windows.size()), p + 27);
+    for (int k = 0; k < scene.windows.size(); ++k) {
+        const Window &w = scene.windows.at(k);
+        uchar *r = p + 33 + 32 * k;
+        qToLittleEndian<quint16>(quint16(w.group * 4000 + w.index * 4 + 1), r);
+        qToLittleEndian<quint16>(quint16(w.z + 1), r + 2);
+        r[4] = uchar(w.source + 1);
+        r[5] = uchar(w.crop + 1);
+        qToLittleEndian<qint32>(w.x, r + 6);
+        qToLittleEndian<qint32>(w.y, r + 10);
+        qToLittleEndian<qint32>(w.w, r + 14);
+        qToLittleEndian<qint32>(w.h, r + 18);
+        // File flag order: max, lock, first, fifth, bkg; the query mask is max, prop2, lock, prop4, bkg.
+        const int q = w.prop;
+        r[22] = uchar(((q & 1) ? 0x01 : 0) | ((q & 4) ? 0x02 : 0) | ((q & 2) ? 0x04 : 0) | ((q & 8) ? 0x08 : 0)
+                      | ((q & 16) ? 0x10 : 0));
+        r[23] = uchar(w.rev);
+    }
+    return bytes;
+}
+
+FakeResponse FakeChassis::answer(const FakeRequest &request)
+{
+    QByteArray raw;
+    bool known = true;
+    QByteArray body;
+    {
+        QMutexLocker locker(&m_mutex);
+        m_log.append(request.line);
+        body = queryLines(request.word, request.params, &raw);
+        if (body.isNull() && raw.isNull())
+            known = apply(request.word, request.params);
+    }
+    if (!known)
+        return FakeResponse::send(FakeProcessor::echo(request.line, 0, QStringLiteral("unknown command")));
+    QJsonObject reply{{QStringLiteral("success"), 1},
+                      {QStringLiteral("message"), QString()},
+                      {QStringLiteral("data"), QString::fromUtf8(request.line + "\r\n")}};
+    if (request.word == "Qnet")
+        reply.insert(QStringLiteral("netprop"), FakeProcessor::defaultNetprop());
+    if (!raw.isNull()) {
+        reply.insert(QStringLiteral("filelen"), raw.size());
+        return FakeResponse::send(body + line(reply) + raw);
+    }
+    return FakeResponse::send(body + line(reply));
+}
+
+// Data lines of a query (in front of its reply line), or null for a command.
+QByteArray FakeChassis::queryLines(const QByteArray &word, const QList<QByteArray> &params, QByteArray *raw)
+{
+    if (word == "Qnet")
+        return QByteArray("");
+    if (word == "Qdevprop") {
+        QJsonObject devProp = FakeProcessor::defaultDevProp();
+        devProp.insert(QStringLiteral("Mode"), m_mode);
+        devProp.insert(QStringLiteral("Type"), m_type);
+        return line(QJsonObject{{"DevProp", devProp}});
+    }
+    if (word == "Qinprop" || word == "Qoutprop") {
+        const bool input = word == "Qinprop";
+        const QMap<int, Card> &cards = input ? m_inputs : m_outputs;
+        const QMap<int, QString> &names = input ? m_inputNames : m_outputNames;
+        const int slotCount = input ? inputSlots() : outputSlots();
+        const int only = params.isEmpty() ? -1 : num(params, 0) - 1;
+        QJsonArray ports;
+        for (int slot = 0; slot < slotCount; ++slot) {
+            if (only >= 0 && slot != only)
+                continue;
+            const Card card = cards.value(slot);
+            for (int n = 0; n < 4; ++n) {
+                if (!portPresent(card.type, n, input))
+                    continue;
+                const int port = slot * 4 + n;
+                QJsonObject element{{"Index", port + 1}, {"Type", card.type}, {"Signal", card.type ? 1 : 0},
+                                    {"Name", names.value(port)}, {"Ver", versions(card)}};
+                if (!input) {
+                    int sid = 0;
+                    for (const Group &group : qAsConst(m_groups)) {
+                        for (const Cell &cell : group.cells) {
+                            if (cell.outch == port)
+                                sid = group.index + 1;
+                        }
+                    }
+                    element.insert("Sid", sid);
+                    element.insert("VideoMode", 0);
+                    element.insert("Ores", 1);
+                }
+                ports.append(element);
+            }
+        }
+        return line(QJsonObject{{input ? "Incards" : "Outcards", ports}});
+    }
+    if (word == "Qrect") {
+        QByteArray out;
+        for (const Group &group : qAsConst(m_groups)) {
+            QJsonObject info{{"Index", group.index + 1}, {"isCurrent", group.index == m_current ? 1 : 0},
+                             {"Row", group.row}, {"Col", group.col}, {"Name", group.name},
+                             {"Brightness", group.brightness}, {"Type", 1},
+                             {"ScenePollingPara", QJsonObject{{"Status", group.polling ? 1 : 0},
+                                                              {"Index", group.pollingIndex + 1},
+                                                              {"TimeCycle", group.timeCycle}}}};
+            if (m_advanced)
+                info.insert("BKGvalid", group.bkgValid ? 1 : 0);
+            out += line(QJsonObject{{"ScreenInfo", info}});
+            QJsonArray cells;
+            for (const Cell &cell : group.cells)
+                cells.append(QJsonObject{{"Sid", group.index + 1}, {"Index", cell.index + 1}, {"Outch", cell.outch + 1},
+                                         {"X", cell.x}, {"Y", cell.y}, {"W", cell.w}, {"H", cell.h},
+                                         {"Spacing", cell.spacing}});
+            if (!cells.isEmpty())
+                out += line(QJsonObject{{"RectPara", cells}});
+        }
+        return out.isNull() ? QByteArray("") : out;
+    }
+    if (word == "Qtext") {
+        QByteArray out("");
+        for (const Caption &caption : qAsConst(m_captions))
+            out += line(QJsonObject{{"OtextInfo", QJsonObject{{"Uploadflag", 1}, {"Sid", caption.group + 1},
+                                                              {"Content", caption.content},
+                                                              {"Visible", caption.visible ? 1 : 0}}}});
+        return out;
+    }
+    if (word == "Qwnd") {
+        QJsonArray windows;
+        for (const Window &w : qAsConst(m_windows))
+            windows.append(QJsonObject{{"Wid", w.group * 4000 + w.index * 4 + 1}, {"Sid", w.group + 1},
+                                       {"Zindex", w.z + 1}, {"xSrc", w.source + 1}, {"CropIndex", w.crop + 1},
+                                       {"X", w.x}, {"Y", w.y}, {"W", w.w}, {"H", w.h}, {"Rev", w.rev},
+                                       {"Wprop", w.prop}});
+        return line(QJsonObject{{"Windows", windows}});
+    }
+    if (word == "Qpreset") {
+        const Group current = m_groups.value(m_current);
+        QByteArray out = line(QJsonObject{{"ScenePollingPara", QJsonObject{{"Status", current.polling ? 1 : 0},
+                                                                           {"Index", current.pollingIndex + 1},
+                                                                           {"TimeCycle", current.timeCycle}}}});
+        QJsonArray presets;
+        for (const Scene &scene : qAsConst(m_scenes))
+            presets.append(QJsonObject{{"Index", scene.index + 1}, {"Name", scene.name}, {"Sid", scene.group + 1},
+                                       {"SpollingMark", scene.mark + 1}});
+        return out + line(QJsonObject{{"Presets", presets}});
+    }
+    if (word == "Qscene") {
+        const int outputs = portCount(m_type);
+        QByteArray table(256 * outputs, '\0');
+        for (const Scene &scene : qAsConst(m_scenes)) {
+            if (scene.index < 0 || scene.index >= 128)
+                continue;
+            for (auto it = scene.routing.cbegin(); it != scene.routing.cend(); ++it) {
+                if (it.key() >= 0 && it.key() < outputs)
+                    table[scene.index * 2 * outputs + it.key()] = char(it.value() + 1);
+            }
+        }
+        *raw = table;
+        return QByteArray("");
+    }
+    if (word == "Qstatus") {
+        QJsonArray array;
+        for (auto it = m_routing.cbegin(); it != m_routing.cend(); ++it)
+            array.append(QJsonObject{{"In", it.value() + 1}, {"Out", it.key() + 1}});
+        return line(QJsonObject{{"Status", QJsonObject{{"Array", array}}}});
+    }
+    if (word == "Qver") {
+        QJsonArray in;
+        QJsonArray out;
+        for (auto it = m_inputs.cbegin(); it != m_inputs.cend(); ++it)
+            in.append(QJsonObject{{"ch", it.key() + 1}, {"hw", it->hw + "v"}, {"mcu", it->mcu + "v"}, {"fpga", it->fpga + "v"}});
+        for (auto it = m_outputs.cbegin(); it != m_outputs.cend(); ++it)
+            out.append(QJsonObject{{"ch", it.key() + 1}, {"hw", it->hw + "v"}, {"mcu", it->mcu + "v"}, {"fpga", it->fpga + "v"}});
+        const QJsonObject v{{"keyboard", QJsonObject{{"hw", "KH"}, {"mcu", "KM"}}},
+                            {"ctrlcard", QJsonObject{{"hw", "CH"}, {"mcu", "CM"}, {"fpga", "CF"}}},
+                            {"incard", in},
+                            {"outcard", out}};
+        return line(QJsonObject{{"VersionInfo", v}});
+    }
+    if (word == "File" && params.size() >= 2 && params.at(0) == "R" && params.at(1).startsWith("/S")) {
+        const int group = params.at(1).mid(2).toInt() - 1;
+        QByteArray files("");
+        for (const Scene &scene : qAsConst(m_scenes)) {
+            if (scene.group == group)
+                files += sceneFile(scene);
+        }
+        *raw = files;
+        return QByteArray("");
+    }
+    return QByteArray();
+}
+
+// Applies an accepted command; false for a word the chassis does not know.
+bool FakeChassis::apply(const QByteArray &word, const QList<QByteArray> &params)
+{
+    auto windowAt = [this](int id) -> Window * {
+        const int group = (id - 1) / 4000;
+        const int index = ((id - 1) % 4000) / 4;
+        for (Window &w : m_windows) {
+            if (w.group == group && w.index == index)
+                return &w;
+        }
+        return nullptr;
+    };
+    if (word == "Wopen") {
+        Window w;
+        w.group = num(params, 0) - 1;
+        w.rev = num(params, 1);
+        w.index = (num(params, 2) - 1 - w.group * 4000) / 4;
+        w.source = num(params, 3) - 1;
+        w.crop = num(params, 4) - 1;
+        w.x = num(params, 5);
+        w.y = num(params, 6);
+        w.w = num(params, 7);
+        w.h = num(params, 8);
+        w.z = int(std::count_if(m_windows.cbegin(), m_windows.cend(), [&](const Window &o) { return o.group == w.group; }));
+        m_windows.append(w);
+    } else if (word == "Wshut") {
+        const int id = num(params, 1);
+        m_windows.erase(std::remove_if(m_windows.begin(), m_windows.end(),
+                                       [&](const Window &w) { return w.group * 4000 + w.index * 4 + 1 == id; }),
+                        m_windows.end());
+    } else if (word == "Wmove") {
+        if (Window *w = windowAt(num(params, 1))) {
+            w->x = num(params, 2);
+            w->y = num(params, 3);
+            w->w = num(params, 4);
+            w->h = num(params, 5);
+        }
+    } else if (word == "Wxsrc") {
+        if (Window *w = windowAt(num(params, 0))) {
+            w->source = num(params, 1) - 1;
+            w->crop = num(params, 2) - 1;
+        }
+    } else if (word == "Wprop") {
+        if (Window *w = windowAt(num(params, 0))) {
+            const int bit = num(params, 1) == 1 ? 1 : num(params, 1) == 3 ? 4 : num(params, 1) == 5 ? 16 : 0;
+            w->prop = num(params, 2) ? (w->prop | bit) : (w->prop & ~bit);
+        }
+    } else if (word == "Wclear") {
+        const int group = num(params, 0) - 1;
+        m_windows.erase(std::remove_if(m_windows.begin(), m_windows.end(),
+                                       [&](const Window &w) { return w.group == group; }),
+                        m_windows.end());
+    } else if (word == "Sx") {
+        m_current = num(params, 0) - 1;
+    } else if (word == "V") {
+        const int input = params.value(0) == "#" ? -1 : num(params, 0) - 1;
+        for (int i = 1; i < params.size(); ++i)
+            m_routing.insert(num(params, i) - 1, input);
+    } else if (word == "Pdelete" || word == "Sdelete") {
+        if (word == "Pdelete" && params.size() == 2) {
+            const int group = num(params, 0) - 1;
+            for (auto it = m_scenes.begin(); it != m_scenes.end();)
+                it = it->group == group ? m_scenes.erase(it) : std::next(it);
+        } else {
+            m_scenes.remove(num(params, 0) - 1);
+        }
+    } else if (word == "Rename") {
+        const int item = num(params, 1) - 1;
+        QByteArray name;
+        for (int i = 2; i < params.size(); ++i)
+            name += (i > 2 ? "," : "") + params.at(i);
+        if (num(params, 0) == 1 && m_groups.contains(item))
+            m_groups[item].name = QString::fromUtf8(name);
+        else if (num(params, 0) == 2 && m_scenes.contains(item))
+            m_scenes[item].name = QString::fromUtf8(name);
+    } else if (word == "Sbright") {
+        if (m_groups.contains(num(params, 0) - 1))
+            m_groups[num(params, 0) - 1].brightness = num(params, 1);
+    }
+    // Every other command is accepted as it is.
+    return true;
+}
+
+void FakeChassis::acceptFromOther(const QByteArray &command)
+{
+    QByteArray text = command;
+    if (text.endsWith("\r\n"))
+        text.chop(2);
+    {
+        QMutexLocker locker(&m_mutex);
+        const int open = text.indexOf('{');
+        const int colon = text.indexOf(':');
+        const int close = text.indexOf('}');
+        const int end = colon >= 0 ? colon : close;
+        const QByteArray word = open >= 0 && end > open ? text.mid(open + 1, end - open - 1) : QByteArray();
+        const QList<QByteArray> params =
+            colon >= 0 && close > colon ? text.mid(colon + 1, close - colon - 1).split(',') : QList<QByteArray>();
+        apply(word, params);
+    }
+    m_fake->push(FakeProcessor::echo(text));
+}
+
+void FakeChassis::plugCard(bool input, int slot, int type)
+{
+    QJsonArray signal;
+    {
+        QMutexLocker locker(&m_mutex);
+        Card &card = (input ? m_inputs : m_outputs)[slot];
+        card.type = type;
+    }
+    for (int n = 0; n < 4; ++n)
+        signal.append(type ? 1 : 0);
+    const QJsonArray changed{QJsonObject{{"Index", slot + 1}, {"Type", type}, {"Signal", signal}}};
+    const QJsonObject event{{"Incards", input ? changed : QJsonArray()}, {"Outcards", input ? QJsonArray() : changed}};
+    m_fake->push(line(QJsonObject{{"CardChanged", event}}) + FakeProcessor::marker());
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+
+class FakeProcessor;
+struct FakeRequest;
+struct FakeResponse;
+
+// A small simulated chassis behind a FakeProcessor: cards and ports, screen groups,
+// windows, scenes with their files, captions and matrix routing. It answers the state
+// queries from that state, applies the commands it accepts, and can play another
+// client whose accepted commands come back to the link as reports. Indexes are
+// 0-based here; the answers carry the wire's 1-based numbers.
+class FakeChassis
+{
+public:
+    struct Window {
+        int group = 0;
+        int index = 0;
+        int z = 0;
+        int source = 0;
+        int crop = -1;
+        int x = 0, y = 0, w = 1920, h = 1080;
+        int prop = 0; // bit mask as the window query carries it
+        int rev = 1;
+    };
+    struct Cell {
+        int index = 0;
+        int outch = 0;
+        int x = 0, y = 0, w = 1920, h = 1080;
+        int spacing = 100;
+    };
+    struct Group {
+        int index = 0;
+        QString name;
+        int row = 1, col = 1;
+        QList<Cell> cells;
+        int brightness = 0; // device scale 0..255
+        bool bkgValid = false;
+        bool polling = false;
+        int pollingIndex = -1;
+        int timeCycle = 60;
+    };
+    struct Scene {
+        int index = 0;
+        int group = 0;
+        QString name;
+        int mark = -1; // place in the polling list, -1 none
+        QList<Window> windows;
+        QMap<int, int> routing; // output -> input, matrix mode
+    };
+    struct Caption {
+        int group = 0;
+        QString content;
+        bool visible = false;
+    };
+    struct Card {
+        int type = 0;
+        QString hw, mcu, fpga;
+    };
+
+    explicit FakeChassis(FakeProcessor *fake);
+    ~FakeChassis();
+    FakeChassis(const FakeChassis &) = delete;
+    FakeChassis &operator=(const FakeChassis &) = delete;
+
+    // Device: mode 1 matrix, 2 splicing; type as "{Qdevprop}" reports it (48: 12 x 12 ports).
+    void setDevice(int mode, int type);
+    void setAdvanced(bool on); // screen groups carry "BKGvalid"
+    void setInputCard(int slot, const Card &card);
+    void setOutputCard(int slot, const Card &card);
+    void setPortName(bool input, int port, const QString &name);
+    void setGroup(const Group &group);
+    void setCurrentGroup(int group);
+    void addWindow(const Window &window);
+    void setScene(const Scene &scene);
+    void setCaption(const Caption &caption);
+    void setRoute(int output, int input);
+    // Fills a typical splicing chassis: all slots with HDMI cards, groups of 2 x 2 screens.
+    void fillSplicing(int groups, int scenesPerGroup, int windowsPerScene, int windowsPerGroup);
+
+    int windowCount() const;
+    QList<Window> windows() const;
+    QMap<int, int> routing() const;
+    int currentGroup() const;
+    // Commands answered so far, in arrival order (query and command lines alike).
+    QList<QByteArray> log() const;
+
+    // Another client's command: applied to the state and pushed to the link as a report.
+    void acceptFromOther(const QByteArray &command);
+    // A card hot-plug: the slot now holds type (0 pulled), pushed with a report marker.
+    void plugCard(bool input, int slot, int type);
+
+    // Bytes of one scene file as the processor stores it.
+    static QByteArray sceneFile(const Scene &scene);
+
+private:
+    FakeResponse answer(const FakeRequest &request);
+    QByteArray queryLines(const QByteArray &word, const QList<QByteArray> &params, QByteArray *raw);
+    bool apply(const QByteArray &word, const QList<QByteArray> &params);
+
+    int inputSlots() const;
+    int outputSlots() const;
+
+    mutable QMutex m_mutex;
+    FakeProcessor *m_fake = nullptr;
+    int m_mode = 2;
+    int m_type = 48;
+    bool m_advanced = false;
+    QMap<int, Card> m_inputs;
+    QMap<int, Card> m_outputs;
+    QMap<int, QString> m_inputNames;
+    QMap<int, QString> m_outputNames;
+    QMap<int, Group> m_groups;
+    int m_current = 0;
+    QList<Window> m_windows;
+    QMap<int, Scene> m_scenes;
+    QMap<int, Caption> m_captions;
+    QMap<int, int> m_routing;
+    QList<QByteArray> m_log;
+};
