@@ -1,0 +1,104 @@
+// The real Client program offscreen, with its own HOME, config, runtime folder and working
+// directory: one start writes a log file and empties the stored skin; a second start while it
+// runs hands over to the first and ends with 0, leaving no log file.
+#include <QDir>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class tst_ClientProcess : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void secondStartHandsOver();
+
+private:
+    QProcessEnvironment environment() const;
+    QString program() const;
+
+    QTemporaryDir m_root;
+};
+
+void tst_ClientProcess::initTestCase()
+{
+    QVERIFY(m_root.isValid());
+    QVERIFY(QFile::exists(program()));
+    for (const char *dir : {"home", "config/zq", "runtime", "first", "second"})
+        QVERIFY(QDir().mkpath(m_root.filePath(QString::fromLatin1(dir))));
+    QFile::setPermissions(m_root.filePath(QStringLiteral("runtime")), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                                          | QFileDevice::ExeOwner);
+}
+
+QString tst_ClientProcess::program() const
+{
+    return qEnvironmentVariable("TESSELLON_BIN_DIR") + QStringLiteral("/Client");
+}
+
+QProcessEnvironment tst_ClientProcess::environment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), m_root.filePath(QStringLiteral("home")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_root.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_root.filePath(QStringLiteral("runtime")));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    return env;
+}
+
+void tst_ClientProcess::secondStartHandsOver()
+{
+    // A skin left by an earlier run.
+    const QString ini = m_root.filePath(QStringLiteral("config/zq/Tessellon.conf"));
+    {
+        QSettings s(ini, QSettings::IniFormat);
+        s.setValue(QStringLiteral("skin"), QStringLiteral(":/skin/skin5"));
+        s.setValue(QStringLiteral("Communicate/IP"), QStringLiteral("127.0.0.1"));
+    }
+
+    QProcess first;
+    first.setProcessEnvironment(environment());
+    first.setWorkingDirectory(m_root.filePath(QStringLiteral("first")));
+    first.start(program(), QStringList());
+    QVERIFY(first.waitForStarted(10000));
+    const QDir firstLog(m_root.filePath(QStringLiteral("first/log")));
+    QTRY_VERIFY_WITH_TIMEOUT(!firstLog.entryList({QStringLiteral("*.log")}, QDir::Files).isEmpty(), 20000);
+    // Once the skin is emptied the start-up is past the settings steps.
+    QTRY_VERIFY_WITH_TIMEOUT(QSettings(ini, QSettings::IniFormat).value(QStringLiteral("skin")).toString().isEmpty(),
+                             20000);
+    QVERIFY(QSettings(ini, QSettings::IniFormat).contains(QStringLiteral("skin")));
+    QTest::qWait(500);
+    QCOMPARE(first.state(), QProcess::Running);
+
+    QProcess second;
+    second.setProcessEnvironment(environment());
+    second.setWorkingDirectory(m_root.filePath(QStringLiteral("second")));
+    second.start(program(), QStringList());
+    QVERIFY(second.waitForFinished(20000));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QVERIFY(second.readAllStandardError().contains("this is already running"));
+    QVERIFY(!QDir(m_root.filePath(QStringLiteral("second/log"))).exists());
+    QCOMPARE(first.state(), QProcess::Running);
+
+    // The first one logged its start-up lines.
+    QTest::qWait(100);
+    const QStringList logs = firstLog.entryList({QStringLiteral("*.log")}, QDir::Files);
+    QCOMPARE(logs.size(), 1);
+    QFile log(firstLog.filePath(logs.first()));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QByteArray text = log.readAll();
+    QVERIFY(text.contains("Q_OS_LINUX"));
+    QVERIFY(text.contains("fontMetrics"));
+
+    first.terminate();
+    if (!first.waitForFinished(10000)) {
+        first.kill();
+        first.waitForFinished(5000);
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_ClientProcess)
+#include "tst_ClientProcess.moc"

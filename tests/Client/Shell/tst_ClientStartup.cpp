@@ -1,0 +1,225 @@
+// Start-up steps: language choice, catalogue order and loading, the style sheet up to its
+// first zero byte, the emptied skin, theme and StyleKit colours, the log file; the restart
+// path (guard released before the new process starts, no arguments) with a probe program.
+#include "ClientStartup.h"
+#include "LogHandler.h"
+#include "Theme.h"
+
+#include <CustomStyleConfig.h>
+#include <QtSingleApplication.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QSettings store()
+{
+    return QSettings(QStringLiteral("zq"), QStringLiteral("Tessellon"));
+}
+
+} // namespace
+
+class tst_ClientStartup : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit tst_ClientStartup(QtSingleApplication *app)
+        : m_app(app)
+    {
+    }
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void languageCode_data();
+    void languageCode();
+    void catalogueOrder();
+    void styleSheetUpToZeroByte();
+    void missingStyleSheet();
+    void prepare_data();
+    void prepare();
+    void finishKeepsOtherCodes_data();
+    void finishKeepsOtherCodes();
+    void restartStartsOneFreshProcess();
+
+private:
+    QtSingleApplication *m_app;
+    QTemporaryDir m_dir;
+};
+
+void tst_ClientStartup::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    ClientStartup::initResources();
+}
+
+void tst_ClientStartup::cleanupTestCase()
+{
+    LogHandler::getInstance()->uninstallMessageHandler();
+}
+
+void tst_ClientStartup::languageCode_data()
+{
+    QTest::addColumn<int>("setting");
+    QTest::addColumn<QString>("system");
+    QTest::addColumn<QString>("code");
+
+    QTest::newRow("system zh_CN") << -1 << "zh_CN" << "zh_CN";
+    QTest::newRow("system zh_HK") << -1 << "zh_HK" << "zh_HK";
+    QTest::newRow("system zh_TW") << -1 << "zh_TW" << "en_US";
+    QTest::newRow("system de_DE") << -1 << "de_DE" << "en_US";
+    QTest::newRow("english") << 0 << "zh_CN" << "en_US";
+    QTest::newRow("simplified") << 1 << "de_DE" << "zh_CN";
+    QTest::newRow("traditional") << 2 << "zh_CN" << "zh_HK";
+    QTest::newRow("five") << 5 << "zh_CN" << "en_US";
+    QTest::newRow("minus two") << -2 << "zh_CN" << "en_US";
+}
+
+void tst_ClientStartup::languageCode()
+{
+    QFETCH(int, setting);
+    QFETCH(QString, system);
+    QFETCH(QString, code);
+    QCOMPARE(ClientStartup::languageCode(setting, system), code);
+}
+
+void tst_ClientStartup::catalogueOrder()
+{
+    QCOMPARE(ClientStartup::catalogueNames(QStringLiteral("zh_HK")),
+             (QStringList {":/qm/qt_zh_HK", ":/qm/qt_widgets_zh_HK", ":/qm/qcanpool_zh_HK", ":/qm/libs_zh_HK",
+                           ":/qm/app_zh_HK"}));
+    // The Client carries Qt's catalogues for the two Chinese codes only, its own for all three.
+    for (const QString &lang : {QStringLiteral("zh_CN"), QStringLiteral("zh_HK")}) {
+        QVERIFY(QFile::exists(QStringLiteral(":/qm/qt_%1.qm").arg(lang)));
+        QVERIFY(QFile::exists(QStringLiteral(":/qm/qt_widgets_%1.qm").arg(lang)));
+    }
+    QVERIFY(!QFile::exists(QStringLiteral(":/qm/qt_en_US.qm")));
+    for (const QString &lang : {QStringLiteral("zh_CN"), QStringLiteral("zh_HK"), QStringLiteral("en_US")})
+        QVERIFY(QFile::exists(QStringLiteral(":/qm/app_%1.qm").arg(lang)));
+}
+
+void tst_ClientStartup::styleSheetUpToZeroByte()
+{
+    const QString path = m_dir.filePath(QStringLiteral("sheet.qss"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("QLabel { color: rgb(1, 2, 3); }\xe9", 32) + QByteArray(1, '\0') + "QWidget { junk");
+    file.close();
+    QVERIFY(ClientStartup::applyStyleSheet(m_app, path));
+    QCOMPARE(m_app->styleSheet(), QStringLiteral("QLabel { color: rgb(1, 2, 3); }") + QChar(0xe9));
+
+    // The Client's own sheet: the dark look and the class names its forms carry.
+    QVERIFY(ClientStartup::applyStyleSheet(m_app));
+    const QString sheet = m_app->styleSheet();
+    for (const char *name : {"ScreenSwitchButton", "ScreenSwitchWidget", "tabWidgetMainWindow", "tabWidgetSetting",
+                             "treeWidgetVideoSource", "DeviceWindow", "labelInfo", "lineEditUsername",
+                             "lineEditPassword", "rgb(30, 144, 255)", "rgb(253, 135, 50)", "rgb(60, 60, 60)"})
+        QVERIFY2(sheet.contains(QLatin1String(name)), name);
+    m_app->setStyleSheet(QString());
+}
+
+void tst_ClientStartup::missingStyleSheet()
+{
+    m_app->setStyleSheet(QStringLiteral("QLabel {}"));
+    QTest::ignoreMessage(QtDebugMsg, "open qss file fail");
+    QVERIFY(!ClientStartup::applyStyleSheet(m_app, QStringLiteral(":/qss/none")));
+    QCOMPARE(m_app->styleSheet(), QStringLiteral("QLabel {}"));
+}
+
+void tst_ClientStartup::prepare_data()
+{
+    QTest::addColumn<QVariant>("language");
+    QTest::addColumn<QString>("ok");
+    QTest::addColumn<QString>("qtCancel");
+
+    QTest::newRow("simplified") << QVariant(1) << "确定" << "取消";
+    QTest::newRow("traditional") << QVariant(2) << "確定" << "取消";
+}
+
+void tst_ClientStartup::prepare()
+{
+    QFETCH(QVariant, language);
+    QFETCH(QString, ok);
+    QFETCH(QString, qtCancel);
+
+    {
+        QSettings s = store();
+        s.clear();
+        s.setValue(QStringLiteral("Advance/Language"), language);
+        s.setValue(QStringLiteral("skin"), QStringLiteral(":/skin/skin3"));
+        s.setValue(QStringLiteral("theme"), QStringLiteral(":/theme/defaulttheme"));
+    }
+    Theme::g_appBackgroundColor = QColor(Qt::red);
+
+    ClientStartup::prepare(m_app);
+
+    QSettings s = store();
+    QVERIFY(s.contains(QStringLiteral("skin")));
+    QCOMPARE(s.value(QStringLiteral("skin")).toString(), QString());
+    QCOMPARE(Theme::g_appBackgroundColor, QColor::fromRgba(0xff074d8bu));
+    QCOMPARE(CustomStyleConfig::getInstance()->getNormalBackgroundColor(), QColor::fromRgba(0xff074d8bu));
+    QCOMPARE(CustomStyleConfig::getInstance()->getNormalTextColor(), QColor::fromRgba(0xffffffffu));
+    QCOMPARE(QCoreApplication::translate("MessageBoxDialog", "Ok"), ok);
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), qtCancel);
+    QVERIFY(m_app->styleSheet().contains(QLatin1String("ScreenSwitchButton")));
+
+    // The log file of this start, with the start-up lines in it.
+    qDebug() << "after prepare";
+    QTest::qWait(50);
+    const QFileInfoList logs = QDir(QStringLiteral("log")).entryInfoList({QStringLiteral("*.log")}, QDir::Files);
+    QVERIFY(!logs.isEmpty());
+    m_app->setStyleSheet(QString());
+}
+
+void tst_ClientStartup::finishKeepsOtherCodes_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::newRow("normal end") << 0;
+    QTest::newRow("other") << 5;
+    QTest::newRow("near miss") << 772;
+}
+
+void tst_ClientStartup::finishKeepsOtherCodes()
+{
+    QFETCH(int, code);
+    const QString out = m_dir.filePath(QStringLiteral("probe-%1.txt").arg(code));
+    qputenv("TESSELLON_PROBE_OUT", out.toLocal8Bit());
+    QCOMPARE(ClientStartup::finish(m_app, code, QCoreApplication::applicationDirPath() + QStringLiteral("/restart_probe")),
+             code);
+    QTest::qWait(300);
+    QVERIFY(!QFile::exists(out));
+    QVERIFY(!m_app->isRunning());
+}
+
+void tst_ClientStartup::restartStartsOneFreshProcess()
+{
+    const QString out = m_dir.filePath(QStringLiteral("probe-restart.txt"));
+    qputenv("TESSELLON_PROBE_OUT", out.toLocal8Bit());
+    const QString probe = QCoreApplication::applicationDirPath() + QStringLiteral("/restart_probe");
+    QVERIFY(QFile::exists(probe));
+    QCOMPARE(ClientStartup::finish(m_app, ClientStartup::kRestartCode, probe), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile(out).size() > 0, 10000);
+    QFile file(out);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    // No arguments, and this process no longer holds the guard.
+    QCOMPARE(file.readAll(), QByteArray("0 free\n"));
+}
+
+int main(int argc, char *argv[])
+{
+    const QByteArray id = "Video Wall test " + QByteArray::number(QCoreApplication::applicationPid());
+    qputenv("TESSELLON_PROBE_ID", id);
+    QtSingleApplication app(QString::fromLatin1(id), argc, argv);
+    if (app.isRunning())
+        return 1;
+    tst_ClientStartup test(&app);
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_ClientStartup.moc"

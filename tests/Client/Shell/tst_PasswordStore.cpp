@@ -1,0 +1,207 @@
+// Remembered password, run twice by ctest: once without any credential store (no session bus:
+// the encrypted-file form) and once inside a private D-Bus session with a real secret service
+// (gnome-keyring), where TESSELLON_EXPECT_KEYCHAIN is set. Neither form leaves the password in
+// the settings or the log.
+#include "LogCapture.h"
+#include "PasswordStore.h"
+
+#include <qt5keychain/keychain.h>
+
+#include <QEventLoop>
+#include <QFile>
+#include <QSettings>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+QSettings store()
+{
+    return QSettings(QStringLiteral("zq"), QStringLiteral("Tessellon"));
+}
+
+QString storedPwd()
+{
+    return store().value(QStringLiteral("User/pwd")).toString();
+}
+
+QByteArray settingsFileBytes()
+{
+    QFile file(store().fileName());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// What the credential store itself holds for the entry (empty and false when nothing).
+bool storeHolds(QString *password)
+{
+    QKeychain::ReadPasswordJob job(QString::fromLatin1(PasswordStore::kService));
+    job.setAutoDelete(false);
+    job.setKey(QString::fromLatin1(PasswordStore::kKey));
+    QEventLoop loop;
+    QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
+    job.start();
+    loop.exec();
+    *password = job.textData();
+    return job.error() == QKeychain::NoError;
+}
+
+} // namespace
+
+class tst_PasswordStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void roundTrip_data();
+    void roundTrip();
+    void clearForgetsBoth();
+    void nothingRemembered();
+    void clearTextValueIsNeverUsed();
+    void tamperedValueGivesNothing();
+    void keyFileForOwnerOnly();
+    void looseKeyFileIsNotTrusted();
+
+private:
+    bool m_expectStore = false;
+};
+
+void tst_PasswordStore::initTestCase()
+{
+    m_expectStore = qEnvironmentVariableIsSet("TESSELLON_EXPECT_KEYCHAIN");
+    if (!m_expectStore)
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+}
+
+void tst_PasswordStore::init()
+{
+    PasswordStore::clear();
+    QSettings s = store();
+    s.clear();
+    s.sync();
+    QFile::remove(PasswordStore::keyFilePath());
+}
+
+void tst_PasswordStore::roundTrip_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::newRow("digits") << QStringLiteral("917");
+    QTest::newRow("sixteen characters") << QStringLiteral("Ab3$Ab3$Ab3$Ab3$");
+    QTest::newRow("non-ascii") << QStringLiteral("密码pa55");
+}
+
+void tst_PasswordStore::roundTrip()
+{
+    QFETCH(QString, password);
+
+    LogCapture log;
+    const PasswordStore::Where where = PasswordStore::save(password);
+    QCOMPARE(where, m_expectStore ? PasswordStore::Where::CredentialStore : PasswordStore::Where::EncryptedFile);
+    QCOMPARE(PasswordStore::load(), password);
+
+    const QString pwd = storedPwd();
+    QVERIFY(!pwd.isEmpty());
+    QVERIFY(!pwd.contains(password));
+    QVERIFY(!settingsFileBytes().contains(password.toUtf8()));
+    for (const LogCapture::Entry &e : log.entries())
+        QVERIFY2(!e.text.contains(password), qPrintable(e.text));
+
+    QString inStore;
+    QCOMPARE(storeHolds(&inStore), m_expectStore);
+    if (m_expectStore) {
+        QCOMPARE(inStore, password);
+        QVERIFY(!QFile::exists(PasswordStore::keyFilePath()));
+    } else {
+        QVERIFY(QFile::exists(PasswordStore::keyFilePath()));
+        // The key file holds the key only.
+        QFile key(PasswordStore::keyFilePath());
+        QVERIFY(key.open(QIODevice::ReadOnly));
+        QVERIFY(!key.readAll().contains(password.toUtf8()));
+    }
+}
+
+void tst_PasswordStore::clearForgetsBoth()
+{
+    QVERIFY(PasswordStore::save(QStringLiteral("917")) != PasswordStore::Where::Nowhere);
+    PasswordStore::clear();
+    QVERIFY(PasswordStore::load().isEmpty());
+    QVERIFY(store().contains(QStringLiteral("User/pwd")));
+    QVERIFY(storedPwd().isEmpty());
+    QString inStore;
+    QVERIFY(!storeHolds(&inStore));
+    QVERIFY(inStore.isEmpty());
+}
+
+void tst_PasswordStore::nothingRemembered()
+{
+    QVERIFY(PasswordStore::load().isEmpty());
+}
+
+void tst_PasswordStore::clearTextValueIsNeverUsed()
+{
+    QSettings s = store();
+    s.setValue(QStringLiteral("User/pwd"), QStringLiteral("917"));
+    s.sync();
+    QVERIFY(PasswordStore::load().isEmpty());
+}
+
+void tst_PasswordStore::tamperedValueGivesNothing()
+{
+    if (m_expectStore)
+        QSKIP("the credential store keeps the value; nothing to tamper with in the settings");
+    QCOMPARE(PasswordStore::save(QStringLiteral("secret1")), PasswordStore::Where::EncryptedFile);
+    QString pwd = storedPwd();
+    QByteArray sealed = QByteArray::fromBase64(pwd.mid(5).toLatin1());
+    sealed[sealed.size() / 2] = char(sealed.at(sealed.size() / 2) ^ 0x01);
+    QSettings s = store();
+    s.setValue(QStringLiteral("User/pwd"), QStringLiteral("enc1:") + QString::fromLatin1(sealed.toBase64()));
+    s.setValue(QStringLiteral("Other"), 1);
+    s.sync();
+    QVERIFY(PasswordStore::load().isEmpty());
+
+    s.setValue(QStringLiteral("User/pwd"), QStringLiteral("enc1:AAAA"));
+    s.sync();
+    QVERIFY(PasswordStore::load().isEmpty());
+
+    // Without its key file the value cannot be read back.
+    QCOMPARE(PasswordStore::save(QStringLiteral("secret2")), PasswordStore::Where::EncryptedFile);
+    QVERIFY(QFile::remove(PasswordStore::keyFilePath()));
+    QVERIFY(PasswordStore::load().isEmpty());
+}
+
+void tst_PasswordStore::keyFileForOwnerOnly()
+{
+    if (m_expectStore)
+        QSKIP("no key file while the credential store answers");
+    QCOMPARE(PasswordStore::save(QStringLiteral("917")), PasswordStore::Where::EncryptedFile);
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(PasswordStore::keyFilePath()).constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 0777), 0600);
+    QCOMPARE(st.st_size, off_t(32));
+    // Two saves share one key; each gets its own nonce.
+    const QString first = storedPwd();
+    QCOMPARE(PasswordStore::save(QStringLiteral("917")), PasswordStore::Where::EncryptedFile);
+    QVERIFY(storedPwd() != first);
+    QCOMPARE(PasswordStore::load(), QStringLiteral("917"));
+}
+
+void tst_PasswordStore::looseKeyFileIsNotTrusted()
+{
+    if (m_expectStore)
+        QSKIP("no key file while the credential store answers");
+    QCOMPARE(PasswordStore::save(QStringLiteral("917")), PasswordStore::Where::EncryptedFile);
+    QVERIFY(::chmod(QFile::encodeName(PasswordStore::keyFilePath()).constData(), 0644) == 0);
+    QVERIFY(PasswordStore::load().isEmpty());
+    // The next save replaces it with a private one.
+    QCOMPARE(PasswordStore::save(QStringLiteral("918")), PasswordStore::Where::EncryptedFile);
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(PasswordStore::keyFilePath()).constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 0777), 0600);
+    QCOMPARE(PasswordStore::load(), QStringLiteral("918"));
+}
+
+QTEST_GUILESS_MAIN(tst_PasswordStore)
+#include "tst_PasswordStore.moc"
