@@ -11,7 +11,9 @@
 
 #include "Screenshot.h"
 
+#include <QAbstractItemModelTester>
 #include <QFile>
+#include <QLineEdit>
 #include <QJsonObject>
 #include <QSet>
 #include <QSqlDatabase>
@@ -508,6 +510,7 @@ void tst_CanvasSchemeManager::listWidgetShowsAndRenamesSchemes()
     list.syncFromData();
     QVERIFY(QTest::qWaitForWindowExposed(&list));
     SchemeManagerModel *model = list.schemeModel();
+    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(model->rowCount(), 3);
     QCOMPARE(model->data(model->index(1), Qt::DisplayRole).toString(), QStringLiteral("会议室方案"));
     QVERIFY(!model->data(model->index(1), Qt::EditRole).isValid());
@@ -531,6 +534,21 @@ void tst_CanvasSchemeManager::listWidgetShowsAndRenamesSchemes()
     QVERIFY(!model->setData(model->index(7), QStringLiteral("x"), Qt::EditRole));
     store()->syncSchemeInfoFromDB();
     QCOMPARE(store()->getSchemeName(0), QStringLiteral("大厅"));
+
+    // The name editor: holds the name, an empty text renames nothing.
+    QAbstractItemDelegate *delegate = list.itemDelegate();
+    QCOMPARE(delegate->sizeHint(QStyleOptionViewItem(), model->index(0)), QSize(320, 180));
+    QWidget *editor = delegate->createEditor(list.viewport(), QStyleOptionViewItem(), model->index(1));
+    auto *line = qobject_cast<QLineEdit *>(editor);
+    QVERIFY(line);
+    QCOMPARE(line->text(), QStringLiteral("会议室方案"));
+    line->clear();
+    delegate->setModelData(line, model, model->index(1));
+    QCOMPARE(store()->getSchemeName(1), QStringLiteral("会议室方案"));
+    line->setText(QStringLiteral("展厅"));
+    delegate->setModelData(line, model, model->index(1));
+    QCOMPARE(store()->getSchemeName(1), QStringLiteral("展厅"));
+    delete editor;
 
     int removed = 2;
     QVERIFY(store()->deleteScheme(removed));

@@ -87,6 +87,7 @@ void tst_UINodeTree::init()
     m_widget = new UINodeTreeWidget;
     m_widget->resize(300, 480);
     new QAbstractItemModelTester(tree()->nodeModel(), QAbstractItemModelTester::FailureReportingMode::QtTest, m_widget);
+    new QAbstractItemModelTester(proxy(), QAbstractItemModelTester::FailureReportingMode::QtTest, m_widget);
 }
 
 void tst_UINodeTree::cleanup()

@@ -7,8 +7,11 @@ SchemeManagerModel::SchemeManagerModel(QObject *parent)
 {
 }
 
-int SchemeManagerModel::rowCount(const QModelIndex &) const
+int SchemeManagerModel::rowCount(const QModelIndex &parent) const
 {
+    // A flat list: rows have no children.
+    if (parent.isValid())
+        return 0;
     return int(CanvasSchemeManager::getInstance()->getSchemeInfoList().size());
 }
 
