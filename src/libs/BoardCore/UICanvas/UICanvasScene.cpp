@@ -162,8 +162,10 @@ void UICanvasScene::dragMoveEvent(QGraphicsSceneDragDropEvent *event)
 {
     QGraphicsScene::dragMoveEvent(event);
     // A scene row may be dropped anywhere, so the canvas itself accepts it while it hovers.
-    if (!event->isAccepted() && sceneRowIndex(event) >= 0)
+    if (!event->isAccepted() && sceneRowIndex(event) >= 0) {
         event->acceptProposedAction();
+        event->accept();
+    }
 }
 
 void UICanvasScene::dropEvent(QGraphicsSceneDragDropEvent *event)
@@ -173,6 +175,7 @@ void UICanvasScene::dropEvent(QGraphicsSceneDragDropEvent *event)
         if (UICanvasItemManager *manager = UICanvasItemManager::getCurrentCanvasManager())
             emit manager->droppedScene(index);
         event->acceptProposedAction();
+        event->accept();
         return;
     }
     if (!event->source()) {

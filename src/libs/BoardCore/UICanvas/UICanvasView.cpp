@@ -222,7 +222,7 @@ void UICanvasView::saveToImage(QImage &image)
         return;
     }
     const qreal ratio = shot.devicePixelRatio();
-    QRect area = mapFromScene(sceneRect()).boundingRect() & viewport()->rect();
+    QRect area = viewportTransform().mapRect(sceneRect()).toAlignedRect() & viewport()->rect();
     if (area.isEmpty()) {
         image = QImage();
         return;
