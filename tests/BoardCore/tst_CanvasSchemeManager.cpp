@@ -14,6 +14,7 @@
 #include <QAbstractItemModelTester>
 #include <QFile>
 #include <QLineEdit>
+#include <QPainter>
 #include <QJsonObject>
 #include <QSet>
 #include <QSqlDatabase>
@@ -54,6 +55,8 @@ private slots:
     void smallImageFitsThumbnailSize_data();
     void smallImageFitsThumbnailSize();
     void listWidgetShowsAndRenamesSchemes();
+    void delegatePaintsTileAndThumbnail_data();
+    void delegatePaintsTileAndThumbnail();
 
 private:
     UICanvasItemManager *manager() const { return UICanvasItemManager::getCurrentCanvasManager(); }
@@ -555,6 +558,73 @@ void tst_CanvasSchemeManager::listWidgetShowsAndRenamesSchemes()
     list.syncFromData();
     QCOMPARE(model->rowCount(), 2);
     QCOMPARE(list.getCurrentSelectedSchemeName(), QString());
+}
+
+void tst_CanvasSchemeManager::delegatePaintsTileAndThumbnail_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QColor>("fill");
+    QTest::newRow("normal") << int(QStyle::State_Enabled) << QColor(100, 100, 100);
+    QTest::newRow("selected") << int(QStyle::State_Enabled | QStyle::State_Selected) << QColor(253, 135, 50);
+    // 100/255 of the accent over the white background.
+    QTest::newRow("hovered") << int(QStyle::State_Enabled | QStyle::State_MouseOver) << QColor(254, 208, 175);
+}
+
+void tst_CanvasSchemeManager::delegatePaintsTileAndThumbnail()
+{
+    QFETCH(int, state);
+    QFETCH(QColor, fill);
+
+    // A 4 x 3 pure red thumbnail straight in the store.
+    QByteArray blob;
+    for (int i = 0; i < 12; ++i) {
+        const quint32 red = 0xffff0000u;
+        blob.append(reinterpret_cast<const char *>(&red), 4);
+    }
+    QSqlQuery insert;
+    QVERIFY(insert.prepare(QStringLiteral("INSERT INTO ScreenManager (id, schemeName, createTime, editTime, indexCount, imageWidth, imageHeight, image) "
+                                          "VALUES (6, '方案', :t, :t, '0', 4, 3, :image)")));
+    insert.bindValue(QStringLiteral(":t"), QDateTime::currentDateTime());
+    insert.bindValue(QStringLiteral(":image"), blob);
+    QVERIFY(insert.exec());
+    store()->syncSchemeInfoFromDB();
+
+    UISchemeManagerWidget list;
+    QImage image(320, 180, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QStyleOptionViewItem option;
+    option.rect = QRect(0, 0, 320, 180);
+    option.state = QStyle::State(state);
+    int fontHeight = 0;
+    {
+        QPainter painter(&image);
+        fontHeight = painter.fontMetrics().height();
+        list.itemDelegate()->paint(&painter, option, list.model()->index(0, 0));
+    }
+    // Usable area a x b; the 4:3 picture is bounded by the height.
+    const int a = 319 - 0 - 3;
+    const int b = 179 - 0 - fontHeight - 7;
+    const int h = std::min(int(a / (4.0 / 3.0)), b);
+    const int w = int(4.0 / 3.0 * h);
+    const QRect picture(2 + (a - w) / 2, 3 + (b - h) / 2, w, h);
+
+    auto near = [](QColor actual, QColor expected) {
+        return qAbs(actual.red() - expected.red()) <= 2 && qAbs(actual.green() - expected.green()) <= 2
+            && qAbs(actual.blue() - expected.blue()) <= 2;
+    };
+    QVERIFY2(near(image.pixelColor(picture.center()), Qt::red), qPrintable(image.pixelColor(picture.center()).name()));
+    QVERIFY(near(image.pixelColor(picture.left() + 1, picture.top() + 1), Qt::red));
+    QVERIFY(near(image.pixelColor(picture.right() - 1, picture.bottom() - 1), Qt::red));
+    QVERIFY2(near(image.pixelColor(picture.left() - 3, picture.center().y()), fill), qPrintable(image.pixelColor(picture.left() - 3, picture.center().y()).name()));
+    QVERIFY(near(image.pixelColor(picture.right() + 3, picture.center().y()), fill));
+    QVERIFY(near(image.pixelColor(8, 176), fill));
+    // The name is drawn in white below the picture.
+    bool white = false;
+    for (int y = picture.bottom() + 2; y < 179 && !white; ++y) {
+        for (int x = 100; x < 220 && !white; ++x)
+            white = near(image.pixelColor(x, y), Qt::white);
+    }
+    QVERIFY(white);
 }
 
 QTEST_MAIN(tst_CanvasSchemeManager)
