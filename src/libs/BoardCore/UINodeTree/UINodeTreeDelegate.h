@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QStyledItemDelegate>
 
+class UINodeItem;
 class UINodeSortFilterProxyModel;
 
 // Rename editor of the outline's item rows.
@@ -23,7 +24,7 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
 
 private:
-    class UINodeItem *nodeOf(const QModelIndex &proxyIndex) const;
+    UINodeItem *nodeOf(const QModelIndex &proxyIndex) const;
 
     QPointer<UINodeSortFilterProxyModel> m_pProxyModel;
 };
