@@ -496,28 +496,35 @@ void UICanvasItemBase::checkLayerBudget(QGraphicsScene *scene, int maxUnits)
 {
     if (!scene)
         return;
-    // One pass over the scene: the tiles, and per window the layer units it adds (looked up
-    // once per check, not once per tile it lies on).
-    QList<UICanvasScreenItem *> tiles;
-    const QList<QGraphicsItem *> items = scene->items();
+    // One pass over the scene collects the tiles and the windows with their scene rectangles.
+    // A window's layer units are looked up once per check, not once per tile it lies on, and
+    // the per-tile collision query (which sorts every item of an unindexed scene) becomes a
+    // rectangle pre-test followed by the same shape test collidingItems() makes.
+    struct WindowEntry {
+        UICanvasWindowItem *item;
+        QRectF rect;
+        int units; // -1 until looked up
+    };
+    QVector<UICanvasScreenItem *> tiles;
+    QVector<WindowEntry> windows;
+    const QList<QGraphicsItem *> items = scene->items(Qt::AscendingOrder);
     for (QGraphicsItem *item : items) {
         if (item->type() == kScreenType)
             tiles.append(static_cast<UICanvasScreenItem *>(item));
+        else if (item->type() == kWindowType)
+            windows.append({static_cast<UICanvasWindowItem *>(item), item->sceneBoundingRect().adjusted(-1, -1, 1, 1), -1});
     }
-    QHash<QGraphicsItem *, int> windowUnits;
-    auto unitsOf = [&windowUnits](QGraphicsItem *item) {
-        auto it = windowUnits.constFind(item);
-        if (it != windowUnits.constEnd())
-            return it.value();
-        int units = 0;
-        const NET_SDK::_WINDOW_INFO info = static_cast<UICanvasWindowItem *>(item)->getWindowInfo();
+    auto unitsOf = [](WindowEntry &entry) {
+        if (entry.units >= 0)
+            return entry.units;
+        entry.units = 0;
+        const NET_SDK::_WINDOW_INFO info = entry.item->getWindowInfo();
         if (info.windowIndex >= 0) {
             const NET_SDK::_CARD_PORT_INFO input = UICanvasPortSource::inputPort(info.source);
             if (NET_SDK::isCardPresent(input.type))
-                units = NET_SDK::layerUnits(input.type);
+                entry.units = NET_SDK::layerUnits(input.type);
         }
-        windowUnits.insert(item, units);
-        return units;
+        return entry.units;
     };
 
     QHash<int, int> cardUnits;
@@ -534,10 +541,12 @@ void UICanvasItemBase::checkLayerBudget(QGraphicsScene *scene, int maxUnits)
         int units = cardUnits.value(card, 0);
         if (!tile->pixmap().isNull())
             ++units;
-        const QList<QGraphicsItem *> colliding = scene->collidingItems(tile, Qt::IntersectsItemShape);
-        for (QGraphicsItem *item : colliding) {
-            if (item->type() == kWindowType)
-                units += unitsOf(item);
+        const QRectF tileRect = tile->sceneBoundingRect();
+        for (WindowEntry &entry : windows) {
+            if (!entry.rect.intersects(tileRect))
+                continue;
+            if (tile->collidesWithItem(entry.item, Qt::IntersectsItemShape))
+                units += unitsOf(entry);
         }
         cardUnits.insert(card, units);
     }

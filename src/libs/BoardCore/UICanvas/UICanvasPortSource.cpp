@@ -1,5 +1,7 @@
 #include "UICanvasPortSource.h"
 
+#include "ProcLinkManage.h"
+
 namespace {
 
 UICanvasPortSource::Lookup &inputLookup()
@@ -14,30 +16,20 @@ UICanvasPortSource::Lookup &outputLookup()
     return lookup;
 }
 
-// The record the link hands out for a port it does not hold.
-NET_SDK::_CARD_PORT_INFO absentPort()
-{
-    NET_SDK::_CARD_PORT_INFO info;
-    info.index = -1;
-    info.card = -1;
-    info.type = NET_SDK::__NULL;
-    return info;
-}
-
 } // namespace
 
 NET_SDK::_CARD_PORT_INFO UICanvasPortSource::inputPort(int port)
 {
     if (inputLookup())
         return inputLookup()(port);
-    return absentPort();
+    return ProcLinkManage::getInstance()->getInputCardPortInfo(port);
 }
 
 NET_SDK::_CARD_PORT_INFO UICanvasPortSource::outputPort(int port)
 {
     if (outputLookup())
         return outputLookup()(port);
-    return absentPort();
+    return ProcLinkManage::getInstance()->getOutputCardPortInfo(port);
 }
 
 void UICanvasPortSource::setInputLookup(Lookup lookup)
