@@ -4,3 +4,11 @@ set(MODEL_TESTS ${CMAKE_CURRENT_LIST_DIR})
 tessellon_test(tst_ReportParser
     SOURCES ${MODEL_TESTS}/tst_ReportParser.cpp ${MODEL_TESTS}/ModelFixture.h ${MODEL_TESTS}/LinkFixture.h
     LINKS ProcLink FakeProcessor)
+
+tessellon_test(tst_ProcLinkInitData
+    SOURCES ${MODEL_TESTS}/tst_ProcLinkInitData.cpp ${MODEL_TESTS}/ModelFixture.h ${MODEL_TESTS}/LinkFixture.h
+    LINKS ProcLink FakeProcessor)
+
+tessellon_test(tst_ProcLinkModelQueries
+    SOURCES ${MODEL_TESTS}/tst_ProcLinkModelQueries.cpp ${MODEL_TESTS}/ModelFixture.h ${MODEL_TESTS}/LinkFixture.h
+    LINKS ProcLink FakeProcessor)

@@ -486,6 +486,8 @@ bool FakeChassis::apply(const QByteArray &word, const QList<QByteArray> &params)
             m_groups[item].name = QString::fromUtf8(name);
         else if (num(params, 0) == 2 && m_scenes.contains(item))
             m_scenes[item].name = QString::fromUtf8(name);
+    } else if (word == "File") {
+        return false; // only the scene folders are kept here
     } else if (word == "Sbright") {
         if (m_groups.contains(num(params, 0) - 1))
             m_groups[num(params, 0) - 1].brightness = num(params, 1);
