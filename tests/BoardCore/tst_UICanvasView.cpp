@@ -5,6 +5,9 @@
 #include "UICanvasScene.h"
 #include "UICanvasView.h"
 #include "UICanvasWindowItem.h"
+#include "UndoCmdCore.h"
+
+#include "GraphicsItemRenderer.h"
 
 #include "NDAttributeBase.h"
 #include "NDNodeBase.h"
@@ -403,17 +406,33 @@ void tst_UICanvasView::snapshotOfOwnViewport()
 
 void tst_UICanvasView::resizeRefitsOnlyLiveWindows()
 {
-    for (int i = 0; i < 3; ++i)
-        manager()->createCanvasItem(UICanvasItemManager::WindowNode, QString(), true);
-    m_view->resize(1900, 1100);
+    QList<QSharedPointer<Media::GraphicsItemRenderer>> renderers;
+    QList<UICanvasWindowItem *> windows;
+    for (int i = 0; i < 3; ++i) {
+        auto item = manager()->createCanvasItem(UICanvasItemManager::WindowNode, QString(), true);
+        auto *window = static_cast<UICanvasWindowItem *>(item.data());
+        window->setZValue(5 + i);
+        renderers << QSharedPointer<Media::GraphicsItemRenderer>::create();
+        window->setVideoRenderer(renderers.last().data());
+        windows << window;
+    }
+    for (const auto &renderer : renderers)
+        renderer->setZValue(-100);
+    // The view hears of its viewport's resize.
     QResizeEvent resize(QSize(1900, 1100), QSize(2000, 1200));
-    QApplication::sendEvent(m_view, &resize);
-    // Windows deleted before the deferred calls run are not touched.
-    manager()->cleanAll();
+    QApplication::sendEvent(m_view->viewport(), &resize);
+    // Re-fitted once the event loop runs, not inside the resize event.
+    for (const auto &renderer : renderers)
+        QCOMPARE(renderer->zValue(), -100.0);
+    // A window deleted before its deferred call runs is not touched.
+    manager()->deleteCanvasItem(windows.last()->getCurrentNode());
+    manager()->getCurrentUndoCmdCore()->cleanUndoStack();
+    windows.removeLast();
     QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    QVERIFY(m_view->scene()->items().isEmpty());
-    m_view->resize(2000, 1200);
+    for (int i = 0; i < windows.size(); ++i)
+        QCOMPARE(renderers.at(i)->zValue(), windows.at(i)->zValue() - 0.5);
+    for (UICanvasWindowItem *window : windows)
+        window->setVideoRenderer(nullptr);
 }
 
 void tst_UICanvasView::penModeCursor()
