@@ -13,11 +13,53 @@
 #include "NDNodeBase.h"
 
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QUndoStack>
 #include <QtTest>
 
 using namespace CanvasTest;
+
+
+namespace {
+
+// The budget rule counted the plain way: a collision query per tile and record look-ups per
+// tile and per window. Returns which tiles end up limited (tiles without a card keep theirs).
+QMap<UICanvasScreenItem *, bool> plainBudget(QGraphicsScene *scene, int maxUnits)
+{
+    QMultiMap<int, int> entries;
+    QList<QPair<UICanvasScreenItem *, int>> tiles;
+    for (QGraphicsItem *item : scene->items()) {
+        if (item->type() != QGraphicsItem::UserType + 3)
+            continue;
+        auto *tile = static_cast<UICanvasScreenItem *>(item);
+        const NET_SDK::_CARD_PORT_INFO output = UICanvasPortSource::outputPort(tile->getScreenMapInfo().outch);
+        if (!NET_SDK::isCardPresent(output.type))
+            continue;
+        tiles.append({tile, output.card});
+        if (!tile->pixmap().isNull())
+            entries.insert(output.card, 1);
+        for (QGraphicsItem *other : scene->collidingItems(tile, Qt::IntersectsItemShape)) {
+            if (other->type() != QGraphicsItem::UserType + 5)
+                continue;
+            const NET_SDK::_WINDOW_INFO info = static_cast<UICanvasWindowItem *>(other)->getWindowInfo();
+            if (info.windowIndex < 0)
+                continue;
+            const int type = UICanvasPortSource::inputPort(info.source).type;
+            if (!NET_SDK::isCardPresent(type))
+                continue;
+            const int weight = (type >= 24 && type < 33) ? 4 : (type >= 17 && type < 24) ? 2 : 1;
+            for (int k = 0; k < weight; ++k)
+                entries.insert(output.card, 1);
+        }
+    }
+    QMap<UICanvasScreenItem *, bool> marks;
+    for (const auto &tile : tiles)
+        marks.insert(tile.first, entries.count(tile.second) > maxUnits);
+    return marks;
+}
+
+} // namespace
 
 class tst_UICanvasItemBase : public QObject
 {
@@ -42,6 +84,7 @@ private slots:
     void moveDragIsOneUndoStep();
     void layerBudget_data();
     void layerBudget();
+    void layerBudgetMatchesPerTileCount();
     void storeJson();
     void fillJsonSkipsUnknownNames();
 
@@ -325,6 +368,56 @@ void tst_UICanvasItemBase::layerBudget()
     release(m_view, QPointF(700, 660));
     for (UICanvasScreenItem *tile : tiles)
         QVERIFY(!tile->isResourceLimited());
+}
+
+void tst_UICanvasItemBase::layerBudgetMatchesPerTileCount()
+{
+    // Random walls: the check marks exactly the tiles the plain per-tile count marks,
+    // including windows that only touch a tile's edge.
+    QRandomGenerator random(20261221);
+    const int types[] = {0, 1, 2, 6, 17, 20, 24, 30, 33, 254};
+    int limited = 0;
+    int free = 0;
+    for (int round = 0; round < 6; ++round) {
+        for (int port = 0; port < 40; ++port) {
+            m_ports.addOutput(port, random.bounded(5) == 0 ? 0 : 1 + random.bounded(3));
+            m_ports.addInput(port, types[random.bounded(10)]);
+        }
+        QList<UICanvasScreenItem *> tiles;
+        for (int cell = 0; cell < 16; ++cell) {
+            auto tile = static_cast<UICanvasScreenItem *>(create(UICanvasItemManager::ScreenNode).data());
+            tile->setScreenMapInfo({cell, 0, random.bounded(40), 0, 0, 200, 100, 1.0});
+            tile->setPos((cell % 4) * 200, (cell / 4) * 100);
+            tile->setSize(200, 100);
+            if (random.bounded(4) == 0)
+                tile->setPixmap(QPixmap(4, 4));
+            tiles << tile;
+        }
+        for (int i = 0; i < 30; ++i) {
+            auto window = static_cast<UICanvasWindowItem *>(create(UICanvasItemManager::WindowNode).data());
+            NET_SDK::_WINDOW_INFO info;
+            info.windowIndex = random.bounded(6) == 0 ? -1 : i;
+            info.source = random.bounded(40);
+            window->setWindowInfo(info);
+            // Positions on the 50-unit grid put many edges exactly on tile edges.
+            window->setPos(50 * random.bounded(16), 50 * random.bounded(8));
+            window->setSize(50 * (1 + random.bounded(6)), 50 * (1 + random.bounded(4)));
+        }
+        for (int maxUnits : {7, 8}) {
+            for (UICanvasScreenItem *tile : tiles)
+                tile->setResourceLimited(false);
+            const QMap<UICanvasScreenItem *, bool> expected = plainBudget(m_view->scene(), maxUnits);
+            UICanvasItemBase::checkLayerBudget(m_view->scene(), maxUnits);
+            for (auto it = expected.constBegin(); it != expected.constEnd(); ++it) {
+                QCOMPARE(it.key()->isResourceLimited(), it.value());
+                ++(it.value() ? limited : free);
+            }
+        }
+        manager()->cleanAll();
+        m_ports.inputs.clear();
+        m_ports.outputs.clear();
+    }
+    QVERIFY(limited > 0 && free > 0);
 }
 
 void tst_UICanvasItemBase::storeJson()
