@@ -1,15 +1,57 @@
 #include "LoginDialog.h"
 
+#include "AutoReport.h"
+#include "CWaitMask.h"
 #include "CommunicateSettingDialog.h"
 #include "FancyBar.h"
+#include "Helper.h"
+#include "HisiCommunication.h"
+#include "MessageBoxDialog.h"
+#include "PasswordStore.h"
+#include "ProcLinkManage.h"
+#include "ResolutionManager.h"
+#include "StandbyDialog.h"
 #include "Theme.h"
+#include "UserManager.h"
+#include "ui_LoginDialog.h"
 
-#include <QCheckBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include <QCoreApplication>
+#include <QDir>
+#include <QRegularExpressionValidator>
+#include <QSettings>
+#include <QTimer>
+#include <QUdpSocket>
+
+#ifndef TESSELLON_DEFAULT_USER
+#define TESSELLON_DEFAULT_USER "qovet"
+#endif
+#ifndef TESSELLON_DEFAULT_PASSWORD
+#define TESSELLON_DEFAULT_PASSWORD "917"
+#endif
+
+namespace {
+
+const char *const kOrganization = "zq";
+const char *const kApplication = "Tessellon";
+
+void pump()
+{
+    QCoreApplication::processEvents();
+}
+
+NET_SDK::USER_INFO account(const QString &name, const QString &password, int index)
+{
+    NET_SDK::USER_INFO user;
+    user.index = index;
+    user.name = name;
+    user.password = password;
+    user.comment.clear();
+    for (bool &flag : user.flags)
+        flag = true;
+    return user;
+}
+
+} // namespace
 
 LoginDialog::LoginDialog(QWidget *parent)
     : QCanpool::FancyDialog(parent)
@@ -20,50 +62,236 @@ LoginDialog::LoginDialog(QWidget *parent)
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
     m_widget = new LoginWidget(this);
     setCentralWidget(m_widget);
+    m_widget->setFocus();
+    m_widget->ui()->lineEditPassword->setFocus();
     fancyBar()->setHoverColor(Theme::g_fancyBarHoverColor);
     fancyBar()->setPressColor(Theme::g_fancyBarPressColor);
     fancyBar()->setTextColor(Theme::g_fancyBarTextColor);
     fancyBar()->setBackgroundColor(Theme::g_fancyBarBackgroundColor);
+    if (!QDir(QStringLiteral("./data")).exists())
+        QDir().mkpath(QStringLiteral("./data"));
 }
 
 LoginWidget::LoginWidget(QWidget *parent)
     : QWidget(parent)
+    , m_ui(new Ui::LoginDialog)
 {
+    m_ui->setupUi(this);
     setObjectName(QStringLiteral("LoginWidget"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setSpacing(20);
-    layout->setContentsMargins(72, 9, 72, 24);
+    m_ui->lineEditUsername->setText(defaultUserName());
+    m_ui->lineEditUsername->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[a-zA-Z0-9]+$")), this));
+    m_ui->lineEditPassword->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^ ]+$")), this));
+    QTimer::singleShot(100, this, &LoginWidget::cleanFolders);
 
-    auto *info = new QLabel(tr("User Login"), this);
-    info->setObjectName(QStringLiteral("labelInfo"));
-    info->setAlignment(Qt::AlignCenter);
-    m_user = new QLineEdit(this);
-    m_user->setObjectName(QStringLiteral("lineEditUsername"));
-    m_user->setPlaceholderText(tr("User name"));
-    m_user->setMaxLength(16);
-    m_password = new QLineEdit(this);
-    m_password->setObjectName(QStringLiteral("lineEditPassword"));
-    m_password->setPlaceholderText(tr("Password"));
-    m_password->setEchoMode(QLineEdit::Password);
-    m_password->setMaxLength(16);
+    QSettings settings {QString::fromLatin1(kOrganization), QString::fromLatin1(kApplication)};
+    settings.beginGroup(QStringLiteral("User"));
+    const bool remembered = settings.value(QStringLiteral("remember"), false).toBool();
+    m_ui->checkBoxRemember->setChecked(remembered);
+    if (remembered) {
+        m_ui->lineEditUsername->setText(settings.value(QStringLiteral("name")).toString());
+        m_ui->lineEditPassword->setText(PasswordStore::load());
+    }
+    settings.endGroup();
+}
 
-    auto *row = new QHBoxLayout;
-    auto *remember = new QCheckBox(tr("记住密码"), this);
-    remember->setObjectName(QStringLiteral("checkBoxRemember"));
-    m_ok = new QPushButton(tr("Ok"), this);
-    m_ok->setObjectName(QStringLiteral("pushButtonOk"));
-    m_ok->setEnabled(false);
-    m_set = new QPushButton(tr("Set"), this);
-    m_set->setObjectName(QStringLiteral("pushButtonSet"));
-    row->addWidget(remember);
-    row->addWidget(m_ok);
-    row->addWidget(m_set);
+LoginWidget::~LoginWidget()
+{
+    delete m_ui;
+}
 
-    layout->addWidget(info);
-    layout->addWidget(m_user);
-    layout->addWidget(m_password);
-    layout->addLayout(row);
-    QMetaObject::connectSlotsByName(this);
+QString LoginWidget::defaultUserName()
+{
+    return QStringLiteral(TESSELLON_DEFAULT_USER);
+}
+
+QString LoginWidget::defaultPassword()
+{
+    return QStringLiteral(TESSELLON_DEFAULT_PASSWORD);
+}
+
+void LoginWidget::cleanFolders()
+{
+    const QString temp = HisiCommunication::getInstance()->getTemporaryDir();
+    qDebug() << "temp dir =" << temp;
+    for (const QString &sub : {QStringLiteral("/BKG/download"), QStringLiteral("/BKG/temp")}) {
+        QDir dir(temp + sub);
+        if (!dir.exists()) {
+            dir.mkpath(QStringLiteral("."));
+            continue;
+        }
+        for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+            dir.remove(name);
+    }
+}
+
+bool LoginWidget::fail(const QString &text, bool closeLink)
+{
+    if (closeLink)
+        ProcLinkManage::getInstance()->closeConnection();
+    MessageBoxDialog::error(this, text, __FILE__, __LINE__, "void LoginWidget::on_pushButtonOk_clicked()");
+    return false;
+}
+
+void LoginWidget::sendDisconnect(const QString &address, quint16 port)
+{
+    // Tells a processor that still holds a link of this Client to drop it. The socket lives
+    // through the pause so that answers are logged, and goes with this attempt.
+    QUdpSocket socket;
+    QObject::connect(&socket, &QUdpSocket::readyRead, &socket, [&socket] {
+        while (socket.hasPendingDatagrams()) {
+            QByteArray bytes(int(socket.pendingDatagramSize()), '\0');
+            QHostAddress from;
+            quint16 fromPort = 0;
+            socket.readDatagram(bytes.data(), bytes.size(), &from, &fromPort);
+            qDebug() << "data recv udp:" << from.toString().remove(QStringLiteral("::ffff:")) << fromPort << bytes;
+        }
+    });
+    const QByteArray datagram = QStringLiteral("{Disconnect:%1}\r\n").arg(address).toUtf8();
+    const qint64 written = socket.writeDatagram(datagram, QHostAddress(address), port);
+    qDebug() << "data send udp:" << address << port << "write return size =" << written
+             << ", data size =" << datagram.size() << datagram;
+    Helper::Sleep(kDisconnectPauseMs);
+}
+
+void LoginWidget::remember()
+{
+    QSettings settings {QString::fromLatin1(kOrganization), QString::fromLatin1(kApplication)};
+    settings.beginGroup(QStringLiteral("User"));
+    const bool checked = m_ui->checkBoxRemember->isChecked();
+    settings.setValue(QStringLiteral("remember"), checked);
+    settings.setValue(QStringLiteral("name"), checked ? m_ui->lineEditUsername->text() : QString());
+    settings.endGroup();
+    settings.sync();
+    if (checked)
+        PasswordStore::save(m_ui->lineEditPassword->text());
+    else
+        PasswordStore::clear();
+}
+
+void LoginWidget::on_pushButtonOk_clicked()
+{
+    const QString name = m_ui->lineEditUsername->text().trimmed();
+    const QString password = m_ui->lineEditPassword->text().trimmed();
+    if (name.isEmpty()) {
+        fail(tr("User name cannot be empty!"), false);
+        m_ui->lineEditUsername->setFocus();
+        return;
+    }
+    if (password.isEmpty()) {
+        fail(tr("Password cannot be empty!"), false);
+        m_ui->lineEditPassword->setFocus();
+        return;
+    }
+    const NET_SDK::USER_INFO candidate = account(name, password, -1);
+
+    QSettings settings {QString::fromLatin1(kOrganization), QString::fromLatin1(kApplication)};
+    settings.beginGroup(QStringLiteral("Communicate"));
+    if (!settings.contains(QStringLiteral("CommunicateType"))) {
+        fail(tr("请先设置通讯方式！"), false);
+        return;
+    }
+
+    CWaitMask mask(this, parentWidget(), true);
+    pump();
+
+    ProcLinkManage *link = ProcLinkManage::getInstance();
+    const bool serial = settings.value(QStringLiteral("CommunicateType"), false).toBool();
+    QString address;
+    if (serial) {
+        const QString port = settings.value(QStringLiteral("SerialPort"), QString()).toString();
+        if (!link->openSerialPort(port)) {
+            fail(tr("打开串口失败！"), false);
+            return;
+        }
+    } else {
+        address = settings.value(QStringLiteral("IP"), QStringLiteral("192.168.1.200")).toString().trimmed();
+        const int port = settings.value(QStringLiteral("Port"), 5000).toInt();
+        // Nothing goes out to an address or port the settings do not hold in valid form.
+        if (!Helper::isIP(address) || port < 1 || port > 65535) {
+            fail(tr("IP地址不正确！"), false);
+            return;
+        }
+        sendDisconnect(address, quint16(port));
+        if (!link->connectTcpServer(address, quint16(port))) {
+            fail(tr("连接失败！"), true);
+            return;
+        }
+    }
+    settings.endGroup();
+    pump();
+
+    if (!link->getNetCfg(true)) {
+        fail(tr("获取数据失败！"), true);
+        return;
+    }
+    pump();
+    NET_SDK::PDEV_INFO dev = link->getDevInfo(true);
+    if (!dev) {
+        fail(tr("获取数据失败！"), true);
+        return;
+    }
+    if (dev->standby != 0) {
+        StandbyDialog standby(this);
+        if (standby.exec() != QDialog::Accepted) {
+            link->closeConnection();
+            return;
+        }
+        link->getDevInfo(true);
+    }
+    pump();
+
+    AutoReport report;
+    pump();
+    UserManager *users = UserManager::getInstance();
+    if (!users->loadData()) {
+        pump();
+        // Only a processor that positively has no account file gets the default account; a
+        // read that failed otherwise must not overwrite the accounts it holds.
+        if (users->lastLoadStatus() != DeviceListStatus::NoFile
+            || !users->addUser(account(defaultUserName(), defaultPassword(), 0), true)) {
+            fail(tr("获取数据失败！"), true);
+            return;
+        }
+    }
+    pump();
+    ResolutionManager *resolutions = ResolutionManager::getInstance();
+    if (!resolutions->loadData()) {
+        pump();
+        if (resolutions->lastLoadStatus() != DeviceListStatus::NoFile || !resolutions->import()) {
+            fail(tr("获取数据失败！"), true);
+            return;
+        }
+    }
+    pump();
+    if (!users->verify(candidate)) {
+        fail(tr("用户名或密码错误！"), true);
+        return;
+    }
+    qDebug() << "登录成功！";
+    pump();
+    qDebug() << "初始化数据开始！";
+    pump();
+    if (!link->getInitData()) {
+        fail(tr("初始化数据失败！"), true);
+        return;
+    }
+    if (!serial && link->isAdvanceCtrlCard()) {
+        if (HisiCommunication::getInstance()->connectTcpServer(address))
+            pump();
+        else
+            qWarning() << "获取视频流失败！";
+    }
+    qDebug() << "初始化数据完成！";
+    pump();
+    link->startHeart();
+    pump();
+
+    remember();
+    report.setFlag(false);
+    if (auto *frame = qobject_cast<QDialog *>(parentWidget()))
+        frame->accept();
 }
 
 void LoginWidget::on_pushButtonSet_clicked()

@@ -4,13 +4,14 @@
 
 #include <QWidget>
 
-class QLineEdit;
-class QPushButton;
+namespace Ui {
+class LoginDialog;
+}
 
 class LoginWidget;
 
-// First window of the Client. The form reaches the connection settings; the login itself is
-// not wired yet, so the dialog is never accepted by the form.
+// First window of the Client: user name and password, the connection settings, and the login
+// that opens the link and reads the processor. Accepted by the form on a successful login.
 class LoginDialog : public QCanpool::FancyDialog
 {
     Q_OBJECT
@@ -30,16 +31,26 @@ class LoginWidget : public QWidget
 
 public:
     explicit LoginWidget(QWidget *parent = nullptr);
+    ~LoginWidget() override;
 
-    QPushButton *okButton() const { return m_ok; }
-    QPushButton *setButton() const { return m_set; }
+    Ui::LoginDialog *ui() const { return m_ui; }
+
+    // The account written to a processor that has no account file.
+    static QString defaultUserName();
+    static QString defaultPassword();
+
+    // The wait before the TCP connection after the disconnect datagram.
+    static constexpr int kDisconnectPauseMs = 2000;
 
 private slots:
+    void on_pushButtonOk_clicked();
     void on_pushButtonSet_clicked();
 
 private:
-    QLineEdit *m_user = nullptr;
-    QLineEdit *m_password = nullptr;
-    QPushButton *m_ok = nullptr;
-    QPushButton *m_set = nullptr;
+    void cleanFolders();
+    bool fail(const QString &text, bool closeLink);
+    void sendDisconnect(const QString &address, quint16 port);
+    void remember();
+
+    Ui::LoginDialog *m_ui;
 };

@@ -129,9 +129,6 @@
             <source>Tessellon</source>
             <translation>Tessellon</translation>
         </message>
-    </context>
-    <context>
-        <name>LoginWidget</name>
         <message>
             <source>User Login</source>
             <translation>User Login</translation>
@@ -155,6 +152,45 @@
         <message>
             <source>Set</source>
             <translation>Set</translation>
+        </message>
+    </context>
+    <context>
+        <name>LoginWidget</name>
+        <message>
+            <source>User name cannot be empty!</source>
+            <translation>User name cannot be empty!</translation>
+        </message>
+        <message>
+            <source>Password cannot be empty!</source>
+            <translation>Password cannot be empty!</translation>
+        </message>
+        <message>
+            <source>请先设置通讯方式！</source>
+            <translation>Please set the communication method first!</translation>
+        </message>
+        <message>
+            <source>打开串口失败！</source>
+            <translation>Failed to open the serial port!</translation>
+        </message>
+        <message>
+            <source>IP地址不正确！</source>
+            <translation>The IP address is incorrect!</translation>
+        </message>
+        <message>
+            <source>连接失败！</source>
+            <translation>Connection failed!</translation>
+        </message>
+        <message>
+            <source>获取数据失败！</source>
+            <translation>Failed to get data!</translation>
+        </message>
+        <message>
+            <source>用户名或密码错误！</source>
+            <translation>Wrong username or password!</translation>
+        </message>
+        <message>
+            <source>初始化数据失败！</source>
+            <translation>Failed to initialize data!</translation>
         </message>
     </context>
     <context>

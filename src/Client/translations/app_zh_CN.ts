@@ -129,9 +129,6 @@
             <source>Tessellon</source>
             <translation>Tessellon</translation>
         </message>
-    </context>
-    <context>
-        <name>LoginWidget</name>
         <message>
             <source>User Login</source>
             <translation>用户登录</translation>
@@ -155,6 +152,45 @@
         <message>
             <source>Set</source>
             <translation>通讯设置</translation>
+        </message>
+    </context>
+    <context>
+        <name>LoginWidget</name>
+        <message>
+            <source>User name cannot be empty!</source>
+            <translation>用户名不能为空！</translation>
+        </message>
+        <message>
+            <source>Password cannot be empty!</source>
+            <translation>密码不能为空！</translation>
+        </message>
+        <message>
+            <source>请先设置通讯方式！</source>
+            <translation>请先设置通讯方式！</translation>
+        </message>
+        <message>
+            <source>打开串口失败！</source>
+            <translation>打开串口失败！</translation>
+        </message>
+        <message>
+            <source>IP地址不正确！</source>
+            <translation>IP地址不正确！</translation>
+        </message>
+        <message>
+            <source>连接失败！</source>
+            <translation>连接失败！</translation>
+        </message>
+        <message>
+            <source>获取数据失败！</source>
+            <translation>获取数据失败！</translation>
+        </message>
+        <message>
+            <source>用户名或密码错误！</source>
+            <translation>用户名或密码错误！</translation>
+        </message>
+        <message>
+            <source>初始化数据失败！</source>
+            <translation>初始化数据失败！</translation>
         </message>
     </context>
     <context>

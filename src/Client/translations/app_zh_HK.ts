@@ -136,9 +136,6 @@
             <source>Tessellon</source>
             <translation>Tessellon</translation>
         </message>
-    </context>
-    <context>
-        <name>LoginWidget</name>
         <message>
             <source>User Login</source>
             <translation>用戶登錄</translation>
@@ -162,6 +159,45 @@
         <message>
             <source>Set</source>
             <translation>通訊設置</translation>
+        </message>
+    </context>
+    <context>
+        <name>LoginWidget</name>
+        <message>
+            <source>User name cannot be empty!</source>
+            <translation>用戶名不能為空！</translation>
+        </message>
+        <message>
+            <source>Password cannot be empty!</source>
+            <translation>密碼不能為空！</translation>
+        </message>
+        <message>
+            <source>请先设置通讯方式！</source>
+            <translation>請先設置通訊方式！</translation>
+        </message>
+        <message>
+            <source>打开串口失败！</source>
+            <translation>打開串口失敗！</translation>
+        </message>
+        <message>
+            <source>IP地址不正确！</source>
+            <translation>IP地址不正確！</translation>
+        </message>
+        <message>
+            <source>连接失败！</source>
+            <translation>連接失敗！</translation>
+        </message>
+        <message>
+            <source>获取数据失败！</source>
+            <translation>獲取數據失敗！</translation>
+        </message>
+        <message>
+            <source>用户名或密码错误！</source>
+            <translation>用戶名或密碼錯誤！</translation>
+        </message>
+        <message>
+            <source>初始化数据失败！</source>
+            <translation>初始化數據失敗！</translation>
         </message>
     </context>
     <context>

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPointer>
 #include <QScreen>
 #include <QDialog>
 #include <QTimer>
@@ -16,30 +17,28 @@
 namespace ShellTest {
 
 // Calls `act` with the first visible top-level widget of type T as soon as one shows up
-// (polling every 10 ms, giving up after `timeoutMs`).
+// (polling every 10 ms, giving up after `timeoutMs`). Deleting the returned timer cancels.
 template<typename T>
-void whenShown(std::function<void(T *)> act, int timeoutMs = 5000)
+QPointer<QTimer> whenShown(std::function<void(T *)> act, int timeoutMs = 5000)
 {
     auto *timer = new QTimer;
-    auto *elapsed = new int(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, elapsed, act, timeoutMs] {
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, act, timeoutMs, elapsed = 0]() mutable {
         for (QWidget *w : QApplication::topLevelWidgets()) {
             if (auto *t = qobject_cast<T *>(w); t && t->isVisible()) {
                 timer->stop();
                 timer->deleteLater();
-                delete elapsed;
                 act(t);
                 return;
             }
         }
-        *elapsed += 10;
-        if (*elapsed > timeoutMs) {
+        elapsed += 10;
+        if (elapsed > timeoutMs) {
             timer->stop();
             timer->deleteLater();
-            delete elapsed;
         }
     });
     timer->start(10);
+    return timer;
 }
 
 // Under a real X server: saves what the screen shows over `window` (with the toasts and masks

@@ -1,0 +1,439 @@
+// The login against the simulated chassis of the fake processor on 127.0.0.1: the command
+// order of a full login in splicing and matrix mode, the disconnect datagram and its pause,
+// wrong password, a processor in standby, accounts and resolutions that are missing or cannot
+// be read, the settings checks, remembering the user. Each network login pays the 2000 ms
+// pause once.
+#include "ClientStartup.h"
+#include "Dialogs.h"
+#include "FakeChassis.h"
+#include "FakeFileStore.h"
+#include "FakeProcessor.h"
+#include "LogCapture.h"
+#include "LoginDialog.h"
+#include "MessageBoxDialog.h"
+#include "PasswordStore.h"
+#include "ProcLinkManage.h"
+#include "ResolutionManager.h"
+#include "ShellResources.h"
+#include "StandbyDialog.h"
+#include "UserManager.h"
+#include "ui_LoginDialog.h"
+#include "ui_MessageBoxDialog.h"
+#include "ui_StandbyDialog.h"
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QUdpSocket>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QSettings store()
+{
+    return QSettings(QStringLiteral("zq"), QStringLiteral("Tessellon"));
+}
+
+NET_SDK::USER_INFO user(int index, const QString &name, const QString &password, bool enabled = true)
+{
+    NET_SDK::USER_INFO u;
+    u.index = index;
+    u.name = name;
+    u.password = password;
+    u.flags[0] = enabled;
+    return u;
+}
+
+QStringList words(const QList<QByteArray> &commands)
+{
+    QStringList list;
+    for (const QByteArray &c : commands)
+        list << QString::fromUtf8(c);
+    return list;
+}
+
+} // namespace
+
+class tst_LoginDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void form();
+    void rememberedUserFillsForm();
+    void refusedBeforeAnyTraffic_data();
+    void refusedBeforeAnyTraffic();
+    void fullLoginSplicing();
+    void fullLoginMatrix();
+    void wrongPassword_data();
+    void wrongPassword();
+    void missingAccountsGetDefault();
+    void unreadableAccountsAbort_data();
+    void unreadableAccountsAbort();
+    void unreadableResolutionsAbort();
+    void standbyDeclinedAndWoken();
+    void notRememberedClears();
+
+private:
+    // Runs the login with these texts; returns the error box text (empty when none).
+    QString login(LoginDialog &dialog, const QString &name, const QString &password);
+    void pointAtFake();
+
+    std::unique_ptr<FakeProcessor> m_fake;
+    std::unique_ptr<FakeChassis> m_chassis;
+    std::unique_ptr<FakeFileStore> m_files;
+    QUdpSocket m_udp;
+};
+
+void tst_LoginDialog::initTestCase()
+{
+    initShellResources();
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    ProcLinkManage::Timings t;
+    t.heartInterval = 60000;
+    t.heartReplyWait = 300;
+    t.commandWait = 500;
+    t.connectWait = 1000;
+    t.receiveWait = 300;
+    ProcLinkManage::getInstance()->setTimings(t);
+}
+
+void tst_LoginDialog::init()
+{
+    QSettings s = store();
+    s.clear();
+    s.sync();
+    m_fake = std::make_unique<FakeProcessor>();
+    QVERIFY(m_fake->listen());
+    m_chassis = std::make_unique<FakeChassis>(m_fake.get());
+    m_chassis->fillSplicing(2, 0, 0, 1);
+    m_files = std::make_unique<FakeFileStore>(m_fake.get());
+    std::set<NET_SDK::USER_INFO> users {user(0, QStringLiteral("qovet"), QStringLiteral("917")),
+                                         user(1, QStringLiteral("guest"), QStringLiteral("g1"), false)};
+    m_files->setContent(QStringLiteral("User.dat"), UserManager::serialize(users));
+    std::set<NET_SDK::RESOLUTION_INFO> res;
+    NET_SDK::RESOLUTION_INFO r = ResolutionManager::defaultItem();
+    r.index = 0;
+    res.insert(r);
+    m_files->setContent(QStringLiteral("Res.dat"), ResolutionManager::serialize(res));
+    // The disconnect datagram goes to the TCP port number over UDP.
+    m_udp.close();
+    QVERIFY(m_udp.bind(QHostAddress::LocalHost, m_fake->port()));
+}
+
+void tst_LoginDialog::cleanup()
+{
+    ProcLinkManage::getInstance()->closeConnection();
+    QCoreApplication::processEvents();
+    m_files.reset();
+    m_chassis.reset();
+    m_fake.reset();
+}
+
+void tst_LoginDialog::pointAtFake()
+{
+    QSettings s = store();
+    s.setValue(QStringLiteral("Communicate/CommunicateType"), false);
+    s.setValue(QStringLiteral("Communicate/IP"), m_fake->host());
+    s.setValue(QStringLiteral("Communicate/Port"), m_fake->port());
+    s.sync();
+}
+
+QString tst_LoginDialog::login(LoginDialog &dialog, const QString &name, const QString &password)
+{
+    auto *ui = dialog.loginWidget()->ui();
+    ui->lineEditUsername->setText(name);
+    ui->lineEditPassword->setText(password);
+    QString error;
+    QPointer<QTimer> watcher = ShellTest::whenShown<MessageBoxDialog>(
+        [&error](MessageBoxDialog *box) {
+            error = box->messageWidget()->ui()->labelMsg->text();
+            box->messageWidget()->ui()->pushButtonOk->click();
+        },
+        15000);
+    dialog.show();
+    ui->pushButtonOk->click();
+    // A box that never came: the watcher must not catch a later case's box.
+    delete watcher;
+    return error;
+}
+
+void tst_LoginDialog::form()
+{
+    LoginDialog dialog;
+    auto *ui = dialog.loginWidget()->ui();
+    QCOMPARE(dialog.size(), QSize(480, 360));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Tessellon"));
+    QVERIFY(!dialog.widgetResizable());
+    QVERIFY(!(dialog.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(ui->lineEditUsername->text(), QStringLiteral("qovet"));
+    QCOMPARE(ui->lineEditUsername->maxLength(), 16);
+    QCOMPARE(ui->lineEditPassword->maxLength(), 16);
+    QCOMPARE(ui->lineEditPassword->echoMode(), QLineEdit::Password);
+    QVERIFY(!ui->checkBoxRemember->isChecked());
+
+    // Blanks cannot be typed into either field.
+    ui->lineEditUsername->clear();
+    QTest::keyClicks(ui->lineEditUsername, QStringLiteral("ab c"));
+    QCOMPARE(ui->lineEditUsername->text(), QStringLiteral("abc"));
+    QTest::keyClicks(ui->lineEditPassword, QStringLiteral("p w"));
+    QCOMPARE(ui->lineEditPassword->text(), QStringLiteral("pw"));
+    QVERIFY(QDir(QStringLiteral("data")).exists());
+    ui->lineEditUsername->setText(QStringLiteral("qovet"));
+    // With the Client's dark style sheet, as the program shows it.
+    ClientStartup::applyStyleSheet(qApp);
+    dialog.show();
+    TestSupport::saveScreenshot(&dialog, QStringLiteral("login_dialog"));
+    qApp->setStyleSheet(QString());
+}
+
+void tst_LoginDialog::rememberedUserFillsForm()
+{
+    {
+        QSettings s = store();
+        s.setValue(QStringLiteral("User/remember"), true);
+        s.setValue(QStringLiteral("User/name"), QStringLiteral("admin2"));
+    }
+    QVERIFY(PasswordStore::save(QStringLiteral("s3cret")) != PasswordStore::Where::Nowhere);
+    LoginDialog dialog;
+    auto *ui = dialog.loginWidget()->ui();
+    QVERIFY(ui->checkBoxRemember->isChecked());
+    QCOMPARE(ui->lineEditUsername->text(), QStringLiteral("admin2"));
+    QCOMPARE(ui->lineEditPassword->text(), QStringLiteral("s3cret"));
+    PasswordStore::clear();
+}
+
+void tst_LoginDialog::refusedBeforeAnyTraffic_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<int>("settings");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("empty user") << "" << "917" << 1 << "User name cannot be empty!";
+    QTest::newRow("empty password") << "qovet" << "" << 1 << "Password cannot be empty!";
+    QTest::newRow("never set up") << "qovet" << "917" << 0 << "请先设置通讯方式！";
+    QTest::newRow("bad address") << "qovet" << "917" << 2 << "IP地址不正确！";
+}
+
+void tst_LoginDialog::refusedBeforeAnyTraffic()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, password);
+    QFETCH(int, settings);
+    QFETCH(QString, error);
+
+    if (settings == 1) {
+        pointAtFake();
+    } else if (settings == 2) {
+        pointAtFake();
+        QSettings s = store();
+        s.setValue(QStringLiteral("Communicate/IP"), QStringLiteral("127.0.0.1}{Rst"));
+    }
+    LoginDialog dialog;
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(login(dialog, name, password), error);
+    QVERIFY(timer.elapsed() < LoginWidget::kDisconnectPauseMs);
+    QVERIFY(dialog.isVisible());
+    QVERIFY(dialog.loginWidget()->isEnabled());
+    QCOMPARE(m_fake->acceptedCount(), 0);
+    QVERIFY(!m_udp.hasPendingDatagrams());
+}
+
+void tst_LoginDialog::fullLoginSplicing()
+{
+    pointAtFake();
+    LoginDialog dialog;
+    dialog.loginWidget()->ui()->checkBoxRemember->setChecked(true);
+    LogCapture log;
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(login(dialog, QStringLiteral(" qovet "), QStringLiteral("917")), QString());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(!dialog.isVisible());
+    QVERIFY(timer.elapsed() >= LoginWidget::kDisconnectPauseMs);
+
+    // The disconnect datagram came before the TCP connection.
+    QVERIFY(m_udp.hasPendingDatagrams());
+    QByteArray datagram(int(m_udp.pendingDatagramSize()), '\0');
+    m_udp.readDatagram(datagram.data(), datagram.size());
+    QCOMPARE(datagram, QByteArray("{Disconnect:127.0.0.1}\r\n"));
+    QVERIFY(m_fake->received().first().msecs >= LoginWidget::kDisconnectPauseMs - 100);
+
+    const QStringList sent = words(m_fake->commands());
+    const QStringList expected {"{Qnet}", "{Qdevprop}", "{Subscribe:0}", "{File:R,User.dat}", "{File:R,Res.dat}",
+                                "{Qnet}", "{Qinprop}", "{Qoutprop}", "{Qver}", "{Qrect}", "{Qpreset}", "{File:R,/S1}",
+                                "{Qtext}", "{Qwnd}", "{File:R,Layout.dat}", "{File:R,Sg.dat}"};
+    QCOMPARE(sent.join(QLatin1Char(' ')), expected.join(QLatin1Char(' ')));
+    // Reports stay off until the main window subscribes; the heartbeat runs.
+    QVERIFY(!sent.contains(QStringLiteral("{Subscribe:1}")));
+    QCOMPARE(UserManager::getInstance()->getCurrent().name, QStringLiteral("qovet"));
+    QVERIFY(log.contains(QStringLiteral("登录成功！")));
+
+    QSettings s = store();
+    QCOMPARE(s.value(QStringLiteral("User/remember")).toBool(), true);
+    QCOMPARE(s.value(QStringLiteral("User/name")).toString(), QStringLiteral(" qovet "));
+    QVERIFY(!s.value(QStringLiteral("User/pwd")).toString().contains(QStringLiteral("917")));
+    QCOMPARE(PasswordStore::load(), QStringLiteral("917"));
+    for (const LogCapture::Entry &e : log.entries())
+        QVERIFY2(!e.text.contains(QStringLiteral("\"917\"")), qPrintable(e.text));
+    PasswordStore::clear();
+}
+
+void tst_LoginDialog::fullLoginMatrix()
+{
+    m_chassis->setDevice(1, 48);
+    pointAtFake();
+    LoginDialog dialog;
+    QCOMPARE(login(dialog, QStringLiteral("qovet"), QStringLiteral("917")), QString());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(ProcLinkManage::getInstance()->isMatrix());
+    const QStringList sent = words(m_fake->commands());
+    const QStringList head {"{Qnet}", "{Qdevprop}", "{Subscribe:0}", "{File:R,User.dat}", "{File:R,Res.dat}", "{Qnet}"};
+    QCOMPARE(sent.mid(0, head.size()), head);
+    QVERIFY(!sent.contains(QStringLiteral("{Qrect}")));
+    QVERIFY(sent.contains(QStringLiteral("{Qpreset}")));
+}
+
+void tst_LoginDialog::wrongPassword_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("wrong password") << "qovet" << "918";
+    QTest::newRow("unknown user") << "nobody" << "917";
+    QTest::newRow("disabled account") << "guest" << "g1";
+}
+
+void tst_LoginDialog::wrongPassword()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, password);
+    pointAtFake();
+    LoginDialog dialog;
+    QCOMPARE(login(dialog, name, password), QStringLiteral("用户名或密码错误！"));
+    QVERIFY(dialog.isVisible());
+    QTRY_COMPARE(m_fake->connectionCount(), 0);
+    QVERIFY(!ProcLinkManage::getInstance()->m_bConnected);
+    QVERIFY(!m_files->writeCount(QStringLiteral("User.dat")));
+    QVERIFY(!store().contains(QStringLiteral("User/remember")));
+}
+
+void tst_LoginDialog::missingAccountsGetDefault()
+{
+    m_files->remove(QStringLiteral("User.dat"));
+    pointAtFake();
+    LoginDialog dialog;
+    QCOMPARE(login(dialog, LoginWidget::defaultUserName(), LoginWidget::defaultPassword()), QString());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(m_files->writeCount(QStringLiteral("User.dat")), 1);
+    std::set<NET_SDK::USER_INFO> written;
+    QCOMPARE(UserManager::parse(m_files->content(QStringLiteral("User.dat")), written), DeviceListStatus::Loaded);
+    QCOMPARE(int(written.size()), 1);
+    const NET_SDK::USER_INFO account = *written.begin();
+    QCOMPARE(account.index, 0);
+    QCOMPARE(account.name, QStringLiteral("qovet"));
+    QCOMPARE(account.password, QStringLiteral("917"));
+    for (bool flag : account.flags)
+        QVERIFY(flag);
+}
+
+void tst_LoginDialog::unreadableAccountsAbort_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("corrupt file") << int(FakeFileStore::ReadMode::WrongMagic);
+    QTest::newRow("unanswered read") << int(FakeFileStore::ReadMode::Silent);
+}
+
+void tst_LoginDialog::unreadableAccountsAbort()
+{
+    QFETCH(int, mode);
+    pointAtFake();
+    m_files->setReadMode(FakeFileStore::ReadMode(mode));
+    const QByteArray before = m_files->stored(QStringLiteral("User.dat"));
+    LoginDialog dialog;
+    QCOMPARE(login(dialog, QStringLiteral("qovet"), QStringLiteral("917")), QStringLiteral("获取数据失败！"));
+    QVERIFY(dialog.isVisible());
+    // Nothing replaced the accounts the processor holds.
+    QCOMPARE(m_files->writeCount(QStringLiteral("User.dat")), 0);
+    QCOMPARE(m_files->stored(QStringLiteral("User.dat")), before);
+    QVERIFY(!words(m_fake->commands()).join(QLatin1Char(' ')).contains(QStringLiteral("File:W")));
+}
+
+void tst_LoginDialog::unreadableResolutionsAbort()
+{
+    pointAtFake();
+    // A resolution list with a wrong magic number: not replaced by the built-in one.
+    m_files->setContent(QStringLiteral("Res.dat"), QByteArray("\x00\x00\x00\x01garbage", 11));
+    LoginDialog dialog;
+    QCOMPARE(login(dialog, QStringLiteral("qovet"), QStringLiteral("917")), QStringLiteral("获取数据失败！"));
+    QCOMPARE(m_files->writeCount(QStringLiteral("Res.dat")), 0);
+    QTRY_COMPARE(m_fake->connectionCount(), 0);
+}
+
+void tst_LoginDialog::standbyDeclinedAndWoken()
+{
+    pointAtFake();
+    QJsonObject dev = FakeProcessor::defaultDevProp();
+    dev[QStringLiteral("Standby")] = 1;
+    const FakeResponse inStandby = FakeResponse::send(FakeProcessor::line(
+        QJsonObject {{QStringLiteral("success"), 1}, {QStringLiteral("message"), QString()},
+                     {QStringLiteral("data"), QStringLiteral("{Qdevprop}\r\n")}, {QStringLiteral("DevProp"), dev}}));
+    m_fake->script("Qdevprop", {inStandby});
+
+    // Declined: the link is closed, no message, the dialog stays.
+    {
+        LoginDialog dialog;
+        bool shown = false;
+        ShellTest::whenShown<StandbyDialog>([&shown](StandbyDialog *s) {
+            shown = true;
+            s->standbyWidget()->ui()->pushButtonCancel->click();
+        });
+        QCOMPARE(login(dialog, QStringLiteral("qovet"), QStringLiteral("917")), QString());
+        QVERIFY(shown);
+        QVERIFY(dialog.isVisible());
+        QTRY_COMPARE(m_fake->connectionCount(), 0);
+        QCOMPARE(m_fake->count("Dctrl"), 0);
+        QCOMPARE(m_fake->count("File"), 0);
+    }
+    // Woken: the wake-up command, the device read once more, then the login goes on.
+    m_fake->clearReceived();
+    m_fake->script("Qdevprop", {inStandby, inStandby});
+    LoginDialog dialog;
+    ShellTest::whenShown<StandbyDialog>(
+        [](StandbyDialog *s) { s->standbyWidget()->ui()->pushButtonWakeup->click(); });
+    QCOMPARE(login(dialog, QStringLiteral("qovet"), QStringLiteral("917")), QString());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    const QStringList sent = words(m_fake->commands());
+    QCOMPARE(sent.mid(0, 5), (QStringList {"{Qnet}", "{Qdevprop}", "{Dctrl:1}", "{Qdevprop}", "{Subscribe:0}"}));
+}
+
+void tst_LoginDialog::notRememberedClears()
+{
+    {
+        QSettings s = store();
+        s.setValue(QStringLiteral("User/remember"), true);
+        s.setValue(QStringLiteral("User/name"), QStringLiteral("qovet"));
+    }
+    QVERIFY(PasswordStore::save(QStringLiteral("917")) != PasswordStore::Where::Nowhere);
+    pointAtFake();
+    LoginDialog dialog;
+    dialog.loginWidget()->ui()->checkBoxRemember->setChecked(false);
+    QCOMPARE(login(dialog, QStringLiteral("qovet"), QStringLiteral("917")), QString());
+    QSettings s = store();
+    QCOMPARE(s.value(QStringLiteral("User/remember")).toBool(), false);
+    QCOMPARE(s.value(QStringLiteral("User/name")).toString(), QString());
+    QCOMPARE(s.value(QStringLiteral("User/pwd")).toString(), QString());
+    QVERIFY(PasswordStore::load().isEmpty());
+}
+
+QTEST_MAIN(tst_LoginDialog)
+#include "tst_LoginDialog.moc"
