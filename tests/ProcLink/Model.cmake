@@ -12,3 +12,7 @@ tessellon_test(tst_ProcLinkInitData
 tessellon_test(tst_ProcLinkModelQueries
     SOURCES ${MODEL_TESTS}/tst_ProcLinkModelQueries.cpp ${MODEL_TESTS}/ModelFixture.h ${MODEL_TESTS}/LinkFixture.h
     LINKS ProcLink FakeProcessor)
+
+tessellon_test(tst_ProcLinkReportLines
+    SOURCES ${MODEL_TESTS}/tst_ProcLinkReportLines.cpp ${MODEL_TESTS}/ModelFixture.h ${MODEL_TESTS}/LinkFixture.h
+    LINKS ProcLink FakeProcessor)

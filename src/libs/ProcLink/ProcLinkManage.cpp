@@ -448,6 +448,7 @@ bool ProcLinkManage::sendData(const QByteArray &command, bool wantReply, QByteAr
     }
 
     QList<QByteArray> afterReply;
+    QList<QByteArray> exctrlPayloads; // external-control data that arrived during the request
     bool result = false;
     // The lock is held from here; every way out of the loop releases it below.
     do {
@@ -495,12 +496,13 @@ bool ProcLinkManage::sendData(const QByteArray &command, bool wantReply, QByteAr
         bool failed = false;
         QList<QByteArray> skipped;
 
-        auto cutBehind = [&](int lineEnd) {
-            // Everything before the line's CR LF goes; the CR LF stays.
-            buffer.remove(0, lineEnd);
-            scanPos = kLineEnd.size();
+        QList<int> skippedAt; // start of each skipped piece in the buffer
+        // Takes one line (and the raw bytes behind it) out of the buffer; the lines
+        // around it, a query's own data lines among them, stay for the reply.
+        auto excise = [&](int start, int end) {
+            buffer.remove(start, end - start);
+            scanPos = start;
             searchFrom = scanPos;
-            skipped.clear();
         };
 
         bool done = false;
@@ -536,6 +538,7 @@ bool ProcLinkManage::sendData(const QByteArray &command, bool wantReply, QByteAr
                     searchFrom = qMax(scanPos, buffer.size() - 1);
                     break;
                 }
+                const int pieceStart = scanPos;
                 const QByteArray piece = buffer.mid(scanPos, eol - scanPos);
                 if (piece.contains('\0')) {
                     qCWarning(lcProcLink) << "reply holds a NUL byte; the rest of it is not read";
@@ -546,6 +549,7 @@ bool ProcLinkManage::sendData(const QByteArray &command, bool wantReply, QByteAr
                 searchFrom = scanPos;
                 if (piece.isEmpty()) {
                     skipped.append(piece);
+                    skippedAt.append(pieceStart);
                     continue;
                 }
                 const QJsonObject object = lineObject(piece);
@@ -555,13 +559,51 @@ bool ProcLinkManage::sendData(const QByteArray &command, bool wantReply, QByteAr
                 if (isNumber(success, 1)) {
                     const QJsonValue message = object.value(QLatin1String("message"));
                     if (message.isString() && message.toString() == QLatin1String("Subscribe")) {
-                        handToParser(skipped);
-                        cutBehind(eol);
+                        // Reports in front of the marker go to the parser; other lines stay.
+                        excise(pieceStart, eol + kLineEnd.size());
+                        QList<QByteArray> reports;
+                        for (int i = skipped.size() - 1; i >= 0; --i) {
+                            const QJsonObject earlier = lineObject(skipped.at(i));
+                            if (!isSet(earlier.value(QLatin1String("CardChanged")))
+                                && !isSet(earlier.value(QLatin1String("Splayback")))
+                                && !isSet(earlier.value(QLatin1String("data"))))
+                                continue;
+                            const int length = skipped.at(i).size() + kLineEnd.size();
+                            reports.prepend(skipped.at(i));
+                            excise(skippedAt.at(i), skippedAt.at(i) + length);
+                            for (int later = i + 1; later < skippedAt.size(); ++later)
+                                skippedAt[later] -= length;
+                            skipped.removeAt(i);
+                            skippedAt.removeAt(i);
+                        }
+                        scanPos = skippedAt.isEmpty() ? 0 : skippedAt.last() + skipped.last().size() + kLineEnd.size();
+                        searchFrom = scanPos;
+                        handToParser(reports);
+                        continue;
+                    }
+                    const QJsonValue type = object.value(QLatin1String("type"));
+                    if (isSet(type)) {
+                        // External-control data pushed during the request: not its reply.
+                        const qint64 size = object.value(QLatin1String("size")).toVariant().toLongLong();
+                        if (size < 0 || size > kMaxPayload) {
+                            qCWarning(lcProcLink) << "external-control data announces" << size
+                                                  << "bytes, more than the link accepts";
+                            failed = true;
+                            break;
+                        }
+                        const int payloadStart = eol + kLineEnd.size();
+                        if (buffer.size() - payloadStart < size) {
+                            scanPos = pieceStart; // examined again once the payload is in
+                            searchFrom = scanPos;
+                            break;
+                        }
+                        exctrlPayloads.append(buffer.mid(payloadStart, int(size)));
+                        excise(pieceStart, payloadStart + int(size));
                         continue;
                     }
                     if (otherCommand) {
                         handToParser({piece});
-                        cutBehind(eol);
+                        excise(pieceStart, eol + kLineEnd.size());
                         continue;
                     }
                     const QJsonValue length = object.value(QLatin1String("filelen"));
@@ -580,7 +622,7 @@ bool ProcLinkManage::sendData(const QByteArray &command, bool wantReply, QByteAr
                         // A late answer to an earlier request that timed out.
                         qCWarning(lcProcLink).noquote() << "skipping a failure answer to another command:"
                                                         << QString::fromUtf8(piece);
-                        cutBehind(eol);
+                        excise(pieceStart, eol + kLineEnd.size());
                         continue;
                     }
                     qCCritical(lcProcLink).noquote() << "error:" << QString::fromUtf8(piece);
@@ -588,6 +630,7 @@ bool ProcLinkManage::sendData(const QByteArray &command, bool wantReply, QByteAr
                     break;
                 }
                 skipped.append(piece);
+                skippedAt.append(pieceStart);
             }
 
             if (!failed && replyEnd >= 0 && buffer.size() - replyEnd >= fileLen) {
@@ -610,6 +653,8 @@ bool ProcLinkManage::sendData(const QByteArray &command, bool wantReply, QByteAr
     m_mutex.unlock();
     if (m_bAutoHeart)
         m_heartTimer.start();
+    for (const QByteArray &data : qAsConst(exctrlPayloads))
+        emit exctrlData(data);
     if (!afterReply.isEmpty())
         handToParser(afterReply);
     return result;
