@@ -1,7 +1,8 @@
 // Cost of one mouse-move event of a window drag on the layout canvas (raster viewport), for
 // walls of 4x4, 8x8 and 12x12 screens of 1920x1080 with 0 to 1000 windows. Besides the whole
 // move event it times the parts apart (the window's snapping, the layer budget check, a
-// repaint through scene->render into a QImage) and, on the same scene, a bare
+// repaint through scene->render into a QImage, and for comparison the budget rule counted with a
+// collision query per tile) and, on the same scene, a bare
 // QGraphicsRectItem::setPos per move. Prints median and p95 in microseconds.
 //
 //   bench_CanvasDrag [moves per case, default 200]
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGraphicsRectItem>
+#include <QHash>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -72,6 +74,38 @@ NET_SDK::_CARD_PORT_INFO port(int index, bool input)
     info.type = input ? types[(index / 4) % 3] : 1;
     info.signal = true;
     return info;
+}
+
+// The budget rule counted the plain way, for comparison: a sorted collision query per tile
+// and record look-ups per tile and per window. Returns the number of limited tiles.
+int plainBudget(QGraphicsScene *scene)
+{
+    QHash<int, int> units;
+    QList<QPair<UICanvasScreenItem *, int>> tiles;
+    for (QGraphicsItem *item : scene->items()) {
+        if (item->type() != UICanvasScreenItem::Type)
+            continue;
+        auto *tile = static_cast<UICanvasScreenItem *>(item);
+        const NET_SDK::_CARD_PORT_INFO output = UICanvasPortSource::outputPort(tile->getScreenMapInfo().outch);
+        if (!NET_SDK::isCardPresent(output.type))
+            continue;
+        tiles.append({tile, output.card});
+        int &count = units[output.card];
+        if (!tile->pixmap().isNull())
+            ++count;
+        for (QGraphicsItem *other : scene->collidingItems(tile, Qt::IntersectsItemShape)) {
+            if (other->type() != UICanvasWindowItem::Type)
+                continue;
+            const NET_SDK::_WINDOW_INFO info = static_cast<UICanvasWindowItem *>(other)->getWindowInfo();
+            const int type = UICanvasPortSource::inputPort(info.source).type;
+            if (info.windowIndex >= 0 && NET_SDK::isCardPresent(type))
+                count += NET_SDK::layerUnits(type);
+        }
+    }
+    int limited = 0;
+    for (const auto &tile : tiles)
+        limited += units.value(tile.second) > UICanvasItemBase::kLayerBudget ? 1 : 0;
+    return limited;
 }
 
 void send(QWidget *viewport, QEvent::Type type, const QPoint &at, Qt::MouseButton button, Qt::MouseButtons buttons)
@@ -146,7 +180,7 @@ void runCase(UICanvasView *view, int side, int windows, int moves)
         path.push_back(QPointF(600 + t * (wallW - 2600), 500 + 0.5 * t * (wallH - 1700) + 300 * std::sin(t * 12)));
     }
 
-    std::vector<double> moveUs, snapUs, budgetUs, renderUs, bareUs;
+    std::vector<double> moveUs, snapUs, budgetUs, plainUs, renderUs, bareUs;
     QImage frame(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     for (const QPointF &p : path) {
         const QPoint at = view->mapFromScene(p);
@@ -156,6 +190,10 @@ void runCase(UICanvasView *view, int side, int windows, int moves)
         snapUs.push_back(elapsedUs([&] { dragged->mouseMoveMoveOperator(p, dragged->mapFromScene(p)); }));
     for (size_t i = 0; i < path.size(); ++i)
         budgetUs.push_back(elapsedUs([&] { UICanvasItemBase::checkLayerBudget(view->scene()); }));
+    volatile int sink = 0;
+    const int plainRuns = std::max(10, moves / 4);
+    for (int i = 0; i < plainRuns; ++i)
+        plainUs.push_back(elapsedUs([&] { sink = sink + plainBudget(view->scene()); }));
     const int renders = std::max(10, moves / 10);
     for (int i = 0; i < renders; ++i) {
         dragged->setPos(path[size_t(i) % path.size()]);
@@ -170,9 +208,11 @@ void runCase(UICanvasView *view, int side, int windows, int moves)
     send(viewport, QEvent::MouseButtonRelease, view->mapFromScene(path.back()), Qt::LeftButton, Qt::NoButton);
     delete bare;
 
-    const Stats m = stats(moveUs), s = stats(snapUs), b = stats(budgetUs), r = stats(renderUs), x = stats(bareUs);
-    std::printf("%5dx%-3d %6d | %9.0f %9.0f | %9.0f %9.0f | %9.0f %9.0f | %9.0f %9.0f | %7.1f %7.1f\n", side, side,
-                windows, m.median, m.p95, s.median, s.p95, b.median, b.p95, r.median, r.p95, x.median, x.p95);
+    const Stats m = stats(moveUs), s = stats(snapUs), b = stats(budgetUs), pl = stats(plainUs), r = stats(renderUs),
+                x = stats(bareUs);
+    std::printf("%5dx%-3d %6d | %9.0f %9.0f | %9.0f %9.0f | %9.0f %9.0f | %9.0f %9.0f | %9.0f %9.0f | %7.1f %7.1f\n",
+                side, side, windows, m.median, m.p95, s.median, s.p95, b.median, b.p95, pl.median, pl.p95, r.median,
+                r.p95, x.median, x.p95);
     std::fflush(stdout);
     manager->cleanAll();
 }
@@ -196,8 +236,8 @@ int main(int argc, char **argv)
     QApplication::processEvents();
 
     std::printf("window drag on the canvas, %d moves per case, microseconds (median p95)\n", moves);
-    std::printf("%9s %6s | %19s | %19s | %19s | %19s | %15s\n", "wall", "wins", "move event", "snapping",
-                "budget check", "render (QImage)", "bare setPos");
+    std::printf("%9s %6s | %19s | %19s | %19s | %19s | %19s | %15s\n", "wall", "wins", "move event", "snapping",
+                "budget check", "plain per-tile check", "render (QImage)", "bare setPos");
     for (int side : {4, 8, 12}) {
         for (int windows : {0, 64, 256, 1000})
             runCase(&view, side, windows, moves);
