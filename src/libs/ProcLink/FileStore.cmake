@@ -2,6 +2,7 @@
 set(PROCLINK_FILESTORE_SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/DeviceFileStore.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/DeviceFileStore.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/DeviceRecordList.h
     ${CMAKE_CURRENT_SOURCE_DIR}/FileStore.qrc
     ${CMAKE_CURRENT_SOURCE_DIR}/InputGroupManager.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/InputGroupManager.h

@@ -1,15 +1,23 @@
 #include "InputGroupManager.h"
 
-#include "ProcLinkLog.h"
-#include "RecordStream.h"
-
-#include <QDataStream>
-
 namespace {
 
-const QString kFileName = QStringLiteral("Sg.dat");
+const DeviceListTexts kTexts = {
+    "Sg.dat",
+    "input groups cut short",
+    "未获取到分组数据！",
+    "获取分组数据失败！",
+    "保存数据失败！",
+    "保存数据失败！",
+    "数量：",
+};
 
 } // namespace
+
+InputGroupManager::InputGroupManager()
+    : m_list(kMagic, kTexts)
+{
+}
 
 InputGroupManager *InputGroupManager::getInstance()
 {
@@ -19,121 +27,50 @@ InputGroupManager *InputGroupManager::getInstance()
 
 QByteArray InputGroupManager::serialize(const std::set<NET_SDK::INPUT_GROUP_INFO> &groups)
 {
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    DeviceFileStore::setUp(out);
-    out << kMagic;
-    RecordStream::writeSet(out, groups);
-    return bytes;
+    return Groups(kMagic, kTexts).serialize(groups);
 }
 
 DeviceListStatus InputGroupManager::parse(const QByteArray &content, std::set<NET_SDK::INPUT_GROUP_INFO> &groups)
 {
-    groups.clear();
-    if (content.isEmpty()) {
-        qCWarning(lcProcLink) << "数据无效！";
-        return DeviceListStatus::NoFile;
-    }
-    QDataStream in(content);
-    DeviceFileStore::setUp(in);
-    qint32 magic = 0;
-    in >> magic;
-    if (in.status() != QDataStream::Ok || magic != kMagic) {
-        qCWarning(lcProcLink) << "数据无效！";
-        return DeviceListStatus::Corrupt;
-    }
-    RecordStream::readSet(in, groups);
-    if (in.status() != QDataStream::Ok) {
-        qCWarning(lcProcLink) << "数据无效！" << "input groups cut short";
-        groups.clear();
-        return DeviceListStatus::Corrupt;
-    }
-    if (groups.empty()) {
-        qCWarning(lcProcLink) << "未获取到分组数据！";
-        return DeviceListStatus::NoFile;
-    }
-    return DeviceListStatus::Loaded;
+    return Groups(kMagic, kTexts).parse(content, groups);
 }
 
 bool InputGroupManager::loadData()
 {
-    m_setGroup.clear();
-    QByteArray content;
-    const DeviceFileStore::Result result = DeviceFileStore::read(kFileName, content);
-    if (result != DeviceFileStore::Done) {
-        qCWarning(lcProcLink) << "获取分组数据失败！";
-        m_status = result == DeviceFileStore::Refused ? DeviceListStatus::NoFile : DeviceListStatus::LinkFailed;
-        return false;
-    }
-    m_status = parse(content, m_setGroup);
-    if (m_status != DeviceListStatus::Loaded)
-        return false;
-    qCDebug(lcProcLink) << "数量：" << m_setGroup.size();
-    return true;
+    return m_list.load();
 }
 
 bool InputGroupManager::saveData()
 {
-    if (!isWritable(m_status)) {
-        qCWarning(lcProcLink) << "保存数据失败！" << "Sg.dat was not read; not overwriting it";
-        return false;
-    }
-    const QByteArray bytes = serialize(m_setGroup);
-    qCDebug(lcProcLink) << "数量：" << m_setGroup.size();
-    switch (DeviceFileStore::write(kFileName, bytes)) {
-    case DeviceFileStore::Done:
-        m_status = DeviceListStatus::Loaded;
-        return true;
-    case DeviceFileStore::PieceFailed:
-        qCDebug(lcProcLink) << "保存数据失败！";
-        return false;
-    default:
-        qCWarning(lcProcLink) << "保存数据失败！";
-        return false;
-    }
-}
-
-bool InputGroupManager::saveOrRestore(const std::set<NET_SDK::INPUT_GROUP_INFO> &before)
-{
-    if (saveData())
-        return true;
-    m_setGroup = before;
-    return false;
+    return m_list.save();
 }
 
 void InputGroupManager::clear()
 {
-    m_setGroup.clear();
-    m_status = DeviceListStatus::Replaced;
+    m_list.clear();
 }
 
 bool InputGroupManager::add(const NET_SDK::INPUT_GROUP_INFO &group, bool save)
 {
-    const std::set<NET_SDK::INPUT_GROUP_INFO> before = m_setGroup;
-    m_setGroup.erase(group);
-    m_setGroup.insert(group);
-    return save ? saveOrRestore(before) : true;
+    const Groups::Set before = m_list.records;
+    m_list.records.erase(group);
+    m_list.records.insert(group);
+    return save ? m_list.saveOrRestore(before) : true;
 }
 
 int InputGroupManager::count() const
 {
-    return int(m_setGroup.size());
+    return int(m_list.records.size());
 }
 
 int InputGroupManager::getFreeIndex() const
 {
-    int candidate = 0;
-    for (const NET_SDK::INPUT_GROUP_INFO &group : m_setGroup) {
-        if (group.index != candidate)
-            break;
-        ++candidate;
-    }
-    return candidate;
+    return m_list.freeIndex();
 }
 
 std::set<NET_SDK::INPUT_GROUP_INFO> InputGroupManager::items() const
 {
-    return m_setGroup;
+    return m_list.records;
 }
 
 QString InputGroupManager::name(int index) const
@@ -143,45 +80,20 @@ QString InputGroupManager::name(int index) const
 
 NET_SDK::INPUT_GROUP_INFO InputGroupManager::item(int index) const
 {
-    NET_SDK::INPUT_GROUP_INFO key;
-    key.index = index;
-    const auto it = m_setGroup.find(key);
-    return it == m_setGroup.end() ? NET_SDK::INPUT_GROUP_INFO() : *it;
+    return m_list.byIndex(index);
 }
 
 NET_SDK::INPUT_GROUP_INFO InputGroupManager::item(const QString &name) const
 {
-    for (const NET_SDK::INPUT_GROUP_INFO &group : m_setGroup) {
-        if (group.name == name)
-            return group;
-    }
-    return NET_SDK::INPUT_GROUP_INFO();
+    return m_list.byName(name);
 }
 
 bool InputGroupManager::remove(int index)
 {
-    NET_SDK::INPUT_GROUP_INFO key;
-    key.index = index;
-    const auto it = m_setGroup.find(key);
-    if (it == m_setGroup.end())
-        return false;
-    const std::set<NET_SDK::INPUT_GROUP_INFO> before = m_setGroup;
-    m_setGroup.erase(it);
-    return saveOrRestore(before);
+    return m_list.remove(index);
 }
 
 bool InputGroupManager::modify(int index, const NET_SDK::INPUT_GROUP_INFO &group)
 {
-    NET_SDK::INPUT_GROUP_INFO key;
-    key.index = index;
-    const auto it = m_setGroup.find(key);
-    if (it == m_setGroup.end())
-        return false;
-    // A new index that another group holds would drop one of the two.
-    if (group.index != index && m_setGroup.count(group) > 0)
-        return false;
-    const std::set<NET_SDK::INPUT_GROUP_INFO> before = m_setGroup;
-    m_setGroup.erase(it);
-    m_setGroup.insert(group);
-    return saveOrRestore(before);
+    return m_list.modify(index, group);
 }

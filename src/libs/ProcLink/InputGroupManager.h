@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeviceFileStore.h"
+#include "DeviceRecordList.h"
 #include "define.h"
 #include "proclink_export.h"
 
@@ -35,19 +36,18 @@ public:
 
     // Why the last load ended as it did; saving is refused after a failed read
     // or corrupt content until a load succeeds or clear() starts a replacement.
-    DeviceListStatus lastLoadStatus() const { return m_status; }
+    DeviceListStatus lastLoadStatus() const { return m_list.status; }
 
     // The stream form of a whole "Sg.dat" content, and its reader.
     static QByteArray serialize(const std::set<NET_SDK::INPUT_GROUP_INFO> &groups);
     static DeviceListStatus parse(const QByteArray &content, std::set<NET_SDK::INPUT_GROUP_INFO> &groups);
 
 private:
-    InputGroupManager() = default;
+    using Groups = DeviceRecordList<NET_SDK::INPUT_GROUP_INFO>;
+
+    InputGroupManager();
     ~InputGroupManager() override = default;
     Q_DISABLE_COPY(InputGroupManager)
 
-    bool saveOrRestore(const std::set<NET_SDK::INPUT_GROUP_INFO> &before);
-
-    std::set<NET_SDK::INPUT_GROUP_INFO> m_setGroup;
-    DeviceListStatus m_status = DeviceListStatus::NotLoaded;
+    Groups m_list;
 };

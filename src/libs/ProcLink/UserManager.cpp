@@ -1,15 +1,23 @@
 #include "UserManager.h"
 
-#include "ProcLinkLog.h"
-#include "RecordStream.h"
-
-#include <QDataStream>
-
 namespace {
 
-const QString kFileName = QStringLiteral("User.dat");
+const DeviceListTexts kTexts = {
+    "User.dat",
+    "accounts cut short",
+    "未获取到有效的用户！",
+    "获取用户数据失败！",
+    "保存用户数据失败！",
+    "保存数据失败！",
+    "用户数量：",
+};
 
 } // namespace
+
+UserManager::UserManager()
+    : m_list(kMagic, kTexts)
+{
+}
 
 UserManager *UserManager::getInstance()
 {
@@ -19,97 +27,32 @@ UserManager *UserManager::getInstance()
 
 QByteArray UserManager::serialize(const std::set<NET_SDK::USER_INFO> &users)
 {
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    DeviceFileStore::setUp(out);
-    out << kMagic;
-    RecordStream::writeSet(out, users);
-    return bytes;
+    return Users(kMagic, kTexts).serialize(users);
 }
 
 DeviceListStatus UserManager::parse(const QByteArray &content, std::set<NET_SDK::USER_INFO> &users)
 {
-    users.clear();
-    if (content.isEmpty()) {
-        qCWarning(lcProcLink) << "数据无效！";
-        return DeviceListStatus::NoFile;
-    }
-    QDataStream in(content);
-    DeviceFileStore::setUp(in);
-    qint32 magic = 0;
-    in >> magic;
-    if (in.status() != QDataStream::Ok || magic != kMagic) {
-        qCWarning(lcProcLink) << "数据无效！";
-        return DeviceListStatus::Corrupt;
-    }
-    RecordStream::readSet(in, users);
-    if (in.status() != QDataStream::Ok) {
-        qCWarning(lcProcLink) << "数据无效！" << "accounts cut short";
-        users.clear();
-        return DeviceListStatus::Corrupt;
-    }
-    if (users.empty()) {
-        qCWarning(lcProcLink) << "未获取到有效的用户！";
-        return DeviceListStatus::NoFile;
-    }
-    return DeviceListStatus::Loaded;
+    return Users(kMagic, kTexts).parse(content, users);
 }
 
 bool UserManager::loadData()
 {
-    m_setUser.clear();
-    QByteArray content;
-    const DeviceFileStore::Result result = DeviceFileStore::read(kFileName, content);
-    if (result != DeviceFileStore::Done) {
-        qCWarning(lcProcLink) << "获取用户数据失败！";
-        m_status = result == DeviceFileStore::Refused ? DeviceListStatus::NoFile : DeviceListStatus::LinkFailed;
-        return false;
-    }
-    m_status = parse(content, m_setUser);
-    if (m_status != DeviceListStatus::Loaded)
-        return false;
-    qCDebug(lcProcLink) << "用户数量：" << m_setUser.size();
-    return true;
+    return m_list.load();
 }
 
 bool UserManager::saveData()
 {
-    if (!isWritable(m_status)) {
-        qCWarning(lcProcLink) << "保存用户数据失败！" << "User.dat was not read; not overwriting it";
-        return false;
-    }
-    const QByteArray bytes = serialize(m_setUser);
-    qCDebug(lcProcLink) << "用户数量：" << m_setUser.size();
-    switch (DeviceFileStore::write(kFileName, bytes)) {
-    case DeviceFileStore::Done:
-        m_status = DeviceListStatus::Loaded;
-        return true;
-    case DeviceFileStore::PieceFailed:
-        qCDebug(lcProcLink) << "保存数据失败！";
-        return false;
-    default:
-        qCWarning(lcProcLink) << "保存用户数据失败！";
-        return false;
-    }
-}
-
-bool UserManager::saveOrRestore(const std::set<NET_SDK::USER_INFO> &before)
-{
-    if (saveData())
-        return true;
-    m_setUser = before;
-    return false;
+    return m_list.save();
 }
 
 void UserManager::clear()
 {
-    m_setUser.clear();
-    m_status = DeviceListStatus::Replaced;
+    m_list.clear();
 }
 
 bool UserManager::verify(const NET_SDK::USER_INFO &user)
 {
-    for (const NET_SDK::USER_INFO &account : m_setUser) {
+    for (const NET_SDK::USER_INFO &account : m_list.records) {
         if (account.name != user.name)
             continue;
         if (account.password != user.password) {
@@ -128,41 +71,36 @@ bool UserManager::verify(const NET_SDK::USER_INFO &user)
 
 bool UserManager::addUser(const NET_SDK::USER_INFO &user, bool save)
 {
-    const std::set<NET_SDK::USER_INFO> before = m_setUser;
-    for (auto it = m_setUser.begin(); it != m_setUser.end(); ++it) {
+    Users::Set &users = m_list.records;
+    const Users::Set before = users;
+    for (auto it = users.begin(); it != users.end(); ++it) {
         if (it->name == user.name) {
-            m_setUser.erase(it);
+            users.erase(it);
             break;
         }
     }
     // The index is held by an account of another name: keep both as they are.
-    if (m_setUser.count(user) > 0) {
-        m_setUser = before;
+    if (users.count(user) > 0) {
+        users = before;
         return false;
     }
-    m_setUser.insert(user);
-    return save ? saveOrRestore(before) : true;
+    users.insert(user);
+    return save ? m_list.saveOrRestore(before) : true;
 }
 
 int UserManager::count() const
 {
-    return int(m_setUser.size());
+    return int(m_list.records.size());
 }
 
 int UserManager::getFreeIndex() const
 {
-    int candidate = 0;
-    for (const NET_SDK::USER_INFO &user : m_setUser) {
-        if (user.index != candidate)
-            break;
-        ++candidate;
-    }
-    return candidate;
+    return m_list.freeIndex();
 }
 
 std::set<NET_SDK::USER_INFO> UserManager::getAllUser() const
 {
-    return m_setUser;
+    return m_list.records;
 }
 
 QString UserManager::getUserName(int index) const
@@ -172,47 +110,22 @@ QString UserManager::getUserName(int index) const
 
 NET_SDK::USER_INFO UserManager::getUserInfo(int index) const
 {
-    NET_SDK::USER_INFO key;
-    key.index = index;
-    const auto it = m_setUser.find(key);
-    return it == m_setUser.end() ? NET_SDK::USER_INFO() : *it;
+    return m_list.byIndex(index);
 }
 
 NET_SDK::USER_INFO UserManager::getUserInfo(const QString &name) const
 {
-    for (const NET_SDK::USER_INFO &user : m_setUser) {
-        if (user.name == name)
-            return user;
-    }
-    return NET_SDK::USER_INFO();
+    return m_list.byName(name);
 }
 
 bool UserManager::remove(int index)
 {
-    NET_SDK::USER_INFO key;
-    key.index = index;
-    const auto it = m_setUser.find(key);
-    if (it == m_setUser.end())
-        return false;
-    const std::set<NET_SDK::USER_INFO> before = m_setUser;
-    m_setUser.erase(it);
-    return saveOrRestore(before);
+    return m_list.remove(index);
 }
 
 bool UserManager::modify(int index, const NET_SDK::USER_INFO &user)
 {
-    NET_SDK::USER_INFO key;
-    key.index = index;
-    const auto it = m_setUser.find(key);
-    if (it == m_setUser.end())
-        return false;
-    // A new index that another account holds would drop one of the two.
-    if (user.index != index && m_setUser.count(user) > 0)
-        return false;
-    const std::set<NET_SDK::USER_INFO> before = m_setUser;
-    m_setUser.erase(it);
-    m_setUser.insert(user);
-    return saveOrRestore(before);
+    return m_list.modify(index, user);
 }
 
 void UserManager::setCurrent(const NET_SDK::USER_INFO &user)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeviceFileStore.h"
+#include "DeviceRecordList.h"
 #include "define.h"
 #include "proclink_export.h"
 
@@ -41,19 +42,18 @@ public:
     // be written only when this is NoFile; saving is refused after a failed
     // read or corrupt content until a load succeeds or clear() starts a
     // replacement.
-    DeviceListStatus lastLoadStatus() const { return m_status; }
+    DeviceListStatus lastLoadStatus() const { return m_list.status; }
 
     static QByteArray serialize(const std::set<NET_SDK::USER_INFO> &users);
     static DeviceListStatus parse(const QByteArray &content, std::set<NET_SDK::USER_INFO> &users);
 
 private:
-    UserManager() = default;
+    using Users = DeviceRecordList<NET_SDK::USER_INFO>;
+
+    UserManager();
     ~UserManager() override = default;
     Q_DISABLE_COPY(UserManager)
 
-    bool saveOrRestore(const std::set<NET_SDK::USER_INFO> &before);
-
-    std::set<NET_SDK::USER_INFO> m_setUser;
+    Users m_list;
     NET_SDK::USER_INFO m_current;
-    DeviceListStatus m_status = DeviceListStatus::NotLoaded;
 };

@@ -1,0 +1,198 @@
+#pragma once
+
+#include "DeviceFileStore.h"
+#include "ProcLinkLog.h"
+#include "RecordStream.h"
+
+#include <QDataStream>
+#include <QString>
+
+#include <set>
+
+// What one device list file logs: each list keeps the texts its users know.
+struct DeviceListTexts
+{
+    const char *fileName;   // "Sg.dat"
+    const char *cutShort;   // detail logged when the records end early
+    const char *empty;      // no record in the file
+    const char *readFailed; // the file could not be read
+    const char *saveFailed; // the file could not be written
+    const char *pieceFailed; // a piece of the file was refused (debug: the link logged it)
+    const char *count;      // label of the record count
+};
+
+// A set of index-keyed records kept on the processor as one device file that holds a
+// magic number and the records. Remembers why its last load ended as it did, refuses a
+// whole-file rewrite it could lose records with, and puts the set back when a write fails.
+template<typename Record>
+class DeviceRecordList
+{
+public:
+    using Set = std::set<Record>;
+
+    DeviceRecordList(qint32 magic, const DeviceListTexts &texts)
+        : m_magic(magic)
+        , m_texts(texts)
+    {
+    }
+
+    Set records;
+    DeviceListStatus status = DeviceListStatus::NotLoaded;
+
+    QByteArray serialize(const Set &set) const
+    {
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        DeviceFileStore::setUp(out);
+        out << m_magic;
+        RecordStream::writeSet(out, set);
+        return bytes;
+    }
+
+    DeviceListStatus parse(const QByteArray &content, Set &set) const
+    {
+        set.clear();
+        if (content.isEmpty()) {
+            qCWarning(lcProcLink) << "数据无效！";
+            return DeviceListStatus::NoFile;
+        }
+        QDataStream in(content);
+        DeviceFileStore::setUp(in);
+        qint32 magic = 0;
+        in >> magic;
+        if (in.status() != QDataStream::Ok || magic != m_magic) {
+            qCWarning(lcProcLink) << "数据无效！";
+            return DeviceListStatus::Corrupt;
+        }
+        RecordStream::readSet(in, set);
+        if (in.status() != QDataStream::Ok) {
+            qCWarning(lcProcLink) << "数据无效！" << m_texts.cutShort;
+            set.clear();
+            return DeviceListStatus::Corrupt;
+        }
+        if (set.empty()) {
+            qCWarning(lcProcLink) << m_texts.empty;
+            return DeviceListStatus::NoFile;
+        }
+        return DeviceListStatus::Loaded;
+    }
+
+    bool load()
+    {
+        records.clear();
+        QByteArray content;
+        const DeviceFileStore::Result result = DeviceFileStore::read(fileName(), content);
+        if (result != DeviceFileStore::Done) {
+            qCWarning(lcProcLink) << m_texts.readFailed;
+            status = result == DeviceFileStore::Refused ? DeviceListStatus::NoFile : DeviceListStatus::LinkFailed;
+            return false;
+        }
+        status = parse(content, records);
+        if (status != DeviceListStatus::Loaded)
+            return false;
+        qCDebug(lcProcLink) << m_texts.count << records.size();
+        return true;
+    }
+
+    bool save()
+    {
+        if (!isWritable(status)) {
+            qCWarning(lcProcLink).noquote() << m_texts.saveFailed << m_texts.fileName
+                                            << "was not read; not overwriting it";
+            return false;
+        }
+        const QByteArray bytes = serialize(records);
+        qCDebug(lcProcLink) << m_texts.count << records.size();
+        switch (DeviceFileStore::write(fileName(), bytes)) {
+        case DeviceFileStore::Done:
+            status = DeviceListStatus::Loaded;
+            return true;
+        case DeviceFileStore::PieceFailed:
+            qCDebug(lcProcLink) << m_texts.pieceFailed;
+            return false;
+        default:
+            qCWarning(lcProcLink) << m_texts.saveFailed;
+            return false;
+        }
+    }
+
+    // Saves the set; when the write fails the set goes back to `before`.
+    bool saveOrRestore(const Set &before)
+    {
+        if (save())
+            return true;
+        records = before;
+        return false;
+    }
+
+    void clear()
+    {
+        records.clear();
+        status = DeviceListStatus::Replaced;
+    }
+
+    // The smallest index no record holds.
+    int freeIndex() const
+    {
+        int candidate = 0;
+        for (const Record &record : records) {
+            if (record.index != candidate)
+                break;
+            ++candidate;
+        }
+        return candidate;
+    }
+
+    Record byIndex(int index) const
+    {
+        const auto it = records.find(key(index));
+        return it == records.end() ? Record() : *it;
+    }
+
+    Record byName(const QString &name) const
+    {
+        for (const Record &record : records) {
+            if (record.name == name)
+                return record;
+        }
+        return Record();
+    }
+
+    bool remove(int index)
+    {
+        const auto it = records.find(key(index));
+        if (it == records.end())
+            return false;
+        const Set before = records;
+        records.erase(it);
+        return saveOrRestore(before);
+    }
+
+    // Replaces the record at `index`; refused when there is none, or when the record
+    // moves to an index another record holds (one of the two would be lost).
+    bool modify(int index, const Record &record)
+    {
+        const auto it = records.find(key(index));
+        if (it == records.end())
+            return false;
+        if (record.index != index && records.count(record) > 0)
+            return false;
+        const Set before = records;
+        records.erase(it);
+        records.insert(record);
+        return saveOrRestore(before);
+    }
+
+private:
+    static Record key(int index)
+    {
+        Record record;
+        record.index = index;
+        return record;
+    }
+
+    QString fileName() const { return QString::fromUtf8(m_texts.fileName); }
+
+    qint32 m_magic;
+    DeviceListTexts m_texts;
+};
