@@ -1,0 +1,607 @@
+#include "ItemsTestSupport.h"
+
+#include "UICanvasEllipseItem.h"
+#include "UICanvasImageItem.h"
+#include "UICanvasItemManager.h"
+#include "UICanvasPathItem.h"
+#include "UICanvasRectItem.h"
+#include "UICanvasScreenItem.h"
+#include "UICanvasTextItem.h"
+#include "UICanvasView.h"
+#include "UICanvasWindowItem.h"
+#include "UndoCmdCore.h"
+
+#include "NDAttributeBase.h"
+#include "NDAttributeGroup.h"
+#include "NDAttributeTypes.h"
+#include "NDNodeBase.h"
+#include "Screenshot.h"
+
+#include <QFontMetrics>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUndoStack>
+#include <QtTest>
+
+using namespace CanvasTest;
+using namespace ItemsTest;
+
+namespace {
+
+const QColor kCanvas(7, 77, 139);
+
+QStringList attributeNames(NDNodeBase *node, int group)
+{
+    QList<NDAttributeGroup *> groups;
+    node->getAllAttributeGroups(groups);
+    QStringList names;
+    if (group >= groups.size())
+        return names;
+    QList<NDAttributeBase *> attributes;
+    groups.at(group)->getAttributes(attributes);
+    for (NDAttributeBase *attribute : attributes)
+        names << attribute->getName();
+    return names;
+}
+
+// A point well inside the path (all four neighbours 1.5 units away inside too), in item
+// coordinates; null when none was found.
+QPointF deepInside(const QPainterPath &path)
+{
+    const QRectF bounds = path.boundingRect();
+    for (double y = bounds.top(); y < bounds.bottom(); y += 0.5) {
+        for (double x = bounds.left(); x < bounds.right(); x += 0.5) {
+            const QPointF p(x, y);
+            if (path.contains(p) && path.contains(p + QPointF(1.5, 0)) && path.contains(p - QPointF(1.5, 0))
+                && path.contains(p + QPointF(0, 1.5)) && path.contains(p - QPointF(0, 1.5)))
+                return p;
+        }
+    }
+    return QPointF();
+}
+
+} // namespace
+
+class tst_CanvasCaptionAndDrawing : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void newCaption();
+    void captionFromRecord_data();
+    void captionFromRecord();
+    void captionDrawnAsTextPath();
+    void decorations_data();
+    void decorations();
+    void captionKeepsRecordPosition();
+    void captionSettingsStayOutOfTheNode();
+
+    void rectangleAttributes();
+    void rectangleFillIsUndoable();
+    void roundedKeepsSquare();
+    void ellipsePaint();
+    void pictureItem();
+    void pathRecording();
+    void pathJsonRoundTrip();
+    void pathCopyAndPaste();
+    void pointData_data();
+    void pointData();
+
+    void wallScreenshot();
+
+private:
+    UICanvasItemManager *manager() const { return UICanvasItemManager::getCurrentCanvasManager(); }
+    QGraphicsScene *scene() const { return m_view->scene(); }
+    template<typename T>
+    T *create(UICanvasItemManager::CanvasItemType type)
+    {
+        auto *item = static_cast<T *>(manager()->createCanvasItem(type, QString(), true).data());
+        item->setSelected(false);
+        return item;
+    }
+    int undoCount() const { return manager()->getCurrentUndoCmdCore()->undoStack()->count(); }
+
+    UICanvasView *m_view = nullptr;
+    Ports m_ports;
+    QTemporaryDir m_dir;
+};
+
+void tst_CanvasCaptionAndDrawing::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    useRaster();
+    m_view = new UICanvasView;
+    m_view->resize(2000, 1200);
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view));
+    m_ports.install();
+}
+
+void tst_CanvasCaptionAndDrawing::cleanup()
+{
+    m_view->setZoom(1, 1);
+    manager()->cleanAll();
+    m_ports.inputs.clear();
+    m_ports.outputs.clear();
+}
+
+void tst_CanvasCaptionAndDrawing::newCaption()
+{
+    auto *item = create<UICanvasTextItem>(UICanvasItemManager::TextNode);
+    QCOMPARE(item->type(), 65542);
+    QCOMPARE(item->currentText(), QStringLiteral("Canvas"));
+    QCOMPARE(item->currentFont().pointSize(), 25);
+    QFont font = QApplication::font();
+    font.setPointSize(25);
+    const QRect bounds = QFontMetrics(font).boundingRect(QStringLiteral("Canvas"));
+    QCOMPARE(item->size(), bounds.size());
+    QCOMPARE(item->getCurrentNode()->getAttribute("width")->getValue().toInt(), bounds.width());
+    QVERIFY(!item->isItemResizeable());
+    QVERIFY(item->isItemMoveable());
+
+    item->setPos(100, 100);
+    const QImage image = renderScene(scene());
+    // White text on a blue box.
+    QVERIFY(countColour(image, QRect(100, 100, item->size().width(), item->size().height()), Qt::blue, 10) > 50);
+    QVERIFY(countColour(image, QRect(100, 100, item->size().width(), item->size().height()), Qt::white, 10) > 50);
+}
+
+void tst_CanvasCaptionAndDrawing::captionFromRecord_data()
+{
+    QTest::addColumn<bool>("transparent");
+    QTest::newRow("transparent") << true;
+    QTest::newRow("boxed") << false;
+}
+
+void tst_CanvasCaptionAndDrawing::captionFromRecord()
+{
+    QFETCH(bool, transparent);
+    auto *item = create<UICanvasTextItem>(UICanvasItemManager::TextNode);
+    NET_SDK::_SCREEN_OSD_INFO info;
+    info.content = QStringLiteral("欢迎光临 Tessellon");
+    info.transparent = transparent;
+    info.foreground = QColor(255, 255, 0);
+    info.background = QColor(200, 0, 0);
+    info.font = QApplication::font();
+    info.font.setPointSize(30);
+    info.x = 200;
+    info.y = 300;
+    info.w = 900;
+    info.h = 120;
+    const int before = undoCount();
+    item->setScreenOSDInfo(info);
+    QCOMPARE(undoCount(), before);
+    QCOMPARE(item->pos(), QPointF(200, 300));
+    QCOMPARE(item->size(), QSize(900, 120));
+    QCOMPARE(item->currentText(), info.content);
+    QCOMPARE(item->currentFont().pointSize(), 30);
+
+    const QImage image = renderScene(scene());
+    // Right part of the box holds no text.
+    QVERIFY(near(pixel(image, 1080, 320), transparent ? kCanvas : QColor(200, 0, 0)));
+    QVERIFY(countColour(image, QRect(200, 300, 900, 120), QColor(255, 255, 0), 10) > 100);
+
+    // The same record again: same text and size, the box size still applies.
+    item->setScreenOSDInfo(info);
+    QCOMPARE(item->size(), QSize(900, 120));
+    QCOMPARE(item->getScreenOSDInfo().content, info.content);
+}
+
+void tst_CanvasCaptionAndDrawing::captionDrawnAsTextPath()
+{
+    auto *item = create<UICanvasTextItem>(UICanvasItemManager::TextNode);
+    NET_SDK::_SCREEN_OSD_INFO info;
+    info.content = QStringLiteral("HIW");
+    info.transparent = false;
+    info.foreground = QColor(255, 255, 0);
+    info.background = QColor(0, 0, 200);
+    info.font = QApplication::font();
+    info.font.setPointSize(60);
+    info.x = 100;
+    info.y = 100;
+    info.w = 400;
+    info.h = 100;
+    item->setScreenOSDInfo(info);
+
+    const QPainterPath path = item->textPath();
+    QVERIFY(!path.isEmpty());
+    // The baseline lies one descent above the bottom of the item.
+    const int descent = QFontMetrics(info.font).descent();
+    QVERIFY(qAbs(path.boundingRect().bottom() - (100 - descent)) < 2.0);
+
+    const QImage image = renderScene(scene());
+    const QPointF inside = deepInside(path);
+    QVERIFY(!inside.isNull());
+    const QPointF at = item->mapToScene(inside);
+    QVERIFY(near(pixel(image, int(at.x()), int(at.y())), QColor(255, 255, 0), 10));
+    // Between the glyphs: the box colour.
+    QPointF outside;
+    for (double x = 0; x < 400 && outside.isNull(); x += 1) {
+        const QPointF p(x, 50);
+        if (!path.intersects(QRectF(p - QPointF(3, 3), QSizeF(6, 6))) && x > path.boundingRect().left())
+            outside = p;
+    }
+    QVERIFY(!outside.isNull());
+    const QPointF o = item->mapToScene(outside);
+    QVERIFY(near(pixel(image, int(o.x()), int(o.y())), QColor(0, 0, 200), 10));
+
+    // The pen size widens the outline (scene units, not scaled by the zoom).
+    m_view->setZoom(0.5, 0.5);
+    QVERIFY(near(pixel(render(scene(), scene()->sceneRect(), 0.5), int(at.x() / 2), int(at.y() / 2)), QColor(255, 255, 0), 30));
+}
+
+void tst_CanvasCaptionAndDrawing::decorations_data()
+{
+    QTest::addColumn<bool>("underline");
+    QTest::addColumn<bool>("strikeOut");
+    QTest::newRow("plain") << false << false;
+    QTest::newRow("underline") << true << false;
+    QTest::newRow("strike-out") << false << true;
+    QTest::newRow("both") << true << true;
+}
+
+void tst_CanvasCaptionAndDrawing::decorations()
+{
+    QFETCH(bool, underline);
+    QFETCH(bool, strikeOut);
+    auto *item = create<UICanvasTextItem>(UICanvasItemManager::TextNode);
+    QFont font = QApplication::font();
+    font.setPointSize(40);
+    font.setUnderline(underline);
+    font.setStrikeOut(strikeOut);
+    item->setCurrentText(QStringLiteral("Caption text"));
+    item->setCurrentFont(font);
+    QCOMPARE(item->underlinePath().isEmpty(), !underline);
+    QCOMPARE(item->strikeOutPath().isEmpty(), !strikeOut);
+    const QFontMetrics metrics(font);
+    const double baseline = item->size().height() - metrics.descent();
+    if (underline) {
+        // A long bar at or below the baseline.
+        const QRectF bar = item->underlinePath().boundingRect();
+        QVERIFY(bar.width() > item->size().width() * 0.6);
+        QVERIFY(bar.top() >= baseline - 2);
+    }
+    if (strikeOut) {
+        const QRectF bar = item->strikeOutPath().boundingRect();
+        QVERIFY(bar.width() > item->size().width() * 0.6);
+        QVERIFY(bar.bottom() < baseline);
+    }
+    if (underline) {
+        item->setPos(0, 0);
+        const QImage image = renderScene(scene());
+        const QRectF bar = item->underlinePath().boundingRect();
+        const QPoint probe(int(bar.center().x()), int(bar.center().y()));
+        QVERIFY(near(pixel(image, probe.x(), probe.y()), Qt::white, 40));
+    }
+}
+
+void tst_CanvasCaptionAndDrawing::captionKeepsRecordPosition()
+{
+    auto *item = create<UICanvasTextItem>(UICanvasItemManager::TextNode);
+    NET_SDK::_SCREEN_OSD_INFO info;
+    info.content = QStringLiteral("Notice");
+    info.font.setPointSize(20);
+    info.x = 50;
+    info.y = 60;
+    info.w = 300;
+    info.h = 40;
+    item->setScreenOSDInfo(info);
+    drag(m_view, QPointF(100, 80), QPointF(400, 380));
+    QCOMPARE(item->pos(), QPointF(350, 360));
+    QCOMPARE(item->getCurrentNode()->getAttribute("xPt")->getValue().toInt(), 350);
+    QCOMPARE(item->getScreenOSDInfo().x, 50);
+    QCOMPARE(item->getScreenOSDInfo().y, 60);
+}
+
+void tst_CanvasCaptionAndDrawing::captionSettingsStayOutOfTheNode()
+{
+    auto *item = create<UICanvasTextItem>(UICanvasItemManager::TextNode);
+    for (const char *name : {"text", "fontSize", "penSize", "textColor", "bFillColorOutline", "fillColor"})
+        QVERIFY2(!item->getCurrentNode()->getAttribute(name), name);
+    const QJsonObject attributes = item->getStoreJson(0).value("attribute").toObject();
+    QCOMPARE(attributes.keys(), (QStringList{"height", "width", "xPt", "yPt"}));
+}
+
+void tst_CanvasCaptionAndDrawing::rectangleAttributes()
+{
+    auto *item = create<UICanvasRectItem>(UICanvasItemManager::RectNode);
+    QCOMPARE(item->type(), int(QGraphicsItem::UserType));
+    QCOMPARE(attributeNames(item->getCurrentNode(), 1),
+             (QStringList{"bRounded", "bFillColor", "fillColor", "bOutline", "outlineWidth", "outlineColor"}));
+    NDNodeBase *node = item->getCurrentNode();
+    QVERIFY(!node->getAttribute("fillColor")->isEnable());
+    QCOMPARE(node->getAttribute("fillColor")->getValue().value<QColor>(), QColor(150, 150, 150));
+    QCOMPARE(node->getAttribute("outlineColor")->getValue().value<QColor>(), QColor(10, 10, 10));
+    QCOMPARE(node->getAttribute("outlineWidth")->getValue().toInt(), 1);
+
+    // The grouped attributes travel in the stored JSON.
+    const QJsonObject attributes = item->getStoreJson(0).value("attribute").toObject();
+    QVERIFY(attributes.contains("outlineColor"));
+    QVERIFY(attributes.contains("bRounded"));
+    QCOMPARE(attributes.size(), 10);
+
+    item->setPos(100, 100);
+    item->setSize(200, 100);
+    QCOMPARE(item->size(), QSize(200, 100));
+    QCOMPARE(node->getAttribute("width")->getValue().toInt(), 100);
+    const QImage image = renderScene(scene());
+    // A thin dark outline (one unit, half over each of two pixel columns), no fill.
+    QVERIFY(pixel(image, 99, 150).blue() < 100 && pixel(image, 100, 150).blue() < 100);
+    QVERIFY(near(pixel(image, 98, 150), kCanvas));
+    QVERIFY(near(pixel(image, 200, 150), kCanvas));
+
+    node->getAttribute("outlineWidth")->setValue(QVariant(6), false);
+    node->getAttribute("outlineColor")->setValue(QVariant(QColor(250, 0, 250)), false);
+    QVERIFY(near(pixel(renderScene(scene()), 101, 150), QColor(250, 0, 250), 10));
+    node->getAttribute("bOutline")->setValue(QVariant(false), false);
+    QVERIFY(near(pixel(renderScene(scene()), 100, 150), kCanvas));
+}
+
+void tst_CanvasCaptionAndDrawing::rectangleFillIsUndoable()
+{
+    auto *item = create<UICanvasRectItem>(UICanvasItemManager::RectNode);
+    item->setPos(100, 100);
+    const int before = undoCount();
+    item->getCurrentNode()->getAttribute("bFillColor")->setValue(QVariant(true), true);
+    QCOMPARE(undoCount(), before + 1);
+    QVERIFY(near(pixel(renderScene(scene()), 150, 150), QColor(150, 150, 150)));
+    manager()->undo();
+    QVERIFY(near(pixel(renderScene(scene()), 150, 150), kCanvas));
+    manager()->redo();
+    QVERIFY(near(pixel(renderScene(scene()), 150, 150), QColor(150, 150, 150)));
+}
+
+void tst_CanvasCaptionAndDrawing::roundedKeepsSquare()
+{
+    auto *item = create<UICanvasRectItem>(UICanvasItemManager::RectNode);
+    item->setPos(100, 100);
+    item->getCurrentNode()->getAttribute("width")->setValue(QVariant(200), false);
+    QCOMPARE(item->size(), QSize(200, 100));
+    NDAttributeBase *rounded = item->getCurrentNode()->getAttribute("bRounded");
+    rounded->setValue(QVariant(true), false);
+    QCOMPARE(item->size(), QSize(200, 200));
+    QCOMPARE(item->getCurrentNode()->getAttribute("height")->getValue().toInt(), 100);
+
+    // A resize drag keeps width equal to height and writes both attributes.
+    item->setSelected(true);
+    drag(m_view, QPointF(298, 298), QPointF(350, 260));
+    QCOMPARE(item->size().width(), item->size().height());
+    QCOMPARE(item->size().width(), 250);
+    QCOMPARE(item->getCurrentNode()->getAttribute("height")->getValue().toInt(), 250);
+
+    rounded->setValue(QVariant(false), false);
+    QCOMPARE(item->size(), QSize(250, 250));
+    item->getCurrentNode()->getAttribute("height")->setValue(QVariant(100), false);
+    QCOMPARE(item->size(), QSize(250, 100));
+}
+
+void tst_CanvasCaptionAndDrawing::ellipsePaint()
+{
+    auto *item = create<UICanvasEllipseItem>(UICanvasItemManager::EllipseNode);
+    QCOMPARE(attributeNames(item->getCurrentNode(), 1),
+             (QStringList{"bRounded", "bFillColor", "fillColor", "bOutline", "outlineWidth", "outlineColor"}));
+    item->setPos(100, 100);
+    item->setSize(200, 100);
+    item->getCurrentNode()->getAttribute("bFillColor")->setValue(QVariant(true), false);
+    const QImage image = renderScene(scene());
+    QVERIFY(near(pixel(image, 200, 150), QColor(150, 150, 150)));
+    QVERIFY(near(pixel(image, 103, 103), kCanvas));
+    QVERIFY(countColour(image, QRect(99, 148, 3, 4), QColor(10, 10, 10), 60) > 0);
+}
+
+void tst_CanvasCaptionAndDrawing::pictureItem()
+{
+    auto *item = create<UICanvasImageItem>(UICanvasItemManager::ImageNode);
+    NDNodeBase *node = item->getCurrentNode();
+    // "./t3.jpg" is missing here: base size, nothing drawn, empty path.
+    QCOMPARE(item->size(), QSize(100, 100));
+    QVERIFY(item->image().isNull());
+    QCOMPARE(node->getAttribute("imagePath")->getValue().toString(), QString());
+    QCOMPARE(attributeNames(node, 1), QStringList{"imagePath"});
+    auto *path = static_cast<NDStringAttribute *>(node->getAttribute("imagePath"));
+    QVERIFY(path->isShowButton());
+    QCOMPARE(path->getButtonString(), QStringLiteral("Browse"));
+    QVERIFY(path->getButtonFunction());
+
+    QImage picture(800, 600, QImage::Format_RGB32);
+    picture.fill(QColor(255, 128, 0));
+    const QString file = m_dir.filePath("picture.png");
+    QVERIFY(picture.save(file));
+    const int before = undoCount();
+    path->setValue(QVariant(file), true);
+    QCOMPARE(undoCount(), before + 1);
+    QCOMPARE(item->size(), QSize(800, 600));
+    QVERIFY(item->isItemResizeable());
+    item->setPos(100, 100);
+    QVERIFY(near(pixel(renderScene(scene()), 500, 400), QColor(255, 128, 0)));
+
+    // The ratio is locked to 4:3.
+    node->getAttribute("width")->setValue(QVariant(400), false);
+    QCOMPARE(item->size(), QSize(400, 300));
+
+    // An unreadable file leaves size, ratio and path.
+    path->setValue(QVariant(m_dir.filePath("missing.png")), false);
+    QCOMPARE(item->size(), QSize(400, 300));
+    QVERIFY(item->image().isNull());
+    QVERIFY(near(pixel(renderScene(scene()), 300, 250), kCanvas));
+}
+
+void tst_CanvasCaptionAndDrawing::pathRecording()
+{
+    auto *item = create<UICanvasPathItem>(UICanvasItemManager::PathNode);
+    QVERIFY(!item->isItemResizeable());
+    QCOMPARE(attributeNames(item->getCurrentNode(), 1), (QStringList{"outlineWidth", "outlineColor"}));
+    item->setPos(0, 0);
+    item->setStartPos(QPointF(0, 0));
+    item->addPoint(QPointF(100, 0));
+    item->addPoint(QPointF(100, 50));
+    item->endDrawPos();
+    QCOMPARE(item->size(), QSize(100, 50));
+    QCOMPARE(item->pos(), QPointF(50, 25));
+    QCOMPARE(item->boundingRect(), QRectF(-50, -25, 100, 50));
+    QCOMPARE(item->path().boundingRect(), QRectF(-50, -25, 100, 50));
+    QCOMPARE(item->getStoreJson(0).value("PointData").toString(), QStringLiteral("(0,0);(100,0);(100,50)"));
+
+    // The line is painted in its outline colour.
+    item->getCurrentNode()->getAttribute("outlineWidth")->setValue(QVariant(5), false);
+    item->getCurrentNode()->getAttribute("outlineColor")->setValue(QVariant(QColor(255, 0, 255)), false);
+    const QImage image = renderScene(scene());
+    QVERIFY(near(pixel(image, 50, 0), QColor(255, 0, 255), 10));
+    QVERIFY(near(pixel(image, 100, 25), QColor(255, 0, 255), 10));
+    QVERIFY(near(pixel(image, 50, 25), kCanvas));
+}
+
+void tst_CanvasCaptionAndDrawing::pathJsonRoundTrip()
+{
+    auto *item = create<UICanvasPathItem>(UICanvasItemManager::PathNode);
+    item->setPos(0, 0);
+    item->setStartPos(QPointF(10, 20));
+    item->addPoint(QPointF(10.5, 21));
+    item->addPoint(QPointF(300, 120));
+    item->endDrawPos();
+    item->setPos(700, 400);
+    const QJsonObject json = item->getStoreJson(0);
+    QCOMPARE(json.value("PointData").toString(), QStringLiteral("(10,20);(10.5,21);(300,120)"));
+
+    auto restored = manager()->createCanvasItem(UICanvasItemManager::PathNode, QString(), true);
+    auto *copy = static_cast<UICanvasPathItem *>(restored.data());
+    copy->fillJsonInfo(json);
+    QCOMPARE(copy->pos(), QPointF(700, 400));
+    QCOMPARE(copy->size(), item->size());
+    QCOMPARE(copy->path(), item->path());
+    // Stored again, it gives the same points.
+    QCOMPARE(copy->getStoreJson(0).value("PointData").toString(), json.value("PointData").toString());
+}
+
+void tst_CanvasCaptionAndDrawing::pathCopyAndPaste()
+{
+    auto *item = create<UICanvasPathItem>(UICanvasItemManager::PathNode);
+    item->setPos(0, 0);
+    item->setStartPos(QPointF(0, 0));
+    item->addPoint(QPointF(100, 0));
+    item->addPoint(QPointF(100, 50));
+    item->endDrawPos();
+    item->setSelected(true);
+    manager()->copySelectNodes();
+    const QList<QSharedPointer<UICanvasItemBase>> pasted = manager()->paste();
+    QCOMPARE(pasted.size(), 1);
+    auto *copy = static_cast<UICanvasPathItem *>(pasted.first().data());
+    QCOMPARE(copy->pos(), QPointF(80, 55));
+    QCOMPARE(copy->path(), item->path());
+    QCOMPARE(copy->points(), item->points());
+}
+
+void tst_CanvasCaptionAndDrawing::pointData_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QVector<QPointF>>("points");
+
+    QTest::newRow("plain") << "(0,0);(100,0);(100,50)" << QVector<QPointF>{{0, 0}, {100, 0}, {100, 50}};
+    QTest::newRow("fractions") << "(10,20);(10.5,21)" << QVector<QPointF>{{10, 20}, {10.5, 21}};
+    QTest::newRow("empty") << "" << QVector<QPointF>{};
+    QTest::newRow("trailing separator") << "(1,2);" << QVector<QPointF>{{1, 2}};
+    QTest::newRow("junk parts skipped") << "(1,2);junk;(3);(a,b);(4,5,6);(7,8" << QVector<QPointF>{{1, 2}};
+    QTest::newRow("not finite") << "(inf,1);(2,nan);(3,4)" << QVector<QPointF>{{3, 4}};
+}
+
+void tst_CanvasCaptionAndDrawing::pointData()
+{
+    QFETCH(QString, text);
+    QFETCH(QVector<QPointF>, points);
+    QCOMPARE(UICanvasPathItem::parsePointData(text), points);
+
+    // Restoring such a text never draws a line through a part that is not a point.
+    auto *item = create<UICanvasPathItem>(UICanvasItemManager::PathNode);
+    QJsonObject json = item->getStoreJson(0);
+    json.insert("PointData", text);
+    item->fillJsonInfo(json);
+    QCOMPARE(item->points(), points);
+    QCOMPARE(UICanvasPathItem::pointDataText(points), item->getStoreJson(0).value("PointData").toString());
+}
+
+void tst_CanvasCaptionAndDrawing::wallScreenshot()
+{
+    m_view->resize(1000, 600);
+    m_view->setZoom(0.5, 0.5);
+    for (int port = 0; port < 16; ++port) {
+        m_ports.addOutput(port, NET_SDK::HDMI);
+        m_ports.addInput(port, port % 3 == 0 ? NET_SDK::HDMI_4K60 : NET_SDK::HDMI);
+    }
+    m_ports.inputs[2].signal = false;
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            auto *tile = create<UICanvasScreenItem>(UICanvasItemManager::ScreenNode);
+            const int cell = row * 4 + column;
+            tile->setScreenMapInfo({cell, 0, cell, column * 480, row * 270, 480, 270, 1.0});
+            tile->setPos(column * 480, row * 270);
+            tile->setSize(480, 270);
+        }
+    }
+    static_cast<UICanvasScreenItem *>(manager()->getCanvasItem("ScreenNode_5").data())->setResourceLimited(true);
+    const QRect windows[] = {{100, 80, 700, 400}, {960, 100, 640, 360}, {300, 600, 800, 420}};
+    for (int i = 0; i < 3; ++i) {
+        auto *window = create<UICanvasWindowItem>(UICanvasItemManager::WindowNode);
+        NET_SDK::_WINDOW_INFO info;
+        info.windowIndex = i;
+        info.source = i;
+        info.cropIndex = i == 1 ? 0 : -1;
+        info.x = windows[i].x();
+        info.y = windows[i].y();
+        info.w = windows[i].width();
+        info.h = windows[i].height();
+        window->setWindowInfo(info);
+        window->setPos(windows[i].topLeft());
+        window->setSize(windows[i].size());
+        window->setZValue(i + 2);
+    }
+    auto *caption = create<UICanvasTextItem>(UICanvasItemManager::TextNode);
+    NET_SDK::_SCREEN_OSD_INFO osd;
+    osd.content = QStringLiteral("欢迎光临 Tessellon");
+    osd.transparent = false;
+    osd.foreground = Qt::yellow;
+    osd.background = QColor(150, 0, 0);
+    osd.font = QApplication::font();
+    osd.font.setPointSize(48);
+    osd.font.setUnderline(true);
+    osd.x = 1200;
+    osd.y = 900;
+    osd.w = 660;
+    osd.h = 100;
+    caption->setScreenOSDInfo(osd);
+    caption->setZValue(20);
+    auto *rect = create<UICanvasRectItem>(UICanvasItemManager::RectNode);
+    rect->setPos(1300, 560);
+    rect->getCurrentNode()->getAttribute("outlineWidth")->setValue(QVariant(6), false);
+    rect->getCurrentNode()->getAttribute("outlineColor")->setValue(QVariant(QColor(Qt::cyan)), false);
+    rect->setZValue(20);
+    auto *ellipse = create<UICanvasEllipseItem>(UICanvasItemManager::EllipseNode);
+    ellipse->setPos(1500, 560);
+    ellipse->setSize(200, 120);
+    ellipse->getCurrentNode()->getAttribute("bFillColor")->setValue(QVariant(true), false);
+    ellipse->setZValue(20);
+    auto *path = create<UICanvasPathItem>(UICanvasItemManager::PathNode);
+    path->setPos(0, 0);
+    path->setStartPos(QPointF(1300, 760));
+    path->addPoint(QPointF(1400, 820));
+    path->addPoint(QPointF(1500, 740));
+    path->addPoint(QPointF(1700, 840));
+    path->endDrawPos();
+    path->getCurrentNode()->getAttribute("outlineWidth")->setValue(QVariant(8), false);
+    path->getCurrentNode()->getAttribute("outlineColor")->setValue(QVariant(QColor(Qt::green)), false);
+    path->setZValue(20);
+
+    // One selected window shows its buttons, frame and handle.
+    manager()->setSelectedNodes({QStringLiteral("WindowNode_1")});
+    m_view->centerOn(960, 540);
+    QCoreApplication::processEvents();
+    const QString file = TestSupport::saveScreenshot(m_view, QStringLiteral("canvas_items_wall"));
+    QVERIFY(!file.isEmpty());
+    QVERIFY(QFile::exists(file));
+}
+
+QTEST_MAIN(tst_CanvasCaptionAndDrawing)
+#include "tst_CanvasCaptionAndDrawing.moc"
