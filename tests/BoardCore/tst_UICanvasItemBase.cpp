@@ -70,6 +70,8 @@ private slots:
     void cleanup();
 
     void newItemGeometryAndAttributes();
+    void sharedPicturesLoad_data();
+    void sharedPicturesLoad();
     void sizeEditLimits_data();
     void sizeEditLimits();
     void ratioResize();
@@ -145,6 +147,23 @@ void tst_UICanvasItemBase::newItemGeometryAndAttributes()
         names << attribute->getName();
     QCOMPARE(names, (QStringList{"xPt", "yPt", "width", "height"}));
     QCOMPARE(item->getCurrentNode()->getAttribute("xPt")->getValue().toInt(), 960);
+}
+
+void tst_UICanvasItemBase::sharedPicturesLoad_data()
+{
+    QTest::addColumn<QString>("path");
+    for (const char *path : {":/images/resize", ":/images/close_normal", ":/images/maximize_normal",
+                             ":/images/restore_normal", ":/images/close_hover", ":/images/maximize_hover",
+                             ":/images/restore_hover", ":/images/resource/rectItem.png", ":/images/resource/textItem.png",
+                             ":/images/resource/ellipseItem.png", ":/images/resource/imageItem.png",
+                             ":/images/resource/freeDrawItem.png"})
+        QTest::newRow(path) << QString::fromLatin1(path);
+}
+
+void tst_UICanvasItemBase::sharedPicturesLoad()
+{
+    QFETCH(QString, path);
+    QVERIFY(!QImage(path).isNull());
 }
 
 void tst_UICanvasItemBase::sizeEditLimits_data()
