@@ -16,3 +16,7 @@ tessellon_test(tst_ProcLinkModelQueries
 tessellon_test(tst_ProcLinkReportLines
     SOURCES ${MODEL_TESTS}/tst_ProcLinkReportLines.cpp ${MODEL_TESTS}/ModelFixture.h ${MODEL_TESTS}/LinkFixture.h
     LINKS ProcLink FakeProcessor)
+
+tessellon_test(tst_ProcLinkWindows
+    SOURCES ${MODEL_TESTS}/tst_ProcLinkWindows.cpp ${MODEL_TESTS}/ModelFixture.h ${MODEL_TESTS}/LinkFixture.h
+    LINKS ProcLink FakeProcessor)

@@ -121,6 +121,16 @@ public:
     std::set<NET_SDK::_WINDOW_INFO> getWindowInfoList() const;
     bool topWindow(const NET_SDK::WINDOW_INFO &info, bool send);
     bool bottomWindow(const NET_SDK::WINDOW_INFO &info, bool send);
+    int getFreeWindowIndex() const;
+    int getMaxWindowCount() const;
+    bool setWindowSyncFlag(bool on);
+    bool openWindow(const NET_SDK::WINDOW_INFO &info);
+    bool closeWindow(const NET_SDK::WINDOW_INFO &info);
+    bool bottomWindowBKG(const NET_SDK::WINDOW_INFO &info);
+    bool moveWindow(const NET_SDK::WINDOW_INFO &info);
+    bool changeWindowSource(const NET_SDK::WINDOW_INFO &info);
+    bool setWindowAttribut(const NET_SDK::WINDOW_INFO &info, const QString &name, bool on);
+    bool setScreenSelected(int output, bool on);
 
     const std::set<NET_SDK::_SCREEN_GROUP_INFO> &getScreenGroupInfoList(bool force);
     bool getScreenOSD(bool force);
@@ -230,6 +240,8 @@ private:
     void handToParser(const QList<QByteArray> &lines);
     void scheduleReconnect(int delayMs);
     void connectBoardLink();
+    // One command line (CR LF added) with a reply wanted; the ordinary wait unless given.
+    bool sendCommand(const QString &command, int timeoutMs = -1);
     // Report handlers (ReportParser.cpp).
     void parsingEcho(const QString &word, const QStringList &para, const QString &paraText);
     void applyCardSide(const QJsonArray &cards, bool input);

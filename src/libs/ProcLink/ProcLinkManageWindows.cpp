@@ -147,3 +147,133 @@ bool ProcLinkManage::bottomWindow(const NET_SDK::WINDOW_INFO &info, bool send)
     m_setWindow.insert(window);
     return true;
 }
+
+bool ProcLinkManage::sendCommand(const QString &command, int timeoutMs)
+{
+    QByteArray reply;
+    return sendData(command.toUtf8() + "\r\n", true, reply, timeoutMs < 0 ? m_timings.commandWait : timeoutMs);
+}
+
+int ProcLinkManage::getFreeWindowIndex() const
+{
+    int free = 0;
+    for (const NET_SDK::_WINDOW_INFO &window : getWindowInfoList()) {
+        if (window.windowIndex != free)
+            break;
+        ++free;
+    }
+    return free;
+}
+
+int ProcLinkManage::getMaxWindowCount() const
+{
+    return 16 * int(m_setOutputCard.size());
+}
+
+bool ProcLinkManage::setWindowSyncFlag(bool on)
+{
+    return sendCommand(QStringLiteral("{Wpreset:%1,%2}").arg(m_nCurrentGroup + 1).arg(on ? 1 : 0));
+}
+
+bool ProcLinkManage::openWindow(const NET_SDK::WINDOW_INFO &info)
+{
+    const QString command = QStringLiteral("{Wopen:%1,%2,%3,%4,%5,%6,%7,%8,%9}")
+                                .arg(info.screenGroup + 1)
+                                .arg(info.rev)
+                                .arg(NET_SDK::windowId(info.screenGroup, info.windowIndex))
+                                .arg(info.source + 1)
+                                .arg(info.cropIndex + 1)
+                                .arg(info.x)
+                                .arg(info.y)
+                                .arg(info.w)
+                                .arg(info.h);
+    if (!sendCommand(command))
+        return false;
+    m_setWindow.erase(info);
+    m_setWindow.insert(info);
+    return true;
+}
+
+bool ProcLinkManage::closeWindow(const NET_SDK::WINDOW_INFO &info)
+{
+    if (!sendCommand(QStringLiteral("{Wshut:1,%1}").arg(NET_SDK::windowId(info.screenGroup, info.windowIndex))))
+        return false;
+    m_setWindow.erase(info);
+    const int units = NET_SDK::layerUnits(getInputCardPortInfo(info.source).type);
+    std::vector<NET_SDK::_WINDOW_INFO> lowered;
+    for (auto it = m_setWindow.begin(); it != m_setWindow.end();) {
+        if (it->screenGroup == info.screenGroup && it->zIndex > info.zIndex) {
+            NET_SDK::_WINDOW_INFO window = *it;
+            window.zIndex -= units;
+            lowered.push_back(window);
+            it = m_setWindow.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    m_setWindow.insert(lowered.begin(), lowered.end());
+    return true;
+}
+
+bool ProcLinkManage::bottomWindowBKG(const NET_SDK::WINDOW_INFO &info)
+{
+    return sendCommand(QStringLiteral("{Wzindex:%1,1}").arg(NET_SDK::windowId(info.screenGroup, info.windowIndex)));
+}
+
+bool ProcLinkManage::moveWindow(const NET_SDK::WINDOW_INFO &info)
+{
+    const QString command = QStringLiteral("{Wmove:%1,%2,%3,%4,%5,%6}")
+                                .arg(info.rev)
+                                .arg(NET_SDK::windowId(info.screenGroup, info.windowIndex))
+                                .arg(info.x)
+                                .arg(info.y)
+                                .arg(info.w)
+                                .arg(info.h);
+    if (!sendCommand(command))
+        return false;
+    m_setWindow.erase(info);
+    m_setWindow.insert(info);
+    return true;
+}
+
+bool ProcLinkManage::changeWindowSource(const NET_SDK::WINDOW_INFO &info)
+{
+    const QString command = QStringLiteral("{Wxsrc:%1,%2,%3}")
+                                .arg(NET_SDK::windowId(info.screenGroup, info.windowIndex))
+                                .arg(info.source + 1)
+                                .arg(info.cropIndex + 1);
+    if (!sendCommand(command))
+        return false;
+    m_setWindow.erase(info);
+    m_setWindow.insert(info);
+    return true;
+}
+
+bool ProcLinkManage::setWindowAttribut(const NET_SDK::WINDOW_INFO &info, const QString &name, bool on)
+{
+    int code = 0;
+    if (name == QLatin1String("max"))
+        code = 1;
+    else if (name == QLatin1String("lock"))
+        code = 3;
+    else if (name == QLatin1String("bkg"))
+        code = 5;
+    if (code == 0) {
+        qCWarning(lcProcLink).noquote() << "window property" << name << "is not known";
+        return false;
+    }
+    const QString command = QStringLiteral("{Wprop:%1,%2,%3}")
+                                .arg(NET_SDK::windowId(info.screenGroup, info.windowIndex))
+                                .arg(code)
+                                .arg(on ? 1 : 0);
+    if (!sendCommand(command))
+        return false;
+    m_setWindow.erase(info);
+    m_setWindow.insert(info);
+    return true;
+}
+
+bool ProcLinkManage::setScreenSelected(int output, bool on)
+{
+    return sendCommand(QStringLiteral("{Oselect:%1,%2}").arg(output + 1).arg(on ? 1 : 0));
+}

@@ -15,7 +15,8 @@ struct FakeResponse;
 // windows, scenes with their files, captions and matrix routing. It answers the state
 // queries from that state, applies the commands it accepts, and can play another
 // client whose accepted commands come back to the link as reports. Indexes are
-// 0-based here; the answers carry the wire's 1-based numbers.
+// 0-based here; the answers carry the wire's 1-based numbers. One chassis per fake,
+// destroyed before it.
 class FakeChassis
 {
 public:
