@@ -6,6 +6,8 @@
 #include "UICanvasScreenItem.h"
 #include "UICanvasView.h"
 #include "UICanvasWindowItem.h"
+
+#include "ProcLinkManage.h"
 #include "UndoCmdCore.h"
 
 #include "NDAttributeBase.h"
@@ -87,6 +89,7 @@ private slots:
     void layerBudget_data();
     void layerBudget();
     void layerBudgetMatchesPerTileCount();
+    void layerBudgetReadsProcessorCache();
     void storeJson();
     void fillJsonSkipsUnknownNames();
 
@@ -437,6 +440,44 @@ void tst_UICanvasItemBase::layerBudgetMatchesPerTileCount()
         m_ports.outputs.clear();
     }
     QVERIFY(limited > 0 && free > 0);
+}
+
+void tst_UICanvasItemBase::layerBudgetReadsProcessorCache()
+{
+    // Without look-ups of its own the canvas reads the processor link's cached port records.
+    Ports::clear();
+    ProcLinkManage *link = ProcLinkManage::getInstance();
+    link->parsingOutputCardPortData(QStringLiteral(
+        "{\"Outcards\":[{\"Index\":1,\"Type\":1},{\"Index\":2,\"Type\":1},{\"Index\":5,\"Type\":1}]}\r\n"));
+    link->parsingInputCardPortData(QStringLiteral(
+        "{\"Incards\":[{\"Index\":1,\"Type\":24,\"Signal\":1},{\"Index\":5,\"Type\":24,\"Signal\":1},"
+        "{\"Index\":9,\"Type\":17,\"Signal\":1}]}\r\n"));
+    QCOMPARE(link->getInputCardPortInfo(4).type, 24);
+
+    const int outputs[] = {0, 1, 4};
+    QList<UICanvasScreenItem *> tiles;
+    for (int i = 0; i < 3; ++i) {
+        auto tile = static_cast<UICanvasScreenItem *>(create(UICanvasItemManager::ScreenNode).data());
+        tile->setScreenMapInfo({i, 0, outputs[i], 0, 0, 480, 270, 1.0});
+        tile->setPos(480 * i, 0);
+        tile->setSize(480, 270);
+        tiles << tile;
+    }
+    const int sources[] = {0, 4, 8};
+    for (int i = 0; i < 3; ++i) {
+        auto window = static_cast<UICanvasWindowItem *>(create(UICanvasItemManager::WindowNode).data());
+        NET_SDK::_WINDOW_INFO info;
+        info.windowIndex = i;
+        info.source = sources[i];
+        window->setWindowInfo(info);
+        window->setPos(20, 20);
+        window->setSize(100, 100);
+    }
+    UICanvasItemBase::checkLayerBudget(m_view->scene());
+    m_ports.install();
+    QVERIFY(tiles.at(0)->isResourceLimited()); // 4 + 4 + 2 on card 0
+    QVERIFY(tiles.at(1)->isResourceLimited());
+    QVERIFY(!tiles.at(2)->isResourceLimited()); // card 1 carries nothing
 }
 
 void tst_UICanvasItemBase::storeJson()
