@@ -277,8 +277,10 @@ void UICanvasView::keyPressEvent(QKeyEvent *event)
     keep->disposeKeyPressEvent(event);
 }
 
-void UICanvasView::resizeEvent(QResizeEvent *)
+void UICanvasView::resizeEvent(QResizeEvent *event)
 {
+    // Keeps the scroll range and the centring of the wall in step with the new size.
+    QGraphicsView::resizeEvent(event);
     const QList<QGraphicsItem *> items = m_pScene->items();
     for (QGraphicsItem *item : items) {
         if (item->type() != UICanvasWindowItem::Type)
