@@ -2,6 +2,7 @@
 // export form, and hostile or failing files.
 #include "DetailedResolutionClass.h"
 #include "DisplayClass.h"
+#include "ExtensionBlockClass.h"
 #include "StandardResolutionClass.h"
 
 #include <QtTest>
@@ -102,6 +103,8 @@ private slots:
     void infBlockOne();
     void datLongLabels();
     void findings();
+    void clipboard();
+    void textAndOrder();
 
     void exportRefusesType();
     void exportFailedWriteKeepsFile();
@@ -365,6 +368,60 @@ void tst_DisplayClass::findings()
     QVERIFY(display.GetFindingText(0, text, sizeof(text)));
     QVERIFY(QByteArray(text).startsWith("Block 1: checksum"));
     QVERIFY(!display.GetFindingText(1, text, sizeof(text)));
+}
+
+void tst_DisplayClass::clipboard()
+{
+    QTemporaryDir dir;
+    DisplayClass first;
+    DisplayClass second;
+    // The editors pass the file name as a QString.
+    QVERIFY(first.Import(writeFile(dir, QStringLiteral("c1.bin"), withChecksums(baseBlock(1) + ctaBlock())), true));
+    QVERIFY(second.Import(writeFile(dir, QStringLiteral("c2.bin"), withChecksums(baseBlock())), true));
+    QVERIFY(first.DisplayCopyPossible());
+    QVERIFY(first.DisplayCopy());
+    QVERIFY(!first.DisplayCopyPossible());
+    QVERIFY(!first.DisplayPastePossible());
+    QVERIFY(second.DisplayPastePossible());
+    QVERIFY(second.DisplayPaste());
+    QCOMPARE(second.ExtensionBlocks().GetCount(), 1);
+    QVERIFY(!second.DisplayPastePossible());
+    second.DisplayWrite();
+    first.DisplayWrite();
+    QCOMPARE(image(second).mid(35), image(first).mid(35));
+
+    // The extension clipboard: a pasted block reads back as the copied one.
+    ExtensionBlockClass block;
+    QVERIFY(first.ExtensionBlocks().Get(0, block));
+    QVERIFY(block.ExtensionCopy());
+    ExtensionBlockClass other;
+    QVERIFY(other.ExtensionPastePossible());
+    QVERIFY(other.ExtensionPaste());
+    QCOMPARE(other.CEAData().GetCount(), block.CEAData().GetCount());
+    QVERIFY(!other.ExtensionPastePossible());
+}
+
+void tst_DisplayClass::textAndOrder()
+{
+    QTemporaryDir dir;
+    DisplayClass a;
+    DisplayClass b;
+    QVERIFY(a.Import(writeFile(dir, QStringLiteral("t.bin"), withChecksums(baseBlock())), true));
+    char text[128];
+    QVERIFY(a.GetText(text, sizeof(text), true));
+    QCOMPARE(text, "DEL4072 - TEST MON");
+    QVERIFY(b.GetText(text, sizeof(text), false));
+    QCOMPARE(text, " - Unknown Display");
+    QVERIFY(a.DisplayDelete());
+    QVERIFY(a.GetText(text, sizeof(text), true));
+    QCOMPARE(text, "DEL4072 - TEST MON (delete)");
+    QVERIFY(DisplayClass::Compare(&b, &a) != DisplayClass::Compare(&a, &b));
+    QVERIFY(!a.Save());
+    QVERIFY(!a.Load("dev", "inst"));
+    QVERIFY(a.GetDeviceID(text, sizeof(text)));
+    QCOMPARE(text, "dev");
+    QCOMPARE(QString::fromLatin1(DisplayClass::GetExportFormats()),
+             QStringLiteral("BIN File (*.bin);;DAT File (*.dat);;INF File (*.inf);;TXT File (*.txt);;CSV File (*.csv);;EXE File (*.exe)"));
 }
 
 void tst_DisplayClass::exportRefusesType()
