@@ -20,3 +20,7 @@ tessellon_test(tst_ProcLinkReportLines
 tessellon_test(tst_ProcLinkWindows
     SOURCES ${MODEL_TESTS}/tst_ProcLinkWindows.cpp ${MODEL_TESTS}/ModelFixture.h ${MODEL_TESTS}/LinkFixture.h
     LINKS ProcLink FakeProcessor)
+
+tessellon_test(tst_ProcLinkScenes
+    SOURCES ${MODEL_TESTS}/tst_ProcLinkScenes.cpp ${MODEL_TESTS}/ModelFixture.h ${MODEL_TESTS}/LinkFixture.h
+    LINKS ProcLink FakeProcessor)

@@ -14,6 +14,7 @@
 #include <QPair>
 #include <QSerialPort>
 #include <QSharedPointer>
+#include <QSize>
 #include <QStringList>
 #include <QTime>
 #include <QTimer>
@@ -158,6 +159,11 @@ public:
     bool stopPollingScene();
     bool isPollingScene() const;
     bool isPollingSceneCurrent() const;
+    bool setSceneInfoList(const std::set<NET_SDK::_SCENE_INFO> &scenes);
+    QSize getScreenSize(int index) const;
+    QSize getScreenSize() const;
+    // The bytes of one scene file as the processor stores it.
+    static QByteArray sceneFileData(const NET_SDK::SCENE_INFO &scene);
 
     bool getInitData();
     const NET_SDK::_NET_CFG *getNetCfg(bool force);

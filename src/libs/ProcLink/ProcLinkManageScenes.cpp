@@ -2,8 +2,12 @@
 
 #include "ProcLinkManage.h"
 
+#include "Helper.h"
 #include "ModelJson.h"
 #include "ProcLinkLog.h"
+#include "ResolutionManager.h"
+
+#include <QCoreApplication>
 
 #include <QJsonArray>
 #include <QtEndian>
@@ -442,4 +446,115 @@ bool ProcLinkManage::isPollingScene() const
 bool ProcLinkManage::isPollingSceneCurrent() const
 {
     return getScreenGroupInfo().pollingStatus;
+}
+
+QByteArray ProcLinkManage::sceneFileData(const NET_SDK::SCENE_INFO &scene)
+{
+    std::vector<NET_SDK::_WINDOW_INFO> windows;
+    for (const NET_SDK::_WINDOW_INFO &window : scene.windows) {
+        if (window.windowIndex >= 0)
+            windows.push_back(window);
+    }
+    QByteArray bytes(kSceneHeader + kSceneWindow * int(windows.size()), '\0');
+    auto *p = reinterpret_cast<uchar *>(bytes.data());
+    const QByteArray name =
+        QStringLiteral("P%1_%2.dat").arg(scene.screenGroup + 1).arg(scene.index + 1).toUtf8().left(12);
+    std::copy(name.cbegin(), name.cend(), bytes.begin());
+    qToLittleEndian<quint32>(quint32(bytes.size()), p + 13);
+    p[17] = uchar(scene.index + 1);
+    p[18] = uchar(scene.screenGroup + 1);
+    qToLittleEndian<quint16>(quint16(scene.fileParam1), p + 19);
+    qToLittleEndian<quint16>(quint16(scene.fileParam2), p + 21);
+    p[23] = uchar(scene.fileParam3);
+    p[24] = uchar(scene.fileParam4);
+    p[25] = uchar(scene.fileParam5);
+    p[26] = uchar(scene.fileParam6);
+    qToLittleEndian<quint16>(quint16(windows.size()), p + 27);
+    for (size_t k = 0; k < windows.size(); ++k) {
+        const NET_SDK::_WINDOW_INFO &w = windows[k];
+        uchar *r = p + kSceneHeader + kSceneWindow * int(k);
+        qToLittleEndian<quint16>(quint16(NET_SDK::windowId(w.screenGroup, w.windowIndex)), r);
+        qToLittleEndian<quint16>(quint16(w.zIndex + 1), r + 2);
+        r[4] = uchar(w.source + 1);
+        r[5] = uchar(w.cropIndex + 1);
+        qToLittleEndian<qint32>(w.x, r + 6);
+        qToLittleEndian<qint32>(w.y, r + 10);
+        qToLittleEndian<qint32>(w.w, r + 14);
+        qToLittleEndian<qint32>(w.h, r + 18);
+        r[22] = uchar((w.max ? 0x01 : 0) | (w.lock ? 0x02 : 0) | (w.prop2 ? 0x04 : 0) | (w.prop4 ? 0x08 : 0)
+                      | (w.bkg ? 0x10 : 0));
+        r[23] = uchar(w.rev);
+    }
+    return bytes;
+}
+
+bool ProcLinkManage::setSceneInfoList(const std::set<NET_SDK::_SCENE_INFO> &scenes)
+{
+    for (const NET_SDK::_SCENE_INFO &scene : scenes) {
+        if (scene.index < 0)
+            continue;
+        const QByteArray file = sceneFileData(scene);
+        const QString command = QStringLiteral("{File:W,/S%1/%2.dat,%3}")
+                                    .arg(scene.screenGroup + 1)
+                                    .arg(scene.index + 1)
+                                    .arg(file.size());
+        if (!sendCommand(command)) {
+            qCWarning(lcProcLink) << "保存数据失败！";
+            return false;
+        }
+        QCoreApplication::processEvents();
+        for (int at = 0; at < file.size(); at += 1024) {
+            QByteArray reply;
+            if (!sendData(file.mid(at, 1024), true, reply, m_timings.commandWait)) {
+                qCDebug(lcProcLink) << "保存数据失败！";
+                return false;
+            }
+            QCoreApplication::processEvents();
+        }
+    }
+    for (const NET_SDK::_SCENE_INFO &scene : scenes) {
+        if (scene.index < 0)
+            continue;
+        if (!isCommandText(scene.name)
+            || !sendCommand(QStringLiteral("{Rename:2,%1,%2}").arg(scene.index + 1).arg(scene.name)))
+            return false;
+        Helper::Sleep(100);
+    }
+    m_setScene = scenes;
+    return true;
+}
+
+QSize ProcLinkManage::getScreenSize(int index) const
+{
+    const NET_SDK::_SCREEN_GROUP_INFO group = getScreenGroupInfo(index);
+    const NET_SDK::RESOLUTION_INFO res = ResolutionManager::getInstance()->item(group.res);
+    int width = 0;
+    int height = 0;
+    for (int i = 0; i < group.row; ++i) {
+        for (int j = 0; j < group.col; ++j) {
+            NET_SDK::_SCREEN_MAP_INFO key;
+            key.index = j + group.col * i;
+            const auto cell = group.cells.find(key);
+            int x, y, w, h;
+            if (cell != group.cells.end()) {
+                x = cell->x;
+                y = cell->y;
+                w = cell->w;
+                h = cell->h;
+            } else {
+                x = j * (res.HActive + group.hspacing);
+                y = i * (res.VActive + group.vspacing);
+                w = res.HActive;
+                h = res.VActive;
+            }
+            width = qMax(width, x + w);
+            height = qMax(height, y + h);
+        }
+    }
+    return QSize(width, height);
+}
+
+QSize ProcLinkManage::getScreenSize() const
+{
+    return getScreenSize(m_nCurrentGroup);
 }

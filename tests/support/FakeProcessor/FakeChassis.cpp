@@ -59,6 +59,7 @@ FakeChassis::FakeChassis(FakeProcessor *fake) : m_fake(fake)
     for (const QByteArray &word : words)
         m_fake->setHandler(word, [this](const FakeRequest &request) { return answer(request); });
     m_fake->setDefaultHandler([this](const FakeRequest &request) { return answer(request); });
+    m_fake->setHandler("#raw", [this](const FakeRequest &request) { return answer(request); });
     setDevice(2, 48);
 }
 
@@ -244,8 +245,38 @@ QByteArray FakeChassis::sceneFile(const Scene &scene)
     return bytes;
 }
 
+QByteArray FakeChassis::writtenFile(const QString &name) const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_files.value(name);
+}
+
 FakeResponse FakeChassis::answer(const FakeRequest &request)
 {
+    const QByteArray ok = line(QJsonObject{{QStringLiteral("success"), 1}, {QStringLiteral("message"), QString()}});
+    if (request.raw) {
+        // One piece of a file write; the next piece is announced until the file is complete.
+        QMutexLocker locker(&m_mutex);
+        m_pendingBytes += request.line;
+        FakeResponse response = FakeResponse::send(ok);
+        if (m_pendingBytes.size() >= m_pendingSize)
+            m_files.insert(m_pendingName, m_pendingBytes);
+        else
+            response.rawFollows = qMin(1024, m_pendingSize - m_pendingBytes.size());
+        return response;
+    }
+    if (request.word == "File" && request.params.value(0) == "W") {
+        QMutexLocker locker(&m_mutex);
+        m_log.append(request.line);
+        m_pendingName = QString::fromUtf8(request.params.value(1));
+        m_pendingSize = request.params.value(2).toInt();
+        m_pendingBytes.clear();
+        FakeResponse response = FakeResponse::send(FakeProcessor::echo(request.line));
+        response.rawFollows = qMin(1024, m_pendingSize);
+        if (m_pendingSize == 0)
+            m_files.insert(m_pendingName, QByteArray());
+        return response;
+    }
     QByteArray raw;
     bool known = true;
     QByteArray body;

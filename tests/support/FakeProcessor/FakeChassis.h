@@ -97,6 +97,9 @@ public:
     // A card hot-plug: the slot now holds type (0 pulled), pushed with a report marker.
     void plugCard(bool input, int slot, int type);
 
+    // A file written with "{File:W," (scene files have no store header).
+    QByteArray writtenFile(const QString &name) const;
+
     // Bytes of one scene file as the processor stores it.
     static QByteArray sceneFile(const Scene &scene);
 
@@ -124,4 +127,8 @@ private:
     QMap<int, Caption> m_captions;
     QMap<int, int> m_routing;
     QList<QByteArray> m_log;
+    QMap<QString, QByteArray> m_files;
+    QString m_pendingName;
+    int m_pendingSize = 0;
+    QByteArray m_pendingBytes;
 };
