@@ -37,6 +37,8 @@ private slots:
     void copyAndPasteKeys();
     void keyEditHookTakesEditsOver();
     void penDrawsOnePath();
+    void wallEditedWithoutDevice_data();
+    void wallEditedWithoutDevice();
 
 private:
     UICanvasItemManager *manager() const { return UICanvasItemManager::getCurrentCanvasManager(); }
@@ -319,6 +321,55 @@ void tst_UICanvasOperators::penDrawsOnePath()
     QCOMPARE(stack()->count(), before + 1);
     manager()->undo();
     QVERIFY(!manager()->getCanvasItem("PathNode_0"));
+}
+
+void tst_UICanvasOperators::wallEditedWithoutDevice_data()
+{
+    QTest::addColumn<double>("zoom");
+    QTest::newRow("zoom 1") << 1.0;
+    QTest::newRow("zoom 0.5") << 0.5;
+}
+
+void tst_UICanvasOperators::wallEditedWithoutDevice()
+{
+    QFETCH(double, zoom);
+    m_view->setZoom(zoom, zoom);
+    // A wall of 2 x 2 screens.
+    for (int cell = 0; cell < 4; ++cell) {
+        auto item = m_view->createScreenItem();
+        auto *tile = static_cast<UICanvasScreenItem *>(item.data());
+        tile->setScreenMapInfo({cell, 0, cell, (cell % 2) * 960, (cell / 2) * 540, 960, 540, 1.0});
+        tile->setPos((cell % 2) * 960, (cell / 2) * 540);
+        tile->setSize(960, 540);
+    }
+    auto item = m_view->createWindowItem();
+    auto *window = static_cast<UICanvasWindowItem *>(item.data());
+    window->setWindowInfo(NET_SDK::_WINDOW_INFO());
+    window->setPos(100, 100);
+    window->setSize(400, 300);
+    window->setZValue(2);
+    m_view->cleanAllSelected();
+    QSignalSpy moves(manager(), &UICanvasItemManager::preMoveWindow);
+
+    // Dragged so that its left edge ends 10 scene units right of the middle seam: it snaps.
+    drag(m_view, QPointF(300, 250), QPointF(300 + 870, 250 + 3), 6);
+    QCOMPARE(window->pos().x(), 960.0);
+    QCOMPARE(moves.count(), 1);
+    QVERIFY(window->isSelected());
+
+    // Copy, paste, and take both back.
+    key(m_view, Qt::Key_C, Qt::ControlModifier);
+    key(m_view, Qt::Key_V, Qt::ControlModifier);
+    auto copy = manager()->getCanvasItem("WindowNode_1");
+    QVERIFY(copy);
+    // A pasted window stays where it was made until a page gives it a window record.
+    QCOMPARE(copy->type(), int(UICanvasWindowItem::Type));
+    manager()->undo();
+    QVERIFY(!manager()->getCanvasItem("WindowNode_1"));
+    manager()->undo();
+    QCOMPARE(window->pos(), QPointF(100, 100));
+    manager()->redo();
+    QCOMPARE(window->pos().x(), 960.0);
 }
 
 QTEST_MAIN(tst_UICanvasOperators)
