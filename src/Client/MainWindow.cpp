@@ -1,17 +1,61 @@
 #include "MainWindow.h"
 
+#include "ClientStartup.h"
+#include "FancyBar.h"
+#include "HisiCommunication.h"
+#include "LoginDialog.h"
+#include "MessageBoxDialog.h"
+#include "ProcLinkManage.h"
+#include "SkinDialog.h"
+#include "StandbyDialog.h"
+#include "Theme.h"
 #include "Toast.h"
+#include "UICanvasView.h"
+#include "UserManager.h"
+#include "VersionDialog.h"
 
+#include <TinyTabWidget.h>
+
+#include <QCoreApplication>
 #include <QMessageLogger>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QStatusBar>
+#include <QTimer>
 
 MainWindow *MainWindow::m_instance = nullptr;
 bool MainWindow::m_initialized = false;
 
 namespace {
+
 QMutex g_instanceMutex;
+
+// Rights flags of the operator account.
+enum Right {
+    RightConfiguration = 2,
+    RightProgramming = 3,
+    RightDevice = 4,
+    RightUsers = 6,
+    RightResolutions = 7,
+    RightEdid = 8,
+    RightDecoders = 9,
+    RightBackup = 10,
+    RightNetwork = 11,
+    RightUpgrade = 12,
+    RightReset = 13,
+    RightOther = 14,
+    RightPeripherals = 15,
+};
+
+std::array<bool, 16> rightsOf(const NET_SDK::USER_INFO &user)
+{
+    std::array<bool, 16> rights {};
+    for (int i = 0; i < 16; ++i)
+        rights[size_t(i)] = user.flags[i];
+    return rights;
 }
+
+} // namespace
 
 MainWindow *MainWindow::getInstance()
 {
@@ -31,10 +75,11 @@ bool MainWindow::isInitialized()
 MainWindow::MainWindow(QWidget *parent)
     : QCanpool::FancyWindow(parent)
 {
+    setAttribute(Qt::WA_DeleteOnClose);
     initData();
     initUi();
     initConnect();
-    initConfig();
+    m_tabWidget->setCurrentIndex(0);
     m_initialized = true;
 }
 
@@ -45,24 +90,249 @@ MainWindow::~MainWindow()
     if (m_instance == this)
         m_instance = nullptr;
     delete m_toast;
+    // The view moves between pages and keeps no parent of its own.
+    delete m_canvasView;
 }
 
 void MainWindow::initData()
 {
-    setAttribute(Qt::WA_DeleteOnClose);
+    m_canvasView = new UICanvasView(this);
+    m_toast = new Toast(this);
 }
 
 void MainWindow::initUi()
 {
-    m_toast = new Toast(this);
+    setWindowTitle(tr("Tessellon"));
+    setWindowIcon(QIcon(QStringLiteral(":/logo")));
+    setMouseTracking(true);
+    setAcceptDrops(true);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    statusBar()->setSizeGripEnabled(true);
+    Theme::init();
+    createPages();
+    updateTheme();
+    fancyBar()->setFancyStyle(SkinDialog::styleIndex());
+}
+
+QWidget *MainWindow::createPage(const char *className)
+{
+    // Stands in for a page until that page is built; named after the page's class.
+    auto *page = new QWidget(this);
+    page->setObjectName(QString::fromLatin1(className));
+    return page;
+}
+
+void MainWindow::createPages()
+{
+    m_bMatrix = ProcLinkManage::getInstance()->isMatrix();
+    m_rights = rightsOf(UserManager::getInstance()->getCurrent());
+    const auto has = [this](Right right) { return m_rights[size_t(right)]; };
+
+    m_tabWidget = new QCanpool::TinyTabWidget(this);
+    m_tabWidget->setObjectName(QStringLiteral("tabWidgetMainWindow"));
+    setCentralWidget(m_tabWidget);
+
+    if (m_bMatrix && has(RightProgramming)) {
+        m_matrixWindow = createPage("MatrixWindow");
+        m_tabWidget->addTab(m_matrixWindow, QIcon(QStringLiteral(":/mode/edit")), tr("Switch"));
+    }
+    if (!m_bMatrix && has(RightProgramming)) {
+        m_editWindow = createPage("EditWindow");
+        m_tabWidget->addTab(m_editWindow, QIcon(QStringLiteral(":/mode/edit")), tr("Programming"));
+    }
+    if (has(RightDevice)) {
+        m_deviceWindow = createPage("DeviceWindow");
+        m_tabWidget->addTab(m_deviceWindow, QIcon(QStringLiteral(":/mode/refer")), tr("Device"));
+    }
+    if (!m_bMatrix && has(RightConfiguration)) {
+        m_setScreenWindow = createPage("SetScreenWindow");
+        m_tabWidget->addTab(m_setScreenWindow, QIcon(QStringLiteral(":/mode/graph")), tr("Configuration"));
+    }
+    if (has(RightPeripherals)) {
+        m_peripheralsWidget = createPage("PeripheralsWidget");
+        m_tabWidget->addTab(m_peripheralsWidget, QIcon(QStringLiteral(":/mode/menu")), tr("Peripherals"));
+    }
+
+    m_settingTabWidget = new QCanpool::TinyTabWidget(this);
+    m_settingTabWidget->setObjectName(QStringLiteral("tabWidgetSetting"));
+    m_tabWidget->addTab(m_settingTabWidget, QIcon(QStringLiteral(":/mode/explorer")), tr("Settings"));
+
+    struct SettingPage {
+        int right; // -1: always
+        bool matrixOnly;
+        const char *className;
+        const char *icon;
+        const char *text;
+    };
+    static const SettingPage pages[] = {
+        {RightUsers, false, "UserManageWidget", ":/mode/UserManage", QT_TR_NOOP("User Management")},
+        {RightResolutions, false, "ResolutionManageWidget", ":/mode/Resolution", QT_TR_NOOP("Resolution Management")},
+        {RightEdid, true, "EdidManageWidget", ":/mode/Edid", QT_TR_NOOP("Edid Management")},
+        {RightDecoders, false, "DecoderManageWidget", ":/mode/Decoder", QT_TR_NOOP("IPC Management")},
+        {RightBackup, false, "BackupRestoreWidget", ":/mode/Backup", QT_TR_NOOP("Backup Management")},
+        {RightNetwork, false, "NetWorkWidget", ":/mode/NetWork", QT_TR_NOOP("NetWork Settings")},
+        {RightUpgrade, false, "UpgradeWidget", ":/mode/Upgrade", QT_TR_NOOP("Firmware Upgrade")},
+        {RightReset, false, "ResetWidget", ":/mode/Reset", QT_TR_NOOP("Reset")},
+        {RightOther, false, "OtherSettingsWidget", ":/mode/Other", QT_TR_NOOP("Other")},
+        {-1, false, "VersionWidget", ":/mode/Version", QT_TR_NOOP("Version")},
+    };
+    for (const SettingPage &page : pages) {
+        if (page.right >= 0 && !m_rights[size_t(page.right)])
+            continue;
+        if (page.matrixOnly && !m_bMatrix)
+            continue;
+        m_settingTabWidget->addTab(createPage(page.className), QIcon(QString::fromLatin1(page.icon)),
+                                   tr(page.text));
+    }
+    m_settingTabWidget->setTabPosition(QCanpool::TinyTabWidget::West);
+    m_tabWidget->setTabPosition(QCanpool::TinyTabWidget::North);
+    tabWidgetCurrentChanged(m_tabWidget->currentIndex());
 }
 
 void MainWindow::initConnect()
 {
+    ProcLinkManage *link = ProcLinkManage::getInstance();
+    connect(this, &QCanpool::FancyWindow::resizable, this, &MainWindow::slotResizable);
+    connect(m_tabWidget, &QCanpool::TinyTabWidget::currentChanged, this, &MainWindow::tabWidgetCurrentChanged);
+    m_disconnectedConnection =
+        connect(link, &ProcLinkManage::disconnected, this, &MainWindow::disconnected, Qt::QueuedConnection);
+    connect(link, &ProcLinkManage::Initialized, this, &MainWindow::onInitialized);
+    connect(link, &ProcLinkManage::syncDeviceMode, this, &MainWindow::onDeviceMode);
+    connect(link, &ProcLinkManage::syncStandby, this, &MainWindow::onStandby);
+    connect(link, &ProcLinkManage::pollingStatus, this, [this](int, bool) { lockWhilePolling(); });
 }
 
 void MainWindow::initConfig()
 {
+    m_tabWidget->setCurrentIndex(0);
+}
+
+void MainWindow::tabWidgetCurrentChanged(int index)
+{
+    Q_UNUSED(index)
+    QWidget *current = m_tabWidget->currentWidget();
+    if (current && (current == m_settingTabWidget || current == m_peripheralsWidget || current == m_deviceWindow))
+        current->setEnabled(!ProcLinkManage::getInstance()->isPollingScene());
+}
+
+void MainWindow::slotResizable(bool resizable)
+{
+    statusBar()->setSizeGripEnabled(resizable);
+}
+
+void MainWindow::slotHelp()
+{
+    VersionDialog dialog(this);
+    dialog.exec();
+}
+
+void MainWindow::slotSkin()
+{
+    SkinDialog dialog(this);
+    connect(&dialog, &SkinDialog::skinChanged, this, &MainWindow::updateSkin);
+    connect(&dialog, &SkinDialog::themeChanged, this, &MainWindow::updateTheme);
+    connect(&dialog, &SkinDialog::styleChanged, this, &MainWindow::updateStyle);
+    dialog.exec();
+}
+
+void MainWindow::updateTheme()
+{
+    m_tabWidget->setHoverColor(Theme::g_tinyTabHoverColor);
+    m_tabWidget->setPressColor(Theme::g_tinyTabPressColor);
+    m_tabWidget->setTextColor(Theme::g_tinyTabTextColor);
+    m_tabWidget->setSelectedTextColor(Theme::g_tinyTabSelectedTextColor);
+    m_tabWidget->setBackgroundColor(Theme::g_tinyTabBackgroundColor);
+    m_tabWidget->setNormalColor(Theme::g_tinyTabNormalColor);
+    m_tabWidget->setSlideColor(Theme::g_tinyTabSlideColor);
+    fancyBar()->setHoverColor(Theme::g_fancyBarHoverColor);
+    fancyBar()->setPressColor(Theme::g_fancyBarPressColor);
+    fancyBar()->setTextColor(Theme::g_fancyBarTextColor);
+    fancyBar()->setBackgroundColor(Theme::g_fancyBarBackgroundColor);
+}
+
+void MainWindow::updateStyle(int style)
+{
+    fancyBar()->setFancyStyle(style);
+}
+
+void MainWindow::updateSkin(QString skinName)
+{
+    Q_UNUSED(skinName)
+    update();
+}
+
+void MainWindow::lockWhilePolling()
+{
+    const bool polling = ProcLinkManage::getInstance()->isPollingScene();
+    for (QWidget *page : {static_cast<QWidget *>(m_settingTabWidget), m_deviceWindow, m_peripheralsWidget}) {
+        if (page)
+            page->setEnabled(!polling);
+    }
+}
+
+void MainWindow::restartFor(const QString &text)
+{
+    ProcLinkManage *link = ProcLinkManage::getInstance();
+    QObject::disconnect(m_disconnectedConnection);
+    link->closeConnection();
+    MessageBoxDialog::warning(this, text, __FILE__, __LINE__, Q_FUNC_INFO);
+    QCoreApplication::exit(ClientStartup::kRestartCode);
+}
+
+bool MainWindow::rightsChanged() const
+{
+    return rightsOf(UserManager::getInstance()->getCurrent()) != m_rights;
+}
+
+void MainWindow::onInitialized()
+{
+    ProcLinkManage *link = ProcLinkManage::getInstance();
+    if (m_bMatrix != link->isMatrix()) {
+        restartFor(tr("检测到模式变化，软件即将重启！"));
+        return;
+    }
+    // The pages were built for the operator of the first login; another set of rights needs
+    // pages built for it.
+    if (rightsChanged()) {
+        restartFor(tr("检测到用户权限变化，软件即将重启！"));
+        return;
+    }
+    lockWhilePolling();
+    QTimer::singleShot(0, this, [] { ProcLinkManage::getInstance()->setReportFlag(true); });
+}
+
+void MainWindow::onDeviceMode()
+{
+    if (m_bMatrix != ProcLinkManage::getInstance()->isMatrix())
+        restartFor(tr("检测到模式变化，软件即将重启！"));
+}
+
+void MainWindow::onStandby()
+{
+    StandbyDialog dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        QCoreApplication::exit(ClientStartup::kRestartCode);
+}
+
+void MainWindow::disconnected()
+{
+    qDebug() << "disconnect";
+    ProcLinkManage *link = ProcLinkManage::getInstance();
+    m_bMatrix = link->isMatrix();
+    emit link->inputcardChanged();
+    emit link->outputcardChanged();
+    if (link->m_bTcp)
+        HisiCommunication::getInstance()->closeConnection();
+
+    LoginDialog login(nullptr);
+    if (login.exec() == QDialog::Accepted) {
+        activateWindow();
+        emit link->Initialized();
+        emit link->inputcardChanged();
+        emit link->outputcardChanged();
+        return;
+    }
+    close();
 }
 
 void MainWindow::showMsgInfo(const QString &text, const char *file, int line, const char *function)

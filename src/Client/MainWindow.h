@@ -2,11 +2,20 @@
 
 #include <FancyWindow.h>
 
+#include <array>
+
 class Toast;
+class UICanvasView;
+
+namespace QCanpool {
+class TinyTabWidget;
+}
 
 // The one top-level window of a logged-in Client, created by the first getInstance() after the
-// login. Pages reach its toast functions through getInstance(); the wait mask uses it as its
-// default parent once isInitialized() is true.
+// login. It builds its pages once from the device mode and the operator's rights, restarts the
+// Client when either changes under it, and brings the login back when the link is lost. Pages
+// reach its toast functions through getInstance(); the wait mask uses it as its default parent
+// once isInitialized() is true.
 class MainWindow : public QCanpool::FancyWindow
 {
     Q_OBJECT
@@ -22,6 +31,19 @@ public:
     void showMsgError(const QString &text, const char *file, int line, const char *function);
 
     Toast *toast() const { return m_toast; }
+    QCanpool::TinyTabWidget *mainTabWidget() const { return m_tabWidget; }
+    QCanpool::TinyTabWidget *settingTabWidget() const { return m_settingTabWidget; }
+    UICanvasView *canvasView() const { return m_canvasView; }
+
+public slots:
+    void tabWidgetCurrentChanged(int index);
+    void slotResizable(bool resizable);
+    void slotHelp();
+    void slotSkin();
+    void updateTheme();
+    void updateStyle(int style);
+    void updateSkin(QString skinName);
+    void disconnected();
 
 private:
     explicit MainWindow(QWidget *parent = nullptr);
@@ -32,8 +54,29 @@ private:
     void initUi();
     void initConnect();
     void initConfig();
+    void createPages();
+    QWidget *createPage(const char *className);
 
+    void onInitialized();
+    void onDeviceMode();
+    void onStandby();
+    void lockWhilePolling();
+    // Closes the link, warns with `text` and ends the event loop for a fresh Client.
+    void restartFor(const QString &text);
+    bool rightsChanged() const;
+
+    QCanpool::TinyTabWidget *m_tabWidget = nullptr;
+    UICanvasView *m_canvasView = nullptr;
+    QWidget *m_setScreenWindow = nullptr;
+    QWidget *m_editWindow = nullptr;
+    QWidget *m_deviceWindow = nullptr;
+    QCanpool::TinyTabWidget *m_settingTabWidget = nullptr;
+    QWidget *m_peripheralsWidget = nullptr;
+    QWidget *m_matrixWindow = nullptr;
     Toast *m_toast = nullptr;
+    bool m_bMatrix = false;
+    std::array<bool, 16> m_rights {};
+    QMetaObject::Connection m_disconnectedConnection;
 
     static MainWindow *m_instance;
     static bool m_initialized;

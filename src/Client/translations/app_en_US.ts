@@ -194,6 +194,85 @@
         </message>
     </context>
     <context>
+        <name>MainWindow</name>
+        <message>
+            <source>Tessellon</source>
+            <translation>Tessellon</translation>
+        </message>
+        <message>
+            <source>Switch</source>
+            <translation>Switch</translation>
+        </message>
+        <message>
+            <source>Programming</source>
+            <translation>Programming</translation>
+        </message>
+        <message>
+            <source>Device</source>
+            <translation>Device</translation>
+        </message>
+        <message>
+            <source>Configuration</source>
+            <translation>Configuration</translation>
+        </message>
+        <message>
+            <source>Peripherals</source>
+            <translation>Peripherals</translation>
+        </message>
+        <message>
+            <source>Settings</source>
+            <translation>Settings</translation>
+        </message>
+        <message>
+            <source>User Management</source>
+            <translation>User Management</translation>
+        </message>
+        <message>
+            <source>Resolution Management</source>
+            <translation>Resolution Management</translation>
+        </message>
+        <message>
+            <source>Edid Management</source>
+            <translation>Edid Management</translation>
+        </message>
+        <message>
+            <source>IPC Management</source>
+            <translation>IPC Management</translation>
+        </message>
+        <message>
+            <source>Backup Management</source>
+            <translation>Backup Management</translation>
+        </message>
+        <message>
+            <source>NetWork Settings</source>
+            <translation>NetWork Settings</translation>
+        </message>
+        <message>
+            <source>Firmware Upgrade</source>
+            <translation>Firmware Upgrade</translation>
+        </message>
+        <message>
+            <source>Reset</source>
+            <translation>Reset</translation>
+        </message>
+        <message>
+            <source>Other</source>
+            <translation>Other</translation>
+        </message>
+        <message>
+            <source>Version</source>
+            <translation>Version</translation>
+        </message>
+        <message>
+            <source>检测到模式变化，软件即将重启！</source>
+            <translation>Detected mode change, software will restart soon!</translation>
+        </message>
+        <message>
+            <source>检测到用户权限变化，软件即将重启！</source>
+            <translation>Detected a change of user rights, software will restart soon!</translation>
+        </message>
+    </context>
+    <context>
         <name>MessageBoxDialog</name>
         <message>
             <source>Success</source>

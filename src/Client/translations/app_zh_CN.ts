@@ -194,6 +194,85 @@
         </message>
     </context>
     <context>
+        <name>MainWindow</name>
+        <message>
+            <source>Tessellon</source>
+            <translation>Tessellon</translation>
+        </message>
+        <message>
+            <source>Switch</source>
+            <translation>视频切换</translation>
+        </message>
+        <message>
+            <source>Programming</source>
+            <translation>大屏编辑</translation>
+        </message>
+        <message>
+            <source>Device</source>
+            <translation>运维管理</translation>
+        </message>
+        <message>
+            <source>Configuration</source>
+            <translation>大屏配置</translation>
+        </message>
+        <message>
+            <source>Peripherals</source>
+            <translation>外设控制</translation>
+        </message>
+        <message>
+            <source>Settings</source>
+            <translation>系统设置</translation>
+        </message>
+        <message>
+            <source>User Management</source>
+            <translation>用户管理</translation>
+        </message>
+        <message>
+            <source>Resolution Management</source>
+            <translation>分辨率管理</translation>
+        </message>
+        <message>
+            <source>Edid Management</source>
+            <translation>EDID管理</translation>
+        </message>
+        <message>
+            <source>IPC Management</source>
+            <translation>IPC管理</translation>
+        </message>
+        <message>
+            <source>Backup Management</source>
+            <translation>备份管理</translation>
+        </message>
+        <message>
+            <source>NetWork Settings</source>
+            <translation>网络设置</translation>
+        </message>
+        <message>
+            <source>Firmware Upgrade</source>
+            <translation>固件升级</translation>
+        </message>
+        <message>
+            <source>Reset</source>
+            <translation>重置</translation>
+        </message>
+        <message>
+            <source>Other</source>
+            <translation>其它</translation>
+        </message>
+        <message>
+            <source>Version</source>
+            <translation>版本</translation>
+        </message>
+        <message>
+            <source>检测到模式变化，软件即将重启！</source>
+            <translation>检测到模式变化，软件即将重启！</translation>
+        </message>
+        <message>
+            <source>检测到用户权限变化，软件即将重启！</source>
+            <translation>检测到用户权限变化，软件即将重启！</translation>
+        </message>
+    </context>
+    <context>
         <name>MessageBoxDialog</name>
         <message>
             <source>Success</source>

@@ -201,6 +201,85 @@
         </message>
     </context>
     <context>
+        <name>MainWindow</name>
+        <message>
+            <source>Tessellon</source>
+            <translation>Tessellon</translation>
+        </message>
+        <message>
+            <source>Switch</source>
+            <translation>視頻切換</translation>
+        </message>
+        <message>
+            <source>Programming</source>
+            <translation>大屏編輯</translation>
+        </message>
+        <message>
+            <source>Device</source>
+            <translation>運維管理</translation>
+        </message>
+        <message>
+            <source>Configuration</source>
+            <translation>大屏配置</translation>
+        </message>
+        <message>
+            <source>Peripherals</source>
+            <translation>外設控制</translation>
+        </message>
+        <message>
+            <source>Settings</source>
+            <translation>系統設置</translation>
+        </message>
+        <message>
+            <source>User Management</source>
+            <translation>用戶管理</translation>
+        </message>
+        <message>
+            <source>Resolution Management</source>
+            <translation>分辨率管理</translation>
+        </message>
+        <message>
+            <source>Edid Management</source>
+            <translation>EDID管理</translation>
+        </message>
+        <message>
+            <source>IPC Management</source>
+            <translation>IPC管理</translation>
+        </message>
+        <message>
+            <source>Backup Management</source>
+            <translation>備份管理</translation>
+        </message>
+        <message>
+            <source>NetWork Settings</source>
+            <translation>網絡設置</translation>
+        </message>
+        <message>
+            <source>Firmware Upgrade</source>
+            <translation>固件升級</translation>
+        </message>
+        <message>
+            <source>Reset</source>
+            <translation>重置</translation>
+        </message>
+        <message>
+            <source>Other</source>
+            <translation>其它</translation>
+        </message>
+        <message>
+            <source>Version</source>
+            <translation>版本</translation>
+        </message>
+        <message>
+            <source>检测到模式变化，软件即将重启！</source>
+            <translation>檢測到模式變化，軟件即將重啟！</translation>
+        </message>
+        <message>
+            <source>检测到用户权限变化，软件即将重启！</source>
+            <translation>檢測到用戶權限變化，軟件即將重啟！</translation>
+        </message>
+    </context>
+    <context>
         <name>MenuMode</name>
         <message>
             <source>Tools</source>

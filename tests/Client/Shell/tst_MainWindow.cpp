@@ -1,0 +1,305 @@
+// Main window against the fake processor's simulated chassis: tabs chosen from the device mode
+// and the operator's rights, reports subscribed after login, restart on a mode change, on
+// other rights after a re-login and on a declined standby notice, the lost link with its
+// re-login, screenshots of both modes with the dark style sheet.
+#include "ClientStartup.h"
+#include "Dialogs.h"
+#include "FakeChassis.h"
+#include "FakeProcessor.h"
+#include "LoginDialog.h"
+#include "MainWindow.h"
+#include "MessageBoxDialog.h"
+#include "ProcLinkManage.h"
+#include "ShellResources.h"
+#include "StandbyDialog.h"
+#include "UICanvasView.h"
+#include "UserManager.h"
+#include "ui_MessageBoxDialog.h"
+#include "ui_StandbyDialog.h"
+
+#include <TinyTabWidget.h>
+
+#include <QPointer>
+#include <QtTest>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(QList<int>)
+
+namespace {
+
+NET_SDK::USER_INFO operatorWith(const QList<int> &rights)
+{
+    NET_SDK::USER_INFO user;
+    user.index = 3;
+    user.name = QStringLiteral("op");
+    for (int i = 0; i < 16; ++i)
+        user.flags[i] = i == 0 || rights.contains(i);
+    return user;
+}
+
+QList<int> allRights()
+{
+    QList<int> list;
+    for (int i = 1; i < 16; ++i)
+        list << i;
+    return list;
+}
+
+QStringList tabTexts(QCanpool::TinyTabWidget *tabs)
+{
+    QStringList texts;
+    for (int i = 0; i < tabs->count(); ++i)
+        texts << tabs->tabText(i);
+    return texts;
+}
+
+// Runs the event loop until something ends it (or `limitMs`, giving -1).
+int runLoop(int limitMs = 5000)
+{
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, qApp, [] { QCoreApplication::exit(-1); });
+    limit.start(limitMs);
+    return QCoreApplication::exec();
+}
+
+} // namespace
+
+class tst_MainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void tabs_data();
+    void tabs();
+    void initializedSubscribesReports();
+    void modeChangeRestarts();
+    void otherRightsAfterReloginRestart();
+    void standbyDeclinedRestarts();
+    void standbyWokenStays();
+    void lostLinkReloginCancelledCloses();
+    void screenshots_data();
+    void screenshots();
+
+private:
+    MainWindow *build(int mode, const QList<int> &rights);
+
+    std::unique_ptr<FakeProcessor> m_fake;
+    std::unique_ptr<FakeChassis> m_chassis;
+    QPointer<MainWindow> m_window;
+};
+
+void tst_MainWindow::initTestCase()
+{
+    ClientStartup::initResources();
+    ProcLinkManage::Timings t;
+    t.heartInterval = 60000;
+    t.commandWait = 500;
+    t.connectWait = 1000;
+    t.receiveWait = 300;
+    ProcLinkManage::getInstance()->setTimings(t);
+}
+
+void tst_MainWindow::init()
+{
+    m_fake = std::make_unique<FakeProcessor>();
+    QVERIFY(m_fake->listen());
+    m_chassis = std::make_unique<FakeChassis>(m_fake.get());
+    m_chassis->fillSplicing(2, 0, 0, 1);
+}
+
+void tst_MainWindow::cleanup()
+{
+    if (m_window) {
+        m_window->close();
+        QTRY_VERIFY(!m_window);
+    }
+    QVERIFY(!MainWindow::isInitialized());
+    ProcLinkManage::getInstance()->closeConnection();
+    QCoreApplication::processEvents();
+    m_chassis.reset();
+    m_fake.reset();
+}
+
+MainWindow *tst_MainWindow::build(int mode, const QList<int> &rights)
+{
+    m_chassis->setDevice(mode, 48);
+    ProcLinkManage *link = ProcLinkManage::getInstance();
+    if (!link->connectTcpServer(m_fake->host(), m_fake->port()) || !link->getDevInfo(true))
+        return nullptr;
+    UserManager::getInstance()->setCurrent(operatorWith(rights));
+    m_window = MainWindow::getInstance();
+    m_fake->clearReceived();
+    return m_window;
+}
+
+void tst_MainWindow::tabs_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QList<int>>("rights");
+    QTest::addColumn<QStringList>("mainTabs");
+    QTest::addColumn<QStringList>("settingTabs");
+
+    const QStringList allSettingsSplicing {"User Management", "Resolution Management", "IPC Management",
+                                           "Backup Management", "NetWork Settings", "Firmware Upgrade", "Reset",
+                                           "Other", "Version"};
+    QStringList allSettingsMatrix = allSettingsSplicing;
+    allSettingsMatrix.insert(2, QStringLiteral("Edid Management"));
+
+    QTest::newRow("only enabled, splicing") << 2 << QList<int> {} << QStringList {"Settings"} << QStringList {"Version"};
+    QTest::newRow("only enabled, matrix") << 1 << QList<int> {} << QStringList {"Settings"} << QStringList {"Version"};
+    QTest::newRow("all, splicing") << 2 << allRights()
+                                   << QStringList {"Programming", "Device", "Configuration", "Peripherals", "Settings"}
+                                   << allSettingsSplicing;
+    QTest::newRow("all, matrix") << 1 << allRights() << QStringList {"Switch", "Device", "Peripherals", "Settings"}
+                                 << allSettingsMatrix;
+    QTest::newRow("configuration needs splicing") << 1 << QList<int> {2} << QStringList {"Settings"}
+                                                  << QStringList {"Version"};
+    QTest::newRow("edid in splicing: none") << 2 << QList<int> {8} << QStringList {"Settings"}
+                                            << QStringList {"Version"};
+    QTest::newRow("flags 1 and 5 unused") << 2 << QList<int> {1, 5} << QStringList {"Settings"}
+                                          << QStringList {"Version"};
+    QTest::newRow("some") << 2 << QList<int> {4, 7, 13} << QStringList {"Device", "Settings"}
+                          << QStringList {"Resolution Management", "Reset", "Version"};
+}
+
+void tst_MainWindow::tabs()
+{
+    QFETCH(int, mode);
+    QFETCH(QList<int>, rights);
+    QFETCH(QStringList, mainTabs);
+    QFETCH(QStringList, settingTabs);
+
+    MainWindow *window = build(mode, rights);
+    QVERIFY(window);
+    QVERIFY(MainWindow::isInitialized());
+    QCOMPARE(window->mainTabWidget()->objectName(), QStringLiteral("tabWidgetMainWindow"));
+    QCOMPARE(window->settingTabWidget()->objectName(), QStringLiteral("tabWidgetSetting"));
+    QCOMPARE(tabTexts(window->mainTabWidget()), mainTabs);
+    QCOMPARE(tabTexts(window->settingTabWidget()), settingTabs);
+    QCOMPARE(window->mainTabWidget()->currentIndex(), 0);
+    QCOMPARE(window->settingTabWidget()->tabPosition(), int(QCanpool::TinyTabWidget::West));
+    QCOMPARE(window->mainTabWidget()->tabPosition(), int(QCanpool::TinyTabWidget::North));
+    QVERIFY(window->testAttribute(Qt::WA_DeleteOnClose));
+    QPointer<UICanvasView> view = window->canvasView();
+    QVERIFY(view);
+    window->close();
+    QTRY_VERIFY(!m_window);
+    QVERIFY(!view);
+}
+
+void tst_MainWindow::initializedSubscribesReports()
+{
+    QVERIFY(build(2, allRights()));
+    emit ProcLinkManage::getInstance()->Initialized();
+    // One event-loop turn later.
+    QCOMPARE(m_fake->count("Subscribe"), 0);
+    QVERIFY(m_fake->waitForCount("Subscribe", 1, 3000));
+    QCOMPARE(m_fake->commands().last(), QByteArray("{Subscribe:1}"));
+}
+
+void tst_MainWindow::modeChangeRestarts()
+{
+    QVERIFY(build(2, allRights()));
+    m_chassis->setDevice(1, 48);
+    QVERIFY(ProcLinkManage::getInstance()->getDevInfo(true));
+    QString warning;
+    ShellTest::whenShown<MessageBoxDialog>([&warning](MessageBoxDialog *box) {
+        warning = box->messageWidget()->ui()->labelMsg->text();
+        box->messageWidget()->ui()->pushButtonOk->click();
+    });
+    QTimer::singleShot(0, qApp, [] { emit ProcLinkManage::getInstance()->syncDeviceMode(); });
+    QCOMPARE(runLoop(), ClientStartup::kRestartCode);
+    QCOMPARE(warning, QStringLiteral("检测到模式变化，软件即将重启！"));
+    QTRY_COMPARE(m_fake->connectionCount(), 0);
+}
+
+void tst_MainWindow::otherRightsAfterReloginRestart()
+{
+    QVERIFY(build(2, {2, 3, 4}));
+    QSignalSpy initialized(ProcLinkManage::getInstance(), &ProcLinkManage::Initialized);
+    QString warning;
+    // The re-login accepts another operator with fewer rights.
+    ShellTest::whenShown<LoginDialog>([&warning](LoginDialog *login) {
+        UserManager::getInstance()->setCurrent(operatorWith({4}));
+        ShellTest::whenShown<MessageBoxDialog>([&warning](MessageBoxDialog *box) {
+            warning = box->messageWidget()->ui()->labelMsg->text();
+            box->messageWidget()->ui()->pushButtonOk->click();
+        });
+        login->accept();
+    });
+    QTimer::singleShot(0, qApp, [] { emit ProcLinkManage::getInstance()->disconnected(); });
+    QCOMPARE(runLoop(), ClientStartup::kRestartCode);
+    QCOMPARE(warning, QStringLiteral("检测到用户权限变化，软件即将重启！"));
+    QCOMPARE(initialized.count(), 1);
+    QVERIFY(m_window);
+}
+
+void tst_MainWindow::standbyDeclinedRestarts()
+{
+    QVERIFY(build(2, allRights()));
+    ShellTest::whenShown<StandbyDialog>(
+        [](StandbyDialog *s) { s->standbyWidget()->ui()->pushButtonCancel->click(); });
+    QTimer::singleShot(0, qApp, [] { emit ProcLinkManage::getInstance()->syncStandby(); });
+    QCOMPARE(runLoop(), ClientStartup::kRestartCode);
+}
+
+void tst_MainWindow::standbyWokenStays()
+{
+    QVERIFY(build(2, allRights()));
+    m_window->show(); // the notice is not the last window when it closes
+    ShellTest::whenShown<StandbyDialog>(
+        [](StandbyDialog *s) { s->standbyWidget()->ui()->pushButtonWakeup->click(); });
+    QTimer::singleShot(0, qApp, [] { emit ProcLinkManage::getInstance()->syncStandby(); });
+    QCOMPARE(runLoop(1500), -1);
+    QCOMPARE(m_fake->count("Dctrl"), 1);
+    QVERIFY(m_window);
+}
+
+void tst_MainWindow::lostLinkReloginCancelledCloses()
+{
+    QVERIFY(build(2, allRights()));
+    m_window->show();
+    QSignalSpy inputs(ProcLinkManage::getInstance(), &ProcLinkManage::inputcardChanged);
+    bool loginShown = false;
+    ShellTest::whenShown<LoginDialog>([&loginShown](LoginDialog *login) {
+        loginShown = true;
+        login->reject();
+    });
+    emit ProcLinkManage::getInstance()->disconnected();
+    // Queued: nothing before the event loop runs.
+    QVERIFY(!loginShown);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window, 5000);
+    QVERIFY(loginShown);
+    QCOMPARE(inputs.count(), 1);
+}
+
+void tst_MainWindow::screenshots_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("splicing") << 2;
+    QTest::newRow("matrix") << 1;
+}
+
+void tst_MainWindow::screenshots()
+{
+    QFETCH(int, mode);
+    ClientStartup::applyStyleSheet(qApp);
+    MainWindow *window = build(mode, allRights());
+    QVERIFY(window);
+    window->resize(1280, 800);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->mainTabWidget()->setCurrentIndex(window->mainTabWidget()->count() - 1);
+    QTest::qWait(50);
+    TestSupport::saveScreenshot(window, QStringLiteral("main_window_%1").arg(mode == 1 ? "matrix" : "splicing"));
+    qApp->setStyleSheet(QString());
+}
+
+QTEST_MAIN(tst_MainWindow)
+#include "tst_MainWindow.moc"
