@@ -24,3 +24,7 @@ tessellon_test(tst_ProcLinkWindows
 tessellon_test(tst_ProcLinkScenes
     SOURCES ${MODEL_TESTS}/tst_ProcLinkScenes.cpp ${MODEL_TESTS}/ModelFixture.h ${MODEL_TESTS}/LinkFixture.h
     LINKS ProcLink FakeProcessor)
+
+tessellon_test(tst_ProcLinkMatrix
+    SOURCES ${MODEL_TESTS}/tst_ProcLinkMatrix.cpp ${MODEL_TESTS}/ModelFixture.h ${MODEL_TESTS}/LinkFixture.h
+    LINKS ProcLink FakeProcessor)

@@ -165,6 +165,11 @@ public:
     // The bytes of one scene file as the processor stores it.
     static QByteArray sceneFileData(const NET_SDK::SCENE_INFO &scene);
 
+    bool switchVideo(int input, const QList<int> &outputs);
+    bool switchVideos(const std::map<int, int> &routing);
+    bool switchVideoOneByOne(const QList<int> &inputs, const QList<int> &outputs);
+    bool setMatrixSplicing(int enable, int rows, int cols);
+
     bool getInitData();
     const NET_SDK::_NET_CFG *getNetCfg(bool force);
     bool getVersionInfo();
