@@ -21,6 +21,7 @@
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -90,6 +91,9 @@ private slots:
     void pathCopyAndPaste();
     void pointData_data();
     void pointData();
+
+    void itemTexts_data();
+    void itemTexts();
 
     void wallScreenshot();
 
@@ -521,6 +525,39 @@ void tst_CanvasCaptionAndDrawing::pointData()
     item->fillJsonInfo(json);
     QCOMPARE(item->points(), points);
     QCOMPARE(UICanvasPathItem::pointDataText(points), item->getStoreJson(0).value("PointData").toString());
+}
+
+void tst_CanvasCaptionAndDrawing::itemTexts_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("context");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("window menu") << "zh_CN" << "UICanvasWindowItem" << "MoveTop" << QStringLiteral("置顶");
+    QTest::newRow("no signal") << "zh_CN" << "UICanvasWindowItem" << "[No Signal]" << QStringLiteral("无信号");
+    QTest::newRow("window group en") << "en_US" << "UICanvasWindowItem" << "Window Attribute" << "Attribute";
+    QTest::newRow("rectangle fill") << "zh_CN" << "UICanvasRectItem" << "Is Fill Color: " << QStringLiteral("是否填充：");
+    QTest::newRow("ellipse fill") << "zh_CN" << "UICanvasEllipseItem" << "Is Fill Color: " << QStringLiteral("填充颜色：");
+    QTest::newRow("rounded zh_HK") << "zh_HK" << "UICanvasRectItem" << "Is Rounded: " << QStringLiteral("圓角：");
+    QTest::newRow("image filter") << "zh_CN" << "UICanvasImageItem" << "Image Files (*.bmp *.png *.jpg)"
+                                  << QStringLiteral("图片文件（*.bmp *.png *.jpg）");
+    QTest::newRow("browse zh_HK untranslated") << "zh_HK" << "UICanvasImageItem" << "Browse" << "Browse";
+}
+
+void tst_CanvasCaptionAndDrawing::itemTexts()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, context);
+    QFETCH(QString, source);
+    QFETCH(QString, text);
+
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral(":/qm/libs_") + language));
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    const QString translated = QCoreApplication::translate(qPrintable(context), qPrintable(source));
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(translated, text);
 }
 
 void tst_CanvasCaptionAndDrawing::wallScreenshot()

@@ -43,4 +43,11 @@
         <translation>Attribute</translation>
     </message>
 </context>
+<context>
+    <name>UICanvasWindowItem</name>
+    <message>
+        <source>Window Attribute</source>
+        <translation>Attribute</translation>
+    </message>
+</context>
 </TS>

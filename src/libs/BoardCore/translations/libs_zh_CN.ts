@@ -43,4 +43,159 @@
         <translation>属性</translation>
     </message>
 </context>
+<context>
+    <name>UICanvasWindowItem</name>
+    <message>
+        <source>Is Fill Color: </source>
+        <translation>是否填充：</translation>
+    </message>
+    <message>
+        <source>Fill Color: </source>
+        <translation>填充颜色：</translation>
+    </message>
+    <message>
+        <source>Window Attribute</source>
+        <translation>属性</translation>
+    </message>
+    <message>
+        <source>[No Signal]</source>
+        <translation>无信号</translation>
+    </message>
+    <message>
+        <source>[InValid Signal]</source>
+        <translation>无效源</translation>
+    </message>
+    <message>
+        <source>No.:</source>
+        <translation>窗口标志：</translation>
+    </message>
+    <message>
+        <source>Layer:</source>
+        <translation>窗口图层：</translation>
+    </message>
+    <message>
+        <source>Pos:</source>
+        <translation>窗口位置：</translation>
+    </message>
+    <message>
+        <source>Size:</source>
+        <translation>窗口大小：</translation>
+    </message>
+    <message>
+        <source>MoveTop</source>
+        <translation>置顶</translation>
+    </message>
+    <message>
+        <source>MoveBottom</source>
+        <translation>置底</translation>
+    </message>
+    <message>
+        <source>Lock</source>
+        <translation>锁定</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>UICanvasRectItem</name>
+    <message>
+        <source>Item Attribute</source>
+        <translation>属性</translation>
+    </message>
+    <message>
+        <source>Is Rounded: </source>
+        <translation>圆角：</translation>
+    </message>
+    <message>
+        <source>Is Fill Color: </source>
+        <translation>是否填充：</translation>
+    </message>
+    <message>
+        <source>Fill Color: </source>
+        <translation>填充颜色：</translation>
+    </message>
+    <message>
+        <source>Show OutLine: </source>
+        <translation>显示轮廓：</translation>
+    </message>
+    <message>
+        <source>OutLine Width: </source>
+        <translation>轮廓宽度：</translation>
+    </message>
+    <message>
+        <source>OutLine Color: </source>
+        <translation>轮廓颜色：</translation>
+    </message>
+</context>
+<context>
+    <name>UICanvasEllipseItem</name>
+    <message>
+        <source>Item Attribute</source>
+        <translation>属性</translation>
+    </message>
+    <message>
+        <source>Is Rounded: </source>
+        <translation>圆角：</translation>
+    </message>
+    <message>
+        <source>Is Fill Color: </source>
+        <translation>填充颜色：</translation>
+    </message>
+    <message>
+        <source>Fill Color: </source>
+        <translation>填充颜色：</translation>
+    </message>
+    <message>
+        <source>Show OutLine: </source>
+        <translation>显示轮廓：</translation>
+    </message>
+    <message>
+        <source>OutLine Width: </source>
+        <translation>轮廓宽度：</translation>
+    </message>
+    <message>
+        <source>OutLine Color: </source>
+        <translation>轮廓颜色：</translation>
+    </message>
+</context>
+<context>
+    <name>UICanvasImageItem</name>
+    <message>
+        <source>Image Attribute</source>
+        <translation>属性</translation>
+    </message>
+    <message>
+        <source>Image Path: </source>
+        <translation>图片路径：</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>浏览</translation>
+    </message>
+    <message>
+        <source>Open Image File</source>
+        <translation>打开图片文件</translation>
+    </message>
+    <message>
+        <source>Image Files (*.bmp *.png *.jpg)</source>
+        <translation>图片文件（*.bmp *.png *.jpg）</translation>
+    </message>
+</context>
+<context>
+    <name>UICanvasPathItem</name>
+    <message>
+        <source>Item Attribute</source>
+        <translation>属性</translation>
+    </message>
+    <message>
+        <source>OutLine Width: </source>
+        <translation>轮廓宽度：</translation>
+    </message>
+    <message>
+        <source>OutLine Color: </source>
+        <translation>轮廓颜色：</translation>
+    </message>
+</context>
 </TS>

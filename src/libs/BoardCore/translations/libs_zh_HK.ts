@@ -43,4 +43,88 @@
         <translation>属性</translation>
     </message>
 </context>
+<context>
+    <name>UICanvasRectItem</name>
+    <message>
+        <source>Item Attribute</source>
+        <translation>属性</translation>
+    </message>
+    <message>
+        <source>Is Rounded: </source>
+        <translation>圓角：</translation>
+    </message>
+    <message>
+        <source>Is Fill Color: </source>
+        <translation>是否填充：</translation>
+    </message>
+    <message>
+        <source>Fill Color: </source>
+        <translation>填充顏色：</translation>
+    </message>
+    <message>
+        <source>Show OutLine: </source>
+        <translation>顯示輪廓：</translation>
+    </message>
+    <message>
+        <source>OutLine Width: </source>
+        <translation>輪廓寬度：</translation>
+    </message>
+    <message>
+        <source>OutLine Color: </source>
+        <translation>輪廓顏色：</translation>
+    </message>
+</context>
+<context>
+    <name>UICanvasEllipseItem</name>
+    <message>
+        <source>Item Attribute</source>
+        <translation>属性</translation>
+    </message>
+    <message>
+        <source>Is Rounded: </source>
+        <translation>圓角：</translation>
+    </message>
+    <message>
+        <source>Is Fill Color: </source>
+        <translation>是否填充：</translation>
+    </message>
+    <message>
+        <source>Fill Color: </source>
+        <translation>填充顏色：</translation>
+    </message>
+    <message>
+        <source>Show OutLine: </source>
+        <translation>顯示輪廓：</translation>
+    </message>
+    <message>
+        <source>OutLine Width: </source>
+        <translation>輪廓寬度：</translation>
+    </message>
+    <message>
+        <source>OutLine Color: </source>
+        <translation>輪廓顏色：</translation>
+    </message>
+</context>
+<context>
+    <name>UICanvasImageItem</name>
+    <message>
+        <source>Image Attribute</source>
+        <translation>属性</translation>
+    </message>
+</context>
+<context>
+    <name>UICanvasPathItem</name>
+    <message>
+        <source>Item Attribute</source>
+        <translation>属性</translation>
+    </message>
+    <message>
+        <source>OutLine Width: </source>
+        <translation>輪廓寬度：</translation>
+    </message>
+    <message>
+        <source>OutLine Color: </source>
+        <translation>輪廓顏色：</translation>
+    </message>
+</context>
 </TS>
