@@ -228,6 +228,8 @@ private slots:
     void corpus();
     void golden_data();
     void golden();
+    void damaged();
+    void craftedBlocks();
 };
 
 void tst_EdidImage::initTestCase()
@@ -431,6 +433,80 @@ void tst_EdidImage::golden()
         return;
     }
     QCOMPARE(dump, readFile(golden));
+}
+
+// Cut, shortened and headerless copies of every sample: refused or taken, never a crash.
+void tst_EdidImage::damaged()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("damaged.bin"));
+    for (const QFileInfo &info : QDir(dataDir()).entryInfoList({QStringLiteral("*.bin")}, QDir::Files, QDir::Name)) {
+        const QByteArray original = readFile(info.absoluteFilePath());
+        const QList<QByteArray> variants{original.left(127), original.left(original.size() - 50), original.mid(1),
+                                          QByteArray(original).replace(0, 1, "\x01"), original.toHex(' ').left(original.size() * 2)};
+        for (int index = 0; index < variants.size(); index++) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(variants[index]);
+            file.close();
+            DisplayClass display;
+            const bool taken = display.Import(path.toUtf8().constData(), true);
+            const bool expected = index == 1 ? variants[1].size() >= 128 : index == 4 ? variants[4].size() >= 3 * 128 : false;
+            QVERIFY2(taken == expected, qPrintable(info.fileName() + QStringLiteral(" variant %1").arg(index)));
+        }
+    }
+}
+
+// Blocks no sample here has in this form, written by the model and read by edid-decode: a
+// VTB-EXT block with a detailed and two standard timings, and a DisplayID 2.0 block with a
+// type VII timing.
+void tst_EdidImage::craftedBlocks()
+{
+    QByteArray base(128, '\0');
+    base.replace(0, 20, QByteArray::fromHex("00ffffffffffff0010ac72400000000001150104"));
+    base[20] = char(0xA5);
+    base[21] = 53;
+    base[22] = 30;
+    base.replace(35, 3, QByteArray::fromHex("000000"));
+    base.replace(38, 16, QByteArray::fromHex("01010101010101010101010101010101"));
+    base.replace(54, 18, QByteArray::fromHex("023a801871382d40582c4500122c2100001e"));
+    base.replace(72, 18, QByteArray::fromHex("000000fc0043524146540a202020202020"));
+    base.append('\x20');
+    base.replace(90, 18, QByteArray::fromHex("000000100000000000000000000000000000"));
+    base.replace(108, 18, QByteArray::fromHex("000000100000000000000000000000000000"));
+    base.truncate(128);
+    base[126] = 2;
+    QByteArray vtb = QByteArray::fromHex("1001 0100 02") + QByteArray::fromHex("011d007251d01e206e285500122c2100001e") + QByteArray::fromHex("d1c0 8180");
+    vtb += QByteArray(128 - vtb.size(), '\0');
+    // DisplayID 2.0, type VII timing 3840x2160 at 60 Hz (533.25 MHz, CVT-RB).
+    QByteArray timing = QByteArray::fromHex("4f2308 00" "ff0e 9f00 2f00 1f00 6f08 3d00 0200 0400");
+    QByteArray did = QByteArray::fromHex("7020 7903 00") + QByteArray::fromHex("220014") + timing;
+    did += QByteArray(128 - did.size(), '\0');
+    const QByteArray image = base + vtb + did;
+    QTemporaryDir dir;
+    const QString in = dir.filePath(QStringLiteral("crafted.bin"));
+    QFile file(in);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(image);
+    file.close();
+    DisplayClass display;
+    QVERIFY(display.Import(in.toUtf8().constData(), true));
+    QCOMPARE(display.ExtensionBlocks().GetCount(), 2);
+    const QString out = dir.filePath(QStringLiteral("out.bin"));
+    QVERIFY(display.Export(out.toUtf8().constData(), 1, "m"));
+    const QByteArray written = readFile(out);
+    QCOMPARE(written.size(), 384);
+    QCOMPARE(written.mid(256, 5), QByteArray::fromHex("7020 7903 00"));
+    const QString decoded = QString::fromLatin1(run({QStringLiteral("-c"), out}));
+    static const QRegularExpression badChecksum(QStringLiteral("(?i)checksum: 0x[0-9a-f]+ \\(should be|invalid checksum"));
+    QVERIFY2(!decoded.contains(badChecksum), qPrintable(decoded));
+    QVERIFY(decoded.contains(QLatin1String("Block 1, Video Timing Extension Block:")));
+    QVERIFY2(decoded.contains(QRegularExpression(QStringLiteral("DTD[^:]*:\\s+1280x720\\s+60\\.0"))), qPrintable(decoded));
+    QVERIFY(decoded.contains(QRegularExpression(QStringLiteral("DMT 0x52:\\s+1920x1080"))));
+    QVERIFY(decoded.contains(QLatin1String("Block 2, DisplayID Extension Block:")));
+    QVERIFY(decoded.contains(QLatin1String("Version: 2.0")));
+    QVERIFY2(decoded.contains(QRegularExpression(QStringLiteral("3840x2160\\s+60\\.0"))), qPrintable(decoded));
+    QVERIFY(decoded.contains(QLatin1String("Display Product Name: 'CRAFT'")));
 }
 
 QTEST_GUILESS_MAIN(tst_EdidImage)
