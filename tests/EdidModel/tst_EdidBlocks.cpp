@@ -69,6 +69,9 @@ private slots:
     void propertiesRangeWrite();
     void propertiesWriteOrder();
     void propertiesIdentity();
+    void propertiesIncludesAndMerge();
+    void extensionText_data();
+    void extensionText();
 
     void ctaTypes_data();
     void ctaTypes();
@@ -371,6 +374,99 @@ void tst_EdidBlocks::propertiesIdentity()
     PropertiesClass v13;
     QVERIFY(v13.Read(bytes(baseBlock(false)), true));
     QVERIFY(!v13.SetYCbCr422(true));
+}
+
+void tst_EdidBlocks::propertiesIncludesAndMerge()
+{
+    // Read without include: found flags set, include flags kept; ResetIncludes takes the found flags.
+    QByteArray block = baseBlock(true);
+    block.replace(54, 18, hex("000000ff0053455249414c0a202020202020"));
+    block.replace(72, 18, hex("000000fd00384c1e5311000a202020202020"));
+    PropertiesClass read;
+    QVERIFY(read.Read(bytes(block), false));
+    QVERIFY(read.GetSerialNumberFound() && read.GetRangeLimitsFound() && !read.GetNameFound());
+    QVERIFY(read.GetIncludeName());
+    QVERIFY(!read.GetIncludeSerialNumber());
+    QVERIFY(read.ResetIncludes());
+    QVERIFY(!read.GetIncludeName());
+    QVERIFY(read.GetIncludeSerialNumber() && read.GetIncludeRangeLimits());
+    QCOMPARE(read.GetExtensions(), 0);
+
+    // A name to be written that the block did not have is dropped by FixIncludes.
+    PropertiesClass fix = read;
+    fix.SetIncludeName(true);
+    fix.SetName("NEW");
+    QVERIFY(fix.FixIncludes(3));
+    QVERIFY(!fix.GetIncludeName());
+    QVERIFY(fix.GetIncludeSerialNumber());
+
+    // Merge: include flags and valid rates come over; texts, identity and found flags do not.
+    PropertiesClass target;
+    QByteArray other = baseBlock(true);
+    other.replace(8, 4, hex("10ac7240"));
+    QVERIFY(target.Read(bytes(other), true));
+    QVERIFY(target.PastePossible(read));
+    QVERIFY(target.CopyPossible(read));
+    QVERIFY(target.Paste(read));
+    QVERIFY(!target.PastePossible(read));
+    QCOMPARE(target.GetMaxPClock(), 170);
+    QVERIFY(target.GetIncludeRangeLimits());
+    char id[16];
+    target.GetDeviceID(id, sizeof(id));
+    QCOMPARE(id, "DEL4072");
+    QVERIFY(!target.GetSerialNumberFound());
+    QVERIFY(target != read);
+    PropertiesClass copy = target;
+    QVERIFY(copy == target);
+    copy.SetIncludeName(!copy.GetIncludeName());
+    QVERIFY(copy != target);
+    // Invalid rates in the source turn the range limits off and keep the rates.
+    PropertiesClass broken = read;
+    broken.SetMaxPClock(15);
+    QVERIFY(target.Paste(broken));
+    QVERIFY(!target.GetIncludeRangeLimits());
+    QCOMPARE(target.GetMaxPClock(), 170);
+    char text[96];
+    QVERIFY(read.GetRangeLimitsText(text, sizeof(text)));
+    QCOMPARE(text, "Range limits: 56-76 Hz, 30-83 kHz, 170 MHz");
+    QVERIFY(read.GetSerialNumberText(text, sizeof(text)));
+    QCOMPARE(text, "Serial number: SERIAL");
+    QVERIFY(!read.GetNameText(text, sizeof(text)));
+    QCOMPARE(read.GetCount(), 2);
+    QVERIFY(PropertiesClass::GetColorDepthText(3, text, sizeof(text)));
+    QCOMPARE(text, "30-bit (10 bpc)");
+    QVERIFY(!PropertiesClass::GetColorDepthText(7, text, sizeof(text)));
+}
+
+void tst_EdidBlocks::extensionText_data()
+{
+    QTest::addColumn<int>("tag");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("default") << 0x00 << "Default extension block";
+    QTest::newRow("cta") << 0x02 << "CTA-861: 0 detailed resolutions, 0 data blocks";
+    QTest::newRow("vtb") << 0x10 << "VTB-EXT: 0 detailed resolutions, 0 standard resolutions";
+    QTest::newRow("edid 2.0") << 0x20 << "EDID 2.0 extension block";
+    QTest::newRow("di-ext") << 0x40 << "DI-EXT: Display Information";
+    QTest::newRow("ls-ext") << 0x50 << "LS-EXT: Localized String";
+    QTest::newRow("dpvl-ext") << 0x60 << "DPVL-EXT: Digital Packet Video Link";
+    QTest::newRow("displayid") << 0x70 << "DisplayID 1.3: 0 data blocks";
+    QTest::newRow("block map") << 0xF0 << "Extension block map";
+    QTest::newRow("other") << 0x81 << "Other extension block (129)";
+}
+
+void tst_EdidBlocks::extensionText()
+{
+    QByteArray block(128, '\0');
+    block[0] = char(FETCHED(int, tag));
+    block[2] = 4;
+    ExtensionBlockClass extension;
+    QVERIFY(extension.Read(bytes(block), 128));
+    char text[128];
+    QVERIFY(extension.GetText(text, sizeof(text)));
+    QCOMPARE(QString::fromLatin1(text), FETCHED(QString, text));
+    QVERIFY(ExtensionBlockClass::GetTypeText(3, text, sizeof(text)));
+    QCOMPARE(text, "DisplayID 2.0");
+    QVERIFY(!ExtensionBlockClass::GetTypeText(5, text, sizeof(text)));
 }
 
 void tst_EdidBlocks::ctaTypes_data()
