@@ -28,3 +28,7 @@ tessellon_test(tst_ProcLinkScenes
 tessellon_test(tst_ProcLinkMatrix
     SOURCES ${MODEL_TESTS}/tst_ProcLinkMatrix.cpp ${MODEL_TESTS}/ModelFixture.h ${MODEL_TESTS}/LinkFixture.h
     LINKS ProcLink FakeProcessor)
+
+tessellon_test(tst_ProcLinkCaptions
+    SOURCES ${MODEL_TESTS}/tst_ProcLinkCaptions.cpp ${MODEL_TESTS}/ModelFixture.h ${MODEL_TESTS}/LinkFixture.h
+    LINKS ProcLink FakeProcessor)

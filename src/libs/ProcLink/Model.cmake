@@ -1,6 +1,7 @@
 # Sources of the cached device model: queries, report parser and login-time fetch.
 set(PROCLINK_MODEL_SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/ModelJson.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/ProcLinkManageCaptions.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ProcLinkManageCards.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ProcLinkManageGroups.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ProcLinkManageInit.cpp

@@ -140,6 +140,14 @@ public:
     NET_SDK::SCREEN_GROUP_INFO getScreenGroupInfo() const;
     NET_SDK::SCREEN_GROUP_INFO getScreenGroupInfo(int index) const;
     NET_SDK::SCREEN_OSD_INFO getScreenOSDInfo(int group);
+    NET_SDK::SCREEN_OSD_INFO getScreenOSDInfo();
+    bool setScreenOSDVisible(bool visible);
+    bool setScreenOSDInfo(const NET_SDK::_SCREEN_OSD_INFO &info, const QString &suffix);
+    bool setImageTransFlag(int kind, int extra, int phase, int width, int height);
+    bool setImageArgs(int piece, int output, int width, int height);
+    bool setImageSnap(const QString &text);
+    bool setScreenBKGFlag(bool on);
+    bool setSW(int output, int source);
     // Wall brightness from the device's 0..255 scale to 0..100.
     static int brightnessFromDevice(int value);
 
