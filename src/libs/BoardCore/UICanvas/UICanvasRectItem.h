@@ -17,7 +17,9 @@ public:
     explicit UICanvasRectItem(QGraphicsItem *parent = nullptr);
     ~UICanvasRectItem() override;
 
-    // Sets the size directly, without the size attributes and without an undo step.
+    // Sets the size directly, without the size attributes and without an undo step. The
+    // QSize form stays the base's (through the attributes).
+    using UICanvasItemBase::setSize;
     void setSize(int width, int height);
 
 protected:

@@ -31,7 +31,9 @@ public:
 
     int type() const override { return Type; }
 
-    // Sets the size directly, without the size attributes and without an undo step.
+    // Sets the size directly, without the size attributes and without an undo step. The
+    // QSize form stays the base's (through the attributes).
+    using UICanvasItemBase::setSize;
     void setSize(int width, int height);
 
     void setScreenMapInfo(const NET_SDK::_SCREEN_MAP_INFO &info);

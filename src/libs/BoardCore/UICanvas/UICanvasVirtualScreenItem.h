@@ -24,7 +24,9 @@ public:
 
     int type() const override { return Type; }
 
-    // Sets the size directly, without the size attributes and without an undo step.
+    // Sets the size directly, without the size attributes and without an undo step. The
+    // QSize form stays the base's (through the attributes).
+    using UICanvasItemBase::setSize;
     void setSize(int width, int height);
 
     void setIndex(int index);
