@@ -539,6 +539,9 @@ void tst_DisplayClass::largeFileRefused()
     DisplayClass display;
     QVERIFY(!display.Import(writeFile(dir, QStringLiteral("big.txt"), big).toUtf8().constData(), true));
     QCOMPARE(display.GetFindingCount(), 1);
+    // Devices are not read: they could feed the line readers without end.
+    QVERIFY(!display.Import("/dev/zero", true));
+    QVERIFY(!display.Import(dir.path().toUtf8().constData(), true));
     // A raw EDID with a large tail is still a raw EDID.
     const QByteArray raw = withChecksums(baseBlock()) + QByteArray(2 << 20, '\0');
     QVERIFY(display.Import(writeFile(dir, QStringLiteral("big.bin"), raw).toUtf8().constData(), true));

@@ -256,10 +256,14 @@ bool DisplayClass::Import(const char *fileName, bool complete)
     if (file == nullptr)
         return false;
     ClearFindings();
-    long fileSize = -1;
-    if (fseek(file, 0, SEEK_END) == 0)
-        fileSize = ftell(file);
-    rewind(file);
+    // Only regular files: a device or pipe could feed the line readers without end.
+    struct stat status;
+    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) {
+        fclose(file);
+        AddFinding("Not a regular file");
+        return false;
+    }
+    const long fileSize = static_cast<long>(status.st_size);
     const bool textAllowed = fileSize >= 0 && fileSize <= MaxTextFileSize;
     DisplayWrite();
     Data[126] = 0;
