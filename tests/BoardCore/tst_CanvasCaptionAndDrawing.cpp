@@ -95,6 +95,7 @@ private slots:
     void itemTexts_data();
     void itemTexts();
 
+    void wallScreenshot_data();
     void wallScreenshot();
 
 private:
@@ -560,27 +561,40 @@ void tst_CanvasCaptionAndDrawing::itemTexts()
     QCOMPARE(translated, text);
 }
 
+void tst_CanvasCaptionAndDrawing::wallScreenshot_data()
+{
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("zoom 0.5") << 0.5 << "canvas_items_wall_8x8_zoom50";
+    QTest::newRow("zoom 0.25") << 0.25 << "canvas_items_wall_8x8_zoom25";
+}
+
 void tst_CanvasCaptionAndDrawing::wallScreenshot()
 {
-    m_view->resize(1000, 600);
-    m_view->setZoom(0.5, 0.5);
-    for (int port = 0; port < 16; ++port) {
+    QFETCH(double, zoom);
+    QFETCH(QString, name);
+
+    // An 8 x 8 wall of 480 x 270 screens.
+    m_view->setSceneSize(3840, 2160);
+    m_view->resize(int(3840 * zoom) + 40, int(2160 * zoom) + 40);
+    m_view->setZoom(zoom, zoom);
+    for (int port = 0; port < 64; ++port) {
         m_ports.addOutput(port, NET_SDK::HDMI);
         m_ports.addInput(port, port % 3 == 0 ? NET_SDK::HDMI_4K60 : NET_SDK::HDMI);
     }
     m_ports.inputs[2].signal = false;
-    for (int row = 0; row < 4; ++row) {
-        for (int column = 0; column < 4; ++column) {
+    for (int row = 0; row < 8; ++row) {
+        for (int column = 0; column < 8; ++column) {
             auto *tile = create<UICanvasScreenItem>(UICanvasItemManager::ScreenNode);
-            const int cell = row * 4 + column;
+            const int cell = row * 8 + column;
             tile->setScreenMapInfo({cell, 0, cell, column * 480, row * 270, 480, 270, 1.0});
             tile->setPos(column * 480, row * 270);
             tile->setSize(480, 270);
         }
     }
-    static_cast<UICanvasScreenItem *>(manager()->getCanvasItem("ScreenNode_5").data())->setResourceLimited(true);
-    const QRect windows[] = {{100, 80, 700, 400}, {960, 100, 640, 360}, {300, 600, 800, 420}};
-    for (int i = 0; i < 3; ++i) {
+    static_cast<UICanvasScreenItem *>(manager()->getCanvasItem("ScreenNode_9").data())->setResourceLimited(true);
+    const QRect windows[] = {{100, 80, 700, 400}, {960, 270, 960, 540}, {300, 700, 800, 420}, {2400, 300, 1000, 700}};
+    for (int i = 0; i < 4; ++i) {
         auto *window = create<UICanvasWindowItem>(UICanvasItemManager::WindowNode);
         NET_SDK::_WINDOW_INFO info;
         info.windowIndex = i;
@@ -602,40 +616,46 @@ void tst_CanvasCaptionAndDrawing::wallScreenshot()
     osd.foreground = Qt::yellow;
     osd.background = QColor(150, 0, 0);
     osd.font = QApplication::font();
-    osd.font.setPointSize(48);
+    osd.font.setPointSize(72);
     osd.font.setUnderline(true);
     osd.x = 1200;
-    osd.y = 900;
-    osd.w = 660;
-    osd.h = 100;
+    osd.y = 1800;
+    osd.w = 1000;
+    osd.h = 150;
     caption->setScreenOSDInfo(osd);
     caption->setZValue(20);
     auto *rect = create<UICanvasRectItem>(UICanvasItemManager::RectNode);
-    rect->setPos(1300, 560);
-    rect->getCurrentNode()->getAttribute("outlineWidth")->setValue(QVariant(6), false);
+    rect->setPos(2500, 1300);
+    rect->setSize(300, 200);
+    rect->getCurrentNode()->getAttribute("outlineWidth")->setValue(QVariant(8), false);
     rect->getCurrentNode()->getAttribute("outlineColor")->setValue(QVariant(QColor(Qt::cyan)), false);
     rect->setZValue(20);
     auto *ellipse = create<UICanvasEllipseItem>(UICanvasItemManager::EllipseNode);
-    ellipse->setPos(1500, 560);
-    ellipse->setSize(200, 120);
+    ellipse->setPos(2900, 1300);
+    ellipse->setSize(400, 240);
     ellipse->getCurrentNode()->getAttribute("bFillColor")->setValue(QVariant(true), false);
     ellipse->setZValue(20);
     auto *path = create<UICanvasPathItem>(UICanvasItemManager::PathNode);
     path->setPos(0, 0);
-    path->setStartPos(QPointF(1300, 760));
-    path->addPoint(QPointF(1400, 820));
-    path->addPoint(QPointF(1500, 740));
-    path->addPoint(QPointF(1700, 840));
+    path->setStartPos(QPointF(2500, 1700));
+    path->addPoint(QPointF(2700, 1820));
+    path->addPoint(QPointF(2900, 1660));
+    path->addPoint(QPointF(3300, 1860));
     path->endDrawPos();
-    path->getCurrentNode()->getAttribute("outlineWidth")->setValue(QVariant(8), false);
+    path->getCurrentNode()->getAttribute("outlineWidth")->setValue(QVariant(12), false);
     path->getCurrentNode()->getAttribute("outlineColor")->setValue(QVariant(QColor(Qt::green)), false);
     path->setZValue(20);
 
-    // One selected window shows its buttons, frame and handle.
+    // The second window is being dragged: selected, with its buttons and the guides along
+    // the screen edges it lines up with.
     manager()->setSelectedNodes({QStringLiteral("WindowNode_1")});
-    m_view->centerOn(960, 540);
+    auto *dragged = static_cast<UICanvasWindowItem *>(manager()->getCanvasItem("WindowNode_1").data());
+    dragged->setItemOperator(UICanvasItemBase::OperatorMove);
+    QVERIFY(countGreenish(renderScene(scene()), QRect(958, 0, 5, 2160)) > 100);
+    m_view->centerOn(1920, 1080);
     QCoreApplication::processEvents();
-    const QString file = TestSupport::saveScreenshot(m_view, QStringLiteral("canvas_items_wall"));
+    const QString file = TestSupport::saveScreenshot(m_view, name);
+    dragged->setItemOperator(UICanvasItemBase::OperatorIdle);
     QVERIFY(!file.isEmpty());
     QVERIFY(QFile::exists(file));
 }
