@@ -32,3 +32,7 @@ tessellon_test(tst_ProcLinkMatrix
 tessellon_test(tst_ProcLinkCaptions
     SOURCES ${MODEL_TESTS}/tst_ProcLinkCaptions.cpp ${MODEL_TESTS}/ModelFixture.h ${MODEL_TESTS}/LinkFixture.h
     LINKS ProcLink FakeProcessor)
+
+tessellon_test(tst_ProcLinkGroups
+    SOURCES ${MODEL_TESTS}/tst_ProcLinkGroups.cpp ${MODEL_TESTS}/ModelFixture.h ${MODEL_TESTS}/LinkFixture.h
+    LINKS ProcLink FakeProcessor)

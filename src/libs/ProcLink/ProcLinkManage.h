@@ -52,6 +52,8 @@ public:
         int cardRereadDelay = 1000;  // re-read of a card whose type a card event changed
         int cardAnnounceDelay = 1300; // announce of the sides a card event listed
         int perItemWait = 300;       // added per window of a scene load, per scene of a clear
+        int groupClearPause = 600;   // applying a group: after its old cells are cleared
+        int groupCellPause = 200;    // applying a group: after its cells are sent
     };
 
     // Bytes a device may announce for one reply or payload.
@@ -140,6 +142,16 @@ public:
     NET_SDK::SCREEN_GROUP_INFO getScreenGroupInfo() const;
     NET_SDK::SCREEN_GROUP_INFO getScreenGroupInfo(int index) const;
     NET_SDK::SCREEN_OSD_INFO getScreenOSDInfo(int group);
+    bool setCurrentGroupIndex(int index);
+    bool clearWindow();
+    bool setCurrentGroupSplitLayout(int layout);
+    bool setScreenGroupInfo(const NET_SDK::_SCREEN_GROUP_INFO &info);
+    bool deleteScreenGroup(int index);
+    bool reNameScreenGroup(int index, const QString &name);
+    int getFreeIndex() const;
+    int getMaxGroupCount() const;
+    // Removes the background tiles of one group ("<group>_<screen>_<port>.jpg") from a folder.
+    static void removeDownloadedTiles(const QString &folder, int group);
     NET_SDK::SCREEN_OSD_INFO getScreenOSDInfo();
     bool setScreenOSDVisible(bool visible);
     bool setScreenOSDInfo(const NET_SDK::_SCREEN_OSD_INFO &info, const QString &suffix);
@@ -261,6 +273,9 @@ private:
     void connectBoardLink();
     // One command line (CR LF added) with a reply wanted; the ordinary wait unless given.
     bool sendCommand(const QString &command, int timeoutMs = -1);
+    // Clears a group's background and caption on an advanced control card.
+    bool clearGroupPictures(int index);
+    void storeClearedCaption(int index);
     // Report handlers (ReportParser.cpp).
     void parsingEcho(const QString &word, const QStringList &para, const QString &paraText);
     void applyCardSide(const QJsonArray &cards, bool input);

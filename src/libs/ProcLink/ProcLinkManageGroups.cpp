@@ -2,13 +2,20 @@
 
 #include "ProcLinkManage.h"
 
+#include "Helper.h"
+#include "HisiCommunication.h"
 #include "ModelJson.h"
 #include "ProcLinkLog.h"
+#include "ResolutionManager.h"
+#include "VirtualScreenManager.h"
+
+#include <QDir>
 
 #include <QFont>
 #include <QJsonArray>
 
 #include <cmath>
+#include <vector>
 
 using namespace ModelJson;
 
@@ -188,4 +195,240 @@ NET_SDK::SCREEN_OSD_INFO ProcLinkManage::getScreenOSDInfo(int group)
     if (getScreenOSD(false) && m_mapScreenOSD.contains(group))
         return m_mapScreenOSD.value(group);
     return osd;
+}
+
+bool ProcLinkManage::setCurrentGroupIndex(int index)
+{
+    if (index == m_nCurrentGroup)
+        return true;
+    if (!sendCommand(QStringLiteral("{Sx:%1}").arg(index + 1)))
+        return false;
+    m_nCurrentGroup = index;
+    return true;
+}
+
+bool ProcLinkManage::clearWindow()
+{
+    if (!sendCommand(QStringLiteral("{Wclear:%1}").arg(m_nCurrentGroup + 1)))
+        return false;
+    for (auto it = m_setWindow.begin(); it != m_setWindow.end();) {
+        if (it->screenGroup == m_nCurrentGroup)
+            it = m_setWindow.erase(it);
+        else
+            ++it;
+    }
+    return true;
+}
+
+bool ProcLinkManage::setCurrentGroupSplitLayout(int layout)
+{
+    NET_SDK::_SCREEN_GROUP_INFO group = getScreenGroupInfo();
+    if (group.mode == layout)
+        return true;
+    if (!sendCommand(QStringLiteral("{Smode:%1,%2}").arg(group.index + 1).arg(layout)))
+        return false;
+    group.mode = layout;
+    m_setScreenGroup.erase(group);
+    m_setScreenGroup.insert(group);
+    return true;
+}
+
+void ProcLinkManage::removeDownloadedTiles(const QString &folder, int group)
+{
+    QDir dir(folder);
+    if (!dir.exists())
+        return;
+    // The group number is followed by "_": the tiles of group 1 are not those of group 10.
+    const QString prefix = QString::number(group) + QLatin1Char('_');
+    const QStringList entries = dir.entryList(QDir::Files | QDir::NoDotAndDotDot);
+    for (const QString &name : entries) {
+        if (name.startsWith(prefix))
+            dir.remove(name);
+    }
+}
+
+void ProcLinkManage::storeClearedCaption(int index)
+{
+    NET_SDK::_SCREEN_OSD_INFO osd = m_mapScreenOSD.value(index, NET_SDK::_SCREEN_OSD_INFO());
+    osd.uploadFlag = false;
+    osd.visible = false;
+    m_mapScreenOSD.insert(index, osd);
+}
+
+bool ProcLinkManage::clearGroupPictures(int index)
+{
+    if (!sendCommand(QStringLiteral("{Oimgflag:%1,0,0}").arg(index + 1)))
+        return false;
+    if (m_bTcp && !HisiCommunication::getInstance()->deleteBKG(index))
+        return false;
+    removeDownloadedTiles(HisiCommunication::getInstance()->getTemporaryDir() + QStringLiteral("/BKG/download"), index);
+    if (m_bTcp && !HisiCommunication::getInstance()->deleteOSD(index))
+        return false;
+    return true;
+}
+
+bool ProcLinkManage::setScreenGroupInfo(const NET_SDK::_SCREEN_GROUP_INFO &info)
+{
+    NET_SDK::_SCREEN_GROUP_INFO group = info;
+    const int g = group.index + 1;
+    if (!setCurrentGroupIndex(group.index) || !clearWindow())
+        return false;
+    if (isAdvanceCtrlCard()) {
+        if (!clearGroupPictures(group.index))
+            return false;
+        if (setScreenOSDVisible(false))
+            m_mapScreenOSD.remove(group.index);
+    }
+    if (!sendCommand(QStringLiteral("{Screat:%1,%2}").arg(g).arg(group.enabled ? 1 : 0)))
+        return false;
+    if (!sendCommand(QStringLiteral("{Sprop:%1,%2,%3,%4,%5,%6,%7,%8}")
+                         .arg(g)
+                         .arg(group.row)
+                         .arg(group.col)
+                         .arg(group.subRow)
+                         .arg(group.subCol)
+                         .arg(group.hspacing)
+                         .arg(group.vspacing)
+                         .arg(group.type + 1)))
+        return false;
+    if (!sendCommand(QStringLiteral("{Sclear:%1}").arg(g)))
+        return false;
+    Helper::Sleep2(m_timings.groupClearPause);
+
+    for (auto it = group.cells.begin(); it != group.cells.end();) {
+        const bool valid = it->index >= 0 && it->screenGroup >= 0 && it->outch >= 0
+                           && NET_SDK::isCardPresent(getOutputCardPortInfo(it->outch).type);
+        it = valid ? std::next(it) : group.cells.erase(it);
+    }
+    if (group.cells.empty()) {
+        if (!sendCommand(QStringLiteral("{Srect:%1,0,0,0,0,0,0}").arg(g)))
+            return false;
+    } else {
+        QString command;
+        int i = 0;
+        const int count = int(group.cells.size());
+        for (const NET_SDK::_SCREEN_MAP_INFO &cell : group.cells) {
+            if (i % 12 == 0)
+                command = QStringLiteral("{Srect:%1").arg(g);
+            command += QStringLiteral(",%1,%2,%3,%4,%5,%6,%7")
+                           .arg(cell.index + 1)
+                           .arg(cell.outch + 1)
+                           .arg(cell.x)
+                           .arg(cell.y)
+                           .arg(cell.w)
+                           .arg(cell.h)
+                           .arg(static_cast<int>(cell.spacing * 100));
+            if ((i + 1) % 12 == 0 || i + 1 == count) {
+                if (!sendCommand(command + QLatin1Char('}')))
+                    return false;
+            }
+            ++i;
+        }
+    }
+    Helper::Sleep2(m_timings.groupCellPause);
+
+    if (!group.name.isEmpty()) {
+        if (!isCommandText(group.name)
+            || !sendCommand(QStringLiteral("{Rename:1,%1,%2}").arg(g).arg(group.name)))
+            return false;
+    }
+    const NET_SDK::RESOLUTION_INFO res = ResolutionManager::getInstance()->item(group.res);
+    QStringList values;
+    for (const int v : {res.index, res.HActive, res.HTotal, res.HBack, res.HFront, res.HSync, res.HPolarity,
+                        res.VActive, res.VTotal, res.VBack, res.VFront, res.VSync, res.VPolarity, res.Fps,
+                        res.DClock, res.MClock})
+        values << QString::number(v);
+    if (!sendCommand(QStringLiteral("{Sres:%1,%2}").arg(g).arg(values.join(QLatin1Char(',')))))
+        return false;
+
+    std::set<int> before;
+    for (const NET_SDK::_SCREEN_MAP_INFO &cell : getScreenGroupInfo(group.index).cells)
+        before.insert(cell.outch);
+    m_setScreenGroup.erase(group);
+    group.bkgValid = false;
+    m_setScreenGroup.insert(group);
+    std::set<int> outputs;
+    for (const NET_SDK::_SCREEN_MAP_INFO &cell : group.cells)
+        outputs.insert(cell.outch);
+    std::vector<NET_SDK::_CARD_PORT_INFO> ports(m_setOutputPort.begin(), m_setOutputPort.end());
+    for (NET_SDK::_CARD_PORT_INFO &port : ports) {
+        if (!NET_SDK::isCardPresent(port.type))
+            continue;
+        if (outputs.count(port.index))
+            port.screenGroup = group.index;
+        else if (before.count(port.index))
+            port.screenGroup = -1; // a screen of the group before, not any more
+    }
+    m_setOutputPort = std::set<NET_SDK::_CARD_PORT_INFO>(ports.begin(), ports.end());
+
+    if (isAdvanceCtrlCard()) {
+        if (!sendCommand(QStringLiteral("{Oimgflag:%1,0,0}").arg(g)))
+            return false;
+        if (setScreenOSDVisible(false))
+            storeClearedCaption(group.index);
+    }
+    for (auto it = m_setWindow.begin(); it != m_setWindow.end();)
+        it = it->screenGroup == group.index ? m_setWindow.erase(it) : std::next(it);
+    setCurrentGroupSplitLayout(0);
+    VirtualScreenManager::getInstance()->setWindows(std::set<NET_SDK::WINDOW_INFO>());
+    return true;
+}
+
+bool ProcLinkManage::deleteScreenGroup(int index)
+{
+    const int g = index + 1;
+    if (isAdvanceCtrlCard()) {
+        if (!clearWindow() || !clearGroupPictures(index))
+            return false;
+        if (setScreenOSDVisible(false))
+            storeClearedCaption(index);
+    }
+    if (!sendCommand(QStringLiteral("{Screat:%1,0}").arg(g)) || !sendCommand(QStringLiteral("{Sclear:%1}").arg(g))
+        || !sendCommand(QStringLiteral("{Srect:%1,0,0,0,0,0,0}").arg(g)))
+        return false;
+    const NET_SDK::_SCREEN_GROUP_INFO group = getScreenGroupInfo(index);
+    if (group.index >= 0) {
+        m_setScreenGroup.erase(group);
+        for (const NET_SDK::_SCREEN_MAP_INFO &cell : group.cells) {
+            NET_SDK::_CARD_PORT_INFO port = getOutputCardPortInfo(cell.outch);
+            if (NET_SDK::isCardPresent(port.type)) {
+                port.screenGroup = -1;
+                m_setOutputPort.erase(port);
+                m_setOutputPort.insert(port);
+            }
+        }
+    }
+    return true;
+}
+
+bool ProcLinkManage::reNameScreenGroup(int index, const QString &name)
+{
+    if (!isCommandText(name))
+        return false;
+    if (!sendCommand(QStringLiteral("{Rename:1,%1,%2}").arg(index + 1).arg(name)))
+        return false;
+    NET_SDK::_SCREEN_GROUP_INFO group = getScreenGroupInfo(index);
+    group.index = index;
+    group.name = name;
+    m_setScreenGroup.erase(group);
+    m_setScreenGroup.insert(group);
+    return true;
+}
+
+int ProcLinkManage::getFreeIndex() const
+{
+    if (int(m_setScreenGroup.size()) == getMaxGroupCount())
+        return -1;
+    int free = 0;
+    for (const NET_SDK::_SCREEN_GROUP_INFO &group : m_setScreenGroup) {
+        if (group.index != free)
+            break;
+        ++free;
+    }
+    return free;
+}
+
+int ProcLinkManage::getMaxGroupCount() const
+{
+    return int(m_setOutputCard.size());
 }
