@@ -1,0 +1,117 @@
+// Start-up benchmark of the Client shell.
+//  1. Process start to the login dialog on screen, side by side with a bare Qt Widgets program
+//     that shows one dialog (goal: within 1.5x); medians of several runs, offscreen.
+//  2. Resident memory after a full login to the fake processor's simulated chassis.
+#include "FakeChassis.h"
+#include "FakeFileStore.h"
+#include "FakeProcessor.h"
+#include "LoginDialog.h"
+#include "ProcLinkManage.h"
+#include "ResolutionManager.h"
+#include "ShellResources.h"
+#include "UserManager.h"
+#include "ui_LoginDialog.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int kRuns = 9;
+
+double medianStartMs(const QString &program, const QString &workDir)
+{
+    QList<double> times;
+    for (int i = 0; i < kRuns; ++i) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), workDir + QStringLiteral("/config"));
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(workDir);
+        QElapsedTimer timer;
+        timer.start();
+        process.start(program, QStringList());
+        if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+            std::printf("  %s failed: %s\n", qPrintable(program), process.readAllStandardError().constData());
+            return -1;
+        }
+        times << timer.nsecsElapsed() / 1e6;
+    }
+    std::sort(times.begin(), times.end());
+    return times.at(kRuns / 2);
+}
+
+long rssKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir dir;
+    qputenv("XDG_CONFIG_HOME", (dir.path() + QStringLiteral("/config")).toLocal8Bit());
+    QApplication app(argc, argv);
+    const QString bin = QCoreApplication::applicationDirPath();
+
+    std::printf("Start-up to the login dialog shown (median of %d runs, offscreen):\n", kRuns);
+    const double bare = medianStartMs(bin + QStringLiteral("/bench_bare_dialog"), dir.path());
+    const double client = medianStartMs(bin + QStringLiteral("/bench_client_startup"), dir.path());
+    std::printf("  bare Qt dialog   %8.1f ms\n  Client start-up  %8.1f ms\n  ratio            %8.2fx (goal 1.5x)\n",
+                bare, client, bare > 0 ? client / bare : 0.0);
+
+    // A full login to the simulated chassis.
+    initShellResources();
+    const long before = rssKiB();
+    FakeProcessor fake;
+    if (!fake.listen())
+        return 1;
+    FakeChassis chassis(&fake);
+    chassis.fillSplicing(4, 4, 4, 4);
+    FakeFileStore files(&fake);
+    NET_SDK::USER_INFO user;
+    user.index = 0;
+    user.name = QStringLiteral("qovet");
+    user.password = QStringLiteral("917");
+    files.setContent(QStringLiteral("User.dat"), UserManager::serialize({user}));
+    {
+        QSettings s(QStringLiteral("zq"), QStringLiteral("Tessellon"));
+        s.setValue(QStringLiteral("Communicate/CommunicateType"), false);
+        s.setValue(QStringLiteral("Communicate/IP"), fake.host());
+        s.setValue(QStringLiteral("Communicate/Port"), fake.port());
+    }
+    QDir::setCurrent(dir.path());
+    LoginDialog login;
+    login.loginWidget()->ui()->lineEditPassword->setText(QStringLiteral("917"));
+    login.show();
+    QElapsedTimer timer;
+    timer.start();
+    login.loginWidget()->ui()->pushButtonOk->click();
+    const qint64 loginMs = timer.elapsed();
+    const long after = rssKiB();
+    std::printf("Login to the simulated chassis: %s in %lld ms (of which 2000 ms the disconnect pause)\n",
+                login.result() == QDialog::Accepted ? "accepted" : "FAILED", static_cast<long long>(loginMs));
+    std::printf("  resident memory before %ld KiB, after login %ld KiB\n", before, after);
+    ProcLinkManage::getInstance()->closeConnection();
+    return login.result() == QDialog::Accepted ? 0 : 1;
+}
