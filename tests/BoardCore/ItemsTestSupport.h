@@ -2,6 +2,17 @@
 
 #include "CanvasTestSupport.h"
 
+#include "UICanvasEllipseItem.h"
+#include "UICanvasItemManager.h"
+#include "UICanvasPathItem.h"
+#include "UICanvasRectItem.h"
+#include "UICanvasScreenItem.h"
+#include "UICanvasTextItem.h"
+#include "UICanvasWindowItem.h"
+
+#include "NDAttributeBase.h"
+#include "NDNodeBase.h"
+
 #include <QApplication>
 #include <QColor>
 #include <QGraphicsScene>
@@ -207,6 +218,94 @@ inline QList<MenuEntry> contextMenu(QGraphicsScene *scene, const QPointF &at, co
     return entries;
 }
 
+template<typename T>
+T *make(UICanvasItemManager *manager, UICanvasItemManager::CanvasItemType type)
+{
+    auto *item = static_cast<T *>(manager->createCanvasItem(type, QString(), true).data());
+    item->setSelected(false);
+    return item;
+}
+
+// An 8 x 8 wall of 480 x 270 screens (the canvas must be 3840 x 2160) with windows, a limited
+// screen, a caption and drawing items; the second window is selected and being dragged, so
+// that its buttons and guides show. Returns that window.
+inline UICanvasWindowItem *buildWall(UICanvasItemManager *manager, CanvasTest::Ports &ports)
+{
+    for (int port = 0; port < 64; ++port) {
+        ports.addOutput(port, NET_SDK::HDMI);
+        ports.addInput(port, port % 3 == 0 ? NET_SDK::HDMI_4K60 : NET_SDK::HDMI);
+    }
+    ports.inputs[2].signal = false;
+    for (int row = 0; row < 8; ++row) {
+        for (int column = 0; column < 8; ++column) {
+            auto *tile = make<UICanvasScreenItem>(manager, UICanvasItemManager::ScreenNode);
+            const int cell = row * 8 + column;
+            tile->setScreenMapInfo({cell, 0, cell, column * 480, row * 270, 480, 270, 1.0});
+            tile->setPos(column * 480, row * 270);
+            tile->setSize(480, 270);
+        }
+    }
+    static_cast<UICanvasScreenItem *>(manager->getCanvasItem("ScreenNode_9").data())->setResourceLimited(true);
+    const QRect windows[] = {{100, 80, 700, 400}, {960, 270, 960, 540}, {300, 700, 800, 420}, {2400, 300, 1000, 700}};
+    for (int i = 0; i < 4; ++i) {
+        auto *window = make<UICanvasWindowItem>(manager, UICanvasItemManager::WindowNode);
+        NET_SDK::_WINDOW_INFO info;
+        info.windowIndex = i;
+        info.source = i;
+        info.cropIndex = i == 1 ? 0 : -1;
+        info.x = windows[i].x();
+        info.y = windows[i].y();
+        info.w = windows[i].width();
+        info.h = windows[i].height();
+        window->setWindowInfo(info);
+        window->setPos(windows[i].topLeft());
+        window->setSize(windows[i].size());
+        window->setZValue(i + 2);
+    }
+    auto *caption = make<UICanvasTextItem>(manager, UICanvasItemManager::TextNode);
+    NET_SDK::_SCREEN_OSD_INFO osd;
+    osd.content = QStringLiteral("欢迎光临 Tessellon");
+    osd.transparent = false;
+    osd.foreground = Qt::yellow;
+    osd.background = QColor(150, 0, 0);
+    osd.font = QApplication::font();
+    osd.font.setPointSize(72);
+    osd.font.setUnderline(true);
+    osd.x = 1200;
+    osd.y = 1800;
+    osd.w = 1000;
+    osd.h = 150;
+    caption->setScreenOSDInfo(osd);
+    caption->setZValue(20);
+    auto *rect = make<UICanvasRectItem>(manager, UICanvasItemManager::RectNode);
+    rect->setPos(2500, 1300);
+    rect->setSize(300, 200);
+    rect->getCurrentNode()->getAttribute("outlineWidth")->setValue(QVariant(8), false);
+    rect->getCurrentNode()->getAttribute("outlineColor")->setValue(QVariant(QColor(Qt::cyan)), false);
+    rect->setZValue(20);
+    auto *ellipse = make<UICanvasEllipseItem>(manager, UICanvasItemManager::EllipseNode);
+    ellipse->setPos(2900, 1300);
+    ellipse->setSize(400, 240);
+    ellipse->getCurrentNode()->getAttribute("bFillColor")->setValue(QVariant(true), false);
+    ellipse->setZValue(20);
+    auto *path = make<UICanvasPathItem>(manager, UICanvasItemManager::PathNode);
+    path->setPos(0, 0);
+    path->setStartPos(QPointF(2500, 1700));
+    path->addPoint(QPointF(2700, 1820));
+    path->addPoint(QPointF(2900, 1660));
+    path->addPoint(QPointF(3300, 1860));
+    path->endDrawPos();
+    path->getCurrentNode()->getAttribute("outlineWidth")->setValue(QVariant(12), false);
+    path->getCurrentNode()->getAttribute("outlineColor")->setValue(QVariant(QColor(Qt::green)), false);
+    path->setZValue(20);
+
+    manager->setSelectedNodes({QStringLiteral("WindowNode_1")});
+    auto *dragged = static_cast<UICanvasWindowItem *>(manager->getCanvasItem("WindowNode_1").data());
+    dragged->setItemOperator(UICanvasItemBase::OperatorMove);
+    return dragged;
+}
+
 } // namespace ItemsTest
+
 
 Q_DECLARE_METATYPE(ItemsTest::Row)
