@@ -36,3 +36,7 @@ tessellon_test(tst_ProcLinkCaptions
 tessellon_test(tst_ProcLinkGroups
     SOURCES ${MODEL_TESTS}/tst_ProcLinkGroups.cpp ${MODEL_TESTS}/ModelFixture.h ${MODEL_TESTS}/LinkFixture.h
     LINKS ProcLink FakeProcessor)
+
+tessellon_test(tst_ProcLinkPorts
+    SOURCES ${MODEL_TESTS}/tst_ProcLinkPorts.cpp ${MODEL_TESTS}/ModelFixture.h ${MODEL_TESTS}/LinkFixture.h
+    LINKS ProcLink FakeProcessor)

@@ -6,6 +6,7 @@ set(PROCLINK_MODEL_SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/ProcLinkManageGroups.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ProcLinkManageInit.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ProcLinkManageMatrix.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ProcLinkManagePorts.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ProcLinkManageScenes.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ProcLinkManageWindows.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ReportParser.cpp

@@ -117,6 +117,17 @@ public:
     NET_SDK::CARD_PORT_INFO getOutputCardPortInfo(int port) const;
     bool updateOutputCardInfo(int card);
     void parsingInputCardPortData(const QString &reply);
+    bool reNameCardPort(const NET_SDK::_CARD_PORT_INFO &port, const QString &name);
+    bool setOutputCardVideoMode(const NET_SDK::_CARD_PORT_INFO &port);
+    bool getResolution(int port);
+    bool setOSDPara(const NET_SDK::_CARD_PORT_INFO &port);
+    bool setInputCardOSDVisable(int port, bool visible);
+    bool deleteClip(int port, int clip);
+    bool addClip(int port, const NET_SDK::_INPUTCARD_CLIP_INFO &clip);
+    bool setInputAudioMute(int port, int type, const NET_SDK::_CARD_AUDIO_INFO &audio);
+    bool setInputAudioVolume(int port, int type, const NET_SDK::_CARD_AUDIO_INFO &audio);
+    bool setOutputAudioMute(int port, int type, const NET_SDK::_CARD_AUDIO_INFO &audio);
+    bool setOutputAudioVolume(int port, int type, const NET_SDK::_CARD_AUDIO_INFO &audio);
     void parsingOutputCardPortData(const QString &reply);
 
     const std::set<NET_SDK::_WINDOW_INFO> &getWindowInfoListAll(bool force);
@@ -276,6 +287,7 @@ private:
     // Clears a group's background and caption on an advanced control card.
     bool clearGroupPictures(int index);
     void storeClearedCaption(int index);
+    bool setAudio(const char *word, bool input, int port, int type, const NET_SDK::_CARD_AUDIO_INFO &audio, bool gain);
     // Report handlers (ReportParser.cpp).
     void parsingEcho(const QString &word, const QStringList &para, const QString &paraText);
     void applyCardSide(const QJsonArray &cards, bool input);
