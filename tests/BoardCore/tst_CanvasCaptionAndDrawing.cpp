@@ -17,6 +17,8 @@
 #include "NDNodeBase.h"
 #include "Screenshot.h"
 
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -86,6 +88,7 @@ private slots:
     void roundedKeepsSquare();
     void ellipsePaint();
     void pictureItem();
+    void browseDialog();
     void pathRecording();
     void pathJsonRoundTrip();
     void pathCopyAndPaste();
@@ -433,6 +436,46 @@ void tst_CanvasCaptionAndDrawing::pictureItem()
     QCOMPARE(item->size(), QSize(400, 300));
     QVERIFY(item->image().isNull());
     QVERIFY(near(pixel(renderScene(scene()), 300, 250), kCanvas));
+}
+
+void tst_CanvasCaptionAndDrawing::browseDialog()
+{
+    auto *item = create<UICanvasImageItem>(UICanvasItemManager::ImageNode);
+    auto *attribute = static_cast<NDStringAttribute *>(item->getCurrentNode()->getAttribute("imagePath"));
+    const NDStringAttribute::ButtonFunction browse = attribute->getButtonFunction();
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString file = m_dir.filePath("chosen.png");
+    QVERIFY(picture.save(file));
+
+    // Answers the file dialog once it is up: picks `choose`, or cancels when it is empty.
+    auto answer = [](const QString &choose) {
+        auto *timer = new QTimer;
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, [timer, choose]() {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            timer->stop();
+            timer->deleteLater();
+            if (choose.isEmpty()) {
+                dialog->reject();
+            } else {
+                dialog->selectFile(choose);
+                QMetaObject::invokeMethod(dialog, "accept");
+            }
+        });
+        timer->start();
+    };
+
+    QString path = QStringLiteral("kept.png");
+    answer(QString());
+    QVERIFY(!browse(path));
+    QCOMPARE(path, QStringLiteral("kept.png"));
+
+    answer(file);
+    QVERIFY(browse(path));
+    QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("chosen.png"));
 }
 
 void tst_CanvasCaptionAndDrawing::pathRecording()
