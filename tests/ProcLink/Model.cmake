@@ -40,3 +40,7 @@ tessellon_test(tst_ProcLinkGroups
 tessellon_test(tst_ProcLinkPorts
     SOURCES ${MODEL_TESTS}/tst_ProcLinkPorts.cpp ${MODEL_TESTS}/ModelFixture.h ${MODEL_TESTS}/LinkFixture.h
     LINKS ProcLink FakeProcessor)
+
+tessellon_test(tst_ProcLinkDeviceSettings
+    SOURCES ${MODEL_TESTS}/tst_ProcLinkDeviceSettings.cpp ${MODEL_TESTS}/ModelFixture.h ${MODEL_TESTS}/LinkFixture.h
+    LINKS ProcLink FakeProcessor)

@@ -3,6 +3,7 @@ set(PROCLINK_MODEL_SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/ModelJson.h
     ${CMAKE_CURRENT_SOURCE_DIR}/ProcLinkManageCaptions.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ProcLinkManageCards.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ProcLinkManageDevice.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ProcLinkManageGroups.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ProcLinkManageInit.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ProcLinkManageMatrix.cpp

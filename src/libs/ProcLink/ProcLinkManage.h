@@ -196,6 +196,29 @@ public:
     // The bytes of one scene file as the processor stores it.
     static QByteArray sceneFileData(const NET_SDK::SCENE_INFO &scene);
 
+    bool setFanSpeed(NET_SDK::_FAN_SPEED speed);
+    int fanSpeed() const;
+    bool setBrightness(int group, int value);
+    int brightness(int group) const;
+    // Wall brightness from 0..100 to the device's 0..255 scale.
+    static int brightnessToDevice(int value);
+    bool setPreview(const QList<int> &inputs);
+    int getExctrlBaudRate() const;
+    bool setExctrlBaudRate(int rate);
+    bool sendDataEx(const QByteArray &data, int rate);
+    bool sendEcho(const QString &text);
+    bool setDeviceMode(int mode);
+    bool setDeviceStatus(int status);
+    bool setOutputStatus(int port, int closed);
+    bool setOutputResolution(int port, int index);
+    bool setResolutionCustom(const NET_SDK::RESOLUTION_INFO &r);
+    bool getOutputEdid(int port, QByteArray &edid);
+    bool setInputEdid(int port, int number);
+    bool setInputEdidLearn(int port, int output);
+    bool setLcdText(int line, const QString &text);
+    bool setCustomEdidName(int slot, const QString &name);
+    bool setIpCardNetCfg(int port, QString address, bool send);
+
     bool switchVideo(int input, const QList<int> &outputs);
     bool switchVideos(const std::map<int, int> &routing);
     bool switchVideoOneByOne(const QList<int> &inputs, const QList<int> &outputs);

@@ -257,12 +257,24 @@ FakeResponse FakeChassis::answer(const FakeRequest &request)
     if (request.raw) {
         // One piece of a file write; the next piece is announced until the file is complete.
         QMutexLocker locker(&m_mutex);
+        if (m_rawIsExctrl) {
+            m_rawIsExctrl = false;
+            return FakeResponse::send(ok);
+        }
         m_pendingBytes += request.line;
         FakeResponse response = FakeResponse::send(ok);
         if (m_pendingBytes.size() >= m_pendingSize)
             m_files.insert(m_pendingName, m_pendingBytes);
         else
             response.rawFollows = qMin(1024, m_pendingSize - m_pendingBytes.size());
+        return response;
+    }
+    if (request.word == "SetExctrl") {
+        QMutexLocker locker(&m_mutex);
+        m_log.append(request.line);
+        FakeResponse response = FakeResponse::send(FakeProcessor::echo(request.line));
+        response.rawFollows = num(request.params, 2);
+        m_rawIsExctrl = response.rawFollows > 0;
         return response;
     }
     if (request.word == "File" && request.params.value(0) == "W") {

@@ -131,4 +131,5 @@ private:
     QString m_pendingName;
     int m_pendingSize = 0;
     QByteArray m_pendingBytes;
+    bool m_rawIsExctrl = false; // the next raw piece is pass-through data, not a file piece
 };
