@@ -6,6 +6,7 @@
 #include "LoginDialog.h"
 #include "MessageBoxDialog.h"
 #include "ProcLinkManage.h"
+#include "ShellResources.h"
 #include "SkinDialog.h"
 #include "StandbyDialog.h"
 #include "Theme.h"
@@ -102,6 +103,7 @@ void MainWindow::initData()
 
 void MainWindow::initUi()
 {
+    initShellResources();
     setWindowTitle(tr("Tessellon"));
     setWindowIcon(QIcon(QStringLiteral(":/logo")));
     setMouseTracking(true);

@@ -183,6 +183,10 @@ void tst_MainWindow::tabs()
     QCOMPARE(tabTexts(window->mainTabWidget()), mainTabs);
     QCOMPARE(tabTexts(window->settingTabWidget()), settingTabs);
     QCOMPARE(window->mainTabWidget()->currentIndex(), 0);
+    for (QCanpool::TinyTabWidget *tabs : {window->mainTabWidget(), window->settingTabWidget()})
+        for (int i = 0; i < tabs->count(); ++i)
+            QVERIFY2(!tabs->tabIcon(i).isNull(), qPrintable(tabs->tabText(i)));
+    QVERIFY(!window->windowIcon().isNull());
     QCOMPARE(window->settingTabWidget()->tabPosition(), int(QCanpool::TinyTabWidget::West));
     QCOMPARE(window->mainTabWidget()->tabPosition(), int(QCanpool::TinyTabWidget::North));
     QVERIFY(window->testAttribute(Qt::WA_DeleteOnClose));
