@@ -125,16 +125,19 @@ void prepare(QApplication *app)
     applyStyleSheet(app);
 }
 
+void showMainWindow(QtSingleApplication *app)
+{
+    MainWindow *window = MainWindow::getInstance();
+    app->setActivationWindow(window, true);
+    emit ProcLinkManage::getInstance()->Initialized();
+    window->show();
+}
+
 int run(QtSingleApplication *app)
 {
     auto login = std::make_unique<LoginDialog>(nullptr);
     login->setModal(true);
-    QObject::connect(login.get(), &QDialog::accepted, app, [app] {
-        MainWindow *window = MainWindow::getInstance();
-        app->setActivationWindow(window, true);
-        emit ProcLinkManage::getInstance()->Initialized();
-        window->show();
-    });
+    QObject::connect(login.get(), &QDialog::accepted, app, [app] { showMainWindow(app); });
     app->setActivationWindow(login.get(), true);
     login->show();
     const int code = app->exec();

@@ -32,6 +32,10 @@ void initResources();
 // skin, theme and StyleKit colours, catalogues, style sheet.
 void prepare(QApplication *app);
 
+// After the first login: creates the main window, makes it the window a second start raises,
+// announces the finished login on the link and shows the window.
+void showMainWindow(QtSingleApplication *app);
+
 // Shows the login dialog, runs the event loop and, for the restart code, starts a new Client.
 int run(QtSingleApplication *app);
 

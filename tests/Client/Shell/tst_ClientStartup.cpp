@@ -3,12 +3,16 @@
 // path (guard released before the new process starts, no arguments) with a probe program.
 #include "ClientStartup.h"
 #include "LogHandler.h"
+#include "MainWindow.h"
+#include "ProcLinkManage.h"
 #include "Theme.h"
 
 #include <CustomStyleConfig.h>
 #include <QtSingleApplication.h>
 
 #include <QDir>
+#include <QPointer>
+#include <QSignalSpy>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -44,6 +48,7 @@ private slots:
     void missingStyleSheet();
     void prepare_data();
     void prepare();
+    void mainWindowAfterLogin();
     void finishKeepsOtherCodes_data();
     void finishKeepsOtherCodes();
     void restartStartsOneFreshProcess();
@@ -175,6 +180,22 @@ void tst_ClientStartup::prepare()
     const QFileInfoList logs = QDir(QStringLiteral("log")).entryInfoList({QStringLiteral("*.log")}, QDir::Files);
     QVERIFY(!logs.isEmpty());
     m_app->setStyleSheet(QString());
+}
+
+void tst_ClientStartup::mainWindowAfterLogin()
+{
+    QSignalSpy initialized(ProcLinkManage::getInstance(), &ProcLinkManage::Initialized);
+    QVERIFY(!MainWindow::isInitialized());
+    ClientStartup::showMainWindow(m_app);
+    QPointer<MainWindow> window = MainWindow::getInstance();
+    QVERIFY(MainWindow::isInitialized());
+    QCOMPARE(m_app->activationWindow(), window.data());
+    QCOMPARE(initialized.count(), 1);
+    QVERIFY(window->isVisible());
+    // Closing it ends the Client's window: it deletes itself.
+    window->close();
+    QTRY_VERIFY(!window);
+    QVERIFY(!MainWindow::isInitialized());
 }
 
 void tst_ClientStartup::finishKeepsOtherCodes_data()

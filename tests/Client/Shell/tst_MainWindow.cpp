@@ -83,6 +83,7 @@ private slots:
     void standbyDeclinedRestarts();
     void standbyWokenStays();
     void lostLinkReloginCancelledCloses();
+    void pollingLocksPages();
     void screenshots_data();
     void screenshots();
 
@@ -281,6 +282,42 @@ void tst_MainWindow::lostLinkReloginCancelledCloses()
     QTRY_VERIFY_WITH_TIMEOUT(!m_window, 5000);
     QVERIFY(loginShown);
     QCOMPARE(inputs.count(), 1);
+}
+
+void tst_MainWindow::pollingLocksPages()
+{
+    FakeChassis::Group group;
+    group.index = 0;
+    group.name = QStringLiteral("Wall 1");
+    group.row = 1;
+    group.col = 1;
+    group.cells = {FakeChassis::Cell {}};
+    group.polling = true;
+    m_chassis->setGroup(group);
+    MainWindow *window = build(2, allRights());
+    QVERIFY(window);
+    ProcLinkManage *link = ProcLinkManage::getInstance();
+    QVERIFY(link->getInitData());
+    QVERIFY(link->isPollingScene());
+
+    emit link->pollingStatus(0, true);
+    QVERIFY(!window->settingTabWidget()->isEnabled());
+    QWidget *device = window->findChild<QWidget *>(QStringLiteral("DeviceWindow"));
+    QWidget *peripherals = window->findChild<QWidget *>(QStringLiteral("PeripheralsWidget"));
+    QWidget *programming = window->findChild<QWidget *>(QStringLiteral("EditWindow"));
+    QVERIFY(device && peripherals && programming);
+    QVERIFY(!device->isEnabled());
+    QVERIFY(!peripherals->isEnabled());
+    QVERIFY(programming->isEnabled());
+
+    group.polling = false;
+    m_chassis->setGroup(group);
+    QVERIFY(link->getInitData());
+    QVERIFY(!link->isPollingScene());
+    emit link->pollingStatus(0, false);
+    QVERIFY(window->settingTabWidget()->isEnabled());
+    QVERIFY(device->isEnabled());
+    QVERIFY(peripherals->isEnabled());
 }
 
 void tst_MainWindow::screenshots_data()
