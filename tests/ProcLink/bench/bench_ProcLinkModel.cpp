@@ -1,0 +1,175 @@
+// The cached model's speed (run by hand, not by ctest):
+//  1. Report parser throughput: window move reports through ProcLinkManage::parsingData
+//     (with the cache update) side by side with a bare QJsonDocument::fromJson of the same
+//     lines; goal: within 3x of the bare parse.
+//  2. The login-time fetch of a large chassis (80 inputs, 80 outputs, 8 groups, 128 scenes
+//     of 16 windows, 1000 windows) against the fake at 0 ms: total time and the longest
+//     stretch without event processing, and the same command sequence replayed by a bare
+//     socket client; goal: within 1.3x of the bare client.
+
+#include "FakeChassis.h"
+#include "FakeProcessor.h"
+#include "ProcLinkManage.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int kReports = 20000;
+
+QStringList reportLines()
+{
+    QStringList lines;
+    for (int i = 0; i < kReports; ++i) {
+        const int window = i % 125;
+        const QByteArray command = "{Wmove:1," + QByteArray::number(window * 4 + 1) + "," + QByteArray::number(i % 1000)
+                                   + ",20,300,200}";
+        lines << QString::fromUtf8(FakeProcessor::echo(command)).trimmed();
+    }
+    return lines;
+}
+
+double parserRun(ProcLinkManage *link, const QStringList &lines)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (const QString &line : lines)
+        link->parsingData(line);
+    return timer.nsecsElapsed() / 1e6;
+}
+
+double bareParseRun(const QStringList &lines)
+{
+    QElapsedTimer timer;
+    timer.start();
+    int keys = 0;
+    for (const QString &line : lines)
+        keys += QJsonDocument::fromJson(line.toUtf8()).object().size();
+    if (keys == 0)
+        std::fprintf(stderr, "nothing parsed\n");
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// Sends each command and reads until its own reply line (and any raw bytes it announces).
+double bareReplay(quint16 port, const QList<QByteArray> &commands)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+    if (!socket.waitForConnected(3000))
+        return -1;
+    QElapsedTimer timer;
+    timer.start();
+    for (const QByteArray &command : commands) {
+        const QByteArray line = command + "\r\n";
+        socket.write(line);
+        socket.waitForBytesWritten(3000);
+        QByteArray buffer;
+        int from = 0;
+        bool done = false;
+        qint64 need = -1;
+        while (!done) {
+            if (!socket.bytesAvailable() && !socket.waitForReadyRead(3000))
+                return -1;
+            buffer += socket.readAll();
+            while (need < 0) {
+                const int eol = buffer.indexOf("\r\n", from);
+                if (eol < 0)
+                    break;
+                const QJsonObject object = QJsonDocument::fromJson(buffer.mid(from, eol - from)).object();
+                from = eol + 2;
+                if (object.value(QLatin1String("data")).toString() == QString::fromUtf8(line)
+                    || (object.contains(QLatin1String("success")) && !object.contains(QLatin1String("data")))) {
+                    need = from + static_cast<qint64>(object.value(QLatin1String("filelen")).toDouble());
+                }
+            }
+            done = need >= 0 && buffer.size() >= need;
+        }
+    }
+    return timer.nsecsElapsed() / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("tessellon.proclink.debug=false\ntessellon.proclink.warning=false"));
+
+    FakeProcessor fake;
+    if (!fake.listen())
+        return 1;
+    FakeChassis chassis(&fake);
+    chassis.setDevice(2, 96); // 80 x 80
+    chassis.fillSplicing(8, 16, 16, 125);
+    ProcLinkManage *link = ProcLinkManage::getInstance();
+    if (!link->connectTcpServer(fake.host(), fake.port()))
+        return 1;
+    link->setAutoHeart(false);
+    if (!link->getDevInfo(true))
+        return 1;
+
+    // 2. Login-time fetch, with a 0 ms timer that notes the longest gap between its turns.
+    double fetchBest = 1e300;
+    qint64 stallWorst = 0;
+    QList<QByteArray> sequence;
+    for (int round = 0; round < 3; ++round) {
+        link->closeConnection();
+        link->connectTcpServer(fake.host(), fake.port());
+        link->getDevInfo(true);
+        fake.clearReceived();
+        QElapsedTimer gap;
+        qint64 longest = 0;
+        QTimer tick;
+        tick.setInterval(0);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            longest = std::max(longest, gap.elapsed());
+            gap.restart();
+        });
+        tick.start();
+        gap.start();
+        QElapsedTimer timer;
+        timer.start();
+        if (!link->getInitData()) {
+            std::fprintf(stderr, "fetch failed\n");
+            return 1;
+        }
+        fetchBest = std::min(fetchBest, timer.nsecsElapsed() / 1e6);
+        longest = std::max(longest, gap.elapsed());
+        tick.stop();
+        stallWorst = std::max(stallWorst, longest);
+        sequence = fake.commands();
+    }
+    double bareBest = 1e300;
+    for (int round = 0; round < 3; ++round)
+        bareBest = std::min(bareBest, bareReplay(fake.port(), sequence));
+    std::printf("login-time fetch: %d commands, %zu windows, %zu scenes, best of 3\n", int(sequence.size()),
+                link->getWindowInfoListAll(false).size(), link->getSceneInfoListAll(false).size());
+    std::printf("  getInitData               %8.1f ms  (longest stall %lld ms)\n", fetchBest, static_cast<long long>(stallWorst));
+    std::printf("  bare QTcpSocket replay    %8.1f ms\n", bareBest);
+    std::printf("  ratio link/bare           %8.2fx  (goal <= 1.30x)\n\n", fetchBest / bareBest);
+
+    // 1. Report parser throughput on the fetched cache.
+    const QStringList lines = reportLines();
+    parserRun(link, lines);
+    bareParseRun(lines);
+    double parseBest = 1e300;
+    double bareParseBest = 1e300;
+    for (int round = 0; round < 5; ++round) {
+        parseBest = std::min(parseBest, parserRun(link, lines));
+        bareParseBest = std::min(bareParseBest, bareParseRun(lines));
+    }
+    std::printf("window reports: %d, best of 5\n", kReports);
+    std::printf("  parsingData               %8.1f ms  (%.0f reports/s)\n", parseBest, kReports / parseBest * 1000);
+    std::printf("  QJsonDocument::fromJson   %8.1f ms  (%.0f lines/s)\n", bareParseBest, kReports / bareParseBest * 1000);
+    std::printf("  ratio parser/bare         %8.2fx  (goal <= 3.00x)\n", parseBest / bareParseBest);
+    return 0;
+}
