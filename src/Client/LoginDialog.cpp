@@ -126,12 +126,11 @@ void LoginWidget::cleanFolders()
     }
 }
 
-bool LoginWidget::fail(const QString &text, bool closeLink)
+void LoginWidget::fail(const QString &text, bool closeLink, int line, const char *function)
 {
     if (closeLink)
         ProcLinkManage::getInstance()->closeConnection();
-    MessageBoxDialog::error(this, text, __FILE__, __LINE__, "void LoginWidget::on_pushButtonOk_clicked()");
-    return false;
+    MessageBoxDialog::error(this, text, __FILE__, line, function);
 }
 
 void LoginWidget::sendDisconnect(const QString &address, quint16 port)
@@ -175,12 +174,12 @@ void LoginWidget::on_pushButtonOk_clicked()
     const QString name = m_ui->lineEditUsername->text().trimmed();
     const QString password = m_ui->lineEditPassword->text().trimmed();
     if (name.isEmpty()) {
-        fail(tr("User name cannot be empty!"), false);
+        fail(tr("User name cannot be empty!"), false, __LINE__, Q_FUNC_INFO);
         m_ui->lineEditUsername->setFocus();
         return;
     }
     if (password.isEmpty()) {
-        fail(tr("Password cannot be empty!"), false);
+        fail(tr("Password cannot be empty!"), false, __LINE__, Q_FUNC_INFO);
         m_ui->lineEditPassword->setFocus();
         return;
     }
@@ -189,7 +188,7 @@ void LoginWidget::on_pushButtonOk_clicked()
     QSettings settings {QString::fromLatin1(kOrganization), QString::fromLatin1(kApplication)};
     settings.beginGroup(QStringLiteral("Communicate"));
     if (!settings.contains(QStringLiteral("CommunicateType"))) {
-        fail(tr("请先设置通讯方式！"), false);
+        fail(tr("请先设置通讯方式！"), false, __LINE__, Q_FUNC_INFO);
         return;
     }
 
@@ -202,7 +201,7 @@ void LoginWidget::on_pushButtonOk_clicked()
     if (serial) {
         const QString port = settings.value(QStringLiteral("SerialPort"), QString()).toString();
         if (!link->openSerialPort(port)) {
-            fail(tr("打开串口失败！"), false);
+            fail(tr("打开串口失败！"), false, __LINE__, Q_FUNC_INFO);
             return;
         }
     } else {
@@ -210,12 +209,12 @@ void LoginWidget::on_pushButtonOk_clicked()
         const int port = settings.value(QStringLiteral("Port"), 5000).toInt();
         // Nothing goes out to an address or port the settings do not hold in valid form.
         if (!Helper::isIP(address) || port < 1 || port > 65535) {
-            fail(tr("IP地址不正确！"), false);
+            fail(tr("IP地址不正确！"), false, __LINE__, Q_FUNC_INFO);
             return;
         }
         sendDisconnect(address, quint16(port));
         if (!link->connectTcpServer(address, quint16(port))) {
-            fail(tr("连接失败！"), true);
+            fail(tr("连接失败！"), true, __LINE__, Q_FUNC_INFO);
             return;
         }
     }
@@ -223,13 +222,13 @@ void LoginWidget::on_pushButtonOk_clicked()
     pump();
 
     if (!link->getNetCfg(true)) {
-        fail(tr("获取数据失败！"), true);
+        fail(tr("获取数据失败！"), true, __LINE__, Q_FUNC_INFO);
         return;
     }
     pump();
     NET_SDK::PDEV_INFO dev = link->getDevInfo(true);
     if (!dev) {
-        fail(tr("获取数据失败！"), true);
+        fail(tr("获取数据失败！"), true, __LINE__, Q_FUNC_INFO);
         return;
     }
     if (dev->standby != 0) {
@@ -251,7 +250,7 @@ void LoginWidget::on_pushButtonOk_clicked()
         // read that failed otherwise must not overwrite the accounts it holds.
         if (users->lastLoadStatus() != DeviceListStatus::NoFile
             || !users->addUser(account(defaultUserName(), defaultPassword(), 0), true)) {
-            fail(tr("获取数据失败！"), true);
+            fail(tr("获取数据失败！"), true, __LINE__, Q_FUNC_INFO);
             return;
         }
     }
@@ -260,13 +259,13 @@ void LoginWidget::on_pushButtonOk_clicked()
     if (!resolutions->loadData()) {
         pump();
         if (resolutions->lastLoadStatus() != DeviceListStatus::NoFile || !resolutions->import()) {
-            fail(tr("获取数据失败！"), true);
+            fail(tr("获取数据失败！"), true, __LINE__, Q_FUNC_INFO);
             return;
         }
     }
     pump();
     if (!users->verify(candidate)) {
-        fail(tr("用户名或密码错误！"), true);
+        fail(tr("用户名或密码错误！"), true, __LINE__, Q_FUNC_INFO);
         return;
     }
     qDebug() << "登录成功！";
@@ -274,7 +273,7 @@ void LoginWidget::on_pushButtonOk_clicked()
     qDebug() << "初始化数据开始！";
     pump();
     if (!link->getInitData()) {
-        fail(tr("初始化数据失败！"), true);
+        fail(tr("初始化数据失败！"), true, __LINE__, Q_FUNC_INFO);
         return;
     }
     if (!serial && link->isAdvanceCtrlCard()) {

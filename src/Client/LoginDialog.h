@@ -48,7 +48,8 @@ private slots:
 
 private:
     void cleanFolders();
-    bool fail(const QString &text, bool closeLink);
+    // Closes the link when asked, then the error box with the caller's line and function.
+    void fail(const QString &text, bool closeLink, int line, const char *function);
     void sendDisconnect(const QString &address, quint16 port);
     void remember();
 

@@ -84,6 +84,7 @@ private slots:
     void standbyWokenStays();
     void lostLinkReloginCancelledCloses();
     void pollingLocksPages();
+    void lostLinkReloginSameOperatorStays();
     void screenshots_data();
     void screenshots();
 
@@ -318,6 +319,36 @@ void tst_MainWindow::pollingLocksPages()
     QVERIFY(window->settingTabWidget()->isEnabled());
     QVERIFY(device->isEnabled());
     QVERIFY(peripherals->isEnabled());
+}
+
+void tst_MainWindow::lostLinkReloginSameOperatorStays()
+{
+    QVERIFY(build(2, {3, 4}));
+    m_window->show();
+    ProcLinkManage *link = ProcLinkManage::getInstance();
+    QSignalSpy initialized(link, &ProcLinkManage::Initialized);
+    QSignalSpy inputs(link, &ProcLinkManage::inputcardChanged);
+    QSignalSpy outputs(link, &ProcLinkManage::outputcardChanged);
+    bool boxShown = false;
+    const quint16 port = m_fake->port();
+    ShellTest::whenShown<LoginDialog>([link, port, &boxShown](LoginDialog *login) {
+        // The same operator logs in again over a new link.
+        link->connectTcpServer(QStringLiteral("127.0.0.1"), port);
+        ShellTest::whenShown<MessageBoxDialog>([&boxShown](MessageBoxDialog *box) {
+            boxShown = true;
+            box->reject();
+        }, 500);
+        login->accept();
+    });
+    emit link->disconnected();
+    QTRY_COMPARE_WITH_TIMEOUT(initialized.count(), 1, 5000);
+    QCOMPARE(inputs.count(), 2);
+    QCOMPARE(outputs.count(), 2);
+    QVERIFY(m_fake->waitForCount("Subscribe", 1, 3000));
+    QTest::qWait(600);
+    QVERIFY(!boxShown);
+    QVERIFY(m_window);
+    QVERIFY(m_window->isVisible());
 }
 
 void tst_MainWindow::screenshots_data()
