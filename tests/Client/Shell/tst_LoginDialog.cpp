@@ -4,6 +4,8 @@
 // be read, the settings checks, remembering the user. Each network login pays the 2000 ms
 // pause once.
 #include "ClientStartup.h"
+#include "CommunicateSettingDialog.h"
+#include "HisiCommunication.h"
 #include "Dialogs.h"
 #include "FakeChassis.h"
 #include "FakeFileStore.h"
@@ -69,6 +71,8 @@ private slots:
 
     void form();
     void rememberedUserFillsForm();
+    void setOpensConnectionSettings();
+    void staleBoardFilesRemoved();
     void refusedBeforeAnyTraffic_data();
     void refusedBeforeAnyTraffic();
     void fullLoginSplicing();
@@ -209,6 +213,34 @@ void tst_LoginDialog::rememberedUserFillsForm()
     QCOMPARE(ui->lineEditUsername->text(), QStringLiteral("admin2"));
     QCOMPARE(ui->lineEditPassword->text(), QStringLiteral("s3cret"));
     PasswordStore::clear();
+}
+
+void tst_LoginDialog::setOpensConnectionSettings()
+{
+    LoginDialog dialog;
+    dialog.show();
+    QWidget *parent = nullptr;
+    ShellTest::whenShown<CommunicateSettingDialog>([&parent](CommunicateSettingDialog *settings) {
+        parent = settings->parentWidget();
+        settings->reject();
+    });
+    dialog.loginWidget()->ui()->pushButtonSet->click();
+    QCOMPARE(parent, dialog.loginWidget());
+    QVERIFY(!store().contains(QStringLiteral("Communicate/CommunicateType")));
+}
+
+void tst_LoginDialog::staleBoardFilesRemoved()
+{
+    const QString temp = HisiCommunication::getInstance()->getTemporaryDir();
+    QVERIFY(QDir().mkpath(temp + QStringLiteral("/BKG/download")));
+    QDir().rmdir(temp + QStringLiteral("/BKG/temp"));
+    QFile stale(temp + QStringLiteral("/BKG/download/old.jpg"));
+    QVERIFY(stale.open(QIODevice::WriteOnly));
+    stale.close();
+    LoginDialog dialog;
+    QTRY_VERIFY(!QFile::exists(stale.fileName()));
+    QVERIFY(QDir(temp + QStringLiteral("/BKG/download")).exists());
+    QTRY_VERIFY(QDir(temp + QStringLiteral("/BKG/temp")).exists());
 }
 
 void tst_LoginDialog::refusedBeforeAnyTraffic_data()
