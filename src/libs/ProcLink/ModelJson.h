@@ -62,9 +62,26 @@ inline QList<QJsonObject> objects(const QString &text)
     return result;
 }
 
+// The same on the reply bytes (up to their first NUL), without a detour through UTF-16.
 inline QList<QJsonObject> objects(const QByteArray &reply)
 {
-    return objects(replyText(reply));
+    QList<QJsonObject> result;
+    const int nul = reply.indexOf('\0');
+    const int end = nul < 0 ? reply.size() : nul;
+    int from = 0;
+    while (from <= end) {
+        int eol = reply.indexOf("\r\n", from);
+        if (eol < 0 || eol > end)
+            eol = end;
+        const QByteArray line = QByteArray::fromRawData(reply.constData() + from, eol - from).trimmed();
+        if (!line.isEmpty()) {
+            const QJsonDocument doc = QJsonDocument::fromJson(line);
+            if (doc.isObject())
+                result.append(doc.object());
+        }
+        from = eol + 2;
+    }
+    return result;
 }
 
 // "Rgb(r,g,b)": numbers that cannot be scanned count as 0; the low 8 bits of each are used.

@@ -103,11 +103,11 @@ void replace(std::set<T> &set, const T &record)
 }
 
 // Shared reader of "Incards" (input) and "Outcards" (output) reply lines.
-void parsePorts(const QString &reply, bool input, std::set<NET_SDK::_CARD_SLOT_INFO> &cards,
+void parsePorts(const QList<QJsonObject> &lines, bool input, std::set<NET_SDK::_CARD_SLOT_INFO> &cards,
                 std::set<NET_SDK::_CARD_PORT_INFO> &ports)
 {
     const char *member = input ? "Incards" : "Outcards";
-    for (const QJsonObject &object : objects(reply)) {
+    for (const QJsonObject &object : lines) {
         if (!present(object, member))
             continue;
         const QJsonArray array = object.value(QLatin1String(member)).toArray();
@@ -167,7 +167,7 @@ std::set<NET_SDK::_CARD_PORT_INFO> ProcLinkManage::getInputCardPortList(bool for
         m_setInputPort.clear();
         if (!ok)
             return m_setInputPort;
-        parsingInputCardPortData(replyText(reply));
+        parsePorts(objects(reply), true, m_setInputCard, m_setInputPort);
         m_bInputLoaded = true;
     }
     return m_setInputPort;
@@ -206,7 +206,7 @@ bool ProcLinkManage::updateInputCardInfo(int card)
     const QByteArray command = QStringLiteral("{Qinprop:%1}\r\n").arg(card + 1).toUtf8();
     if (!sendData(command, true, reply, m_timings.commandWait))
         return false;
-    parsingInputCardPortData(replyText(reply));
+    parsePorts(objects(reply), true, m_setInputCard, m_setInputPort);
     return true;
 }
 
@@ -225,7 +225,7 @@ std::set<NET_SDK::_CARD_PORT_INFO> ProcLinkManage::getOutputCardPortList(bool fo
         m_setOutputPort.clear();
         if (!ok)
             return m_setOutputPort;
-        parsingOutputCardPortData(replyText(reply));
+        parsePorts(objects(reply), false, m_setOutputCard, m_setOutputPort);
         m_bOutputLoaded = true;
     }
     return m_setOutputPort;
@@ -266,16 +266,16 @@ bool ProcLinkManage::updateOutputCardInfo(int card)
     const QByteArray command = QStringLiteral("{Qoutprop:%1}\r\n").arg(card + 1).toUtf8();
     if (!sendData(command, true, reply, m_timings.commandWait))
         return false;
-    parsingOutputCardPortData(replyText(reply));
+    parsePorts(objects(reply), false, m_setOutputCard, m_setOutputPort);
     return true;
 }
 
 void ProcLinkManage::parsingInputCardPortData(const QString &reply)
 {
-    parsePorts(reply, true, m_setInputCard, m_setInputPort);
+    parsePorts(objects(reply), true, m_setInputCard, m_setInputPort);
 }
 
 void ProcLinkManage::parsingOutputCardPortData(const QString &reply)
 {
-    parsePorts(reply, false, m_setOutputCard, m_setOutputPort);
+    parsePorts(objects(reply), false, m_setOutputCard, m_setOutputPort);
 }

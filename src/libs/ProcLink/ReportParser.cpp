@@ -30,7 +30,7 @@ public:
             return 0;
         }
         bool good = false;
-        const int value = m_para.at(i).trimmed().toInt(&good);
+        const int value = m_para.at(i).toInt(&good); // surrounding blanks are allowed
         if (!good)
             m_ok = false;
         return value;
