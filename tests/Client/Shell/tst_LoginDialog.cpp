@@ -27,7 +27,9 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QProcess>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QUdpSocket>
 #include <QtTest>
 
@@ -85,6 +87,8 @@ private slots:
     void unreadableResolutionsAbort();
     void standbyDeclinedAndWoken();
     void notRememberedClears();
+    void serialLoginWithoutBoardLink();
+    void serialPortMissing();
 
 private:
     // Runs the login with these texts; returns the error box text (empty when none).
@@ -465,6 +469,54 @@ void tst_LoginDialog::notRememberedClears()
     QCOMPARE(s.value(QStringLiteral("User/name")).toString(), QString());
     QCOMPARE(s.value(QStringLiteral("User/pwd")).toString(), QString());
     QVERIFY(PasswordStore::load().isEmpty());
+}
+
+void tst_LoginDialog::serialLoginWithoutBoardLink()
+{
+    QTemporaryDir dir;
+    const QString linkEnd = dir.filePath(QStringLiteral("link"));
+    const QString fakeEnd = dir.filePath(QStringLiteral("fake"));
+    QProcess socat;
+    socat.start(QStringLiteral("socat"), {QStringLiteral("pty,raw,echo=0,link=%1").arg(linkEnd),
+                                          QStringLiteral("pty,raw,echo=0,link=%1").arg(fakeEnd)});
+    QVERIFY(socat.waitForStarted(3000));
+    QTRY_VERIFY(QFileInfo::exists(linkEnd) && QFileInfo::exists(fakeEnd));
+    QVERIFY(m_fake->attachSerial(fakeEnd));
+    m_chassis->setAdvanced(true);
+    {
+        QSettings s = store();
+        s.setValue(QStringLiteral("Communicate/CommunicateType"), true);
+        s.setValue(QStringLiteral("Communicate/SerialPort"), linkEnd);
+    }
+    LogCapture log;
+    LoginDialog dialog;
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(login(dialog, QStringLiteral("qovet"), QStringLiteral("917")), QString());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    // No disconnect datagram, no pause, no board link.
+    QVERIFY(timer.elapsed() < LoginWidget::kDisconnectPauseMs);
+    QVERIFY(!m_udp.hasPendingDatagrams());
+    QVERIFY(!ProcLinkManage::getInstance()->m_bTcp);
+    QVERIFY(ProcLinkManage::getInstance()->isAdvanceCtrlCard());
+    QVERIFY(!HisiCommunication::getInstance()->isLogin());
+    QVERIFY(!log.contains(QStringLiteral("获取视频流失败！")));
+    ProcLinkManage::getInstance()->closeConnection();
+    socat.terminate();
+    socat.waitForFinished(3000);
+}
+
+void tst_LoginDialog::serialPortMissing()
+{
+    {
+        QSettings s = store();
+        s.setValue(QStringLiteral("Communicate/CommunicateType"), true);
+        s.setValue(QStringLiteral("Communicate/SerialPort"), QStringLiteral("/nonexistent/ttyX"));
+    }
+    LoginDialog dialog;
+    QCOMPARE(login(dialog, QStringLiteral("qovet"), QStringLiteral("917")), QStringLiteral("打开串口失败！"));
+    QVERIFY(dialog.isVisible());
+    QVERIFY(!m_udp.hasPendingDatagrams());
 }
 
 QTEST_MAIN(tst_LoginDialog)
