@@ -24,6 +24,7 @@ private slots:
     void deleteGroup();
     void renameAndFreeIndex();
     void downloadedTilesOfOneGroup();
+    void advancedCardStopsWithoutTheBoardLink();
 
 private:
     void start(int type);
@@ -204,6 +205,23 @@ void tst_ProcLinkGroups::downloadedTilesOfOneGroup()
     ProcLinkManage::removeDownloadedTiles(dir.path(), 1);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"10_0_2.jpg", "11_3_1.jpg", "2_0_0.jpg"}));
     ProcLinkManage::removeDownloadedTiles(dir.filePath("missing"), 1); // no folder: nothing happens
+}
+
+// An advanced control card clears the group's pictures on the media board first; without
+// a board link that step fails and nothing of the group is sent.
+void tst_ProcLinkGroups::advancedCardStopsWithoutTheBoardLink()
+{
+    m_chassis->setAdvanced(true);
+    start(48);
+    ProcLinkManage *link = LinkFixture::link();
+    QVERIFY(link->isAdvanceCtrlCard());
+    NET_SDK::SCREEN_GROUP_INFO group = link->getScreenGroupInfo(0);
+    QVERIFY(!link->setScreenGroupInfo(group));
+    QCOMPARE(ModelFixture::commands(*m_fake), (QStringList{"{Wclear:1}", "{Oimgflag:1,0,0}"}));
+    m_fake->clearReceived();
+    QVERIFY(!link->deleteScreenGroup(0));
+    QCOMPARE(ModelFixture::commands(*m_fake), (QStringList{"{Wclear:1}", "{Oimgflag:1,0,0}"}));
+    QCOMPARE(probe("groups"), QString("0:Wall 1 1:Wall 2"));
 }
 
 QTEST_MAIN(tst_ProcLinkGroups)

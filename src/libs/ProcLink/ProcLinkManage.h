@@ -104,7 +104,7 @@ public:
     void parsingData(const QString &line);
     void parsingCardData(const QString &line);
 
-    // Cached device model (ProcLinkManageCards/Windows/Groups/Scenes/Init.cpp)
+    // Cached device model and the command set (ProcLinkManage<Area>.cpp, ReportParser.cpp)
     std::set<NET_SDK::_CARD_PORT_INFO> getInputCardPortList(bool force);
     std::set<NET_SDK::_CARD_SLOT_INFO> getInputCardList(bool force);
     NET_SDK::CARD_SLOT_INFO getInputCardInfo(int card) const;
