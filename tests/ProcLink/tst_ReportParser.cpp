@@ -16,6 +16,7 @@ private slots:
     void badReportsChangeNothing_data();
     void badReportsChangeNothing();
     void saveScreenReReadsOutsideTheRequest();
+    void oneToOneReadsThePortListsOutsideTheRequest();
     void reportFromAnotherClientArrivesThroughTheLink();
     void cardEvent();
     void cardEventRepeatingTheTypeOnlyRefreshesSignals();
@@ -334,6 +335,21 @@ void tst_ReportParser::saveScreenReReadsOutsideTheRequest()
     QTRY_COMPARE(log.log(), QStringList{"syncSaveScreen()"});
     QCOMPARE(probe("groups"), QString("0:Wall 1 1:Wall 2 2:Wall 3"));
     QCOMPARE(m_fake->count("Qrect"), 1);
+}
+
+// Port lists not read yet: the one-to-one routing reads them from the event loop.
+void tst_ReportParser::oneToOneReadsThePortListsOutsideTheRequest()
+{
+    load(1, 0);
+    ProcLinkManage *link = LinkFixture::link();
+    QVERIFY(link->connectTcpServer(m_fake->host(), m_fake->port())); // a new link reads the lists again
+    m_fake->clearReceived();
+    SignalLog log;
+    link->parsingData(echoLine("{V:#}"));
+    QCOMPARE(log.log(), QStringList());
+    QTRY_COMPARE(log.log(), QStringList{"syncSwitchVideo()"});
+    QCOMPARE(commands(*m_fake), (QStringList{"{Qinprop}", "{Qoutprop}"}));
+    QCOMPARE(probe("matrix"), QString("0:0 1:1 2:2 3:3 4:4 5:6 6:8 7:0 8:1 9:2 10:3 11:4"));
 }
 
 void tst_ReportParser::reportFromAnotherClientArrivesThroughTheLink()
