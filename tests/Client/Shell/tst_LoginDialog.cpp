@@ -9,6 +9,7 @@
 #include "Dialogs.h"
 #include "FakeChassis.h"
 #include "FakeFileStore.h"
+#include "FakeMediaBoard.h"
 #include "FakeProcessor.h"
 #include "LogCapture.h"
 #include "LoginDialog.h"
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QProcess>
 #include <QSettings>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QUdpSocket>
 #include <QtTest>
@@ -88,6 +90,7 @@ private slots:
     void standbyDeclinedAndWoken();
     void notRememberedClears();
     void serialLoginWithoutBoardLink();
+    void boardLinkWithAdvancedCard();
     void serialPortMissing();
 
 private:
@@ -504,6 +507,42 @@ void tst_LoginDialog::serialLoginWithoutBoardLink()
     ProcLinkManage::getInstance()->closeConnection();
     socat.terminate();
     socat.waitForFinished(3000);
+}
+
+void tst_LoginDialog::boardLinkWithAdvancedCard()
+{
+    m_chassis->setAdvanced(true);
+    pointAtFake();
+    HisiCommunication *board = HisiCommunication::getInstance();
+
+    // A media board that answers: the board link is opened.
+    {
+        FakeMediaBoard media;
+        board->setServerPort(media.port());
+        LoginDialog dialog;
+        QCOMPARE(login(dialog, QStringLiteral("qovet"), QStringLiteral("917")), QString());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(board->isLogin());
+        board->closeConnection();
+        ProcLinkManage::getInstance()->closeConnection();
+        QTRY_COMPARE(m_fake->connectionCount(), 0);
+    }
+    // None listening: a warning in the log, and the login goes on without it.
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const quint16 closedPort = probe.serverPort();
+        probe.close();
+        board->setServerPort(closedPort);
+        m_udp.readAll();
+        LogCapture log;
+        LoginDialog dialog;
+        QCOMPARE(login(dialog, QStringLiteral("qovet"), QStringLiteral("917")), QString());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(!board->isLogin());
+        QVERIFY(log.contains(QStringLiteral("获取视频流失败！"), QtWarningMsg));
+    }
+    board->setServerPort(HisiCommunication::kDefaultPort);
 }
 
 void tst_LoginDialog::serialPortMissing()
