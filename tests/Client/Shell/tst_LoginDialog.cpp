@@ -534,7 +534,8 @@ void tst_LoginDialog::boardLinkWithAdvancedCard()
         const quint16 closedPort = probe.serverPort();
         probe.close();
         board->setServerPort(closedPort);
-        m_udp.readAll();
+        while (m_udp.hasPendingDatagrams())
+            m_udp.receiveDatagram();
         LogCapture log;
         LoginDialog dialog;
         QCOMPARE(login(dialog, QStringLiteral("qovet"), QStringLiteral("917")), QString());
