@@ -25,6 +25,7 @@ private slots:
     void renameAndFreeIndex();
     void downloadedTilesOfOneGroup();
     void advancedCardStopsWithoutTheBoardLink();
+    void appliedGroupReadsBack();
 
 private:
     void start(int type);
@@ -222,6 +223,31 @@ void tst_ProcLinkGroups::advancedCardStopsWithoutTheBoardLink()
     QVERIFY(!link->deleteScreenGroup(0));
     QCOMPARE(ModelFixture::commands(*m_fake), (QStringList{"{Wclear:1}", "{Oimgflag:1,0,0}"}));
     QCOMPARE(probe("groups"), QString("0:Wall 1 1:Wall 2"));
+}
+
+// What a group apply sends is what the next full read returns.
+void tst_ProcLinkGroups::appliedGroupReadsBack()
+{
+    start(48);
+    ProcLinkManage *link = LinkFixture::link();
+    NET_SDK::SCREEN_GROUP_INFO group;
+    group.index = 2;
+    group.name = "Third";
+    group.enabled = true;
+    group.row = 1;
+    group.col = 2;
+    group.cells.insert({0, 2, 8, 0, 0, 1920, 1080, 1.0});
+    group.cells.insert({1, 2, 9, 1920, 0, 1920, 1080, 1.0});
+    QVERIFY(link->setScreenGroupInfo(group));
+    QVERIFY(link->deleteScreenGroup(1));
+    link->getScreenGroupInfoList(true);
+    QCOMPARE(probe("groups"), QString("0:Wall 1 2:Third"));
+    const NET_SDK::SCREEN_GROUP_INFO back = link->getScreenGroupInfo(2);
+    QCOMPARE(back.cells.size(), size_t(2));
+    QCOMPARE(std::next(back.cells.begin())->outch, 9);
+    QCOMPARE(back.col, 2);
+    link->getOutputCardPortList(true);
+    QCOMPARE(link->getOutputCardPortInfo(9).screenGroup, 3); // as the processor numbers it
 }
 
 QTEST_MAIN(tst_ProcLinkGroups)

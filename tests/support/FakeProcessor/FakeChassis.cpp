@@ -422,6 +422,8 @@ QByteArray FakeChassis::queryLines(const QByteArray &word, const QList<QByteArra
         *raw = table;
         return QByteArray("");
     }
+    if (word == "Qinres")
+        return line(QJsonObject{{"InRes", QJsonObject{{"Width", 1920}, {"Height", 1080}, {"ScanMode", 0}}}});
     if (word == "Qstatus") {
         QJsonArray array;
         for (auto it = m_routing.cbegin(); it != m_routing.cend(); ++it)
@@ -529,6 +531,38 @@ bool FakeChassis::apply(const QByteArray &word, const QList<QByteArray> &params)
             m_groups[item].name = QString::fromUtf8(name);
         else if (num(params, 0) == 2 && m_scenes.contains(item))
             m_scenes[item].name = QString::fromUtf8(name);
+        else if (num(params, 0) == 3)
+            m_inputNames.insert(item, QString::fromUtf8(name));
+        else if (num(params, 0) == 4)
+            m_outputNames.insert(item, QString::fromUtf8(name));
+    } else if (word == "Screat") {
+        const int group = num(params, 0) - 1;
+        if (num(params, 1) == 0) {
+            m_groups.remove(group);
+        } else if (!m_groups.contains(group)) {
+            Group created;
+            created.index = group;
+            m_groups.insert(group, created);
+        }
+    } else if (word == "Sprop") {
+        if (m_groups.contains(num(params, 0) - 1)) {
+            Group &group = m_groups[num(params, 0) - 1];
+            group.row = num(params, 1);
+            group.col = num(params, 2);
+        }
+    } else if (word == "Sclear") {
+        if (m_groups.contains(num(params, 0) - 1))
+            m_groups[num(params, 0) - 1].cells.clear();
+    } else if (word == "Srect") {
+        if (m_groups.contains(num(params, 0) - 1)) {
+            Group &group = m_groups[num(params, 0) - 1];
+            for (int i = 1; i + 6 < params.size(); i += 7) {
+                if (num(params, i) == 0)
+                    continue; // a group without cells
+                group.cells.append({num(params, i) - 1, num(params, i + 1) - 1, num(params, i + 2), num(params, i + 3),
+                                    num(params, i + 4), num(params, i + 5), num(params, i + 6)});
+            }
+        }
     } else if (word == "File") {
         return false; // only the scene folders are kept here
     } else if (word == "Sbright") {
