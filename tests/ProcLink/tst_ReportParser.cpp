@@ -291,6 +291,14 @@ void tst_ReportParser::badReportsChangeNothing_data()
     QTest::newRow("V table form") << 1 << "{V:&,1,2,3}" << "report ignored";
     QTest::newRow("V output 0") << 1 << "{V:3,0}" << "report ignored";
     QTest::newRow("Dctrl text") << 2 << "{Dctrl:x}" << "report ignored";
+    QTest::newRow("Pload scene 0") << 2 << "{Pload:0}" << "report ignored";
+    QTest::newRow("Rename item 0") << 2 << "{Rename:3,0,X}" << "report ignored";
+    QTest::newRow("Ivcut port 0") << 2 << "{Ivcut:0,1,1,1,1,1,1}" << "report ignored";
+    QTest::newRow("Otextshow group 0") << 2 << "{Otextshow:0,1}" << "report ignored";
+    QTest::newRow("Pplaypara group 0") << 2 << "{Pplaypara:0,10,1}" << "report ignored";
+    QTest::newRow("Sbright group 0") << 2 << "{Sbright:0,10}" << "report ignored";
+    QTest::newRow("Screat group 0") << 2 << "{Screat:0,0}" << "report ignored";
+    QTest::newRow("Wxsrc window id negative") << 2 << "{Wxsrc:-3,1,1}" << "report ignored";
     QTest::newRow("card event slot 0") << 2 << "{\"CardChanged\":{\"Incards\":[{\"Index\":0,\"Type\":1,\"Signal\":[1]}]}}"
                                        << "card event ignored";
     QTest::newRow("card event text type") << 2
@@ -311,7 +319,7 @@ void tst_ReportParser::badReportsChangeNothing()
     SignalLog signalLog;
     LogCapture capture;
     LinkFixture::link()->parsingData(echoLine(report));
-    QTest::qWait(mode == 1 ? 20 : 150);
+    QTest::qWait(report.contains("CardChanged") ? 150 : 20); // past the card announce delay
     QCOMPARE(probes(all), before);
     QCOMPARE(signalLog.log(), QStringList());
     QVERIFY2(capture.contains(log), qPrintable(capture.all()));

@@ -138,6 +138,8 @@ void ProcLinkManage::parsingEcho(const QString &word, const QStringList &para, c
         const int s = p.at(0) - 1;
         if (!p.ok())
             return bad("parameters are not numbers");
+        if (s < 0)
+            return bad("scene out of range");
         const NET_SDK::_SCENE_INFO scene = getSceneInfo(s);
         if (scene.index < 0)
             return;
@@ -190,6 +192,8 @@ void ProcLinkManage::parsingEcho(const QString &word, const QStringList &para, c
         if (!p.ok())
             return bad("parameters are not numbers");
         const QString name = para.mid(2).join(QLatin1Char(',')); // a name may hold commas
+        if (i < 0)
+            return bad("item out of range");
         if (kind == 1) {
             NET_SDK::_SCREEN_GROUP_INFO group = getScreenGroupInfo(i);
             if (group.index < 0 || i < 0)
@@ -244,8 +248,10 @@ void ProcLinkManage::parsingEcho(const QString &word, const QStringList &para, c
             list.push_back(p.at(i) - 1);
         if (!p.ok())
             return bad("too few parameters or not numbers");
+        if (g < 0)
+            return bad("group out of range");
         NET_SDK::_SCREEN_GROUP_INFO group = getScreenGroupInfo(g);
-        if (g < 0 || group.index < 0)
+        if (group.index < 0)
             return;
         group.timeCycle = cycle;
         group.pollingList = list;
@@ -394,6 +400,8 @@ void ProcLinkManage::parsingEcho(const QString &word, const QStringList &para, c
         const int show = p.at(1);
         if (!p.ok())
             return bad("parameters are not numbers");
+        if (g < 0)
+            return bad("group out of range");
         if (!m_mapScreenOSD.contains(g))
             return;
         NET_SDK::_SCREEN_OSD_INFO &osd = m_mapScreenOSD[g];
@@ -468,6 +476,8 @@ void ProcLinkManage::parsingEcho(const QString &word, const QStringList &para, c
         }
         if (!p.ok())
             return bad("too few parameters or not numbers");
+        if (portIndex < 0 || clipIndex < 0)
+            return bad("port or clip out of range");
         NET_SDK::_CARD_PORT_INFO port = getInputCardPortInfo(portIndex);
         if (portIndex < 0 || !NET_SDK::isCardPresent(port.type))
             return;
@@ -503,8 +513,10 @@ void ProcLinkManage::parsingEcho(const QString &word, const QStringList &para, c
             return bad("parameters are not numbers");
         if (value < 0 || value > 255)
             return bad("brightness out of range");
+        if (g < 0)
+            return bad("group out of range");
         NET_SDK::_SCREEN_GROUP_INFO group = getScreenGroupInfo(g);
-        if (g < 0 || group.index < 0)
+        if (group.index < 0)
             return;
         group.brightness = brightnessFromDevice(value);
         replace(m_setScreenGroup, group);
@@ -519,8 +531,10 @@ void ProcLinkManage::parsingEcho(const QString &word, const QStringList &para, c
             return bad("parameters are not numbers");
         if (flag != 0)
             return;
+        if (g < 0)
+            return bad("group out of range");
         const NET_SDK::_SCREEN_GROUP_INFO group = getScreenGroupInfo(g);
-        if (g >= 0 && group.index >= 0) {
+        if (group.index >= 0) {
             m_setScreenGroup.erase(group);
             for (const NET_SDK::_SCREEN_MAP_INFO &cell : group.cells) {
                 NET_SDK::_CARD_PORT_INFO port = getOutputCardPortInfo(cell.outch);
