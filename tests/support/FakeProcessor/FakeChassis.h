@@ -16,7 +16,8 @@ struct FakeResponse;
 // queries from that state, applies the commands it accepts, and can play another
 // client whose accepted commands come back to the link as reports. Indexes are
 // 0-based here; the answers carry the wire's 1-based numbers. One chassis per fake,
-// destroyed before it.
+// destroyed before it. A FakeFileStore attached after the chassis takes over "{File:"
+// and raw pieces (the scene folders then come from the store).
 class FakeChassis
 {
 public:
