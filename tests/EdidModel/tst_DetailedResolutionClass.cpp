@@ -57,6 +57,8 @@ private slots:
     void readChoosesRoundestRate_data();
     void readChoosesRoundestRate();
     void stereoBits();
+    void syncAndBordersAfterEdits_data();
+    void syncAndBordersAfterEdits();
     void displayIdRoundTrip_data();
     void displayIdRoundTrip();
     void displayIdKeepsAspect();
@@ -157,11 +159,17 @@ void tst_DetailedResolutionClass::readWriteRoundTrip_data()
     QTest::addColumn<QByteArray>("input");
     QTest::addColumn<QByteArray>("output");
 
-    // Writing fills the image size from the active size, clears the borders and always
-    // writes digital separate sync; the timing bytes come back unchanged.
+    // Writing fills the image size from the active size; the timing bytes, the borders and
+    // the sync and stereo bits of byte 17 come back as read.
     QTest::newRow("1080i") << hex(Cea1080i) << hex("011D8018711C1620582C2500 E08710 0000 9E");
     QTest::newRow("1080p") << hex("023A801871382D40582C4500C48E2100001E") << hex("023A801871382D40582C4500E00E1100001E");
-    QTest::newRow("analogue sync normalised") << hex("023A801871382D40582C4500C48E21000000") << hex("023A801871382D40582C4500E00E11000018");
+    QTest::newRow("analogue composite sync on green") << hex("023A801871382D40582C4500C48E21000000") << hex("023A801871382D40582C4500E00E11000000");
+    QTest::newRow("bipolar analogue, serrated, sync on RGB") << hex("023A801871382D40582C4500C48E2100000E") << hex("023A801871382D40582C4500E00E1100000E");
+    QTest::newRow("digital composite, serrated, +") << hex("023A801871382D40582C4500C48E21000016") << hex("023A801871382D40582C4500E00E11000016");
+    QTest::newRow("analogue interlaced with stereo") << hex("011D8018711C1620582C2500C48E210000E1") << hex("011D8018711C1620582C2500 E08710 0000 E1");
+    QTest::newRow("stereo bit 0 alone") << hex("023A801871382D40582C4500C48E2100001F") << hex("023A801871382D40582C4500E00E1100001F");
+    // 640 x 480 at 31.50 MHz with 8-pixel and 8-line borders inside the blanking.
+    QTest::newRow("borders") << hex("4E0C80A820E02810182893008C6900 08 08 18") << hex("4E0C80A820E0281018289300 A07800 08 08 18");
     QTest::newRow("720p 59.94") << hex("FA1C007251D01E206E28550000000000001E") << hex("FA1C007251D01E206E285500 40B410 0000 1E");
     // 4095 x 4095 with the widest porches and syncs the descriptor holds.
     QTest::newRow("field limits") << hex("FFFFFFFFFFFFFFFFFFFFFFFF00000000001E") << hex("FFFFFFFFFFFFFFFFFFFFFFFFFFFF3300001E");
@@ -213,6 +221,8 @@ void tst_DetailedResolutionClass::stereoBits()
     DetailedResolutionClass timing(0);
     QVERIFY(readInto(timing, descriptor));
     QCOMPARE(timing.GetStereo(), 0);
+    // It is kept on writing all the same.
+    QCOMPARE(static_cast<unsigned char>(written(timing, 18)[17]), static_cast<unsigned char>(0x1F));
     descriptor[17] = static_cast<char>(0x1E | 0x20 | 0x01);
     QVERIFY(readInto(timing, descriptor));
     QCOMPARE(timing.GetStereo(), 0x21);
@@ -220,6 +230,82 @@ void tst_DetailedResolutionClass::stereoBits()
     char buffer[128];
     QVERIFY(timing.GetText(buffer, sizeof buffer, Dash()));
     QVERIFY(QByteArray(buffer).endsWith(" (3D)"));
+}
+
+void tst_DetailedResolutionClass::syncAndBordersAfterEdits_data()
+{
+    QTest::addColumn<QByteArray>("descriptor"); // empty: a new instance
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<int>("byte17");
+    QTest::addColumn<int>("hBorder");
+    QTest::addColumn<int>("vBorder");
+
+    // 1080p with 4-pixel and 2-line borders; byte 17 is set per row.
+    const QByteArray base = hex("023A801871382D40582C4500C48E21040200");
+    auto with = [&base](int byte17) {
+        QByteArray bytes = base;
+        bytes[17] = static_cast<char>(byte17);
+        return bytes;
+    };
+    // A timing built from scratch has digital separate sync and no borders.
+    QTest::newRow("new instance") << QByteArray() << "" << 0x18 << 0 << 0;
+    QTest::newRow("new instance, +H +V") << QByteArray() << "polarity +/+" << 0x1E << 0 << 0;
+    // Edits that leave bits 2 and 1 keep the sync as read, and the borders stay.
+    QTest::newRow("analogue, active size") << with(0x00) << "active" << 0x00 << 4 << 2;
+    QTest::newRow("digital composite, clock") << with(0x16) << "clock" << 0x16 << 4 << 2;
+    QTest::newRow("analogue, CVT mode") << with(0x04) << "cvt" << 0x04 << 4 << 2;
+    QTest::newRow("analogue, polarity set back") << with(0x0A) << "polarity toggled back" << 0x0A << 4 << 2;
+    // Polarities set otherwise are written with digital separate sync.
+    QTest::newRow("analogue, +H") << with(0x00) << "polarity +/-" << 0x1A << 4 << 2;
+    QTest::newRow("digital composite, +/+") << with(0x12) << "polarity +/+" << 0x1E << 4 << 2;
+    QTest::newRow("analogue serrated, -/-") << with(0x0E) << "polarity -/-" << 0x18 << 4 << 2;
+    QTest::newRow("analogue, CVT-RB mode") << with(0x00) << "cvt-rb" << 0x1A << 4 << 2;
+    QTest::newRow("analogue, +H then reset") << with(0x00) << "polarity +/- reset" << 0x00 << 4 << 2;
+    // The stereo bit 0 stays beside other edits.
+    QTest::newRow("bit 0 alone, +/+") << with(0x19) << "polarity +/+" << 0x1F << 4 << 2;
+    // A DisplayID timing read into the instance carries no EDID sync or borders.
+    QTest::newRow("analogue, then DisplayID timing") << with(0x00) << "displayid" << 0x1A << 0 << 0;
+}
+
+void tst_DetailedResolutionClass::syncAndBordersAfterEdits()
+{
+    QFETCH(QByteArray, descriptor);
+    QFETCH(QString, edit);
+    QFETCH(int, byte17);
+    QFETCH(int, hBorder);
+    QFETCH(int, vBorder);
+    DetailedResolutionClass timing(0);
+    if (!descriptor.isEmpty())
+        QVERIFY(readInto(timing, descriptor));
+    if (edit == QLatin1String("active")) {
+        timing.SetHActive(1280);
+        timing.SetVActive(720);
+    } else if (edit == QLatin1String("clock")) {
+        timing.SetPClock(14835);
+    } else if (edit == QLatin1String("cvt")) {
+        timing.SetTiming(9); // CVT: -H +V
+    } else if (edit == QLatin1String("cvt-rb")) {
+        timing.SetTiming(10); // CVT reduced blanking: +H -V
+    } else if (edit == QLatin1String("polarity toggled back")) {
+        timing.SetHPolarity(!timing.GetHPolarity());
+        timing.SetHPolarity(!timing.GetHPolarity());
+    } else if (edit.startsWith(QLatin1String("polarity "))) {
+        timing.SetHPolarity(edit.at(9) == QLatin1Char('+'));
+        timing.SetVPolarity(edit.at(11) == QLatin1Char('+'));
+        if (edit.endsWith(QLatin1String(" reset")))
+            QVERIFY(timing.Reset());
+    } else if (edit == QLatin1String("displayid")) {
+        // 3840 x 2160, +H -V.
+        QVERIFY(timing.SetType(1));
+        QVERIFY(readInto(timing, hex("07E80084FF0E2F02AF8057006F08590007000900")));
+        QVERIFY(timing.SetType(0));
+    }
+    QVERIFY(timing.IsValid());
+    const QByteArray bytes = written(timing, 18);
+    QCOMPARE(bytes.size(), 18);
+    QCOMPARE(static_cast<unsigned char>(bytes[17]) & 0x7F, byte17);
+    QCOMPARE(static_cast<unsigned char>(bytes[15]), static_cast<unsigned char>(hBorder));
+    QCOMPARE(static_cast<unsigned char>(bytes[16]), static_cast<unsigned char>(vBorder));
 }
 
 void tst_DetailedResolutionClass::displayIdRoundTrip_data()

@@ -86,6 +86,9 @@ DetailedResolutionClass::DetailedResolutionClass(int type)
     , Aspect(AspectUndefined)
     , AspectHActive(0)
     , AspectVActive(0)
+    , Sync(0x18)
+    , HBorder(0)
+    , VBorder(0)
 {
     // 1024 x 768 at 60 Hz from the CRT table: the timing every new instance starts with.
     CalculateAutomaticCRT();
@@ -128,6 +131,9 @@ bool DetailedResolutionClass::Read(const unsigned char *data, int size)
         HPolarity = (data[17] & 0x02) != 0;
         Preferred = false;
         Aspect = AspectUndefined;
+        Sync = data[17] & 0x1F;
+        HBorder = data[15];
+        VBorder = data[16];
         if (Interlaced) {
             VActive *= 2;
             VFront *= 2;
@@ -156,6 +162,10 @@ bool DetailedResolutionClass::Read(const unsigned char *data, int size)
         VSync = (data[18] | data[19] << 8) + 1;
         AspectHActive = HActive;
         AspectVActive = VActive;
+        // Nothing of an EDID descriptor's sync and borders comes with a DisplayID timing.
+        Sync = 0x18;
+        HBorder = 0;
+        VBorder = 0;
     }
     Init();
     UpdateReset();
@@ -191,10 +201,17 @@ bool DetailedResolutionClass::Write(unsigned char *data, int size)
         data[12] = static_cast<unsigned char>(width & 0xFF);
         data[13] = static_cast<unsigned char>(height & 0xFF);
         data[14] = static_cast<unsigned char>((width >> 8 & 0x0F) << 4 | (height >> 8 & 0x0F));
-        data[15] = 0;
-        data[16] = 0;
-        // Sync type: digital separate.
-        data[17] = static_cast<unsigned char>(Stereo | (HPolarity ? 0x02 : 0) | (VPolarity ? 0x04 : 0) | 0x18 | (Interlaced ? 0x80 : 0));
+        data[15] = static_cast<unsigned char>(HBorder);
+        data[16] = static_cast<unsigned char>(VBorder);
+        // The sync read with the timing stays as long as bits 2 and 1 hold what was read (for
+        // analogue and digital composite sync they are serration and sync-line bits, which the
+        // model holds as its polarities). Polarities set otherwise are written with digital
+        // separate sync, the one sync type in which both are polarities.
+        const int polarities = (HPolarity ? 0x02 : 0) | (VPolarity ? 0x04 : 0);
+        const int sync = (Sync & 0x06) == polarities ? Sync & 0x1E : 0x18 | polarities;
+        // Bit 0 alone (bits 6 and 5 clear) is no stereo; it is written back as read.
+        const int stereo = Stereo != 0 ? Stereo : Sync & 0x01;
+        data[17] = static_cast<unsigned char>(stereo | sync | (Interlaced ? 0x80 : 0));
         return true;
     }
     if (size < 20)

@@ -387,6 +387,13 @@ private:
     int Aspect;
     int AspectHActive;
     int AspectVActive;
+    // EDID descriptor bytes the timing does not model, kept as read so that a descriptor is
+    // written back as it came: byte 17 bits 4-0 (sync type, the two bits whose meaning depends
+    // on it, and stereo bit 0, which counts only beside bits 6 and 5) and the borders of bytes
+    // 15 and 16. A new timing has digital separate sync and no borders.
+    int Sync;
+    int HBorder;
+    int VBorder;
 
     static bool Copied;
     static int CopyType;
