@@ -378,7 +378,7 @@ void tst_EdidDecodePeer::realEdids()
         files << info.absoluteFilePath();
     QVERIFY(files.size() >= 6);
 
-    int descriptors = 0, displayIdTimings = 0, edids = 0;
+    int descriptors = 0, displayIdTimings = 0, edids = 0, rewritten = 0, keptSync = 0;
     for (const QString &path : files) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -398,6 +398,27 @@ void tst_EdidDecodePeer::realEdids()
                     return;
                 ours << timing;
                 digitalSync << (type != 0 || (at[17] & 0x18) == 0x18);
+                // Written back, the timing gives the bytes it was read from: the sync type
+                // and its bits, stereo bits and borders included. Only the image size of an
+                // EDID descriptor (bytes 12 to 14) is written from the active size.
+                if (!timing.IsValid())
+                    return;
+                QByteArray original(reinterpret_cast<const char *>(at), size);
+                QByteArray back(size, '\0');
+                if (!timing.Write(reinterpret_cast<unsigned char *>(back.data()), size)) {
+                    QTest::qFail(qPrintable(path + ": a valid timing was not written"), __FILE__, __LINE__);
+                    return;
+                }
+                if (type == 0) {
+                    original.remove(12, 3);
+                    back.remove(12, 3);
+                    if ((at[17] & 0x18) != 0x18 || at[15] != 0 || at[16] != 0 || (at[17] & 0x61) == 0x01)
+                        keptSync++;
+                }
+                if (back != original)
+                    QTest::qFail(qPrintable(QStringLiteral("%1: %2 written back as %3").arg(path, QString::fromLatin1(original.toHex(' ')), QString::fromLatin1(back.toHex(' ')))),
+                                 __FILE__, __LINE__);
+                rewritten++;
             };
             if (block == 0) {
                 for (int slot = 0; slot < 4; slot++)
@@ -432,6 +453,11 @@ void tst_EdidDecodePeer::realEdids()
         }
     }
     qInfo("%d EDIDs: %d descriptors and %d DisplayID timings decoded alike by edid-decode", edids, descriptors, displayIdTimings);
+    qInfo("%d timings written back and compared with the bytes read, %d of them descriptors with analogue or composite sync, borders or a lone stereo bit 0", rewritten,
+          keptSync);
+    // The checked-in samples hold descriptors with analogue sync.
+    QVERIFY(keptSync > 0);
+    QVERIFY(!QTest::currentTestFailed());
 }
 
 void tst_EdidDecodePeer::standardsAgainstEdidDecode()

@@ -47,6 +47,7 @@ struct Decoded {
     QSet<int> establishedDmt;
     QStringList standard;
     QStringList dtds;
+    QStringList dtdSignals; // per DTD of every block: the timing, sync type and stereo words, borders
     QStringList blockTitles;
     QVector<QStringList> dataBlocks; // per extension block, the data block names
     QVector<bool> filler; // per extension block, whether edid-decode saw DisplayID filler
@@ -62,7 +63,8 @@ QString trimRight(QString text)
 Decoded decode(const QByteArray &output)
 {
     Decoded d;
-    static const QRegularExpression heading(QStringLiteral("^\\s+DTD\\s+\\d+:\\s+(\\d+)x(\\d+)(i?)\\s+[\\d.]+ Hz\\s+\\S+\\s+[\\d.]+ kHz\\s+([\\d.]+) MHz"));
+    static const QRegularExpression heading(QStringLiteral("^\\s+DTD\\s+\\d+:\\s+(\\d+)x(\\d+)(i?)\\s+[\\d.]+ Hz\\s+\\S+\\s+[\\d.]+ kHz\\s+([\\d.]+) MHz(.*)$"));
+    static const QRegularExpression imageSize(QStringLiteral("^\\d+ mm x \\d+ mm$"));
     static const QRegularExpression hLine(QStringLiteral("Hfront\\s+(-?\\d+) Hsync\\s+(-?\\d+) Hback\\s+(-?\\d+)(?: Hpol ([PN]))?(?: Hborder (\\d+))?"));
     static const QRegularExpression vLine(QStringLiteral("Vfront\\s+(-?\\d+) Vsync\\s+(-?\\d+) Vback\\s+(-?\\d+)(?: Vpol ([PN]))?(?: Vborder (\\d+))?"));
     static const QRegularExpression timing(QStringLiteral("^\\s+(?:DMT|CVT|GTF|IBM|Apple)\\s*(0x([0-9a-f]+))?\\s*:\\s+(\\d+)x(\\d+)\\s+([\\d.]+) Hz"));
@@ -82,6 +84,35 @@ Decoded decode(const QByteArray &output)
         }
         if (line.startsWith(QLatin1String("Checksum")) || line.startsWith(QLatin1String("-------")))
             continue;
+        // DTDs of the base block and of the extensions (CTA-861, VTB-EXT); those of the base
+        // block are also compared with the model's timings.
+        const QRegularExpressionMatch h = block >= 0 ? heading.match(line) : QRegularExpressionMatch();
+        if (h.hasMatch() && index + 2 < lines.size()) {
+            const QRegularExpressionMatch hm = hLine.match(QString::fromLatin1(lines[index + 1]));
+            const QRegularExpressionMatch vm = vLine.match(QString::fromLatin1(lines[index + 2]));
+            if (hm.hasMatch() && vm.hasMatch()) {
+                const bool border = hm.captured(5).toInt() != 0 || vm.captured(5).toInt() != 0;
+                const QString dtd = QStringLiteral("%1x%2%3 clock %4 h %5 %6 %7 %8 v %9 %10 %11 %12%13")
+                                        .arg(h.captured(1), h.captured(2), h.captured(3))
+                                        .arg(qRound64(h.captured(4).toDouble() * 100))
+                                        .arg(hm.captured(1), hm.captured(2), hm.captured(3), hm.captured(4).isEmpty() ? QStringLiteral("?") : hm.captured(4))
+                                        .arg(vm.captured(1), vm.captured(2), vm.captured(3), vm.captured(4).isEmpty() ? QStringLiteral("?") : vm.captured(4))
+                                        .arg(border ? QStringLiteral(" border") : QString());
+                if (block == 0)
+                    d.dtds << dtd;
+                // The words in brackets after the clock, without the image size.
+                QString words = h.captured(5).trimmed();
+                if (words.startsWith(QLatin1Char('(')) && words.endsWith(QLatin1Char(')')))
+                    words = words.mid(1, words.size() - 2);
+                QStringList kept;
+                for (const QString &word : words.split(QStringLiteral(", "), Qt::SkipEmptyParts))
+                    if (!imageSize.match(word).hasMatch())
+                        kept << word;
+                d.dtdSignals << QStringLiteral("%1 [%2] border %3/%4")
+                                    .arg(dtd, kept.join(QLatin1String(", ")), hm.captured(5).isEmpty() ? QStringLiteral("0") : hm.captured(5),
+                                         vm.captured(5).isEmpty() ? QStringLiteral("0") : vm.captured(5));
+            }
+        }
         if (block == 0) {
             if (line.startsWith(QLatin1String("  ")) && !line.startsWith(QLatin1String("   ")))
                 section = line.trimmed();
@@ -105,20 +136,6 @@ Decoded decode(const QByteArray &output)
                 d.establishedDmt << m.captured(2).toInt(nullptr, 16);
             else if (m.hasMatch() && (section.startsWith(QLatin1String("Standard")) || line.startsWith(QLatin1String("        "))))
                 d.standard << QStringLiteral("%1x%2@%3").arg(m.captured(3), m.captured(4)).arg(qRound(m.captured(5).toDouble()));
-            const QRegularExpressionMatch h = heading.match(line);
-            if (h.hasMatch() && index + 2 < lines.size()) {
-                const QRegularExpressionMatch hm = hLine.match(QString::fromLatin1(lines[index + 1]));
-                const QRegularExpressionMatch vm = vLine.match(QString::fromLatin1(lines[index + 2]));
-                if (hm.hasMatch() && vm.hasMatch()) {
-                    const bool border = hm.captured(5).toInt() != 0 || vm.captured(5).toInt() != 0;
-                    d.dtds << QStringLiteral("%1x%2%3 clock %4 h %5 %6 %7 %8 v %9 %10 %11 %12%13")
-                                  .arg(h.captured(1), h.captured(2), h.captured(3))
-                                  .arg(qRound64(h.captured(4).toDouble() * 100))
-                                  .arg(hm.captured(1), hm.captured(2), hm.captured(3), hm.captured(4).isEmpty() ? QStringLiteral("?") : hm.captured(4))
-                                  .arg(vm.captured(1), vm.captured(2), vm.captured(3), vm.captured(4).isEmpty() ? QStringLiteral("?") : vm.captured(4))
-                                  .arg(border ? QStringLiteral(" border") : QString());
-                }
-            }
         } else if (block > 0 && line == QLatin1String("  Filler:")) {
             d.filler.last() = true;
         } else if (block > 0 && line.startsWith(QLatin1String("  ")) && !line.startsWith(QLatin1String("   "))
@@ -389,6 +406,21 @@ void tst_EdidImage::corpus()
     QVERIFY2(!QString::fromLatin1(checked).contains(badChecksum), checked.constData());
     QVERIFY(checked.count("Checksum: 0x") >= 1);
     const QByteArray binDecoded = run({bin});
+    // An exported DTD has the sync type, serration, sync-line and stereo words and the
+    // borders that edid-decode read from the file for the same timing (taken in order; a
+    // timing edid-decode did not find in the file is not compared).
+    const QStringList exported = decode(binDecoded).dtdSignals;
+    auto timingOf = [](const QString &dtd) { return dtd.left(dtd.indexOf(QLatin1String(" ["))); };
+    int from = 0;
+    for (const QString &dtd : exported) {
+        int at = from;
+        while (at < ref.dtdSignals.size() && timingOf(ref.dtdSignals[at]) != timingOf(dtd))
+            at++;
+        if (at == ref.dtdSignals.size())
+            continue;
+        QCOMPARE(dtd, ref.dtdSignals[at]);
+        from = at + 1;
+    }
     DisplayClass fromBin;
     QVERIFY(fromBin.Import(bin.toUtf8().constData(), true));
     const QByteArray binBytes = readFile(bin);
