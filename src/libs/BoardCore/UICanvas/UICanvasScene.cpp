@@ -141,17 +141,21 @@ bool UICanvasScene::readDragRoles(const QMimeData *mime, QMap<int, QVariant> &ro
     return true;
 }
 
+bool UICanvasScene::readDragRow(const QMimeData *mime, QMap<int, QVariant> &roles)
+{
+    if (!readDragRoles(mime, roles))
+        return false;
+    return roles.contains(256) && roles.contains(257) && roles.value(256).type() == QVariant::Int
+        && roles.value(257).type() == QVariant::String;
+}
+
 int UICanvasScene::sceneRowIndex(const QGraphicsSceneDragDropEvent *event)
 {
     // Drags from other processes carry no source; their payload is not acted on.
     if (!event->source())
         return -1;
     QMap<int, QVariant> roles;
-    if (!readDragRoles(event->mimeData(), roles))
-        return -1;
-    if (!roles.contains(256) || !roles.contains(257))
-        return -1;
-    if (roles.value(256).type() != QVariant::Int || roles.value(257).type() != QVariant::String)
+    if (!readDragRow(event->mimeData(), roles))
         return -1;
     if (roles.value(257).toString() != QLatin1String("scene"))
         return -1;

@@ -29,6 +29,8 @@ public:
 
     // The role map of the last row of an item-model drag payload; false without the MIME type.
     static bool readDragRoles(const QMimeData *mime, QMap<int, QVariant> &roles);
+    // The same, and the row qualifies as a source row: role 256 an int, role 257 a string.
+    static bool readDragRow(const QMimeData *mime, QMap<int, QVariant> &roles);
 
 public slots:
     void onWidthAttributeValueChanged(QVariant value);

@@ -23,14 +23,6 @@ UICanvasItemManager *manager()
     return UICanvasItemManager::getCurrentCanvasManager();
 }
 
-bool readRow(const QMimeData *mime, QMap<int, QVariant> &roles)
-{
-    if (!UICanvasScene::readDragRoles(mime, roles))
-        return false;
-    return roles.contains(256) && roles.contains(257) && roles.value(256).type() == QVariant::Int
-        && roles.value(257).type() == QVariant::String;
-}
-
 bool isScreenKind(const QString &kind)
 {
     return kind == QLatin1String("input") || kind == QLatin1String("output") || kind == QLatin1String("ipc");
@@ -404,7 +396,7 @@ void UICanvasScreenItem::dragEnterEvent(QGraphicsSceneDragDropEvent *event)
 {
     if (m_bCustomPaint) {
         QMap<int, QVariant> roles;
-        if (readRow(event->mimeData(), roles) && isScreenKind(roles.value(257).toString())) {
+        if (UICanvasScene::readDragRow(event->mimeData(), roles) && isScreenKind(roles.value(257).toString())) {
             event->accept();
             m_bDragHighlight = true;
             update();
@@ -436,7 +428,7 @@ void UICanvasScreenItem::dropEvent(QGraphicsSceneDragDropEvent *event)
     if (mime && mime->hasFormat(QStringLiteral("application/x-qabstractitemmodeldatalist"))) {
         QMap<int, QVariant> roles;
         UICanvasItemManager *m = manager();
-        const bool row = readRow(mime, roles);
+        const bool row = UICanvasScene::readDragRow(mime, roles);
         const QString kind = roles.value(257).toString();
         const int index = roles.value(256).toInt();
         if (row && kind == QLatin1String("output")) {

@@ -16,14 +16,6 @@ UICanvasItemManager *manager()
     return UICanvasItemManager::getCurrentCanvasManager();
 }
 
-bool readRow(const QMimeData *mime, QMap<int, QVariant> &roles)
-{
-    if (!UICanvasScene::readDragRoles(mime, roles))
-        return false;
-    return roles.contains(256) && roles.contains(257) && roles.value(256).type() == QVariant::Int
-        && roles.value(257).type() == QVariant::String;
-}
-
 template<typename T>
 T *makeSetting(QObject *owner, const QString &display, const QString &name, const QVariant &value)
 {
@@ -199,7 +191,7 @@ void UICanvasVirtualScreenItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *
 void UICanvasVirtualScreenItem::dragEnterEvent(QGraphicsSceneDragDropEvent *event)
 {
     QMap<int, QVariant> roles;
-    if (readRow(event->mimeData(), roles)) {
+    if (UICanvasScene::readDragRow(event->mimeData(), roles)) {
         const QString kind = roles.value(257).toString();
         if (kind == QLatin1String("input") || kind == QLatin1String("output") || kind == QLatin1String("ipc")) {
             event->accept();
@@ -224,7 +216,7 @@ void UICanvasVirtualScreenItem::dropEvent(QGraphicsSceneDragDropEvent *event)
     const QMimeData *mime = event->mimeData();
     if (mime && mime->hasFormat(QStringLiteral("application/x-qabstractitemmodeldatalist"))) {
         QMap<int, QVariant> roles;
-        if (readRow(mime, roles) && roles.value(257).toString() == QLatin1String("input")) {
+        if (UICanvasScene::readDragRow(mime, roles) && roles.value(257).toString() == QLatin1String("input")) {
             if (UICanvasItemManager *m = manager())
                 emit m->droppedVirtualScreen(this, roles.value(256).toInt(), roles.value(258).toInt());
         } else {

@@ -31,15 +31,6 @@ UICanvasItemManager *manager()
     return UICanvasItemManager::getCurrentCanvasManager();
 }
 
-// A qualifying item-model row: role 256 an int, role 257 a string.
-bool readRow(const QMimeData *mime, QMap<int, QVariant> &roles)
-{
-    if (!UICanvasScene::readDragRoles(mime, roles))
-        return false;
-    return roles.contains(256) && roles.contains(257) && roles.value(256).type() == QVariant::Int
-        && roles.value(257).type() == QVariant::String;
-}
-
 bool hasItemModelData(const QMimeData *mime)
 {
     return mime && mime->hasFormat(QStringLiteral("application/x-qabstractitemmodeldatalist"));
@@ -530,7 +521,7 @@ void UICanvasWindowItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
 void UICanvasWindowItem::dragEnterEvent(QGraphicsSceneDragDropEvent *event)
 {
     QMap<int, QVariant> roles;
-    if (readRow(event->mimeData(), roles) && roles.value(257).toString() == QLatin1String("input")) {
+    if (UICanvasScene::readDragRow(event->mimeData(), roles) && roles.value(257).toString() == QLatin1String("input")) {
         event->accept();
         m_bDragHighlight = true;
         update();
@@ -551,7 +542,7 @@ void UICanvasWindowItem::dropEvent(QGraphicsSceneDragDropEvent *event)
     m_bDragHighlight = false;
     if (hasItemModelData(event->mimeData())) {
         QMap<int, QVariant> roles;
-        if (readRow(event->mimeData(), roles) && roles.value(257).toString() == QLatin1String("input")) {
+        if (UICanvasScene::readDragRow(event->mimeData(), roles) && roles.value(257).toString() == QLatin1String("input")) {
             if (UICanvasItemManager *m = manager())
                 emit m->droppedWindow(this, roles.value(256).toInt(), roles.value(258).toInt());
         } else {
