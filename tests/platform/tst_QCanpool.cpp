@@ -421,7 +421,7 @@ void tst_QCanpool::skinSetting_data()
 {
     QTest::addColumn<QString>("mode");
     QTest::newRow("absent: kit default picture") << "absent";
-    QTest::newRow("empty: no picture") << "empty";
+    QTest::newRow("empty: kit default picture") << "empty";
     QTest::newRow("named picture") << "picture";
     QTest::newRow("missing picture file") << "missing";
 }
@@ -454,7 +454,7 @@ void tst_QCanpool::skinSetting()
     const QColor probe = image.pixelColor(100, 120);
     if (mode == QLatin1String("picture"))
         QCOMPARE(probe, QColor(255, 0, 0));
-    else if (mode == QLatin1String("absent"))
+    else if (mode == QLatin1String("absent") || mode == QLatin1String("empty"))
         QVERIFY2(probe != QColor(0, 255, 0) && probe != QColor(255, 0, 0), qPrintable(probe.name()));
     else
         QCOMPARE(probe, QColor(0, 255, 0));

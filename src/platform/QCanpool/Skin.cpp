@@ -15,13 +15,13 @@ QString defaultPicture()
     return QStringLiteral(":/skin/default");
 }
 
+// The picture named by the "skin" setting; the kit's own picture while none is chosen
+// (the Client empties the key at every start, so an empty text means "none chosen").
 QString currentPicture()
 {
     const QSettings settings(sysOrganization(), sysApplication());
-    const QString key = QStringLiteral("skin");
-    if (!settings.contains(key))
-        return defaultPicture();
-    return settings.value(key).toString();
+    const QString picture = settings.value(QStringLiteral("skin")).toString();
+    return picture.isEmpty() ? defaultPicture() : picture;
 }
 
 bool paint(QPainter *painter, const QRect &rect)
