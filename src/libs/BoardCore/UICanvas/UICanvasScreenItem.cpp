@@ -23,118 +23,15 @@ UICanvasItemManager *manager()
     return UICanvasItemManager::getCurrentCanvasManager();
 }
 
-bool isScreenKind(const QString &kind)
-{
-    return kind == QLatin1String("input") || kind == QLatin1String("output") || kind == QLatin1String("ipc");
-}
-
 } // namespace
 
 UICanvasScreenItem::UICanvasScreenItem(QGraphicsItem *parent)
-    : UICanvasItemBase(parent)
+    : UICanvasTileItemBase(parent)
     , m_resolutionInfo(ResolutionManager::defaultItem())
 {
-    setAcceptDrops(true);
-    setAcceptedMouseButtons(Qt::LeftButton);
-    initAttribute();
-    setItemResizeable(false);
-    setItemMoveable(false);
 }
 
 UICanvasScreenItem::~UICanvasScreenItem() = default;
-
-void UICanvasScreenItem::initAttribute()
-{
-    // Paint settings of the tile itself: not in the node, so neither the property panel nor
-    // the stored JSON shows them.
-    m_pRoundedAttr = new NDBoolAttribute(nullptr);
-    m_pRoundedAttr->setParent(this);
-    m_pRoundedAttr->setDisplayName(tr("Is Rounded: "));
-    m_pRoundedAttr->setName(QStringLiteral("bRounded"));
-    m_pRoundedAttr->setValue(QVariant(false), false);
-
-    m_pFillFlagAttr = new NDBoolAttribute(nullptr);
-    m_pFillFlagAttr->setParent(this);
-    m_pFillFlagAttr->setDisplayName(tr("Is Fill Color: "));
-    m_pFillFlagAttr->setName(QStringLiteral("bFillColor"));
-    m_pFillFlagAttr->setValue(QVariant(false), false);
-
-    m_pFillColorAttr = new NDColorAttribute(nullptr);
-    m_pFillColorAttr->setParent(this);
-    m_pFillColorAttr->setDisplayName(tr("Fill Color: "));
-    m_pFillColorAttr->setName(QStringLiteral("fillColor"));
-    m_pFillColorAttr->setEnable(false);
-    m_pFillColorAttr->setValue(QVariant(QColor(43, 43, 48, 204)), false);
-
-    m_pOutlineAttr = new NDBoolAttribute(nullptr);
-    m_pOutlineAttr->setParent(this);
-    m_pOutlineAttr->setDisplayName(tr("Show OutLine: "));
-    m_pOutlineAttr->setName(QStringLiteral("bOutline"));
-    m_pOutlineAttr->setValue(QVariant(true), false);
-
-    m_pOutlineWidthAttr = new NDIntAttribute(nullptr);
-    m_pOutlineWidthAttr->setParent(this);
-    m_pOutlineWidthAttr->setDisplayName(tr("OutLine Width: "));
-    m_pOutlineWidthAttr->setName(QStringLiteral("outlineWidth"));
-    m_pOutlineWidthAttr->setValueRange(1, 20);
-    m_pOutlineWidthAttr->setValue(QVariant(2), false);
-
-    m_pOutlineColorAttr = new NDColorAttribute(nullptr);
-    m_pOutlineColorAttr->setParent(this);
-    m_pOutlineColorAttr->setDisplayName(tr("OutLine Color: "));
-    m_pOutlineColorAttr->setName(QStringLiteral("outlineColor"));
-    m_pOutlineColorAttr->setValue(QVariant(QColor(Qt::white)), false);
-
-    connect(m_pRoundedAttr, &NDAttributeBase::valueChanged, this, &UICanvasScreenItem::onRoundValueChanged);
-    for (NDAttributeBase *attribute : {static_cast<NDAttributeBase *>(m_pFillFlagAttr),
-                                       static_cast<NDAttributeBase *>(m_pFillColorAttr),
-                                       static_cast<NDAttributeBase *>(m_pOutlineAttr),
-                                       static_cast<NDAttributeBase *>(m_pOutlineWidthAttr),
-                                       static_cast<NDAttributeBase *>(m_pOutlineColorAttr)}) {
-        connect(attribute, &NDAttributeBase::valueChanged, this, &UICanvasScreenItem::onValueChanged);
-    }
-
-    m_pXAttr->setSingleStep(2);
-    m_pWidthAttr->setSingleStep(2);
-    connect(m_pXAttr, &NDAttributeBase::valueChanged, this, [this](QVariant value) { makeEven(m_pXAttr, value); });
-    connect(m_pWidthAttr, &NDAttributeBase::valueChanged, this, [this](QVariant value) { makeEven(m_pWidthAttr, value); });
-}
-
-void UICanvasScreenItem::makeEven(NDAttributeBase *attribute, const QVariant &value)
-{
-    const int v = value.toInt();
-    if (v % 2 == 0)
-        return;
-    // The correction belongs to the edit that brought the odd value: that edit is the one
-    // undo step, so the even value is written without a step of its own.
-    attribute->setValue(QVariant(int(v - 1)), false);
-    if (UICanvasItemManager *m = manager())
-        emit m->itemSelectedChanged();
-}
-
-void UICanvasScreenItem::onRoundValueChanged(QVariant value)
-{
-    const bool rounded = value.toBool();
-    setItemResizeable(true);
-    setItemResizeRatio(rounded, 1.0);
-    if (rounded) {
-        prepareGeometryChange();
-        m_size.setHeight(m_size.width());
-    }
-    update();
-}
-
-void UICanvasScreenItem::onValueChanged()
-{
-    update();
-}
-
-void UICanvasScreenItem::setSize(int width, int height)
-{
-    prepareGeometryChange();
-    m_size = QSize(width, height);
-    update();
-}
 
 void UICanvasScreenItem::setScreenMapInfo(const NET_SDK::_SCREEN_MAP_INFO &info)
 {
@@ -246,27 +143,12 @@ void UICanvasScreenItem::customPaint(QPainter *painter, const QStyleOptionGraphi
         return;
 
     painter->save();
-    if (m_pOutlineAttr->getValue().toBool())
-        painter->setPen(QPen(QBrush(m_pOutlineColorAttr->getValue().value<QColor>()),
-                             int(s * m_pOutlineWidthAttr->getValue().toInt())));
-    else
-        painter->setPen(Qt::NoPen);
-    if (m_pFillFlagAttr->getValue().toBool())
-        painter->setBrush(QBrush(m_pFillColorAttr->getValue().value<QColor>()));
-    else
-        painter->setBrush(Qt::NoBrush);
+    setFramePenAndBrush(painter, s);
     painter->drawRect(r);
 
     painter->save();
     const QRectF t = r.adjusted(m_nHandleSize, 0, 0, 0);
-    QPen pen = painter->pen();
-    pen.setStyle(Qt::SolidLine);
-    pen.setColor(Qt::white);
-    painter->setPen(pen);
-    QFont font = painter->font();
-    if (font.pointSizeF() > 0)
-        font.setPointSizeF(font.pointSizeF() / z);
-    painter->setFont(font);
+    setLabelPenAndFont(painter, z);
     painter->drawText(t, Qt::AlignLeft | Qt::AlignTop, QString::number(m_screenMapInfo.index + 1));
     if (!m_text.isEmpty()) {
         painter->drawText(t, Qt::AlignLeft | Qt::AlignBottom, m_text);
@@ -288,7 +170,7 @@ void UICanvasScreenItem::customPaint(QPainter *painter, const QStyleOptionGraphi
     painter->restore();
 
     painter->save();
-    pen = painter->pen();
+    QPen pen = painter->pen();
     pen.setStyle(Qt::DashLine);
     pen.setColor(QColor(98, 95, 94));
     painter->setPen(pen);
@@ -308,7 +190,7 @@ void UICanvasScreenItem::customPaint(QPainter *painter, const QStyleOptionGraphi
             const QList<UICanvasItemBase *> tiles = otherTiles();
             for (UICanvasItemBase *tile : tiles)
                 others.append(mapRectFromScene(tile->sceneBoundingRect()));
-            UICanvasSnap::drawGuides(painter, r, others, QPen(Qt::green, int(s * m_pOutlineWidthAttr->getValue().toInt())));
+            UICanvasSnap::drawGuides(painter, r, others, QPen(Qt::green, int(s * outlineWidth())));
         }
         // Origin arrows at the top-left corner: red up the y axis, green along the x axis.
         const double k = s * (m_nHandleSize / 4);
@@ -396,7 +278,7 @@ void UICanvasScreenItem::dragEnterEvent(QGraphicsSceneDragDropEvent *event)
 {
     if (m_bCustomPaint) {
         QMap<int, QVariant> roles;
-        if (UICanvasScene::readDragRow(event->mimeData(), roles) && isScreenKind(roles.value(257).toString())) {
+        if (UICanvasScene::readDragRow(event->mimeData(), roles) && isSourceKind(roles.value(257).toString())) {
             event->accept();
             m_bDragHighlight = true;
             update();

@@ -2,16 +2,13 @@
 
 #include "boardcore_export.h"
 
-#include "UICanvasItemBase.h"
+#include "UICanvasTileItemBase.h"
 
 #include "define.h"
 
 #include <QPixmap>
 #include <QString>
 
-class NDAttributeBase;
-class NDBoolAttribute;
-class NDColorAttribute;
 class QGraphicsSceneDragDropEvent;
 
 // One output screen of a wall: a cell of a screen group driven by one output port. It shows
@@ -19,7 +16,7 @@ class QGraphicsSceneDragDropEvent;
 // extra text, or a grid of output ports in matrix mode), is filled dark red while its output
 // card is over its layer budget, snaps to the other tiles and takes dropped outputs, inputs
 // and camera sources. Its x position and width are always even.
-class BOARDCORE_EXPORT UICanvasScreenItem : public UICanvasItemBase
+class BOARDCORE_EXPORT UICanvasScreenItem : public UICanvasTileItemBase
 {
     Q_OBJECT
 
@@ -30,11 +27,6 @@ public:
     ~UICanvasScreenItem() override;
 
     int type() const override { return Type; }
-
-    // Sets the size directly, without the size attributes and without an undo step. The
-    // QSize form stays the base's (through the attributes).
-    using UICanvasItemBase::setSize;
-    void setSize(int width, int height);
 
     void setScreenMapInfo(const NET_SDK::_SCREEN_MAP_INFO &info);
     NET_SDK::_SCREEN_MAP_INFO getScreenMapInfo();
@@ -73,23 +65,10 @@ protected:
     void mouseReleaseResizeOperator(const QPointF &scenePos, const QPointF &pos) override;
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
 
-private slots:
-    void onRoundValueChanged(QVariant value);
-    void onValueChanged();
-
 private:
-    void initAttribute();
-    // Turns an odd x or width into the even value below it.
-    void makeEven(NDAttributeBase *attribute, const QVariant &value);
     // The other screen tiles of the current canvas that share this tile's scene.
     QList<UICanvasItemBase *> otherTiles() const;
 
-    NDBoolAttribute *m_pRoundedAttr = nullptr;
-    NDBoolAttribute *m_pFillFlagAttr = nullptr;
-    NDColorAttribute *m_pFillColorAttr = nullptr;
-    NDBoolAttribute *m_pOutlineAttr = nullptr;
-    NDIntAttribute *m_pOutlineWidthAttr = nullptr;
-    NDColorAttribute *m_pOutlineColorAttr = nullptr;
     NET_SDK::_SCREEN_MAP_INFO m_screenMapInfo{-1, -1, -1, 0, 0, 1920, 1080, 1.0};
     NET_SDK::_SCREEN_GROUP_INFO m_screenGroupInfo;
     NET_SDK::_RESOLUTION_INFO m_resolutionInfo;

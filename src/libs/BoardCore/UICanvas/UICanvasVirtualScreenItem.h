@@ -2,17 +2,14 @@
 
 #include "boardcore_export.h"
 
-#include "UICanvasItemBase.h"
+#include "UICanvasTileItemBase.h"
 
-class NDAttributeBase;
-class NDBoolAttribute;
-class NDColorAttribute;
 class QGraphicsSceneDragDropEvent;
 
 // One view of a wall's split layout: a numbered frame laid over the screen tiles. Windows
 // snap to it and fill it when dropped on it; an "input" row dropped on it asks for that input
 // in that view. Its x position and width are always even.
-class BOARDCORE_EXPORT UICanvasVirtualScreenItem : public UICanvasItemBase
+class BOARDCORE_EXPORT UICanvasVirtualScreenItem : public UICanvasTileItemBase
 {
     Q_OBJECT
 
@@ -23,11 +20,6 @@ public:
     ~UICanvasVirtualScreenItem() override;
 
     int type() const override { return Type; }
-
-    // Sets the size directly, without the size attributes and without an undo step. The
-    // QSize form stays the base's (through the attributes).
-    using UICanvasItemBase::setSize;
-    void setSize(int width, int height);
 
     void setIndex(int index);
     int getIndex() const;
@@ -46,20 +38,8 @@ protected:
     void mouseReleaseResizeOperator(const QPointF &scenePos, const QPointF &pos) override;
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
 
-private slots:
-    void onRoundValueChanged(QVariant value);
-    void onValueChanged();
-
 private:
-    void initAttribute();
-    void makeEven(NDAttributeBase *attribute, const QVariant &value);
 
-    NDBoolAttribute *m_pRoundedAttr = nullptr;
-    NDBoolAttribute *m_pFillFlagAttr = nullptr;
-    NDColorAttribute *m_pFillColorAttr = nullptr;
-    NDBoolAttribute *m_pOutlineAttr = nullptr;
-    NDIntAttribute *m_pOutlineWidthAttr = nullptr;
-    NDColorAttribute *m_pOutlineColorAttr = nullptr;
     int m_nIndex = -1;
     bool m_bTextVisible = true;
 };
