@@ -15,7 +15,7 @@ const char *const CEADataListClass::SlotTypeText[33] = {
 static const int BlockSlotSize = 32;
 
 CEADataListClass::CEADataListClass(int capacity)
-    : ListClass(capacity, BlockSlotSize)
+    : DataBlockListClass(capacity, BlockSlotSize)
 {
 }
 
@@ -48,31 +48,11 @@ bool CEADataListClass::Read(const unsigned char *data, int length)
     return true;
 }
 
-bool CEADataListClass::Write(unsigned char *data, int length)
-{
-    if (data == nullptr || length < Size)
-        return false;
-    int p = 0;
-    for (int index = 0; index < Count; index++) {
-        const int size = GetSlotSize(index);
-        memcpy(data + p, Slot(index), static_cast<size_t>(size));
-        p += size;
-    }
-    return true;
-}
-
 int CEADataListClass::GetSlotSize(int index)
 {
     if (Data == nullptr || index < 0 || index >= Count)
         return 0;
     return (Slot(index)[0] & 0x1F) + 1;
-}
-
-const unsigned char *CEADataListClass::GetSlotData(int index)
-{
-    if (Data == nullptr || index < 0 || index >= Count)
-        return nullptr;
-    return Slot(index);
 }
 
 int CEADataListClass::GetSlotType(int index)
@@ -163,30 +143,6 @@ int CEADataListClass::GetSlotType(int index)
     default:
         return 32;
     }
-}
-
-bool CEADataListClass::UpdateSize()
-{
-    Size = 0;
-    for (int index = 0; index < Count; index++)
-        Size += GetSlotSize(index);
-    return true;
-}
-
-bool CEADataListClass::SetMaxCount(int count)
-{
-    if (count < Count)
-        return false;
-    MaxCount = count < Capacity ? count : Capacity;
-    return true;
-}
-
-bool CEADataListClass::SetMaxSize(int size)
-{
-    if (size < Size)
-        return false;
-    MaxSize = size < BufferSize ? size : BufferSize;
-    return true;
 }
 
 bool CEADataListClass::GetSlotTypeText(int index, char *text, int size)

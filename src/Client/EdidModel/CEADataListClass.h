@@ -1,27 +1,22 @@
 #ifndef CEADATALISTCLASS_H
 #define CEADATALISTCLASS_H
 
-#include "ListClass.h"
+#include "DataBlockListClass.h"
 
 // The data block collection of a CTA-861 extension block (CTA-861-H, 7.4): one data block
 // per 32-byte slot as stored, header byte first.
-class CEADataListClass : public ListClass
+class CEADataListClass : public DataBlockListClass
 {
 public:
     explicit CEADataListClass(int capacity);
     ~CEADataListClass() override;
 
     bool Read(const unsigned char *data, int length);
-    bool Write(unsigned char *data, int length);
     int GetSlotType(int index);
     int GetSlotSize(int index) override;
-    bool UpdateSize() override;
-    bool SetMaxCount(int count) override;
-    bool SetMaxSize(int size) override;
     bool GetSlotTypeText(int index, char *text, int size);
     bool GetSlotInfoText(int index, char *text, int size);
     bool EditPossible(int index) override;
-    const unsigned char *GetSlotData(int index);
     bool HDMISupported();
     bool HDMI2Supported();
     bool HDMI21Supported();

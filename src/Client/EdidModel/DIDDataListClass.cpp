@@ -16,7 +16,7 @@ const char *const DIDDataListClass::SlotTypeText[35] = {
 static const int BlockSlotSize = 121;
 
 DIDDataListClass::DIDDataListClass(int capacity)
-    : ListClass(capacity, BlockSlotSize)
+    : DataBlockListClass(capacity, BlockSlotSize)
     , Version(1)
 {
 }
@@ -50,31 +50,11 @@ bool DIDDataListClass::Read(const unsigned char *data, int length)
     return true;
 }
 
-bool DIDDataListClass::Write(unsigned char *data, int length)
-{
-    if (data == nullptr || length < Size)
-        return false;
-    int p = 0;
-    for (int index = 0; index < Count; index++) {
-        const int size = GetSlotSize(index);
-        memcpy(data + p, Slot(index), static_cast<size_t>(size));
-        p += size;
-    }
-    return true;
-}
-
 int DIDDataListClass::GetSlotSize(int index)
 {
     if (Data == nullptr || index < 0 || index >= Count)
         return 0;
     return Slot(index)[2] + 3;
-}
-
-const unsigned char *DIDDataListClass::GetSlotData(int index)
-{
-    if (Data == nullptr || index < 0 || index >= Count)
-        return nullptr;
-    return Slot(index);
 }
 
 int DIDDataListClass::GetSlotType(int index)
@@ -105,30 +85,6 @@ int DIDDataListClass::GetSlotType(int index)
     default:
         return 34;
     }
-}
-
-bool DIDDataListClass::UpdateSize()
-{
-    Size = 0;
-    for (int index = 0; index < Count; index++)
-        Size += GetSlotSize(index);
-    return true;
-}
-
-bool DIDDataListClass::SetMaxCount(int count)
-{
-    if (count < Count)
-        return false;
-    MaxCount = count < Capacity ? count : Capacity;
-    return true;
-}
-
-bool DIDDataListClass::SetMaxSize(int size)
-{
-    if (size < Size)
-        return false;
-    MaxSize = size < BufferSize ? size : BufferSize;
-    return true;
 }
 
 bool DIDDataListClass::SetVersion(int version)

@@ -1,0 +1,22 @@
+#ifndef DATABLOCKLISTCLASS_H
+#define DATABLOCKLISTCLASS_H
+
+#include "ListClass.h"
+
+// A list of variable-length data blocks, one block per slot as stored: the size of a slot is
+// what its header says (GetSlotSize of the subclass), not the slot size, and the maximum
+// count and the maximum size are limited apart from each other.
+class DataBlockListClass : public ListClass
+{
+public:
+    DataBlockListClass(int capacity, int slotSize);
+    ~DataBlockListClass() override;
+
+    bool Write(unsigned char *data, int length);
+    const unsigned char *GetSlotData(int index);
+    bool UpdateSize() override;
+    bool SetMaxCount(int count) override;
+    bool SetMaxSize(int size) override;
+};
+
+#endif
