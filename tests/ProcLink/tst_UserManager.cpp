@@ -337,9 +337,9 @@ void tst_UserManager::passwordNeverLogged()
 
 void tst_UserManager::passwordAtPieceStart()
 {
-    // A piece that begins with a brace is logged by the link as text up to its
-    // first NUL: here the second piece starts inside a password whose UTF-16
-    // bytes hold no NUL (U+7B14 is the bytes 7B 14, a brace and a control byte).
+    // A piece that begins with a brace still goes as payload, logged by size
+    // only: here the second piece starts inside a password whose UTF-16 bytes
+    // hold no NUL (U+7B14 is the bytes 7B 14, a brace and a control byte).
     NET_SDK::USER_INFO u = account(0, QString(493, QLatin1Char('n')), QString::fromUtf8("笔笔笔笔"));
     u.comment = QString();
     manager()->addUser(u, false);

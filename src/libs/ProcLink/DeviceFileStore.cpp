@@ -7,13 +7,10 @@
 #include <QIODevice>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLoggingCategory>
 #include <QMetaObject>
 #include <QSerialPort>
 #include <QStringList>
 #include <QTcpSocket>
-
-#include <memory>
 
 namespace {
 
@@ -98,30 +95,6 @@ private:
     QByteArray m_seen;
 };
 
-// Holds the link's debug messages back while it lives, through a category
-// filter over the rules in force; the rules apply again when it ends.
-class QuietLinkDebug
-{
-public:
-    QuietLinkDebug() { s_previous = QLoggingCategory::installFilter(&filter); }
-    ~QuietLinkDebug() { QLoggingCategory::installFilter(s_previous); }
-    QuietLinkDebug(const QuietLinkDebug &) = delete;
-    QuietLinkDebug &operator=(const QuietLinkDebug &) = delete;
-
-private:
-    static void filter(QLoggingCategory *category)
-    {
-        if (s_previous)
-            s_previous(category);
-        if (qstrcmp(category->categoryName(), lcProcLink().categoryName()) == 0)
-            category->setEnabled(QtDebugMsg, false);
-    }
-
-    static QLoggingCategory::CategoryFilter s_previous;
-};
-
-QLoggingCategory::CategoryFilter QuietLinkDebug::s_previous = nullptr;
-
 } // namespace
 
 DeviceFileStore::Result DeviceFileStore::write(const QString &name, const QByteArray &content)
@@ -143,15 +116,11 @@ DeviceFileStore::Result DeviceFileStore::write(const QString &name, const QByteA
     }
     for (int offset = 0; offset < payload.size(); offset += kPieceSize) {
         const QByteArray piece = payload.mid(offset, kPieceSize);
-        // The link logs a request that starts with a brace as text up to its
-        // first NUL; a piece of a file (an account's password, say) is kept
-        // out of the log that way.
-        std::unique_ptr<QuietLinkDebug> quiet;
-        if (piece.startsWith('{')) {
+        // Pieces go as raw payload: the link logs them by size only, also one
+        // that starts with a brace (inside an account's password, say).
+        if (piece.startsWith('{'))
             qCDebug(lcProcLink, "file piece at %d, %d bytes", offset, int(piece.size()));
-            quiet = std::make_unique<QuietLinkDebug>();
-        }
-        if (!link->sendData(piece, true, reply, wait))
+        if (!link->sendData(piece, true, reply, wait, ProcLinkManage::RequestKind::Payload))
             return PieceFailed;
     }
     return Done;

@@ -429,17 +429,19 @@ void ProcLinkManage::handToParser(const QList<QByteArray> &lines)
     }
 }
 
-bool ProcLinkManage::sendData(const QByteArray &command, bool wantReply, QByteArray &reply, int timeoutMs)
+bool ProcLinkManage::sendData(const QByteArray &command, bool wantReply, QByteArray &reply, int timeoutMs,
+                              RequestKind kind)
 {
     if (!m_bConnected) {
         qCWarning(lcProcLink) << "Not Connected";
         return false;
     }
-    const bool quiet = command.startsWith("{Qnet}");
-    const bool payload = isPayloadRequest(command);
-    if (!quiet) {
+    const bool raw = kind == RequestKind::Payload;
+    const bool quiet = !raw && command.startsWith("{Qnet}");
+    const bool payload = raw || isPayloadRequest(command);
+    if (!quiet && lcProcLink().isDebugEnabled()) {
         // File commands name the file and its size only; raw pieces are shown by size alone.
-        const QByteArray shown = command.startsWith('{') ? untilNul(command) : QByteArray("[payload]");
+        const QByteArray shown = !raw && command.startsWith('{') ? untilNul(command) : QByteArray("[payload]");
         qCDebug(lcProcLink, "send data size = %d, content = %s", int(command.size()), shown.constData());
     }
     if (!m_mutex.tryLock()) {
@@ -520,7 +522,7 @@ bool ProcLinkManage::sendData(const QByteArray &command, bool wantReply, QByteAr
             }
             const QByteArray chunk = device->readAll();
             m_nHeartFail = 0;
-            if (!quiet) {
+            if (!quiet && lcProcLink().isDebugEnabled()) {
                 const QByteArray shown = payload ? QByteArray("[file data]") : untilNul(chunk);
                 qCDebug(lcProcLink, "recv data size = %d, content = %s", int(chunk.size()), shown.constData());
             }

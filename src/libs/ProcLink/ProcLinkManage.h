@@ -73,8 +73,14 @@ public:
     void setAutoHeart(bool on);
     bool isAutoHeart() const;
 
+    // What a request's bytes are: Detect takes a request that starts with a
+    // brace (other than "{File") for a command, logged as text; Payload is raw
+    // file content, logged by size only whatever its first byte.
+    enum class RequestKind { Detect, Payload };
+
     // One request: writes command and, with wantReply, waits for its reply.
-    bool sendData(const QByteArray &command, bool wantReply, QByteArray &reply, int timeoutMs = 6000);
+    bool sendData(const QByteArray &command, bool wantReply, QByteArray &reply, int timeoutMs = 6000,
+                  RequestKind kind = RequestKind::Detect);
 
     // Discovery
     void initBroadcast();
