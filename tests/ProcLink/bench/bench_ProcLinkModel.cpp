@@ -6,6 +6,8 @@
 //     of 16 windows, 1000 windows) against the fake at 0 ms: total time and the longest
 //     stretch without event processing, and the same command sequence replayed by a bare
 //     socket client; goal: within 1.3x of the bare client.
+// Each figure is given as the median and the best of many rounds, link and bare runs
+// taking turns.
 
 #include "FakeChassis.h"
 #include "FakeProcessor.h"
@@ -18,6 +20,7 @@
 #include <QLoggingCategory>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QVector>
 
 #include <algorithm>
 #include <cstdio>
@@ -25,6 +28,20 @@
 namespace {
 
 constexpr int kReports = 20000;
+constexpr int kFetchRounds = 61;
+constexpr int kParseRounds = 15;
+
+double median(QVector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const int n = values.size();
+    return n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2;
+}
+
+double best(const QVector<double> &values)
+{
+    return *std::min_element(values.begin(), values.end());
+}
 
 QStringList reportLines()
 {
@@ -102,7 +119,7 @@ double bareReplay(quint16 port, const QList<QByteArray> &commands)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("tessellon.proclink.debug=false\ntessellon.proclink.warning=false"));
+    QLoggingCategory::setFilterRules(QStringLiteral("tessellon.proclink.debug=false\ntessellon.proclink.warning=false\ntessellon.proclink.critical=false"));
 
     FakeProcessor fake;
     if (!fake.listen())
@@ -118,10 +135,10 @@ int main(int argc, char **argv)
         return 1;
 
     // 2. Login-time fetch, with a 0 ms timer that notes the longest gap between its turns.
-    double fetchBest = 1e300;
+    // Link and bare runs alternate so that a slow stretch of the machine hits both alike.
     qint64 stallWorst = 0;
     QList<QByteArray> sequence;
-    for (int round = 0; round < 3; ++round) {
+    auto linkRun = [&]() -> double {
         link->closeConnection();
         link->connectTcpServer(fake.host(), fake.port());
         link->getDevInfo(true);
@@ -138,38 +155,64 @@ int main(int argc, char **argv)
         gap.start();
         QElapsedTimer timer;
         timer.start();
-        if (!link->getInitData()) {
-            std::fprintf(stderr, "fetch failed\n");
-            return 1;
-        }
-        fetchBest = std::min(fetchBest, timer.nsecsElapsed() / 1e6);
+        if (!link->getInitData())
+            return -1;
+        const double elapsed = timer.nsecsElapsed() / 1e6;
         longest = std::max(longest, gap.elapsed());
         tick.stop();
         stallWorst = std::max(stallWorst, longest);
         sequence = fake.commands();
+        return elapsed;
+    };
+    if (linkRun() < 0) { // warm-up; it also records the command sequence for the bare client
+        std::fprintf(stderr, "fetch failed\n");
+        return 1;
     }
-    double bareBest = 1e300;
-    for (int round = 0; round < 3; ++round)
-        bareBest = std::min(bareBest, bareReplay(fake.port(), sequence));
-    std::printf("login-time fetch: %d commands, %zu windows, %zu scenes, best of 3\n", int(sequence.size()),
-                link->getWindowInfoListAll(false).size(), link->getSceneInfoListAll(false).size());
-    std::printf("  getInitData               %8.1f ms  (longest stall %lld ms)\n", fetchBest, static_cast<long long>(stallWorst));
-    std::printf("  bare QTcpSocket replay    %8.1f ms\n", bareBest);
-    std::printf("  ratio link/bare           %8.2fx  (goal <= 1.30x)\n\n", fetchBest / bareBest);
+    if (bareReplay(fake.port(), sequence) < 0) {
+        std::fprintf(stderr, "bare replay failed\n");
+        return 1;
+    }
+    QVector<double> fetchTimes;
+    QVector<double> bareTimes;
+    QVector<double> ratios;
+    for (int round = 0; round < kFetchRounds; ++round) {
+        const double fetch = linkRun();
+        const double bare = bareReplay(fake.port(), sequence);
+        if (fetch < 0 || bare < 0) {
+            std::fprintf(stderr, "fetch failed\n");
+            return 1;
+        }
+        fetchTimes.append(fetch);
+        bareTimes.append(bare);
+        ratios.append(fetch / bare);
+    }
+    std::printf("login-time fetch: %d commands, %zu windows, %zu scenes, %d interleaved rounds\n", int(sequence.size()),
+                link->getWindowInfoListAll(false).size(), link->getSceneInfoListAll(false).size(), kFetchRounds);
+    std::printf("                               median        best\n");
+    std::printf("  getInitData               %8.2f ms %8.2f ms  (longest stall %lld ms)\n", median(fetchTimes),
+                best(fetchTimes), static_cast<long long>(stallWorst));
+    std::printf("  bare QTcpSocket replay    %8.2f ms %8.2f ms\n", median(bareTimes), best(bareTimes));
+    std::printf("  ratio link/bare           %8.2fx   %8.2fx  (of medians, of bests; goal <= 1.30x)\n",
+                median(fetchTimes) / median(bareTimes), best(fetchTimes) / best(bareTimes));
+    std::printf("  per-round ratio median    %8.2fx\n\n", median(ratios));
 
     // 1. Report parser throughput on the fetched cache.
     const QStringList lines = reportLines();
     parserRun(link, lines);
     bareParseRun(lines);
-    double parseBest = 1e300;
-    double bareParseBest = 1e300;
-    for (int round = 0; round < 5; ++round) {
-        parseBest = std::min(parseBest, parserRun(link, lines));
-        bareParseBest = std::min(bareParseBest, bareParseRun(lines));
+    QVector<double> parseTimes;
+    QVector<double> bareParseTimes;
+    for (int round = 0; round < kParseRounds; ++round) {
+        parseTimes.append(parserRun(link, lines));
+        bareParseTimes.append(bareParseRun(lines));
     }
-    std::printf("window reports: %d, best of 5\n", kReports);
-    std::printf("  parsingData               %8.1f ms  (%.0f reports/s)\n", parseBest, kReports / parseBest * 1000);
-    std::printf("  QJsonDocument::fromJson   %8.1f ms  (%.0f lines/s)\n", bareParseBest, kReports / bareParseBest * 1000);
-    std::printf("  ratio parser/bare         %8.2fx  (goal <= 3.00x)\n", parseBest / bareParseBest);
+    std::printf("window reports: %d, %d interleaved rounds\n", kReports, kParseRounds);
+    std::printf("                               median        best\n");
+    std::printf("  parsingData               %8.2f ms %8.2f ms  (%.0f reports/s at the median)\n", median(parseTimes),
+                best(parseTimes), kReports / median(parseTimes) * 1000);
+    std::printf("  QJsonDocument::fromJson   %8.2f ms %8.2f ms  (%.0f lines/s at the median)\n", median(bareParseTimes),
+                best(bareParseTimes), kReports / median(bareParseTimes) * 1000);
+    std::printf("  ratio parser/bare         %8.2fx   %8.2fx  (of medians, of bests; goal <= 3.00x)\n",
+                median(parseTimes) / median(bareParseTimes), best(parseTimes) / best(bareParseTimes));
     return 0;
 }
