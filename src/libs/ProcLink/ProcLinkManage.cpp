@@ -70,6 +70,14 @@ QJsonObject lineObject(const QByteArray &line)
     return QJsonDocument::fromJson(line).object();
 }
 
+// False only for a line that cannot hold a "success" key: the word is not in it and no
+// escape could spell it. A query's long data lines are skipped that way without being
+// parsed twice (their reader parses them once more).
+bool mayHoldSuccess(const QByteArray &line)
+{
+    return line.contains("success") || line.contains('\\');
+}
+
 } // namespace
 
 ProcLinkManage::GC::~GC()
@@ -549,7 +557,7 @@ bool ProcLinkManage::sendData(const QByteArray &command, bool wantReply, QByteAr
                 }
                 scanPos = eol + kLineEnd.size();
                 searchFrom = scanPos;
-                if (piece.isEmpty()) {
+                if (piece.isEmpty() || !mayHoldSuccess(piece)) {
                     skipped.append(piece);
                     skippedAt.append(pieceStart);
                     continue;
