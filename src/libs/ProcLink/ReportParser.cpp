@@ -29,8 +29,12 @@ public:
             m_ok = false;
             return 0;
         }
+        const QString &text = m_para.at(i);
+        int value = 0;
+        if (plainDigits(text, value))
+            return value;
         bool good = false;
-        const int value = m_para.at(i).toInt(&good); // surrounding blanks are allowed
+        value = text.toInt(&good); // surrounding blanks are allowed
         if (!good)
             m_ok = false;
         return value;
@@ -38,6 +42,25 @@ public:
     bool ok() const { return m_ok; }
 
 private:
+    // Reports carry short unsigned numbers; those are read here without toInt's
+    // general path (and give the same value), anything else goes to toInt.
+    static bool plainDigits(const QString &text, int &value)
+    {
+        const int size = text.size();
+        if (size == 0 || size > 9) // nine digits always fit an int
+            return false;
+        const QChar *c = text.constData();
+        int result = 0;
+        for (int k = 0; k < size; ++k) {
+            const ushort u = c[k].unicode();
+            if (u < '0' || u > '9')
+                return false;
+            result = result * 10 + (u - '0');
+        }
+        value = result;
+        return true;
+    }
+
     const QStringList &m_para;
     bool m_ok = true;
 };
