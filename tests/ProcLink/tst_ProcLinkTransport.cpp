@@ -22,6 +22,8 @@ private slots:
     void badReplies_data();
     void badReplies();
     void reportBeforeReply();
+    void replyBehindDataLines_data();
+    void replyBehindDataLines();
     void reportsBehindReplyReachParser();
     void partLineBehindReplyCompletesLater();
     void markerHandsEarlierLines();
@@ -188,6 +190,32 @@ void tst_ProcLinkTransport::reportBeforeReply()
     // The report was cut from the reply buffer.
     QVERIFY(!reply.contains("Wmove"));
     QVERIFY(reply.contains("{Qtime}"));
+}
+
+void tst_ProcLinkTransport::replyBehindDataLines_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("replyLine");
+    QTest::newRow("plain data line") << QByteArray("{\"Windows\":[{\"name\":\"a\"}]}\r\n")
+                                     << QByteArray("{\"message\":\"ok\",\"success\":1}");
+    QTest::newRow("word in a value") << QByteArray("{\"name\":\"success\"}\r\n")
+                                     << QByteArray("{\"message\":\"ok\",\"success\":1}");
+    QTest::newRow("escaped key") << QByteArray("{\"name\":\"a\"}\r\n")
+                                 << QByteArray("{\"message\":\"ok\",\"succ\\u0065ss\":1}");
+}
+
+void tst_ProcLinkTransport::replyBehindDataLines()
+{
+    // Lines without a "success" key are the query's data and stay in the reply;
+    // the reply line ends the request however its key is spelt.
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, replyLine);
+    const QByteArray all = bytes + replyLine + "\r\n";
+    m_fake->setHandler("Qtime", [all](const FakeRequest &) { return FakeResponse::send(all); });
+    bool ok = false;
+    const QByteArray reply = send("{Qtime}\r\n", &ok);
+    QVERIFY(ok);
+    QCOMPARE(reply, all);
 }
 
 void tst_ProcLinkTransport::reportsBehindReplyReachParser()
