@@ -97,6 +97,9 @@ void tst_ReportParser::echoes_data()
     QTest::newRow("Wmove current") << 2 << 0 << "{Wmove:1,1,5,6,7,8}" << "windows 0"
                                    << "0/0/0/-1/5,6,7,8/000 1/1/4/-1/0,0,960,540/000"
                                    << QStringList{"syncMoveWindow(0,0)"};
+    QTest::newRow("Wmove blanks, sign, zeros, long number") << 2 << 0 << "{Wmove:1, 1,+5,-6,007,123456789}" << "windows 0"
+                                   << "0/0/0/-1/5,-6,7,123456789/000 1/1/4/-1/0,0,960,540/000"
+                                   << QStringList{"syncMoveWindow(0,0)"};
     QTest::newRow("Wmove other group") << 2 << 0 << "{Wmove:1,4013,5,6,7,8}" << "windows 1"
                                        << "0/0/2/-1/0,0,960,540/000 3/1/3/-1/5,6,7,8/000" << QStringList{};
     QTest::newRow("Wxsrc current") << 2 << 0 << "{Wxsrc:1,5,0}" << "windows 0"
@@ -263,6 +266,8 @@ void tst_ReportParser::badReportsChangeNothing_data()
     QTest::newRow("Wprop id 0") << 2 << "{Wprop:0,3,1}" << "report ignored";
     QTest::newRow("Wprop extra") << 2 << "{Wprop:1,3,1,4}" << "report ignored";
     QTest::newRow("Wmove text") << 2 << "{Wmove:1,1,a,b,c,d}" << "report ignored";
+    QTest::newRow("Wmove number past int") << 2 << "{Wmove:1,1,5,6,7,99999999999}" << "report ignored";
+    QTest::newRow("Wmove empty number") << 2 << "{Wmove:1,1,5,,7,8}" << "report ignored";
     QTest::newRow("Wshut short") << 2 << "{Wshut:1}" << "report ignored";
     QTest::newRow("Wclear group 0") << 2 << "{Wclear:0}" << "report ignored";
     QTest::newRow("Sx empty") << 2 << "{Sx:}" << "report ignored";
