@@ -29,7 +29,7 @@ namespace {
 
 constexpr int kReports = 20000;
 constexpr int kFetchRounds = 61;
-constexpr int kParseRounds = 15;
+constexpr int kParseRounds = 31;
 
 double median(QVector<double> values)
 {
@@ -202,9 +202,11 @@ int main(int argc, char **argv)
     bareParseRun(lines);
     QVector<double> parseTimes;
     QVector<double> bareParseTimes;
+    QVector<double> parseRatios;
     for (int round = 0; round < kParseRounds; ++round) {
         parseTimes.append(parserRun(link, lines));
         bareParseTimes.append(bareParseRun(lines));
+        parseRatios.append(parseTimes.last() / bareParseTimes.last());
     }
     std::printf("window reports: %d, %d interleaved rounds\n", kReports, kParseRounds);
     std::printf("                               median        best\n");
@@ -214,5 +216,6 @@ int main(int argc, char **argv)
                 best(bareParseTimes), kReports / median(bareParseTimes) * 1000);
     std::printf("  ratio parser/bare         %8.2fx   %8.2fx  (of medians, of bests; goal <= 3.00x)\n",
                 median(parseTimes) / median(bareParseTimes), best(parseTimes) / best(bareParseTimes));
+    std::printf("  per-round ratio median    %8.2fx\n", median(parseRatios));
     return 0;
 }
