@@ -80,6 +80,15 @@ bool DetailedResolutionClass::CalculateHBackFromHTotal()
     return true;
 }
 
+// Back porches and blanks of both directions from the totals just set.
+void DetailedResolutionClass::CalculateBlanksFromTotals()
+{
+    CalculateHBackFromHTotal();
+    CalculateHBlank();
+    CalculateVBackFromVTotal();
+    CalculateVBlank();
+}
+
 bool DetailedResolutionClass::CalculateVBlank()
 {
     if (!Within(FieldValue(VFront), 1, 32768) || !Within(FieldValue(VSync), 1, 65536) || !Within(FieldValue(VBack), 0, GetMaxVBack(1))) {
@@ -228,10 +237,7 @@ bool DetailedResolutionClass::CalculateManual()
         CalculateVTotal();
         break;
     case 2:
-        CalculateHBackFromHTotal();
-        CalculateHBlank();
-        CalculateVBackFromVTotal();
-        CalculateVBlank();
+        CalculateBlanksFromTotals();
         break;
     default:
         break;
@@ -401,10 +407,7 @@ bool DetailedResolutionClass::CalculateExact()
     VSync = GetVSyncForCVT();
     int sum = VActive + VFront + VSync + 125;
     VTotal = Interlaced ? sum / 250 * 250 + 125 : sum / 125 * 125;
-    CalculateHBackFromHTotal();
-    CalculateHBlank();
-    CalculateVBackFromVTotal();
-    CalculateVBlank();
+    CalculateBlanksFromTotals();
     CalculateActualPClockFromVRate();
     CalculateActualVRate();
     CalculateActualHRate();
@@ -429,10 +432,7 @@ bool DetailedResolutionClass::CalculateExactReduced()
         VTotal = Interlaced ? 250 * ((sum + 125) / 250) + 125 : (sum + 125) / 125 * 125;
     else
         VTotal = Interlaced ? 50 * ((sum + 25) / 50) + 25 : (sum + 25) / 25 * 25;
-    CalculateHBackFromHTotal();
-    CalculateHBlank();
-    CalculateVBackFromVTotal();
-    CalculateVBlank();
+    CalculateBlanksFromTotals();
     CalculateActualPClockFromVRate();
     // Above 165 MHz a timing up to 1920 x 1280 is tightened to a 24-pixel front porch.
     if (!Interlaced && static_cast<long long>(HActive) * VActive <= 2457600 && ActualPClock > 165LL * Precision()) {
@@ -447,10 +447,7 @@ bool DetailedResolutionClass::CalculateExactReduced()
             VTotal = (sum + 125) / 125 * 125;
         else
             VTotal = (sum + 25) / 25 * 25;
-        CalculateHBackFromHTotal();
-        CalculateHBlank();
-        CalculateVBackFromVTotal();
-        CalculateVBlank();
+        CalculateBlanksFromTotals();
         CalculateActualPClockFromVRate();
     }
     CalculateActualVRate();
@@ -476,10 +473,7 @@ bool DetailedResolutionClass::CalculateExactCRT()
             VTotal = (VTotal + 124) / 125 * 125;
         }
     }
-    CalculateHBackFromHTotal();
-    CalculateHBlank();
-    CalculateVBackFromVTotal();
-    CalculateVBlank();
+    CalculateBlanksFromTotals();
     CalculateActualPClockFromVRate();
     CalculateActualVRate();
     CalculateActualHRate();

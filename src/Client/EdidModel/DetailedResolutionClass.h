@@ -132,6 +132,7 @@ public:
     bool CalculateVBack();
     bool CalculateVTotal();
     bool CalculateVBackFromVTotal();
+    void CalculateBlanksFromTotals();
     bool CalculateVTotalFromFrequencies();
     bool CalculateActualVRate();
     bool CalculateActualHRate();
