@@ -15,9 +15,9 @@
 #include "NDAttributeGroup.h"
 #include "NDAttributeTypes.h"
 #include "NDNodeBase.h"
+#include "ModalAnswer.h"
 #include "Screenshot.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QJsonDocument>
@@ -448,32 +448,12 @@ void tst_CanvasCaptionAndDrawing::browseDialog()
     const QString file = m_dir.filePath("chosen.png");
     QVERIFY(picture.save(file));
 
-    // Answers the file dialog once it is up: picks `choose`, or cancels when it is empty.
-    auto answer = [](const QString &choose) {
-        auto *timer = new QTimer;
-        timer->setInterval(10);
-        QObject::connect(timer, &QTimer::timeout, [timer, choose]() {
-            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            timer->stop();
-            timer->deleteLater();
-            if (choose.isEmpty()) {
-                dialog->reject();
-            } else {
-                dialog->selectFile(choose);
-                QMetaObject::invokeMethod(dialog, "accept");
-            }
-        });
-        timer->start();
-    };
-
     QString path = QStringLiteral("kept.png");
-    answer(QString());
+    TestSupport::answerFileDialog(QString());
     QVERIFY(!browse(path));
     QCOMPARE(path, QStringLiteral("kept.png"));
 
-    answer(file);
+    TestSupport::answerFileDialog(file);
     QVERIFY(browse(path));
     QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("chosen.png"));
 }

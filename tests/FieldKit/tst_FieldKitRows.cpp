@@ -18,6 +18,7 @@
 #include <UICustomTextEditTagControl.h>
 
 #include <FancyDialog.h>
+#include <ModalAnswer.h>
 #include <Screenshot.h>
 
 #include <QApplication>
@@ -29,7 +30,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -65,16 +65,11 @@ struct DialogAnswer
 
     void arm()
     {
-        QTimer::singleShot(0, [this] { answer(); });
+        TestSupport::answerModal<QCanpool::FancyDialog>([this](QCanpool::FancyDialog *frame) { answer(frame); });
     }
 
-    void answer()
+    void answer(QCanpool::FancyDialog *frame)
     {
-        auto *frame = qobject_cast<QCanpool::FancyDialog *>(QApplication::activeModalWidget());
-        if (!frame) {
-            QTimer::singleShot(10, [this] { answer(); });
-            return;
-        }
         seen = true;
         title = frame->windowTitle();
         size = frame->size();

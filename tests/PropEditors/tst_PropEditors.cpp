@@ -16,6 +16,7 @@
 #include <UINodeAttrControl.h>
 
 #include <FancyDialog.h>
+#include <ModalAnswer.h>
 #include <Screenshot.h>
 
 #include <QApplication>
@@ -26,7 +27,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -134,14 +134,11 @@ struct EditorWindow
 // Answers the next colour dialog: picks `color` and presses OK, or Cancel for an invalid colour.
 void answerColorDialog(const QColor &color)
 {
-    QTimer::singleShot(0, [color] {
-        auto *frame = qobject_cast<QCanpool::FancyDialog *>(QApplication::activeModalWidget());
-        if (!frame) {
-            answerColorDialog(color);
-            return;
-        }
+    TestSupport::answerModal<QCanpool::FancyDialog>([color](QCanpool::FancyDialog *frame) {
         auto *dialog = frame->findChild<QColorDialog *>();
-        auto *box = dialog->findChild<QDialogButtonBox *>();
+        auto *box = dialog ? dialog->findChild<QDialogButtonBox *>() : nullptr;
+        if (!box)
+            return; // not the colour dialog: left to the time-out, which fails the test
         if (color.isValid()) {
             dialog->setCurrentColor(color);
             QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);

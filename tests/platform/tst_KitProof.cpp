@@ -5,6 +5,7 @@
 #include "FancyBar.h"
 #include "FancyDialog.h"
 #include "FancyWindow.h"
+#include "ModalAnswer.h"
 #include "QCanpool.h"
 #include "Screenshot.h"
 #include "TinyTabBar.h"
@@ -18,7 +19,6 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -199,7 +199,7 @@ void tst_KitProof::dialogWithChineseTitle()
     dialog.move(m_window->geometry().center() - QPoint(210, 150));
 
     bool checked = false;
-    QTimer::singleShot(0, &dialog, [&] {
+    TestSupport::answerModal<QCanpool::FancyDialog>([&](QCanpool::FancyDialog *) {
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QVERIFY(!dialog.fancyBar()->maximizeButton()->isVisible());
         QVERIFY(dialog.fancyBar()->minimizeButton()->isVisible());
@@ -214,13 +214,13 @@ void tst_KitProof::dialogWithChineseTitle()
     QCOMPARE(dialog.exec(), 1);
     QVERIFY(checked);
 
-    QTimer::singleShot(0, &dialog, [&dialog] {
+    TestSupport::answerModal<QCanpool::FancyDialog>([&dialog](QCanpool::FancyDialog *) {
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QTest::keyClick(&dialog, Qt::Key_Escape);
     });
     QCOMPARE(dialog.exec(), 0);
 
-    QTimer::singleShot(0, &dialog, [&dialog] {
+    TestSupport::answerModal<QCanpool::FancyDialog>([&dialog](QCanpool::FancyDialog *) {
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QTest::mouseClick(dialog.fancyBar()->closeButton(), Qt::LeftButton);
     });

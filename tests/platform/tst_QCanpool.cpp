@@ -3,6 +3,7 @@
 #include "FancyMode.h"
 #include "FancyWindow.h"
 #include "MiniCentralArea.h"
+#include "ModalAnswer.h"
 #include "QCanpool.h"
 #include "SkinItem.h"
 #include "TinyTabBar.h"
@@ -21,7 +22,6 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace QCanpool;
@@ -182,7 +182,7 @@ void tst_QCanpool::contentAcceptEndsExecWithOne()
     FancyDialog dialog;
     auto *content = new ClosingContent;
     dialog.setCentralWidget(content);
-    QTimer::singleShot(0, content->ok, [content] { QTest::mouseClick(content->ok, Qt::LeftButton); });
+    TestSupport::answerModal<FancyDialog>([content](FancyDialog *) { QTest::mouseClick(content->ok, Qt::LeftButton); });
     QCOMPARE(dialog.exec(), 1);
 }
 
@@ -191,7 +191,7 @@ void tst_QCanpool::escapeRejects()
     FancyDialog dialog;
     auto *content = new ClosingContent;
     dialog.setCentralWidget(content);
-    QTimer::singleShot(0, &dialog, [&dialog] { QTest::keyClick(&dialog, Qt::Key_Escape); });
+    TestSupport::answerModal<FancyDialog>([](FancyDialog *d) { QTest::keyClick(d, Qt::Key_Escape); });
     QCOMPARE(dialog.exec(), 0);
 }
 
@@ -199,8 +199,8 @@ void tst_QCanpool::closeButtonRejects()
 {
     FancyDialog dialog;
     dialog.setCentralWidget(new QWidget);
-    QTimer::singleShot(0, &dialog,
-                       [&dialog] { QTest::mouseClick(dialog.fancyBar()->closeButton(), Qt::LeftButton); });
+    TestSupport::answerModal<FancyDialog>(
+        [](FancyDialog *d) { QTest::mouseClick(d->fancyBar()->closeButton(), Qt::LeftButton); });
     QCOMPARE(dialog.exec(), 0);
 }
 
@@ -742,7 +742,7 @@ void tst_QCanpool::embeddedColorDialogEndsFrame()
     QCOMPARE(colors->parentWidget(), &frame);
     colors->setCurrentColor(QColor(10, 200, 30));
 
-    QTimer::singleShot(0, &frame, [&] {
+    TestSupport::answerModal<FancyDialog>([&](FancyDialog *) {
         QVERIFY(colors->isVisible());
         auto *box = colors->findChild<QDialogButtonBox *>();
         QVERIFY(box);

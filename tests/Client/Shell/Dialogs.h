@@ -1,7 +1,8 @@
 #pragma once
 
-// Helpers for driving modal dialogs from a test: a timer looks for the dialog once its modal
-// loop runs and acts on it.
+// Helpers for driving dialogs from a test. An answer meant to close a modal dialog goes through
+// TestSupport::answerModal (ModalAnswer.h), which answers again until the dialog has closed.
+#include "ModalAnswer.h"
 #include "Screenshot.h"
 
 #include <QApplication>
@@ -16,8 +17,10 @@
 
 namespace ShellTest {
 
-// Calls `act` with the first visible top-level widget of type T as soon as one shows up
-// (polling every 10 ms, giving up after `timeoutMs`). Deleting the returned timer cancels.
+// Calls `act` once with the first visible top-level widget of type T as soon as one shows up
+// (polling every 10 ms, giving up after `timeoutMs`). Deleting the returned timer cancels. For an
+// action after which the dialog is meant to stay open (a refused input), where answerModal would
+// repeat it.
 template<typename T>
 QPointer<QTimer> whenShown(std::function<void(T *)> act, int timeoutMs = 5000)
 {

@@ -119,7 +119,7 @@ void tst_CommonDialogs::inputLimit()
 void tst_CommonDialogs::inputOkKeepsSpaces()
 {
     InputDialog dialog(nullptr, QStringLiteral("t"), QStringLiteral("l"), QStringLiteral("  组 A  "));
-    ShellTest::whenShown<InputDialog>(
+    TestSupport::answerModal<InputDialog>(
         [](InputDialog *d) { d->inputWidget()->ui()->pushButtonOk->click(); });
     QCOMPARE(dialog.exec(), 1);
     QCOMPARE(dialog.getText(), QStringLiteral("  组 A  "));
@@ -141,7 +141,7 @@ void tst_CommonDialogs::inputBlankIsRefused()
     bool stillOpen = false;
     bool focusBack = false;
     ShellTest::whenShown<InputDialog>([&](InputDialog *d) {
-        ShellTest::whenShown<MessageBoxDialog>([&, d](MessageBoxDialog *box) {
+        TestSupport::answerModal<MessageBoxDialog>([&, d](MessageBoxDialog *box) {
             error = box->messageWidget()->ui()->labelMsg->text();
             QCOMPARE(box->parentWidget() ? box->parentWidget()->window() : nullptr, d);
             box->messageWidget()->ui()->pushButtonOk->click();
@@ -172,7 +172,7 @@ void tst_CommonDialogs::inputCancelAndEscape()
 {
     QFETCH(int, how);
     InputDialog dialog;
-    ShellTest::whenShown<InputDialog>([how](InputDialog *d) {
+    TestSupport::answerModal<InputDialog>([how](InputDialog *d) {
         d->inputWidget()->ui()->lineEdit->setText(QStringLiteral("typed"));
         if (how == 0)
             d->inputWidget()->ui()->pushButtonCancel->click();
@@ -196,7 +196,7 @@ void tst_CommonDialogs::colourConfirmedByWrappedOk()
     dialog.setCurrentColor(QColor(12, 34, 56));
     QCOMPARE(dialog.colorDialog()->currentColor(), QColor(12, 34, 56));
 
-    ShellTest::whenShown<CustomColorDialog>([](CustomColorDialog *d) {
+    TestSupport::answerModal<CustomColorDialog>([](CustomColorDialog *d) {
         d->colorDialog()->setCurrentColor(QColor(200, 100, 50));
         dialogButton(d->colorDialog(), QDialogButtonBox::Ok)->click();
     });
@@ -207,7 +207,7 @@ void tst_CommonDialogs::colourConfirmedByWrappedOk()
 void tst_CommonDialogs::colourCancelledByWrappedCancel()
 {
     CustomColorDialog dialog;
-    ShellTest::whenShown<CustomColorDialog>(
+    TestSupport::answerModal<CustomColorDialog>(
         [](CustomColorDialog *d) { dialogButton(d->colorDialog(), QDialogButtonBox::Cancel)->click(); });
     QCOMPARE(dialog.exec(), 0);
 }
@@ -229,7 +229,7 @@ void tst_CommonDialogs::fontWithoutGroupBoxes()
     QFont font(QStringLiteral("WenQuanYi Micro Hei"));
     font.setPointSize(20);
     dialog.setCurrentFont(font);
-    ShellTest::whenShown<CustomFontDialog>(
+    TestSupport::answerModal<CustomFontDialog>(
         [](CustomFontDialog *d) { dialogButton(d->fontDialog(), QDialogButtonBox::Ok)->click(); });
     QCOMPARE(dialog.exec(), 1);
     QCOMPARE(dialog.getCurrentFont().pointSize(), 20);

@@ -114,7 +114,7 @@ void tst_CommunicateSetting::answer(const QByteArray &bytes)
 QString tst_CommunicateSetting::clickExpectingBox(QAbstractButton *button)
 {
     QString text;
-    ShellTest::whenShown<MessageBoxDialog>([&text](MessageBoxDialog *box) {
+    TestSupport::answerModal<MessageBoxDialog>([&text](MessageBoxDialog *box) {
         text = box->messageWidget()->ui()->labelMsg->text();
         box->messageWidget()->ui()->pushButtonOk->click();
     });
@@ -178,7 +178,7 @@ void tst_CommunicateSetting::applyStores()
 {
     CommunicateSettingDialog dialog;
     auto *ui = dialog.settingWidget()->ui();
-    ShellTest::whenShown<CommunicateSettingDialog>([](CommunicateSettingDialog *d) {
+    TestSupport::answerModal<CommunicateSettingDialog>([](CommunicateSettingDialog *d) {
         auto *ui = d->settingWidget()->ui();
         ui->lineEditIP->setText(QStringLiteral(" 127.0.0.1 "));
         ui->spinBoxPort->setValue(6002);
@@ -230,7 +230,7 @@ void tst_CommunicateSetting::applyRefusesBadAddress()
 void tst_CommunicateSetting::cancelStoresNothing()
 {
     CommunicateSettingDialog dialog;
-    ShellTest::whenShown<CommunicateSettingDialog>([](CommunicateSettingDialog *d) {
+    TestSupport::answerModal<CommunicateSettingDialog>([](CommunicateSettingDialog *d) {
         d->settingWidget()->ui()->lineEditIP->setText(QStringLiteral("127.0.0.1"));
         d->settingWidget()->ui()->pushButtonCancel->click();
     });
@@ -378,11 +378,11 @@ void tst_CommunicateSetting::modifyAsksThenBroadcasts()
     QStringList texts;
     bool cancelShown = false;
     int sentBeforeAnswer = -1;
-    ShellTest::whenShown<MessageBoxDialog>([&](MessageBoxDialog *question) {
+    TestSupport::answerModal<MessageBoxDialog>([&](MessageBoxDialog *question) {
         texts << question->messageWidget()->ui()->labelMsg->text();
         cancelShown = question->messageWidget()->ui()->pushButtonCancel->isVisible();
         sentBeforeAnswer = fakeDatagrams(50).size();
-        ShellTest::whenShown<MessageBoxDialog>([&](MessageBoxDialog *done) {
+        TestSupport::answerModal<MessageBoxDialog>([&](MessageBoxDialog *done) {
             texts << done->messageWidget()->ui()->labelMsg->text();
             done->messageWidget()->ui()->pushButtonOk->click();
         });
@@ -411,7 +411,7 @@ void tst_CommunicateSetting::modifyDeclinedSendsNothing()
     ui->lineEditGateWay->setText(QStringLiteral("192.168.1.1"));
     ui->lineEditMAC->setText(QStringLiteral("00-1A-2B-3C-4D-5E"));
     int boxes = 0;
-    ShellTest::whenShown<MessageBoxDialog>([&](MessageBoxDialog *question) {
+    TestSupport::answerModal<MessageBoxDialog>([&](MessageBoxDialog *question) {
         ++boxes;
         question->messageWidget()->ui()->pushButtonCancel->click();
     });

@@ -165,7 +165,7 @@ QString tst_LoginDialog::login(LoginDialog &dialog, const QString &name, const Q
     ui->lineEditUsername->setText(name);
     ui->lineEditPassword->setText(password);
     QString error;
-    QPointer<QTimer> watcher = ShellTest::whenShown<MessageBoxDialog>(
+    QPointer<QTimer> watcher = TestSupport::answerModal<MessageBoxDialog>(
         [&error](MessageBoxDialog *box) {
             error = box->messageWidget()->ui()->labelMsg->text();
             box->messageWidget()->ui()->pushButtonOk->click();
@@ -228,7 +228,7 @@ void tst_LoginDialog::setOpensConnectionSettings()
     LoginDialog dialog;
     dialog.show();
     QWidget *parent = nullptr;
-    ShellTest::whenShown<CommunicateSettingDialog>([&parent](CommunicateSettingDialog *settings) {
+    TestSupport::answerModal<CommunicateSettingDialog>([&parent](CommunicateSettingDialog *settings) {
         parent = settings->parentWidget();
         settings->reject();
     });
@@ -433,7 +433,7 @@ void tst_LoginDialog::standbyDeclinedAndWoken()
     {
         LoginDialog dialog;
         bool shown = false;
-        ShellTest::whenShown<StandbyDialog>([&shown](StandbyDialog *s) {
+        TestSupport::answerModal<StandbyDialog>([&shown](StandbyDialog *s) {
             shown = true;
             s->standbyWidget()->ui()->pushButtonCancel->click();
         });
@@ -448,7 +448,7 @@ void tst_LoginDialog::standbyDeclinedAndWoken()
     m_fake->clearReceived();
     m_fake->script("Qdevprop", {inStandby, inStandby});
     LoginDialog dialog;
-    ShellTest::whenShown<StandbyDialog>(
+    TestSupport::answerModal<StandbyDialog>(
         [](StandbyDialog *s) { s->standbyWidget()->ui()->pushButtonWakeup->click(); });
     QCOMPARE(login(dialog, QStringLiteral("qovet"), QStringLiteral("917")), QString());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));

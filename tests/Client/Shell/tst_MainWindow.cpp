@@ -215,7 +215,7 @@ void tst_MainWindow::modeChangeRestarts()
     m_chassis->setDevice(1, 48);
     QVERIFY(ProcLinkManage::getInstance()->getDevInfo(true));
     QString warning;
-    ShellTest::whenShown<MessageBoxDialog>([&warning](MessageBoxDialog *box) {
+    TestSupport::answerModal<MessageBoxDialog>([&warning](MessageBoxDialog *box) {
         warning = box->messageWidget()->ui()->labelMsg->text();
         box->messageWidget()->ui()->pushButtonOk->click();
     });
@@ -231,9 +231,9 @@ void tst_MainWindow::otherRightsAfterReloginRestart()
     QSignalSpy initialized(ProcLinkManage::getInstance(), &ProcLinkManage::Initialized);
     QString warning;
     // The re-login accepts another operator with fewer rights.
-    ShellTest::whenShown<LoginDialog>([&warning](LoginDialog *login) {
+    TestSupport::answerModal<LoginDialog>([&warning](LoginDialog *login) {
         UserManager::getInstance()->setCurrent(operatorWith({4}));
-        ShellTest::whenShown<MessageBoxDialog>([&warning](MessageBoxDialog *box) {
+        TestSupport::answerModal<MessageBoxDialog>([&warning](MessageBoxDialog *box) {
             warning = box->messageWidget()->ui()->labelMsg->text();
             box->messageWidget()->ui()->pushButtonOk->click();
         });
@@ -249,7 +249,7 @@ void tst_MainWindow::otherRightsAfterReloginRestart()
 void tst_MainWindow::standbyDeclinedRestarts()
 {
     QVERIFY(build(2, allRights()));
-    ShellTest::whenShown<StandbyDialog>(
+    TestSupport::answerModal<StandbyDialog>(
         [](StandbyDialog *s) { s->standbyWidget()->ui()->pushButtonCancel->click(); });
     QTimer::singleShot(0, qApp, [] { emit ProcLinkManage::getInstance()->syncStandby(); });
     QCOMPARE(runLoop(), ClientStartup::kRestartCode);
@@ -259,7 +259,7 @@ void tst_MainWindow::standbyWokenStays()
 {
     QVERIFY(build(2, allRights()));
     m_window->show(); // the notice is not the last window when it closes
-    ShellTest::whenShown<StandbyDialog>(
+    TestSupport::answerModal<StandbyDialog>(
         [](StandbyDialog *s) { s->standbyWidget()->ui()->pushButtonWakeup->click(); });
     QTimer::singleShot(0, qApp, [] { emit ProcLinkManage::getInstance()->syncStandby(); });
     QCOMPARE(runLoop(1500), -1);
@@ -273,7 +273,7 @@ void tst_MainWindow::lostLinkReloginCancelledCloses()
     m_window->show();
     QSignalSpy inputs(ProcLinkManage::getInstance(), &ProcLinkManage::inputcardChanged);
     bool loginShown = false;
-    ShellTest::whenShown<LoginDialog>([&loginShown](LoginDialog *login) {
+    TestSupport::answerModal<LoginDialog>([&loginShown](LoginDialog *login) {
         loginShown = true;
         login->reject();
     });
@@ -331,10 +331,10 @@ void tst_MainWindow::lostLinkReloginSameOperatorStays()
     QSignalSpy outputs(link, &ProcLinkManage::outputcardChanged);
     bool boxShown = false;
     const quint16 port = m_fake->port();
-    ShellTest::whenShown<LoginDialog>([link, port, &boxShown](LoginDialog *login) {
+    TestSupport::answerModal<LoginDialog>([link, port, &boxShown](LoginDialog *login) {
         // The same operator logs in again over a new link.
         link->connectTcpServer(QStringLiteral("127.0.0.1"), port);
-        ShellTest::whenShown<MessageBoxDialog>([&boxShown](MessageBoxDialog *box) {
+        TestSupport::answerModal<MessageBoxDialog>([&boxShown](MessageBoxDialog *box) {
             boxShown = true;
             box->reject();
         }, 500);

@@ -121,7 +121,7 @@ void tst_MessageBoxDialog::staticBoxLogsAndReturns()
 
     QString shownTitle;
     bool cancelVisible = true;
-    ShellTest::whenShown<MessageBoxDialog>([&](MessageBoxDialog *box) {
+    TestSupport::answerModal<MessageBoxDialog>([&](MessageBoxDialog *box) {
         shownTitle = box->windowTitle();
         cancelVisible = box->messageWidget()->ui()->pushButtonCancel->isVisible();
         pressOk(box);
@@ -161,7 +161,7 @@ void tst_MessageBoxDialog::questionResults()
     QFETCH(int, expected);
 
     bool cancelVisible = false;
-    ShellTest::whenShown<MessageBoxDialog>([&](MessageBoxDialog *box) {
+    TestSupport::answerModal<MessageBoxDialog>([&](MessageBoxDialog *box) {
         auto *ui = box->messageWidget()->ui();
         cancelVisible = ui->pushButtonCancel->isVisible();
         switch (action) {
@@ -284,7 +284,7 @@ void tst_MessageBoxDialog::chineseTitles()
                                MessageBoxDialog::warning, MessageBoxDialog::error, MessageBoxDialog::question};
     QString shownTitle;
     QString okText;
-    ShellTest::whenShown<MessageBoxDialog>([&](MessageBoxDialog *box) {
+    TestSupport::answerModal<MessageBoxDialog>([&](MessageBoxDialog *box) {
         shownTitle = box->windowTitle();
         okText = box->messageWidget()->ui()->pushButtonOk->text();
         pressOk(box);

@@ -82,7 +82,7 @@ void tst_StandbyDialog::form()
 void tst_StandbyDialog::wakeupAccepts()
 {
     StandbyDialog dialog;
-    ShellTest::whenShown<StandbyDialog>(
+    TestSupport::answerModal<StandbyDialog>(
         [](StandbyDialog *d) { d->standbyWidget()->ui()->pushButtonWakeup->click(); });
     QCOMPARE(dialog.exec(), 1);
     QCOMPARE(m_fake->commands(), QList<QByteArray> {"{Dctrl:1}"});
@@ -112,7 +112,7 @@ void tst_StandbyDialog::refusedWakeupStaysOpen()
     QString error;
     bool stillOpen = false;
     ShellTest::whenShown<StandbyDialog>([&](StandbyDialog *d) {
-        ShellTest::whenShown<MessageBoxDialog>([&, d](MessageBoxDialog *box) {
+        TestSupport::answerModal<MessageBoxDialog>([&, d](MessageBoxDialog *box) {
             error = box->messageWidget()->ui()->labelMsg->text();
             box->messageWidget()->ui()->pushButtonOk->click();
             QTimer::singleShot(20, d, [&, d] {
@@ -148,7 +148,7 @@ void tst_StandbyDialog::exitRejects()
 {
     QFETCH(bool, byFrame);
     StandbyDialog dialog;
-    ShellTest::whenShown<StandbyDialog>([byFrame](StandbyDialog *d) {
+    TestSupport::answerModal<StandbyDialog>([byFrame](StandbyDialog *d) {
         if (byFrame)
             d->fancyBar()->closeWindow();
         else
