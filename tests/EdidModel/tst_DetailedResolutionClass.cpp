@@ -57,7 +57,7 @@ private slots:
     void readChoosesRoundestRate_data();
     void readChoosesRoundestRate();
     void stereoBits();
-    void syncAndBordersAfterEdits_data();
+    void syncAndBordersAfterEdits_data(); // and the image size
     void syncAndBordersAfterEdits();
     void displayIdRoundTrip_data();
     void displayIdRoundTrip();
@@ -159,20 +159,21 @@ void tst_DetailedResolutionClass::readWriteRoundTrip_data()
     QTest::addColumn<QByteArray>("input");
     QTest::addColumn<QByteArray>("output");
 
-    // Writing fills the image size from the active size; the timing bytes, the borders and
-    // the sync and stereo bits of byte 17 come back as read.
-    QTest::newRow("1080i") << hex(Cea1080i) << hex("011D8018711C1620582C2500 E08710 0000 9E");
-    QTest::newRow("1080p") << hex("023A801871382D40582C4500C48E2100001E") << hex("023A801871382D40582C4500E00E1100001E");
-    QTest::newRow("analogue composite sync on green") << hex("023A801871382D40582C4500C48E21000000") << hex("023A801871382D40582C4500E00E11000000");
-    QTest::newRow("bipolar analogue, serrated, sync on RGB") << hex("023A801871382D40582C4500C48E2100000E") << hex("023A801871382D40582C4500E00E1100000E");
-    QTest::newRow("digital composite, serrated, +") << hex("023A801871382D40582C4500C48E21000016") << hex("023A801871382D40582C4500E00E11000016");
-    QTest::newRow("analogue interlaced with stereo") << hex("011D8018711C1620582C2500C48E210000E1") << hex("011D8018711C1620582C2500 E08710 0000 E1");
-    QTest::newRow("stereo bit 0 alone") << hex("023A801871382D40582C4500C48E2100001F") << hex("023A801871382D40582C4500E00E1100001F");
+    // A descriptor written back unchanged comes back byte for byte: the timing, the image
+    // size, the borders and the sync and stereo bits of byte 17.
+    QTest::newRow("1080i") << hex(Cea1080i) << hex(Cea1080i);
+    QTest::newRow("1080p") << hex("023A801871382D40582C4500C48E2100001E") << hex("023A801871382D40582C4500C48E2100001E");
+    QTest::newRow("analogue composite sync on green") << hex("023A801871382D40582C4500C48E21000000") << hex("023A801871382D40582C4500C48E21000000");
+    QTest::newRow("bipolar analogue, serrated, sync on RGB") << hex("023A801871382D40582C4500C48E2100000E") << hex("023A801871382D40582C4500C48E2100000E");
+    QTest::newRow("digital composite, serrated, +") << hex("023A801871382D40582C4500C48E21000016") << hex("023A801871382D40582C4500C48E21000016");
+    QTest::newRow("analogue interlaced with stereo") << hex("011D8018711C1620582C2500C48E210000E1") << hex("011D8018711C1620582C2500C48E210000E1");
+    QTest::newRow("stereo bit 0 alone") << hex("023A801871382D40582C4500C48E2100001F") << hex("023A801871382D40582C4500C48E2100001F");
     // 640 x 480 at 31.50 MHz with 8-pixel and 8-line borders inside the blanking.
-    QTest::newRow("borders") << hex("4E0C80A820E02810182893008C6900 08 08 18") << hex("4E0C80A820E0281018289300 A07800 08 08 18");
-    QTest::newRow("720p 59.94") << hex("FA1C007251D01E206E28550000000000001E") << hex("FA1C007251D01E206E285500 40B410 0000 1E");
+    QTest::newRow("borders") << hex("4E0C80A820E02810182893008C6900 08 08 18") << hex("4E0C80A820E02810182893008C6900 08 08 18");
+    // No image size stays no image size.
+    QTest::newRow("720p 59.94") << hex("FA1C007251D01E206E28550000000000001E") << hex("FA1C007251D01E206E28550000000000001E");
     // 4095 x 4095 with the widest porches and syncs the descriptor holds.
-    QTest::newRow("field limits") << hex("FFFFFFFFFFFFFFFFFFFFFFFF00000000001E") << hex("FFFFFFFFFFFFFFFFFFFFFFFFFFFF3300001E");
+    QTest::newRow("field limits") << hex("FFFFFFFFFFFFFFFFFFFFFFFF00000000001E") << hex("FFFFFFFFFFFFFFFFFFFFFFFF00000000001E");
 }
 
 void tst_DetailedResolutionClass::readWriteRoundTrip()
@@ -239,8 +240,11 @@ void tst_DetailedResolutionClass::syncAndBordersAfterEdits_data()
     QTest::addColumn<int>("byte17");
     QTest::addColumn<int>("hBorder");
     QTest::addColumn<int>("vBorder");
+    QTest::addColumn<QSize>("imageSize"); // mm
 
-    // 1080p with 4-pixel and 2-line borders; byte 17 is set per row.
+    // 1080p with 4-pixel and 2-line borders and a 708 x 398 mm image; byte 17 is set per row.
+    // The image size stays while the active size does; a new timing, or one whose active
+    // size was edited, gets a quarter of its active size.
     const QByteArray base = hex("023A801871382D40582C4500C48E21040200");
     auto with = [&base](int byte17) {
         QByteArray bytes = base;
@@ -248,23 +252,24 @@ void tst_DetailedResolutionClass::syncAndBordersAfterEdits_data()
         return bytes;
     };
     // A timing built from scratch has digital separate sync and no borders.
-    QTest::newRow("new instance") << QByteArray() << "" << 0x18 << 0 << 0;
-    QTest::newRow("new instance, +H +V") << QByteArray() << "polarity +/+" << 0x1E << 0 << 0;
+    QTest::newRow("new instance") << QByteArray() << "" << 0x18 << 0 << 0 << QSize(256, 192);
+    QTest::newRow("new instance, +H +V") << QByteArray() << "polarity +/+" << 0x1E << 0 << 0 << QSize(256, 192);
     // Edits that leave bits 2 and 1 keep the sync as read, and the borders stay.
-    QTest::newRow("analogue, active size") << with(0x00) << "active" << 0x00 << 4 << 2;
-    QTest::newRow("digital composite, clock") << with(0x16) << "clock" << 0x16 << 4 << 2;
-    QTest::newRow("analogue, CVT mode") << with(0x04) << "cvt" << 0x04 << 4 << 2;
-    QTest::newRow("analogue, polarity set back") << with(0x0A) << "polarity toggled back" << 0x0A << 4 << 2;
+    QTest::newRow("analogue, active size") << with(0x00) << "active" << 0x00 << 4 << 2 << QSize(320, 180);
+    QTest::newRow("analogue, active size and back") << with(0x00) << "active and back" << 0x00 << 4 << 2 << QSize(708, 398);
+    QTest::newRow("digital composite, clock") << with(0x16) << "clock" << 0x16 << 4 << 2 << QSize(708, 398);
+    QTest::newRow("analogue, CVT mode") << with(0x04) << "cvt" << 0x04 << 4 << 2 << QSize(708, 398);
+    QTest::newRow("analogue, polarity set back") << with(0x0A) << "polarity toggled back" << 0x0A << 4 << 2 << QSize(708, 398);
     // Polarities set otherwise are written with digital separate sync.
-    QTest::newRow("analogue, +H") << with(0x00) << "polarity +/-" << 0x1A << 4 << 2;
-    QTest::newRow("digital composite, +/+") << with(0x12) << "polarity +/+" << 0x1E << 4 << 2;
-    QTest::newRow("analogue serrated, -/-") << with(0x0E) << "polarity -/-" << 0x18 << 4 << 2;
-    QTest::newRow("analogue, CVT-RB mode") << with(0x00) << "cvt-rb" << 0x1A << 4 << 2;
-    QTest::newRow("analogue, +H then reset") << with(0x00) << "polarity +/- reset" << 0x00 << 4 << 2;
+    QTest::newRow("analogue, +H") << with(0x00) << "polarity +/-" << 0x1A << 4 << 2 << QSize(708, 398);
+    QTest::newRow("digital composite, +/+") << with(0x12) << "polarity +/+" << 0x1E << 4 << 2 << QSize(708, 398);
+    QTest::newRow("analogue serrated, -/-") << with(0x0E) << "polarity -/-" << 0x18 << 4 << 2 << QSize(708, 398);
+    QTest::newRow("analogue, CVT-RB mode") << with(0x00) << "cvt-rb" << 0x1A << 4 << 2 << QSize(708, 398);
+    QTest::newRow("analogue, +H then reset") << with(0x00) << "polarity +/- reset" << 0x00 << 4 << 2 << QSize(708, 398);
     // The stereo bit 0 stays beside other edits.
-    QTest::newRow("bit 0 alone, +/+") << with(0x19) << "polarity +/+" << 0x1F << 4 << 2;
+    QTest::newRow("bit 0 alone, +/+") << with(0x19) << "polarity +/+" << 0x1F << 4 << 2 << QSize(708, 398);
     // A DisplayID timing read into the instance carries no EDID sync or borders.
-    QTest::newRow("analogue, then DisplayID timing") << with(0x00) << "displayid" << 0x1A << 0 << 0;
+    QTest::newRow("analogue, then DisplayID timing") << with(0x00) << "displayid" << 0x1A << 0 << 0 << QSize(960, 540);
 }
 
 void tst_DetailedResolutionClass::syncAndBordersAfterEdits()
@@ -274,12 +279,16 @@ void tst_DetailedResolutionClass::syncAndBordersAfterEdits()
     QFETCH(int, byte17);
     QFETCH(int, hBorder);
     QFETCH(int, vBorder);
+    QFETCH(QSize, imageSize);
     DetailedResolutionClass timing(0);
     if (!descriptor.isEmpty())
         QVERIFY(readInto(timing, descriptor));
     if (edit == QLatin1String("active")) {
         timing.SetHActive(1280);
         timing.SetVActive(720);
+    } else if (edit == QLatin1String("active and back")) {
+        timing.SetHActive(1280);
+        timing.SetHActive(1920);
     } else if (edit == QLatin1String("clock")) {
         timing.SetPClock(14835);
     } else if (edit == QLatin1String("cvt")) {
@@ -306,6 +315,9 @@ void tst_DetailedResolutionClass::syncAndBordersAfterEdits()
     QCOMPARE(static_cast<unsigned char>(bytes[17]) & 0x7F, byte17);
     QCOMPARE(static_cast<unsigned char>(bytes[15]), static_cast<unsigned char>(hBorder));
     QCOMPARE(static_cast<unsigned char>(bytes[16]), static_cast<unsigned char>(vBorder));
+    const int width = static_cast<unsigned char>(bytes[12]) | (static_cast<unsigned char>(bytes[14]) & 0xF0) << 4;
+    const int height = static_cast<unsigned char>(bytes[13]) | (static_cast<unsigned char>(bytes[14]) & 0x0F) << 8;
+    QCOMPARE(QSize(width, height), imageSize);
 }
 
 void tst_DetailedResolutionClass::displayIdRoundTrip_data()

@@ -91,6 +91,7 @@ private slots:
     void emptyWriteBack();
     void descriptorBudget();
     void sharedSlots();
+    void imageSize_data();
     void imageSize();
     void fixData_data();
     void fixData();
@@ -173,23 +174,42 @@ void tst_DisplayClass::sharedSlots()
     QVERIFY(!written.contains("TEST MON"));
 }
 
+void tst_DisplayClass::imageSize_data()
+{
+    QTest::addColumn<bool>("screen"); // base block screen size 53 x 30 cm, else none
+    QTest::addColumn<bool>("edited"); // the active size of timing 0 edited to 1280 x 720
+    QTest::addColumn<QByteArray>("first"); // image size bytes 12-14 of timing 0
+    // The sample timings state no image size; unedited they keep stating none.
+    QTest::newRow("no screen size, unedited") << false << false << hex("000000");
+    QTest::newRow("screen size, unedited") << true << false << hex("000000");
+    // An edited active size gets the screen size, else a quarter of the active size.
+    QTest::newRow("no screen size, edited") << false << true << hex("40b410");
+    QTest::newRow("screen size, edited") << true << true << hex("122c21");
+}
+
 void tst_DisplayClass::imageSize()
 {
-    // The written image size follows a screen size of the base block, else HActive/4 x VActive/4.
+    QFETCH(bool, screen);
+    QFETCH(bool, edited);
     QTemporaryDir dir;
-    for (bool screen : {false, true}) {
-        QByteArray base = baseBlock(1);
-        base[21] = screen ? 53 : 0;
-        base[22] = screen ? 30 : 0;
-        DisplayClass display;
-        QVERIFY(display.Import(writeFile(dir, QStringLiteral("s.bin"), withChecksums(base + ctaBlock())).toUtf8().constData(), true));
-        const QString out = dir.filePath(QStringLiteral("s-out.bin"));
-        QVERIFY(display.Export(out.toUtf8().constData(), 1, "m"));
-        const QByteArray written = readFile(out);
-        const QByteArray size = screen ? hex("12 2c 21") : hex("e0 0e 11");
-        QCOMPARE(written.mid(54 + 12, 3), size);
-        QCOMPARE(written.mid(128 + 14 + 12, 3), size);
+    QByteArray base = baseBlock(1);
+    base[21] = screen ? 53 : 0;
+    base[22] = screen ? 30 : 0;
+    DisplayClass display;
+    QVERIFY(display.Import(writeFile(dir, QStringLiteral("s.bin"), withChecksums(base + ctaBlock())).toUtf8().constData(), true));
+    if (edited) {
+        DetailedResolutionClass timing(0);
+        QVERIFY(display.DetailedResolutions().Get(0, timing));
+        timing.SetHActive(1280);
+        timing.SetVActive(720);
+        QVERIFY(display.DetailedResolutions().Set(0, timing));
     }
+    const QString out = dir.filePath(QStringLiteral("s-out.bin"));
+    QVERIFY(display.Export(out.toUtf8().constData(), 1, "m"));
+    const QByteArray written = readFile(out);
+    QCOMPARE(written.mid(54 + 12, 3), FETCHED(QByteArray, first));
+    // The extension's timing is not edited.
+    QCOMPARE(written.mid(128 + 14 + 12, 3), hex("000000"));
 }
 
 void tst_DisplayClass::fixData_data()

@@ -295,30 +295,46 @@ void tst_EdidBlocks::propertiesRangeLimits()
 
 void tst_EdidBlocks::propertiesRangeWrite()
 {
-    QByteArray block = baseBlock(true);
-    block.replace(90, 18, hex("000000fd0000000000000000000000000000"));
-    block.replace(90, 10, hex("000000fd0001ff01ff0a"));
+    // Range limits added to an EDID 1.4 block that had none: rates of 256 and more are
+    // written less 255 with their flag bits in byte 4, bytes 10-17 say bare limits, and byte
+    // 24 bit 0 is set.
+    auto setRates = [](PropertiesClass &p, int minV, int maxV, int minH, int maxH) {
+        p.SetMinVRate(minV);
+        p.SetMaxVRate(maxV);
+        p.SetMinHRate(minH);
+        p.SetMaxHRate(maxH);
+        p.SetMaxPClock(100);
+        p.SetIncludeRangeLimits(true);
+    };
     PropertiesClass properties;
-    QVERIFY(properties.Read(bytes(block), true));
-    properties.SetMaxVRate(510);
-    properties.SetMinVRate(256);
-    properties.SetMinHRate(1);
-    properties.SetMaxHRate(255);
+    QVERIFY(properties.Read(bytes(baseBlock(true)), true));
+    QVERIFY(!properties.GetRangeLimitsFound());
+    setRates(properties, 256, 510, 1, 255);
     QVERIFY(properties.IsValidRangeLimits());
     QByteArray out = baseBlock(true);
-    unsigned char *image = reinterpret_cast<unsigned char *>(out.data());
-    QVERIFY(properties.WriteRangeLimits(image));
-    QCOMPARE(out.mid(54, 12), hex("000000fd0301ff01ff0a010a"));
+    QVERIFY(properties.WriteRangeLimits(reinterpret_cast<unsigned char *>(out.data())));
+    QCOMPARE(out.mid(54, 18), hex("000000fd0301ff01ff0a010a202020202020"));
     QCOMPARE(int(out[24]) & 1, 1);
     // EDID 1.3: bit 0 of byte 24 is cleared even though the limits are written.
-    QByteArray v13 = baseBlock();
-    v13.replace(90, 18, hex("000000fd00384c1e5311000a202020202020"));
     PropertiesClass p13;
-    QVERIFY(p13.Read(bytes(v13), true));
+    QVERIFY(p13.Read(bytes(baseBlock()), true));
+    setRates(p13, 56, 76, 30, 83);
     QByteArray out13 = baseBlock();
     out13[24] = 1;
     QVERIFY(p13.WriteRangeLimits(reinterpret_cast<unsigned char *>(out13.data())));
+    QCOMPARE(out13.mid(54, 18), hex("000000fd00384c1e530a000a202020202020"));
     QCOMPARE(int(out13[24]) & 1, 0);
+    // Range limits read keep bytes 10-17 (here a secondary GTF curve) and byte 24 bit 0 as
+    // read when their rates are edited.
+    QByteArray read = baseBlock(true);
+    read.replace(90, 18, hex("000000fd00384c1e5311020a00500a282020"));
+    PropertiesClass edited;
+    QVERIFY(edited.Read(bytes(read), true));
+    setRates(edited, 256, 510, 1, 255);
+    QByteArray outRead = baseBlock(true);
+    QVERIFY(edited.WriteRangeLimits(reinterpret_cast<unsigned char *>(outRead.data())));
+    QCOMPARE(outRead.mid(54, 18), hex("000000fd0301ff01ff0a020a00500a282020"));
+    QCOMPARE(int(outRead[24]) & 1, 0);
 }
 
 void tst_EdidBlocks::propertiesWriteOrder()
@@ -582,11 +598,12 @@ void tst_EdidBlocks::extensionKinds_data()
     QByteArray did13 = hex("7013 0700 00") + QByteArray(123, '\0');
     QByteArray did20 = hex("7020 0703 01") + QByteArray(123, '\0');
     QByteArray other = QByteArray(1, '\x40') + QByteArray(127, '\x05');
-    QTest::newRow("displayid 1.3") << did13 << 2 << hex("7012 7900 00");
+    // The DisplayID version and CTA-861 byte 3 stay as read.
+    QTest::newRow("displayid 1.3") << did13 << 2 << hex("7013 7900 00");
     QTest::newRow("displayid 2.0") << did20 << 3 << hex("7020 7903 01");
     QTest::newRow("default") << (QByteArray(1, '\0') + QByteArray(127, '\x07')) << 4 << QByteArray(5, '\0');
     QTest::newRow("other passes") << other << -1 << other.left(5);
-    QTest::newRow("cta no offset") << (hex("0203 00") + QByteArray(125, '\x11')) << 0 << hex("0203 0400 00");
+    QTest::newRow("cta no offset") << (hex("0203 00") + QByteArray(125, '\x11')) << 0 << hex("0203 0411 00");
 }
 
 void tst_EdidBlocks::extensionKinds()
@@ -612,7 +629,8 @@ void tst_EdidBlocks::extensionKinds()
 
 void tst_EdidBlocks::extensionCta()
 {
-    // Detailed timings from byte 4 when byte 2 is 4; HDMI block colour formats and audio flag.
+    // Detailed timings from byte 4 when byte 2 is 4; HDMI block colour formats; the flags of
+    // byte 3 are written as read (here without the basic audio flag the audio block implies).
     QByteArray block = hex("0203 04f0") + hex(Dtd1080p) + hex(Dtd1080p);
     block += QByteArray(128 - block.size(), '\0');
     ExtensionBlockClass extension;
@@ -629,7 +647,7 @@ void tst_EdidBlocks::extensionCta()
     QVERIFY(extension.ColorFormats().GetYCbCr422() && extension.ColorFormats().GetYCbCr444());
     unsigned char out[128];
     QVERIFY(extension.Write(out, 128));
-    QCOMPARE(QByteArray(reinterpret_cast<char *>(out), 4), hex("0203 0e70"));
+    QCOMPARE(QByteArray(reinterpret_cast<char *>(out), 4), hex("0203 0e30"));
     QVERIFY(extension.GetText(text, sizeof(text)));
     QCOMPARE(text, "CTA-861: 1 detailed resolution, 2 data blocks (HDMI)");
     // Byte 2 above 127: 123 bytes of data blocks, no timings.

@@ -30,21 +30,21 @@ bool DIDDataListClass::Read(const unsigned char *data, int length)
     DeleteAll();
     if (!SetMaxSize(length))
         return false;
-    // A block that runs past the section is cut to what remains; an all-zero header is filler.
+    // A block that runs past the section is cut to what remains. A header with tag 0 and no
+    // payload ends the blocks: what follows it is filler (DisplayID 1.3, 4.1), written back as
+    // zeros.
     int p = 0;
     while (MaxSize >= 3 && Count < MaxCount && p + 3 <= MaxSize) {
+        if (data[p] == 0 && data[p + 2] == 0)
+            break;
         int n = data[p + 2];
         if (n > MaxSize - p - 3)
             n = MaxSize - p - 3;
-        if (data[p] != 0 || n != 0) {
-            unsigned char *slot = Slot(Count);
-            memcpy(slot, data + p, static_cast<size_t>(n + 3));
-            slot[2] = static_cast<unsigned char>(n);
-            Count++;
-            p += n + 3;
-        } else {
-            p += 3;
-        }
+        unsigned char *slot = Slot(Count);
+        memcpy(slot, data + p, static_cast<size_t>(n + 3));
+        slot[2] = static_cast<unsigned char>(n);
+        Count++;
+        p += n + 3;
     }
     UpdateSize();
     return true;

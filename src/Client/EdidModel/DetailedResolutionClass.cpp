@@ -89,6 +89,10 @@ DetailedResolutionClass::DetailedResolutionClass(int type)
     , Sync(0x18)
     , HBorder(0)
     , VBorder(0)
+    , ImageWidth(0)
+    , ImageHeight(0)
+    , ImageHActive(INT_MIN)
+    , ImageVActive(INT_MIN)
 {
     // 1024 x 768 at 60 Hz from the CRT table: the timing every new instance starts with.
     CalculateAutomaticCRT();
@@ -134,12 +138,16 @@ bool DetailedResolutionClass::Read(const unsigned char *data, int size)
         Sync = data[17] & 0x1F;
         HBorder = data[15];
         VBorder = data[16];
+        ImageWidth = data[12] | (data[14] & 0xF0) << 4;
+        ImageHeight = data[13] | (data[14] & 0x0F) << 8;
         if (Interlaced) {
             VActive *= 2;
             VFront *= 2;
             VSync *= 2;
             VBlank = 2 * VBlank + 1;
         }
+        ImageHActive = HActive;
+        ImageVActive = VActive;
     } else {
         // DisplayID 1.3, 4.4.1 (type I) and DisplayID 2.0, 4.1 (type VII): fields hold the value minus one.
         if (size < 20)
@@ -162,10 +170,12 @@ bool DetailedResolutionClass::Read(const unsigned char *data, int size)
         VSync = (data[18] | data[19] << 8) + 1;
         AspectHActive = HActive;
         AspectVActive = VActive;
-        // Nothing of an EDID descriptor's sync and borders comes with a DisplayID timing.
+        // Nothing of an EDID descriptor's sync, borders and image size comes with a DisplayID timing.
         Sync = 0x18;
         HBorder = 0;
         VBorder = 0;
+        ImageHActive = INT_MIN;
+        ImageVActive = INT_MIN;
     }
     Init();
     UpdateReset();
@@ -184,8 +194,9 @@ bool DetailedResolutionClass::Write(unsigned char *data, int size)
         int vFront = Interlaced ? VFront / 2 : VFront;
         int vSync = Interlaced ? VSync / 2 : VSync;
         int vBlank = Interlaced ? VBlank / 2 : VBlank;
-        int width = HActive / 4;
-        int height = vActive / 4;
+        const bool sizeRead = HActive == ImageHActive && VActive == ImageVActive;
+        int width = sizeRead ? ImageWidth : HActive / 4;
+        int height = sizeRead ? ImageHeight : vActive / 4;
         data[0] = static_cast<unsigned char>(ActualPClock & 0xFF);
         data[1] = static_cast<unsigned char>((ActualPClock >> 8) & 0xFF);
         data[2] = static_cast<unsigned char>(HActive & 0xFF);

@@ -395,6 +395,13 @@ private:
     int Sync;
     int HBorder;
     int VBorder;
+    // EDID descriptor image size in mm (bytes 12-14) as read, and the active size it was read
+    // with: written back while the active size is unchanged. A new timing, or one whose active
+    // size was edited, is written with a quarter of its active size.
+    int ImageWidth;
+    int ImageHeight;
+    int ImageHActive;
+    int ImageVActive;
 
     static bool Copied;
     static int CopyType;

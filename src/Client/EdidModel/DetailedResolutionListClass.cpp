@@ -21,13 +21,17 @@ bool DetailedResolutionListClass::Read(const unsigned char *data, int length)
     DeleteAll();
     if (!SetMaxSize(length))
         return false;
-    // Display descriptors and timings the model cannot hold are skipped: timings are packed.
+    // Display descriptors are skipped: timings are packed. A timing the model cannot hold
+    // (outside its limits, say a negative back porch) is kept as its 18 bytes, so that it is
+    // written back as read until it is replaced.
     for (int piece = 0; piece < length / DescriptorSize && Count < MaxCount; piece++) {
+        const unsigned char *descriptor = data + piece * DescriptorSize;
         DetailedResolutionClass timing(0);
-        if (!timing.Read(data + piece * DescriptorSize, DescriptorSize))
+        if (!timing.Read(descriptor, DescriptorSize))
             continue;
-        if (timing.Write(Slot(Count), DescriptorSize))
-            Count++;
+        if (!timing.Write(Slot(Count), DescriptorSize))
+            memcpy(Slot(Count), descriptor, DescriptorSize);
+        Count++;
     }
     UpdateSize();
     return true;

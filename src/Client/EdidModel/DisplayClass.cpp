@@ -18,6 +18,7 @@ DisplayClass::DisplayClass()
     : ActiveData{}
     , Data{}
     , InitialData{}
+    , ReadData{}
     , DeviceID{}
     , InstanceID{}
     , DriverName{}
@@ -81,37 +82,57 @@ bool DisplayClass::ExtensionWrite()
     return result;
 }
 
-// A detailed timing states its image size; the model writes HActive/4 x VActive/4 mm. When
-// the base block carries a screen size (bytes 21 and 22, in cm) the descriptors follow that
-// size instead, so that a written image agrees with its own screen size.
+// Calls visit with each detailed timing descriptor of a block: the four slots of the base
+// block, the timings of a CTA-861 block up to the first padding, those of a VTB-EXT block.
+static void ForEachDetailed(unsigned char *block, int number, const std::function<void(unsigned char *)> &visit)
+{
+    auto timing = [](const unsigned char *descriptor) { return descriptor[0] != 0 || descriptor[1] != 0; };
+    if (number == 0) {
+        for (int offset : DescriptorOffsets) {
+            if (timing(block + offset))
+                visit(block + offset);
+        }
+    } else if (block[0] == 0x02) {
+        for (int offset = block[2]; offset >= 4 && offset + 18 <= 127 && timing(block + offset); offset += 18)
+            visit(block + offset);
+    } else if (block[0] == 0x10) {
+        for (int index = 0; index < block[2] && 5 + 18 * (index + 1) <= 127; index++)
+            visit(block + 5 + 18 * index);
+    }
+}
+
+// A detailed timing states its image size. One read from a file keeps it while its active
+// size is unchanged (the timing writes it back as read); a new timing, or one whose active
+// size was edited, gets HActive/4 x VActive/4 mm, and when the base block carries a screen
+// size (bytes 21 and 22, in cm) it follows that size instead, so that what the model writes
+// agrees with its own screen size.
 bool DisplayClass::FitImageSizes()
 {
     if (Data[21] == 0 || Data[22] == 0)
         return false;
     const int width = Data[21] * 10;
     const int height = Data[22] * 10;
-    auto fit = [width, height](unsigned char *descriptor) {
-        if (descriptor[0] == 0 && descriptor[1] == 0)
-            return;
-        descriptor[12] = static_cast<unsigned char>(width & 0xFF);
-        descriptor[13] = static_cast<unsigned char>(height & 0xFF);
-        descriptor[14] = static_cast<unsigned char>((width >> 8 & 0x0F) << 4 | (height >> 8 & 0x0F));
-    };
-    for (int index = 0; index < DetailedList.GetCount() && index < 4; index++)
-        fit(Data + DescriptorOffsets[index]);
-    const int blocks = Data[126] < 7 ? Data[126] : 7;
-    for (int k = 1; k <= blocks; k++) {
-        unsigned char *block = Data + BlockSize * k;
-        if (block[0] == 0x02) {
-            for (int offset = block[2]; offset >= 4 && offset + 18 <= 127; offset += 18) {
-                if (block[offset] == 0 && block[offset + 1] == 0)
-                    break;
-                fit(block + offset);
-            }
-        } else if (block[0] == 0x10) {
-            for (int index = 0; index < block[2] && 5 + 18 * (index + 1) <= 127; index++)
-                fit(block + 5 + 18 * index);
+    // Active size (with the interlace bit) and image size of a descriptor.
+    auto sameSize = [](const unsigned char *a, const unsigned char *b) {
+        static const int bytes[5] = {2, 5, 12, 13, 14};
+        for (int index = 0; index < 5; index++) {
+            if (a[bytes[index]] != b[bytes[index]])
+                return false;
         }
+        return (a[4] & 0xF0) == (b[4] & 0xF0) && (a[7] & 0xF0) == (b[7] & 0xF0) && (a[17] & 0x80) == (b[17] & 0x80);
+    };
+    const int blocks = Data[126] < 7 ? Data[126] : 7;
+    for (int k = 0; k <= blocks; k++) {
+        unsigned char *read = ReadData + BlockSize * k;
+        ForEachDetailed(Data + BlockSize * k, k, [&](unsigned char *descriptor) {
+            bool kept = false;
+            ForEachDetailed(read, k, [&](unsigned char *before) { kept = kept || sameSize(descriptor, before); });
+            if (kept)
+                return;
+            descriptor[12] = static_cast<unsigned char>(width & 0xFF);
+            descriptor[13] = static_cast<unsigned char>(height & 0xFF);
+            descriptor[14] = static_cast<unsigned char>((width >> 8 & 0x0F) << 4 | (height >> 8 & 0x0F));
+        });
     }
     return true;
 }
@@ -188,6 +209,7 @@ bool DisplayClass::SetProperties(const PropertiesClass &properties)
 
 bool DisplayClass::DetailedRead()
 {
+    memcpy(ReadData, Data, BlockSize);
     return DetailedList.Read(Data + 54, 72);
 }
 
@@ -203,6 +225,7 @@ bool DisplayClass::EstablishedRead()
 
 bool DisplayClass::ExtensionRead()
 {
+    memcpy(ReadData + BlockSize, Data + BlockSize, ImageSize - BlockSize);
     return ExtensionList.Read(Data + 126, ImageSize - 126);
 }
 
@@ -630,7 +653,7 @@ void DisplayClass::CollectFindings()
         DetailedResolutionClass timing(0);
         unsigned char bytes[18];
         if (!timing.Read(descriptor, 18) || !timing.Write(bytes, 18)) {
-            snprintf(text, sizeof(text), "Block 0 descriptor %d: detailed timing outside the model's limits, left out", slot + 1);
+            snprintf(text, sizeof(text), "Block 0 descriptor %d: detailed timing outside the model's limits, kept as read", slot + 1);
             AddFinding(text);
         }
     }

@@ -148,6 +148,9 @@ private:
     unsigned char ActiveData[ImageSize];
     unsigned char Data[ImageSize];
     unsigned char InitialData[ImageSize];
+    // The working image as the lists last read it: tells a detailed timing whose image size
+    // was read from one that is new or was edited.
+    unsigned char ReadData[ImageSize];
     char DeviceID[256];
     char InstanceID[256];
     char DriverName[256];

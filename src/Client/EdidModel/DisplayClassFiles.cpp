@@ -418,6 +418,15 @@ bool DisplayClass::ExportFile(FILE *file, int type, const char *model)
         ExtensionBlockListClass::WriteBlankExtension(Data + BlockSize, BlockSize);
         blocks = last + 2;
     }
+    // Byte 126 counts the blocks written: a trailing block with tag 00 that byte 126 counted
+    // is left out, and so is its count (the base checksum moves with it).
+    if (source[126] != blocks - 1) {
+        unsigned char written[ImageSize];
+        memcpy(written, source, ImageSize);
+        written[127] = static_cast<unsigned char>(written[127] + written[126] - (blocks - 1));
+        written[126] = static_cast<unsigned char>(blocks - 1);
+        return WriteForm(file, type, written, blocks, model);
+    }
     return WriteForm(file, type, source, blocks, model);
 }
 

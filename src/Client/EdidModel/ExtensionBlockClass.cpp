@@ -27,6 +27,10 @@ ExtensionBlockClass::ExtensionBlockClass()
     , DataBlocks(123)
     , StandardList(61)
     , DisplayIDData(40)
+    , TypeRead(-1)
+    , VersionRead(0)
+    , FlagsRead(0)
+    , FlagsDerivedRead(0)
 {
     const unsigned char start[3] = {TagCTA, 0x03, 0x04};
     memcpy(ResetBlock, start, 3);
@@ -42,6 +46,10 @@ ExtensionBlockClass::ExtensionBlockClass(const ExtensionBlockClass &other)
     , DataBlocks(123)
     , StandardList(61)
     , DisplayIDData(40)
+    , TypeRead(-1)
+    , VersionRead(0)
+    , FlagsRead(0)
+    , FlagsDerivedRead(0)
 {
     Copy(other);
 }
@@ -67,6 +75,10 @@ bool ExtensionBlockClass::Copy(const ExtensionBlockClass &other)
     StandardList = other.StandardList;
     DisplayIDData = other.DisplayIDData;
     DisplayIDData.SetVersion(other.DisplayIDData.GetVersion());
+    TypeRead = other.TypeRead;
+    VersionRead = other.VersionRead;
+    FlagsRead = other.FlagsRead;
+    FlagsDerivedRead = other.FlagsDerivedRead;
     return true;
 }
 
@@ -134,7 +146,25 @@ bool ExtensionBlockClass::ReadLists(bool takeUndo)
         if (Type == 0 && DataBlocks.HDMISupported())
             ColorFormatList.UpdateUndo();
     }
+    TypeRead = Type;
+    VersionRead = CurrentBlock[1];
+    FlagsRead = CurrentBlock[3];
+    FlagsDerivedRead = DerivedFlags();
     return true;
+}
+
+// CTA-861 byte 3 as the lists give it: the YCbCr bits of the colour formats (with HDMI
+// support), basic audio (bit 6) and underscan (bit 7); the native count (bits 3-0) is 0.
+unsigned char ExtensionBlockClass::DerivedFlags()
+{
+    unsigned char flags = 0;
+    if (DataBlocks.HDMISupported())
+        ColorFormatList.Write(&flags);
+    if (DataBlocks.AudioSupported())
+        flags |= 0x40;
+    if (DataBlocks.UnderscanSupported())
+        flags |= 0x80;
+    return flags;
 }
 
 bool ExtensionBlockClass::ExtensionInit()
@@ -158,7 +188,18 @@ bool ExtensionBlockClass::ReadCTADetailed()
         return true;
     }
     const int start = d < 127 ? d : 127;
-    return DetailedList.Read(CurrentBlock + start, 127 - start);
+    // The timings end at the first 18 zero bytes: the rest of the block is padding.
+    int length = 0;
+    while (start + length + 18 <= 127) {
+        const unsigned char *piece = CurrentBlock + start + length;
+        bool zero = true;
+        for (int index = 0; index < 18 && zero; index++)
+            zero = piece[index] == 0;
+        if (zero)
+            break;
+        length += 18;
+    }
+    return DetailedList.Read(CurrentBlock + start, length);
 }
 
 bool ExtensionBlockClass::ReadCTAData()
@@ -356,18 +397,18 @@ bool ExtensionBlockClass::ExtensionWrite()
     const unsigned char extensionCount = CurrentBlock[4];
     memset(CurrentBlock, 0, BlockSize);
     switch (Type) {
-    case 0:
+    case 0: {
         CurrentBlock[0] = TagCTA;
-        CurrentBlock[1] = 0x03;
+        CurrentBlock[1] = TypeRead == 0 ? VersionRead : 0x03;
         DetailedWrite();
         CEADataWrite();
-        if (DataBlocks.HDMISupported())
-            ColorFormatsWrite();
-        if (DataBlocks.AudioSupported())
-            CurrentBlock[3] |= 0x40;
-        if (DataBlocks.UnderscanSupported())
-            CurrentBlock[3] |= 0x80;
+        // Each flag of byte 3 keeps its value read while what the lists say of it is
+        // unchanged; the native count is kept as read.
+        const unsigned char derived = DerivedFlags();
+        const unsigned char changed = TypeRead == 0 ? static_cast<unsigned char>(derived ^ FlagsDerivedRead) : 0xFF;
+        CurrentBlock[3] = static_cast<unsigned char>((FlagsRead & ~changed) | (derived & changed));
         break;
+    }
     case 1:
         CurrentBlock[0] = TagVTB;
         CurrentBlock[1] = 0x01;
@@ -377,7 +418,8 @@ bool ExtensionBlockClass::ExtensionWrite()
     case 2:
     case 3:
         CurrentBlock[0] = TagDisplayID;
-        CurrentBlock[1] = Type == 2 ? 0x12 : 0x20;
+        // The version read stays while the block keeps its type (1.x or 2.x).
+        CurrentBlock[1] = TypeRead == Type ? VersionRead : Type == 2 ? 0x12 : 0x20;
         if (wasDisplayID) {
             CurrentBlock[3] = productType;
             CurrentBlock[4] = extensionCount;

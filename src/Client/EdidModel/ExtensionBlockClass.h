@@ -81,6 +81,7 @@ private:
     bool ReadVTBDetailed();
     bool ReadVTBStandard();
     bool ReadDID();
+    unsigned char DerivedFlags();
     static unsigned char *Clipboard(bool allocate);
 
     unsigned char ResetBlock[BlockSize];
@@ -91,6 +92,14 @@ private:
     CEADataListClass DataBlocks;
     StandardResolutionListClass StandardList;
     DIDDataListClass DisplayIDData;
+    // What the last read found beside the lists: the type, CTA-861 byte 1 (revision) and
+    // byte 3 (flags and native count) or the DisplayID version, and the flags the lists gave
+    // then. A flag stays as read until the lists say otherwise; a block that was never read
+    // (TypeRead -1) or whose type was changed gets them from the lists.
+    int TypeRead;
+    unsigned char VersionRead;
+    unsigned char FlagsRead;
+    unsigned char FlagsDerivedRead;
 };
 
 #endif

@@ -11,6 +11,7 @@ static const unsigned char TagSerialNumber = 0xFF;
 static const unsigned char TagName = 0xFC;
 static const unsigned char TagRangeLimits = 0xFD;
 static const unsigned char TagDummy = 0x10;
+static const unsigned char TagStandardTimings = 0xFA;
 static const int TextLength = 13;
 
 const char *const PropertiesClass::ColorDepthText[7] = {
@@ -48,6 +49,12 @@ PropertiesClass::PropertiesClass()
     , IncludeRangeLimits(false)
     , RangeLimitsFound(false)
     , Extensions(IntegerAbsent)
+    , ContinuousRead(-1)
+    , RangeLimitsRead(-1)
+    , RangeLimitsTailRead(false)
+    , RangeLimitsTail{}
+    , OtherCount(0)
+    , OtherDescriptors{}
 {
 }
 
@@ -66,6 +73,9 @@ bool PropertiesClass::Read(const unsigned char *block, bool include)
     ReadSerialNumber(block, include);
     ReadRangeLimits(block, include);
     ReadExtensions(block);
+    ReadOtherDescriptors(block);
+    ContinuousRead = block[24] & 0x01;
+    RangeLimitsRead = RangeLimitsFound ? 1 : 0;
     return true;
 }
 
@@ -207,6 +217,8 @@ bool PropertiesClass::ReadRangeLimits(const unsigned char *block, bool include)
     MaxHRate = slot[8] + ((flags & 8) ? 255 : 0);
     MaxPClock = slot[9] * 10;
     if (RatesValid(GetRates(), ExtRange)) {
+        memcpy(RangeLimitsTail, slot + 10, sizeof(RangeLimitsTail));
+        RangeLimitsTailRead = true;
         if (include || (Version >= 14 && (block[24] & 1) != 0 && MinHRate == MaxHRate && slot[10] == 0x01))
             IncludeRangeLimits = true;
         RangeLimitsFound = true;
@@ -217,6 +229,28 @@ bool PropertiesClass::ReadRangeLimits(const unsigned char *block, bool include)
         ClearRates();
     RangeLimitsFound = false;
     return false;
+}
+
+bool PropertiesClass::ReadOtherDescriptors(const unsigned char *block)
+{
+    if (block == nullptr)
+        return false;
+    // The descriptors the reads above took; a name or serial number without text is kept as
+    // read, since an empty text is not written.
+    const int name = NameFound && Name[0] != 0 ? FindDescriptor(block, TagName) : -1;
+    const int serial = SerialNumberFound && SerialNumber[0] != 0 ? FindDescriptor(block, TagSerialNumber) : -1;
+    const int range = RangeLimitsFound ? FindDescriptor(block, TagRangeLimits) : -1;
+    OtherCount = 0;
+    for (int offset : DescriptorOffsets) {
+        const unsigned char *slot = block + offset;
+        // Detailed timings, standard-timing descriptors (the standard list's) and dummies.
+        if (slot[0] != 0 || slot[1] != 0 || slot[3] == TagDummy || slot[3] == TagStandardTimings)
+            continue;
+        if (offset == name || offset == serial || offset == range)
+            continue;
+        memcpy(OtherDescriptors[OtherCount++], slot, 18);
+    }
+    return true;
 }
 
 bool PropertiesClass::ReadExtensions(const unsigned char *block)
@@ -258,6 +292,20 @@ bool PropertiesClass::Write(unsigned char *block)
     WriteRangeLimits(block);
     WriteName(block);
     WriteSerialNumber(block);
+    WriteOtherDescriptors(block);
+    return true;
+}
+
+bool PropertiesClass::WriteOtherDescriptors(unsigned char *block)
+{
+    if (block == nullptr)
+        return false;
+    for (int index = 0; index < OtherCount; index++) {
+        const int offset = FindDescriptor(block, TagDummy);
+        if (offset < 0)
+            return false;
+        memcpy(block + offset, OtherDescriptors[index], 18);
+    }
     return true;
 }
 
@@ -315,14 +363,15 @@ bool PropertiesClass::WriteRangeLimits(unsigned char *block)
 {
     if (block == nullptr)
         return false;
-    block[24] &= 0xFE;
-    if (!RangeLimitsToWrite())
-        return false;
-    const int offset = FindDescriptor(block, TagDummy);
+    const int offset = RangeLimitsToWrite() ? FindDescriptor(block, TagDummy) : -1;
+    // Byte 24 bit 0 stays as read while range limits are written as they were read;
+    // otherwise it is set exactly for EDID 1.4 range limits.
+    if (RangeLimitsRead >= 0 && (offset >= 0) == (RangeLimitsRead == 1))
+        block[24] = static_cast<unsigned char>((block[24] & 0xFE) | ContinuousRead);
+    else
+        block[24] = static_cast<unsigned char>((block[24] & 0xFE) | (offset >= 0 && ExtRange != 0 ? 0x01 : 0));
     if (offset < 0)
         return false;
-    if (ExtRange != 0)
-        block[24] |= 0x01;
     unsigned char *slot = block + offset;
     memset(slot, 0, 18);
     slot[3] = TagRangeLimits;
@@ -333,6 +382,10 @@ bool PropertiesClass::WriteRangeLimits(unsigned char *block)
             slot[4] |= static_cast<unsigned char>(1 << index);
     }
     slot[9] = static_cast<unsigned char>(MaxPClock / 10);
+    if (RangeLimitsTailRead) {
+        memcpy(slot + 10, RangeLimitsTail, sizeof(RangeLimitsTail));
+        return true;
+    }
     slot[10] = ExtRange != 0 ? 0x01 : 0x00;
     slot[11] = 0x0A;
     memset(slot + 12, 0x20, 6);

@@ -19,6 +19,8 @@ public:
     bool ReadSerialNumber(const unsigned char *block, bool include);
     bool ReadRangeLimits(const unsigned char *block, bool include);
     bool ReadExtensions(const unsigned char *block);
+    // The display descriptors of the block that the class does not edit (Read keeps them).
+    bool ReadOtherDescriptors(const unsigned char *block);
 
     bool Write(unsigned char *block);
     bool WriteDeviceID(unsigned char *block);
@@ -27,6 +29,7 @@ public:
     bool WriteRangeLimits(unsigned char *block);
     bool WriteName(unsigned char *block);
     bool WriteSerialNumber(unsigned char *block);
+    bool WriteOtherDescriptors(unsigned char *block);
     bool WriteResetID(unsigned char *out);
 
     bool IsDeviceID() const;
@@ -149,6 +152,18 @@ private:
     bool IncludeRangeLimits;
     bool RangeLimitsFound;
     int Extensions;
+    // Byte 24 bit 0 as read and whether range limits were found then (-1: no block read): the
+    // bit is kept while range limits are written exactly when they were read.
+    int ContinuousRead;
+    int RangeLimitsRead;
+    // Bytes 10-17 of the range-limits descriptor read (formula and its parameters), kept.
+    bool RangeLimitsTailRead;
+    unsigned char RangeLimitsTail[8];
+    // Descriptors kept as read, in their order: text, vendor and other display descriptors,
+    // and a second name or serial-number descriptor. Written after the descriptors above
+    // into the slots still free.
+    int OtherCount;
+    unsigned char OtherDescriptors[4][18];
 };
 
 #endif
