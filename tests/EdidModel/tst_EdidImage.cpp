@@ -5,7 +5,16 @@
 
 #include <QtTest>
 
+#include <cerrno>
 #include <cmath>
+#include <csignal>
+#include <fcntl.h>
+#include <memory>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -14,17 +23,11 @@ QString edidDecode()
     return QStandardPaths::findExecutable(QStringLiteral("edid-decode"));
 }
 
+QList<QByteArray> runAll(const QList<QPair<QStringList, QByteArray>> &jobs);
+
 QByteArray run(const QStringList &arguments, const QByteArray &input = QByteArray())
 {
-    QProcess process;
-    process.start(edidDecode(), arguments);
-    if (!process.waitForStarted(5000))
-        return QByteArray();
-    if (!input.isEmpty())
-        process.write(input);
-    process.closeWriteChannel();
-    process.waitForFinished(20000);
-    return process.readAllStandardOutput();
+    return runAll({{arguments, input}}).value(0);
 }
 
 QByteArray readFile(const QString &path)
@@ -228,6 +231,234 @@ QByteArray filterForm(const QByteArray &text, int type)
     return out;
 }
 
+// Runs edid-decode once per job (arguments and standard input) side by side; the outputs in
+// the order of the jobs. The processes are started with posix_spawn, which does not copy this
+// process's memory map as fork does (slow under the address sanitizer, which maps much).
+QList<QByteArray> runAll(const QList<QPair<QStringList, QByteArray>> &jobs)
+{
+    struct Child {
+        pid_t pid = -1;
+        int in = -1;
+        int out = -1;
+        int written = 0;
+        QByteArray output;
+    };
+    const QByteArray program = QFile::encodeName(edidDecode());
+    std::vector<Child> children(size_t(jobs.size()));
+    for (int index = 0; index < jobs.size(); index++) {
+        int in[2];
+        int out[2];
+        if (pipe2(in, O_CLOEXEC) != 0)
+            continue;
+        if (pipe2(out, O_CLOEXEC) != 0) {
+            close(in[0]);
+            close(in[1]);
+            continue;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        QList<QByteArray> words{program};
+        for (const QString &argument : jobs[index].first)
+            words << QFile::encodeName(argument);
+        std::vector<char *> argv;
+        for (QByteArray &word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        Child &child = children[size_t(index)];
+        if (posix_spawn(&child.pid, program.constData(), &actions, nullptr, argv.data(), environ) != 0)
+            child.pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(in[0]);
+        close(out[1]);
+        child.in = in[1];
+        child.out = out[0];
+        fcntl(child.in, F_SETFL, O_NONBLOCK);
+        if (child.pid < 0 || jobs[index].second.isEmpty()) {
+            close(child.in);
+            child.in = -1;
+        }
+    }
+    // Feeds the inputs and gathers the outputs until every output has ended (20 s at most).
+    QElapsedTimer timer;
+    timer.start();
+    for (;;) {
+        std::vector<pollfd> fds;
+        std::vector<std::pair<size_t, bool>> owners; // child, is its input
+        for (size_t index = 0; index < children.size(); index++) {
+            if (children[index].in >= 0) {
+                fds.push_back({children[index].in, POLLOUT, 0});
+                owners.emplace_back(index, true);
+            }
+            if (children[index].out >= 0) {
+                fds.push_back({children[index].out, POLLIN, 0});
+                owners.emplace_back(index, false);
+            }
+        }
+        if (fds.empty() || timer.elapsed() > 20000)
+            break;
+        if (poll(fds.data(), fds.size(), 1000) < 0 && errno != EINTR)
+            break;
+        for (size_t f = 0; f < fds.size(); f++) {
+            if (fds[f].revents == 0)
+                continue;
+            Child &child = children[owners[f].first];
+            if (owners[f].second) {
+                const QByteArray &input = jobs[int(owners[f].first)].second;
+                const ssize_t n = write(child.in, input.constData() + child.written, size_t(input.size() - child.written));
+                if (n > 0)
+                    child.written += int(n);
+                if ((n < 0 && errno != EAGAIN) || child.written == input.size()) {
+                    close(child.in);
+                    child.in = -1;
+                }
+            } else {
+                char buffer[65536];
+                const ssize_t n = read(child.out, buffer, sizeof(buffer));
+                if (n > 0) {
+                    child.output.append(buffer, int(n));
+                } else if (n == 0 || errno != EINTR) {
+                    close(child.out);
+                    child.out = -1;
+                }
+            }
+        }
+    }
+    QList<QByteArray> outputs;
+    for (Child &child : children) {
+        for (int fd : {child.in, child.out}) {
+            if (fd >= 0)
+                close(fd);
+        }
+        if (child.pid > 0) {
+            int status = 0;
+            waitpid(child.pid, &status, 0);
+        }
+        outputs << child.output;
+    }
+    return outputs;
+}
+
+QByteArray withChecksums(QByteArray image)
+{
+    for (int k = 0; k < image.size() / 128; k++) {
+        int sum = 0;
+        for (int index = 0; index < 127; index++)
+            sum += uchar(image[128 * k + index]);
+        image[128 * k + 127] = char((256 - sum % 256) % 256);
+    }
+    return image;
+}
+
+// What a round trip without an edit is held to: the blocks that byte 126 counts (the model
+// reads no more, at most seven), with the corrections of the import clean-up (FixData; the
+// serial number it clears is written back from the properties), extension blocks with tag 00
+// as zeros and trailing ones left out with their count, and correct checksums.
+QByteArray referenceImage(const QByteArray &original)
+{
+    QByteArray full(DisplayClass::ImageSize, '\0');
+    const int counted = qMin(int(uchar(original[126])), 7);
+    memcpy(full.data(), original.constData(), size_t(qMin(original.size(), 128 * (counted + 1))));
+    full[126] = char(counted);
+    const QByteArray serial = full.mid(12, 4);
+    DisplayClass::FixData(reinterpret_cast<unsigned char *>(full.data()), true);
+    full.replace(12, 4, serial);
+    int blocks = uchar(full[126]);
+    for (int k = 1; k <= blocks; k++) {
+        if (full.at(128 * k) == 0)
+            full.replace(128 * k, 128, QByteArray(128, '\0'));
+    }
+    while (blocks > 0 && full.at(128 * blocks) == 0)
+        blocks--;
+    full[126] = char(blocks);
+    return withChecksums(full.left(128 * (blocks + 1)));
+}
+
+// edid-decode's report of an image as a round trip compares it: every line from block 0 on
+// but checksums, blank lines and DisplayID filler (written back as zeros); of the established
+// timings the eleven the model keeps; the detailed timings of block 0 in order and its other
+// display descriptors in any order (the model writes its own first), without dummies.
+QStringList reported(const QByteArray &output)
+{
+    QSet<int> established;
+    for (const EdidModelDump::Established &e : EdidModelDump::EstablishedTimings)
+        established << e.Dmt;
+    static const QRegularExpression dmt(QStringLiteral("^\\s+DMT 0x([0-9a-f]+):"));
+    QStringList lines;
+    QStringList timings;
+    QStringList descriptors;
+    QStringList *entry = nullptr;
+    QString section;
+    int block = -1;
+    bool filler = false;
+    for (const QByteArray &raw : output.split('\n')) {
+        const QString line = QString::fromLatin1(raw);
+        if (line.startsWith(QLatin1String("Block "))) {
+            block = line.mid(6, line.indexOf(QLatin1Char(',')) - 6).toInt();
+            section.clear();
+        }
+        if (block < 0 || line.trimmed().isEmpty() || line.contains(QLatin1String("Checksum")))
+            continue;
+        if (line.startsWith(QLatin1String("EDID conformity")) || line == QLatin1String("Warnings:") || line == QLatin1String("Failures:"))
+            break;
+        if (line.startsWith(QLatin1String("  ")) && !line.startsWith(QLatin1String("   "))) {
+            section = line.trimmed();
+            filler = block > 0 && section == QLatin1String("Filler:");
+        }
+        if (filler)
+            continue;
+        if (block == 0 && section.startsWith(QLatin1String("Established")) && line.startsWith(QLatin1String("    "))) {
+            const QRegularExpressionMatch m = dmt.match(line);
+            if (!m.hasMatch() || !established.contains(m.captured(1).toInt(nullptr, 16)))
+                continue;
+        }
+        if (block == 0 && section == QLatin1String("Detailed Timing Descriptors:") && line.startsWith(QLatin1String("    "))) {
+            if (!line.startsWith(QLatin1String("     "))) {
+                const bool timing = line.trimmed().startsWith(QLatin1String("DTD"));
+                QStringList &list = timing ? timings : descriptors;
+                list << line;
+                entry = line.contains(QLatin1String("Dummy Descriptor")) ? nullptr : &list;
+                if (entry == nullptr)
+                    list.removeLast();
+            } else if (entry != nullptr) {
+                entry->last() += QLatin1Char('\n') + line;
+            }
+            continue;
+        }
+        lines << line;
+    }
+    descriptors.sort();
+    return lines + timings + descriptors;
+}
+
+// The failures edid-decode -c reports, each as its block heading and first line; the slot
+// number of a display descriptor is left out, since the order of the descriptors may change.
+QSet<QString> failures(const QByteArray &output)
+{
+    static const QRegularExpression slot(QStringLiteral("Display Descriptor #\\d"));
+    QSet<QString> found;
+    bool inside = false;
+    QString heading;
+    for (const QByteArray &raw : output.split('\n')) {
+        const QString line = QString::fromLatin1(raw);
+        if (line == QLatin1String("Failures:")) {
+            inside = true;
+            continue;
+        }
+        if (line.startsWith(QLatin1String("EDID conformity")))
+            inside = false;
+        if (!inside || line.trimmed().isEmpty() || line.startsWith(QLatin1String("    ")))
+            continue;
+        if (!line.startsWith(QLatin1Char(' ')))
+            heading = line;
+        else
+            found << heading + QLatin1Char('|') + QString(line).replace(slot, QStringLiteral("Display Descriptor #"));
+    }
+    return found;
+}
+
 QString dataDir()
 {
     return QStringLiteral(EDID_TEST_DATA);
@@ -247,10 +478,17 @@ private slots:
     void golden();
     void damaged();
     void craftedBlocks();
+    void roundTripCrafted_data();
+    void roundTripCrafted();
+
+private:
+    void compareRoundTrip(const QByteArray &original, const QByteArray &decoded, const QByteArray &checked);
 };
 
 void tst_EdidImage::initTestCase()
 {
+    // A decoder that stops reading its input must not end the suite.
+    signal(SIGPIPE, SIG_IGN);
     if (edidDecode().isEmpty())
         QSKIP("edid-decode is not installed");
 }
@@ -401,11 +639,17 @@ void tst_EdidImage::corpus()
     QTemporaryDir dir;
     const QString bin = dir.filePath(QStringLiteral("out.bin"));
     QVERIFY(display.Export(bin.toUtf8().constData(), 1, "Model"));
-    const QByteArray checked = run({QStringLiteral("-c"), bin});
+    const QList<QByteArray> exportOutputs = runAll({{{QStringLiteral("-c"), bin}, QByteArray()}, {{bin}, QByteArray()}});
+    const QByteArray checked = exportOutputs[0];
     static const QRegularExpression badChecksum(QStringLiteral("(?i)checksum: 0x[0-9a-f]+ \\(should be|invalid checksum"));
     QVERIFY2(!QString::fromLatin1(checked).contains(badChecksum), checked.constData());
     QVERIFY(checked.count("Checksum: 0x") >= 1);
-    const QByteArray binDecoded = run({bin});
+    const QByteArray binDecoded = exportOutputs[1];
+    // Without an edit the export keeps every field edid-decode reports of the file, but for
+    // the named normalisations, and adds no edid-decode -c failure.
+    compareRoundTrip(original, binDecoded, checked);
+    if (QTest::currentTestFailed())
+        return;
     // An exported DTD has the sync type, serration, sync-line and stereo words and the
     // borders that edid-decode read from the file for the same timing (taken in order; a
     // timing edid-decode did not find in the file is not compared).
@@ -539,6 +783,172 @@ void tst_EdidImage::craftedBlocks()
     QVERIFY(decoded.contains(QLatin1String("Version: 2.0")));
     QVERIFY2(decoded.contains(QRegularExpression(QStringLiteral("3840x2160\\s+60\\.0"))), qPrintable(decoded));
     QVERIFY(decoded.contains(QLatin1String("Display Product Name: 'CRAFT'")));
+}
+
+// Holds a BIN export without an edit (its edid-decode output and edid-decode -c output
+// given) to edid-decode's report of the reference image (referenceImage, reported), and to
+// edid-decode -c: no failure that the original did not have.
+void tst_EdidImage::compareRoundTrip(const QByteArray &original, const QByteArray &decoded, const QByteArray &checked)
+{
+    const QList<QByteArray> outputs = runAll({{{QStringLiteral("-")}, referenceImage(original)}, {{QStringLiteral("-c"), QStringLiteral("-")}, original}});
+    const QStringList before = reported(outputs[0]);
+    const QStringList after = reported(decoded);
+    QVERIFY(!before.isEmpty());
+    for (int index = 0; index < before.size() || index < after.size(); index++) {
+        const QString was = before.value(index);
+        const QString is = after.value(index);
+        QVERIFY2(was == is, qPrintable(QStringLiteral("line %1: %2 | after the round trip: %3").arg(index).arg(was, is)));
+    }
+    const QSet<QString> added = failures(checked) - failures(outputs[1]);
+    QVERIFY2(added.isEmpty(), qPrintable(QStringList(added.values()).join(QLatin1String("; "))));
+}
+
+namespace {
+
+QByteArray hex(const char *text)
+{
+    return QByteArray::fromHex(text);
+}
+
+// A text descriptor (name FC, serial number FF, text FE): 13 characters, else ended by 0A and
+// padded with spaces.
+QByteArray textDescriptor(int tag, const char *text)
+{
+    QByteArray d = hex("000000") + char(tag) + '\0' + QByteArray(text);
+    if (d.size() < 18)
+        d += '\n';
+    while (d.size() < 18)
+        d += ' ';
+    return d;
+}
+
+const char *const Dtd1080p = "023a801871382d40582c4500c48e2100001e"; // 708 x 398 mm
+const char *const Dtd720p = "011d007251d01e206e28550058541000001e"; // 600 x 340 mm
+const char *const RangeLimits = "000000fd00384c1e5311000a202020202020"; // default GTF
+
+// A digital base block of EDID 1.3 or 1.4 with its four descriptor slots (dummies where
+// none is given), screen size in cm, byte 24 and the extension blocks after it.
+QByteArray craftedImage(int revision, const QList<QByteArray> &descriptors, int width, int height, int features,
+                        const QByteArray &extensions = QByteArray())
+{
+    QByteArray b(128, '\0');
+    b.replace(0, 20, hex("00ffffffffffff0010ac724000000000011e0103"));
+    b[19] = char(revision);
+    b[20] = char(revision == 4 ? 0xA5 : 0x80);
+    b[21] = char(width);
+    b[22] = char(height);
+    b[23] = 0x78;
+    b[24] = char(features);
+    b.replace(25, 10, hex("ee95a3544c99260f5054"));
+    b.replace(35, 3, hex("210800"));
+    b.replace(38, 16, hex("d1c08180010101010101010101010101"));
+    for (int slot = 0; slot < 4; slot++)
+        b.replace(54 + 18 * slot, 18, slot < descriptors.size() ? descriptors[slot] : hex("000000100000000000000000000000000000"));
+    b[126] = char(extensions.size() / 128);
+    return withChecksums(b + extensions);
+}
+
+QByteArray ctaBlock(const char *head, const QByteArray &rest)
+{
+    QByteArray block = hex(head) + rest;
+    return block + QByteArray(128 - block.size(), '\0');
+}
+
+} // namespace
+
+void tst_EdidImage::roundTripCrafted_data()
+{
+    QTest::addColumn<QByteArray>("image");
+    QTest::addColumn<int>("offset"); // of the bytes checked in the export
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<int>("size"); // of the export
+
+    const QByteArray dtd = hex(Dtd1080p);
+    const QByteArray dummy = hex("000000100000000000000000000000000000");
+    const QByteArray audioHdmiFree = hex("2309070783010000"); // audio and speaker blocks, no HDMI block
+
+    // Byte 126 counts only the blocks written: a trailing block with tag 00 is left out.
+    QByteArray trailing = craftedImage(4, {dtd}, 53, 30, 0x0A, ctaBlock("0203 0400", dtd) + QByteArray(128, '\0'));
+    trailing[126] = 2;
+    QTest::newRow("1 trailing tag 00 block") << withChecksums(trailing) << 126 << hex("01") << 256;
+
+    // Image sizes of unedited timings as read: none stays none, per-timing sizes stay.
+    QTest::newRow("2 no image size") << craftedImage(3, {hex("023a801871382d40582c450000000000001e"), textDescriptor(0xFC, "NOSIZE")}, 0, 0, 0x0A)
+                                     << 54 + 12 << hex("000000") << 128;
+    QTest::newRow("2 sizes per timing") << craftedImage(4, {dtd, hex(Dtd720p)}, 53, 30, 0x0A) << 54 << dtd + hex(Dtd720p) << 128;
+
+    // CTA-861 byte 3 as read: underscan without a capability block, YCbCr and the native
+    // count without an HDMI block, no basic audio flag beside an audio block; revision 2.
+    QTest::newRow("3 underscan kept") << craftedImage(3, {dtd}, 53, 30, 0x0A, ctaBlock("0203 04f2", dtd)) << 128 << hex("0203 04f2") << 256;
+    QTest::newRow("3 flags without HDMI") << craftedImage(3, {dtd}, 53, 30, 0x0A, ctaBlock("0203 0c31", audioHdmiFree + dtd)) << 128
+                                          << hex("0203 0c31") << 256;
+    QTest::newRow("3 revision 2") << craftedImage(3, {dtd}, 53, 30, 0x0A, ctaBlock("0202 0400", dtd)) << 128 << hex("0202 0400") << 256;
+
+    // Byte 24 bit 0 as read beside range limits: clear in EDID 1.4, set (GTF) in EDID 1.3.
+    QTest::newRow("4 1.4 not continuous") << craftedImage(4, {dtd, hex(RangeLimits)}, 53, 30, 0x0A) << 24 << hex("0a") << 128;
+    QTest::newRow("4 1.3 GTF") << craftedImage(3, {dtd, hex(RangeLimits)}, 53, 30, 0x0B) << 24 << hex("0b") << 128;
+
+    // Descriptors the model does not edit follow its own, in their order: a text descriptor
+    // and the second half of a name; a second serial number and a vendor descriptor.
+    const QByteArray text = textDescriptor(0xFE, "PANEL 1");
+    const QByteArray name = textDescriptor(0xFC, "A LONGER NAME");
+    const QByteArray more = textDescriptor(0xFC, "PART TWO");
+    QTest::newRow("5 text and split name") << craftedImage(4, {dtd, text, name, more}, 53, 30, 0x0A) << 54 << dtd + name + text + more << 128;
+    const QByteArray serial = textDescriptor(0xFF, "S1");
+    const QByteArray serial2 = textDescriptor(0xFF, "S2");
+    const QByteArray vendor = hex("000000050041424344454647484950515253");
+    QTest::newRow("5 second serial and vendor") << craftedImage(3, {vendor, serial, serial2}, 53, 30, 0x0A) << 54 << serial + vendor + serial2 + dummy
+                                                << 128;
+
+    // The only, preferred timing has a negative back porch (front porch 200 and sync 100 in
+    // a blanking of 280): kept as its 18 bytes.
+    const QByteArray negative = hex("023a801871382d40c8644500c48e2100001e");
+    QTest::newRow("6 timing outside the limits") << craftedImage(3, {negative, textDescriptor(0xFC, "NEGATIVE")}, 53, 30, 0x0A) << 54 << negative
+                                                 << 128;
+
+    // Padding after the last timing of a CTA-861 block and filler after the DisplayID data
+    // blocks are neither timings nor blocks, and are written back as zeros.
+    QByteArray padded = ctaBlock("0203 0400", dtd + QByteArray(18, '\0') + hex(Dtd720p));
+    QTest::newRow("7 CTA padding") << craftedImage(3, {dtd}, 53, 30, 0x0A, padded) << 128 + 4 << dtd + QByteArray(36, '\0') << 256;
+    // DisplayID 1.3: a type I timing block, then filler that holds bytes.
+    const QByteArray timing = hex("030014") + hex("07e80084ff0e2f02af8057006f08590007000900");
+    QByteArray did = hex("7013 7900 00") + timing + hex("000000") + hex("0000054142434445") + QByteArray(1, '\0');
+    did += QByteArray(127 - did.size(), '\0');
+    did[126] = 0;
+    int sum = 0;
+    for (int index = 1; index < 126; index++)
+        sum += uchar(did[index]);
+    did[126] = char((256 - sum % 256) % 256);
+    did += '\0';
+    QTest::newRow("7 DisplayID filler") << craftedImage(4, {dtd}, 53, 30, 0x0A, did) << 128 << hex("7013 7900 00") + timing + QByteArray(121 - 23, '\0')
+                                        << 256;
+}
+
+// Images built from bytes for each loss the round trip mends, checked byte for byte and
+// against edid-decode like the samples.
+void tst_EdidImage::roundTripCrafted()
+{
+    QFETCH(QByteArray, image);
+    QFETCH(int, offset);
+    QFETCH(QByteArray, expected);
+    QTemporaryDir dir;
+    const QString in = dir.filePath(QStringLiteral("in.bin"));
+    QFile file(in);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(image);
+    file.close();
+    DisplayClass display;
+    QVERIFY(display.Import(in.toUtf8().constData(), true));
+    const QString out = dir.filePath(QStringLiteral("out.bin"));
+    QVERIFY(display.Export(out.toUtf8().constData(), 1, "m"));
+    const QByteArray exported = readFile(out);
+    const QList<QByteArray> outputs = runAll({{{out}, QByteArray()}, {{QStringLiteral("-c"), out}, QByteArray()}});
+    compareRoundTrip(image, outputs[0], outputs[1]);
+    if (QTest::currentTestFailed())
+        return;
+    QFETCH(int, size);
+    QCOMPARE(exported.size(), size);
+    QCOMPARE(exported.mid(offset, expected.size()).toHex(' '), expected.toHex(' '));
 }
 
 QTEST_GUILESS_MAIN(tst_EdidImage)
