@@ -91,6 +91,7 @@ private slots:
     void emptyWriteBack();
     void descriptorBudget();
     void sharedSlots();
+    void timingOutsideLimits();
     void imageSize_data();
     void imageSize();
     void fixData_data();
@@ -172,6 +173,37 @@ void tst_DisplayClass::sharedSlots()
     QCOMPARE(written.mid(90 + 13, 4), hex("01010101"));
     QCOMPARE(written.mid(108, 4), hex("000000fd"));
     QVERIFY(!written.contains("TEST MON"));
+}
+
+// A timing the model cannot hold (a negative back porch) is kept as read and stays the
+// preferred timing until the editor replaces it.
+void tst_DisplayClass::timingOutsideLimits()
+{
+    const QByteArray negative = hex("023a801871382d40c8644500c48e2100001e");
+    QByteArray base = baseBlock();
+    base.replace(54, 18, negative);
+    QTemporaryDir dir;
+    DisplayClass display;
+    QVERIFY(display.Import(writeFile(dir, QStringLiteral("n.bin"), withChecksums(base)).toUtf8().constData(), true));
+    QCOMPARE(display.DetailedResolutions().GetCount(), 1);
+    char text[DisplayClass::FindingSize];
+    QVERIFY(display.GetFindingText(0, text, sizeof(text)));
+    QCOMPARE(QByteArray(text), QByteArray("Block 0 descriptor 1: detailed timing outside the model's limits, kept as read"));
+    DetailedResolutionClass timing(0);
+    QVERIFY(display.DetailedResolutions().Get(0, timing));
+    QVERIFY(!timing.IsValid());
+    QCOMPARE(timing.GetHFront(), 200);
+    const QString out = dir.filePath(QStringLiteral("n-out.bin"));
+    QVERIFY(display.Export(out.toUtf8().constData(), 1, "m"));
+    QCOMPARE(readFile(out).mid(54, 18).toHex(' '), negative.toHex(' '));
+    // A new timing (1024 x 768 at 60 Hz) in its place: a quarter of its active size in mm.
+    DetailedResolutionClass fresh(0);
+    QVERIFY(display.DetailedResolutions().Set(0, fresh));
+    QVERIFY(display.Export(out.toUtf8().constData(), 1, "m"));
+    unsigned char expected[18];
+    QVERIFY(fresh.Write(expected, 18));
+    QCOMPARE(readFile(out).mid(54, 18).toHex(' '), QByteArray(reinterpret_cast<char *>(expected), 18).toHex(' '));
+    QCOMPARE(readFile(out).mid(54 + 12, 3).toHex(' '), hex("00c010").toHex(' '));
 }
 
 void tst_DisplayClass::imageSize_data()

@@ -44,6 +44,29 @@ QByteArray baseBlock(bool v14 = false, bool digital = true)
     return block;
 }
 
+// A data block given as its bytes, for the data-block lists.
+class BytesItem : public ItemClass
+{
+public:
+    explicit BytesItem(const QByteArray &bytes)
+        : Bytes(bytes)
+    {
+    }
+    bool Read(const unsigned char *data, int length) override
+    {
+        Bytes = QByteArray(reinterpret_cast<const char *>(data), length);
+        return true;
+    }
+    bool Write(unsigned char *data, int length) override
+    {
+        if (data == nullptr || length < Bytes.size())
+            return false;
+        memcpy(data, Bytes.constData(), size_t(Bytes.size()));
+        return true;
+    }
+    QByteArray Bytes;
+};
+
 // 1920x1080 at 60 Hz (CTA VIC 16) as an 18-byte descriptor.
 const char *const Dtd1080p = "023a801871382d40582c450000000000001e";
 
@@ -68,6 +91,7 @@ private slots:
     void propertiesRangeLimits();
     void propertiesRangeWrite();
     void propertiesWriteOrder();
+    void propertiesKeepsOtherDescriptors();
     void propertiesIdentity();
     void propertiesIncludesAndMerge();
     void extensionText_data();
@@ -83,6 +107,8 @@ private slots:
     void extensionKinds_data();
     void extensionKinds();
     void extensionCta();
+    void extensionFlagsAfterEdits_data();
+    void extensionFlagsAfterEdits();
     void extensionDisplayIdKeepsHeader();
     void extensionVtb();
     void extensionList();
@@ -335,6 +361,49 @@ void tst_EdidBlocks::propertiesRangeWrite()
     QVERIFY(edited.WriteRangeLimits(reinterpret_cast<unsigned char *>(outRead.data())));
     QCOMPARE(outRead.mid(54, 18), hex("000000fd0301ff01ff0a020a00500a282020"));
     QCOMPARE(int(outRead[24]) & 1, 0);
+    // EDID 1.4 continuous frequency read with range limits: kept while they are written, and
+    // cleared when they are dropped.
+    QByteArray continuous = baseBlock(true);
+    continuous[24] = 1;
+    continuous.replace(90, 18, hex("000000fd00384c1e5311010a202020202020"));
+    for (bool drop : {false, true}) {
+        PropertiesClass p;
+        QVERIFY(p.Read(bytes(continuous), true));
+        p.SetIncludeRangeLimits(!drop);
+        QByteArray target = baseBlock(true);
+        target[24] = 1;
+        QCOMPARE(p.WriteRangeLimits(reinterpret_cast<unsigned char *>(target.data())), !drop);
+        QCOMPARE(int(target[24]) & 1, drop ? 0 : 1);
+    }
+}
+
+void tst_EdidBlocks::propertiesKeepsOtherDescriptors()
+{
+    // Text and vendor descriptors are written after the name and serial number, in their
+    // order, into the slots still free; with fewer slots they are the first left out.
+    const QByteArray text = hex("000000fe0050414e454c0a20202020202020");
+    const QByteArray name = hex("000000fc004e414d450a2020202020202020");
+    const QByteArray serial = hex("000000ff005345520a202020202020202020");
+    const QByteArray vendor = hex("0000000f000102030405060708090a0b0c0d");
+    const QByteArray dummy = hex("000000100000000000000000000000000000");
+    QByteArray block = baseBlock();
+    block.replace(54, 72, text + name + serial + vendor);
+    PropertiesClass properties;
+    QVERIFY(properties.Read(bytes(block), true));
+    QVERIFY(properties.ResetIncludes());
+    QByteArray out = baseBlock();
+    QVERIFY(properties.Write(reinterpret_cast<unsigned char *>(out.data())));
+    QCOMPARE(out.mid(54, 72).toHex(' '), (name + serial + text + vendor).toHex(' '));
+    // The serial number turned off: its slot goes to the next kept descriptor.
+    properties.SetIncludeSerialNumber(false);
+    out = baseBlock();
+    QVERIFY(properties.Write(reinterpret_cast<unsigned char *>(out.data())));
+    QCOMPARE(out.mid(54, 72).toHex(' '), (name + text + vendor + dummy).toHex(' '));
+    // Two timings added: the name and the text remain.
+    out = baseBlock();
+    out.replace(54, 36, hex(Dtd1080p) + hex(Dtd1080p));
+    QVERIFY(properties.Write(reinterpret_cast<unsigned char *>(out.data())));
+    QCOMPARE(out.mid(90, 36).toHex(' '), (name + text).toHex(' '));
 }
 
 void tst_EdidBlocks::propertiesWriteOrder()
@@ -658,6 +727,57 @@ void tst_EdidBlocks::extensionCta()
     QCOMPARE(extension.CEAData().GetCount(), 1);
     QVERIFY(extension.SetType(1));
     QVERIFY(extension.ExtensionResetPossible());
+}
+
+void tst_EdidBlocks::extensionFlagsAfterEdits_data()
+{
+    QTest::addColumn<QByteArray>("block"); // empty: a new block
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QByteArray>("head"); // bytes 0-3 written
+
+    auto cta = [](const char *head, const char *blocks) {
+        QByteArray block = hex(head) + hex(blocks) + hex(Dtd1080p);
+        return block + QByteArray(128 - block.size(), '\0');
+    };
+    // Read flags stay: no audio flag beside an audio block, YCbCr and native count without HDMI.
+    QTest::newRow("read, unedited") << cta("0203 0831", "23090707") << "" << hex("0203 0831");
+    // A flag follows the lists once what it describes changes.
+    QTest::newRow("audio block removed") << cta("0203 0871", "23090707") << "delete 0" << hex("0203 0431");
+    QTest::newRow("audio block added") << cta("0203 0431", "") << "add 23090707" << hex("0203 0871");
+    QTest::newRow("underscan block added") << cta("0203 0400", "") << "add e20008" << hex("0203 0780");
+    QTest::newRow("colour format edited") << cta("0203 0a30", "65030c001000") << "4:4:4 off" << hex("0203 0a10");
+    QTest::newRow("colour formats without HDMI") << cta("0203 0430", "") << "4:4:4 off" << hex("0203 0430");
+    // A block never read, or whose type changed, gets byte 1 and the flags from the lists.
+    QTest::newRow("new block") << QByteArray() << "add 23090707" << hex("0203 0840");
+    QTest::newRow("DisplayID made CTA-861") << (hex("7013 0003 00") + QByteArray(123, '\0')) << "type 0, add 23090707" << hex("0203 0840");
+    QTest::newRow("DisplayID 1.3 made 2.0") << (hex("7013 0003 00") + QByteArray(123, '\0')) << "type 3" << hex("7020 7903");
+    QTest::newRow("DisplayID 1.3 kept") << (hex("7013 0003 00") + QByteArray(123, '\0')) << "" << hex("7013 7903");
+}
+
+// CTA-861 byte 1 and byte 3 and the DisplayID version are written as read; a flag is set
+// from the lists when what it describes was edited, or the block was never read.
+void tst_EdidBlocks::extensionFlagsAfterEdits()
+{
+    QFETCH(QByteArray, block);
+    QFETCH(QString, edit);
+    ExtensionBlockClass extension;
+    if (!block.isEmpty())
+        QVERIFY(extension.Read(bytes(block), 128));
+    for (const QString &step : edit.split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
+        if (step.startsWith(QLatin1String("add "))) {
+            BytesItem item(QByteArray::fromHex(step.mid(4).toLatin1()));
+            QVERIFY(extension.CEAData().Add(item));
+        } else if (step.startsWith(QLatin1String("delete "))) {
+            QVERIFY(extension.CEAData().Delete(step.mid(7).toInt()));
+        } else if (step == QLatin1String("4:4:4 off")) {
+            QVERIFY(extension.ColorFormats().SetYCbCr444(false));
+        } else if (step.startsWith(QLatin1String("type "))) {
+            QVERIFY(extension.SetType(step.mid(5).toInt()));
+        }
+    }
+    unsigned char out[128];
+    QVERIFY(extension.Write(out, 128));
+    QCOMPARE(QByteArray(reinterpret_cast<char *>(out), 4).toHex(' '), FETCHED(QByteArray, head).toHex(' '));
 }
 
 void tst_EdidBlocks::extensionDisplayIdKeepsHeader()
