@@ -1,6 +1,7 @@
 // The EDID image model against real monitor EDIDs and edid-decode, the reference decoder:
 // every sample is imported, its fields are compared with edid-decode's decoding and with the
-// golden dump beside it, and each export form is read back by our importer and by edid-decode.
+// golden dump beside it, its BIN export without an edit keeps what edid-decode reports of it,
+// and each export form is read back by our importer and by edid-decode.
 #include "support/EdidModelDump.h"
 
 #include <QtTest>
