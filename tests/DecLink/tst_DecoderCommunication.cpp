@@ -9,7 +9,13 @@
 
 using namespace DecoderTest;
 using com::kq::protobuf::Channel;
+using com::kq::protobuf::Decoder;
 using com::kq::protobuf::DecoderManage;
+using com::kq::protobuf::NetworkConfig;
+using com::kq::protobuf::VersionInfo;
+using com::kq::protobuf::VideoSource;
+using com::kq::protobuf::VideoSourceGroup;
+using com::kq::protobuf::VideoSourceGroupManage;
 using Behaviour = FakeDecoder::Behaviour;
 
 class tst_DecoderCommunication : public QObject

@@ -7,6 +7,7 @@
 using namespace DecoderTest;
 using Behaviour = FakeDecoder::Behaviour;
 using com::kq::protobuf::VersionInfo;
+using com::kq::protobuf::VideoSourceGroup;
 
 // Every case here waits out a time-out; the first three pay the shipped waits once each.
 class tst_DecoderTimeouts : public QObject

@@ -2,11 +2,23 @@
 
 #include "DecLinkLog.h"
 
+#include "DecoderProto.pb.h"
+#include "LoginRequestProto.pb.h"
+#include "NetworkConfigProto.pb.h"
+#include "VideoSourceProto.pb.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QNetworkProxy>
 #include <QSettings>
 #include <QTcpSocket>
+
+using com::kq::protobuf::Decoder;
+using com::kq::protobuf::NetworkConfig;
+using com::kq::protobuf::VersionInfo;
+using com::kq::protobuf::VideoSource;
+using com::kq::protobuf::VideoSourceGroup;
+using com::kq::protobuf::VideoSourceGroupManage;
 
 namespace {
 

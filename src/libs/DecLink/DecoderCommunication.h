@@ -3,11 +3,6 @@
 #include "DecoderDefine.h"
 #include "declink_export.h"
 
-#include "DecoderProto.pb.h"
-#include "LoginRequestProto.pb.h"
-#include "NetworkConfigProto.pb.h"
-#include "VideoSourceProto.pb.h"
-
 #include <QDeadlineTimer>
 #include <QMutex>
 #include <QObject>
@@ -15,12 +10,15 @@
 
 class QTcpSocket;
 
-using com::kq::protobuf::Decoder;
-using com::kq::protobuf::NetworkConfig;
-using com::kq::protobuf::VersionInfo;
-using com::kq::protobuf::VideoSource;
-using com::kq::protobuf::VideoSourceGroup;
-using com::kq::protobuf::VideoSourceGroupManage;
+// The decoder messages (Tessellon::DecLinkMessages has their headers).
+namespace com::kq::protobuf {
+class Decoder;
+class NetworkConfig;
+class VersionInfo;
+class VideoSource;
+class VideoSourceGroup;
+class VideoSourceGroupManage;
+} // namespace com::kq::protobuf
 
 // Waits of the decoder link, in milliseconds. The defaults are the ones the card is built for;
 // tests shorten them.
@@ -69,20 +67,20 @@ public:
     void stopHeart();
     bool isHeartActive() const { return heartTimer.isActive(); }
 
-    bool getNetworkPara(NetworkConfig *out);
-    bool setNetworkPara(const NetworkConfig &config);
-    bool onvifSearch(VideoSourceGroup *out);
-    bool getVideoSource(VideoSourceGroupManage *out);
-    bool setVideoSource(const VideoSourceGroupManage &groups);
+    bool getNetworkPara(com::kq::protobuf::NetworkConfig *out);
+    bool setNetworkPara(const com::kq::protobuf::NetworkConfig &config);
+    bool onvifSearch(com::kq::protobuf::VideoSourceGroup *out);
+    bool getVideoSource(com::kq::protobuf::VideoSourceGroupManage *out);
+    bool setVideoSource(const com::kq::protobuf::VideoSourceGroupManage &groups);
     // Takes the first non-empty decoder with number 0. A window style outside 1..8 is logged
     // and cleared to 0, so callers never size a grid from it.
-    bool getDecoder(Decoder *out);
-    bool setDecoder(const Decoder &decoder);
+    bool getDecoder(com::kq::protobuf::Decoder *out);
+    bool setDecoder(const com::kq::protobuf::Decoder &decoder);
     bool setWindowStyle(_DECODER_WINDOW_STYLE style);
-    bool setChannelVideoSource(int channel, const VideoSource &source);
+    bool setChannelVideoSource(int channel, const com::kq::protobuf::VideoSource &source);
     bool closeChannel(int channel);
-    bool ptzControl(_MSG_DECODER_CONTROL_TYPE control, const VideoSource &camera);
-    bool getVersion(VersionInfo *out);
+    bool ptzControl(_MSG_DECODER_CONTROL_TYPE control, const com::kq::protobuf::VideoSource &camera);
+    bool getVersion(com::kq::protobuf::VersionInfo *out);
     bool reboot();
     bool restoreFactory();
     bool setViewMode(int a, int b, int c);
