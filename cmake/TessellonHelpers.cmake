@@ -1,21 +1,109 @@
-# tessellon_library(<Name> SOURCES ... [LINKS ...])
-# A shared library with its own export header (<name>_export.h, macro <NAME>_EXPORT)
-# and an ALIAS target Tessellon::<Name>.
+# tessellon_library(<Name> SOURCES ... [INTERNAL ...] [PUBLIC_LINKS ...] [PRIVATE_LINKS ...])
+# A shared library with its own export header (<name>_export.h, macro <NAME>_EXPORT) and an ALIAS
+# target Tessellon::<Name>. SOURCES are its classes (a .cpp and its .h a line) and resources; their
+# headers are the library's interface. INTERNAL are the classes and headers only the library itself
+# includes. PUBLIC_LINKS are what the interface headers need, PRIVATE_LINKS what only the sources
+# need.
+#
+# Other targets see only the interface: its headers are linked into the library's one public include
+# folder, <build folder>/include. An internal header, or an interface header that includes one,
+# does not compile outside the library. The library's own sources find every header in its source
+# folders. A suite that tests internal classes asks for them with tessellon_test(... INTERNAL <Name>).
 function(tessellon_library name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
-    add_library(${name} SHARED ${ARG_SOURCES})
+    cmake_parse_arguments(ARG "" "" "SOURCES;INTERNAL;PUBLIC_LINKS;PRIVATE_LINKS" ${ARGN})
+    add_library(${name} SHARED ${ARG_SOURCES} ${ARG_INTERNAL})
     add_library(Tessellon::${name} ALIAS ${name})
+    set(include_dir ${CMAKE_CURRENT_BINARY_DIR}/include)
     string(TOLOWER ${name} lower)
-    generate_export_header(${name} BASE_NAME ${name} EXPORT_FILE_NAME ${CMAKE_CURRENT_BINARY_DIR}/${lower}_export.h)
-    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR})
-    set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-    if(ARG_LINKS)
-        target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+    generate_export_header(${name} BASE_NAME ${name} EXPORT_FILE_NAME ${include_dir}/${lower}_export.h)
+    _tessellon_public_headers(${include_dir} ${lower}_export.h ${ARG_SOURCES})
+
+    # Every folder that holds sources, for the library's own includes across its subfolders.
+    set(source_dirs ${CMAKE_CURRENT_SOURCE_DIR})
+    foreach(file ${ARG_SOURCES} ${ARG_INTERNAL})
+        get_filename_component(abs ${file} ABSOLUTE)
+        get_filename_component(dir ${abs} DIRECTORY)
+        list(APPEND source_dirs ${dir})
+    endforeach()
+    list(REMOVE_DUPLICATES source_dirs)
+    target_include_directories(${name} PRIVATE ${source_dirs})
+    target_include_directories(${name} PUBLIC ${include_dir})
+    set_target_properties(${name} PROPERTIES
+        CXX_VISIBILITY_PRESET hidden
+        VISIBILITY_INLINES_HIDDEN ON
+        TESSELLON_INTERNAL_INCLUDE_DIRS "${source_dirs}")
+    target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
+    _tessellon_header_check(${name} ${ARG_SOURCES})
+endfunction()
+
+# tessellon_interface(<Name> HEADERS ... [LINKS ...])
+# A header-only target whose listed headers (and only those) other targets include.
+function(tessellon_interface name)
+    cmake_parse_arguments(ARG "" "" "HEADERS;LINKS" ${ARGN})
+    add_library(${name} INTERFACE)
+    set(include_dir ${CMAKE_CURRENT_BINARY_DIR}/include)
+    _tessellon_public_headers(${include_dir} "" ${ARG_HEADERS})
+    target_include_directories(${name} INTERFACE ${include_dir})
+    target_link_libraries(${name} INTERFACE ${ARG_LINKS})
+endfunction()
+
+# With the tests: compiles each interface header of <target> on its own, as another target sees it
+# (target <target>_headers), so that one which needs an internal header or a library the target
+# does not pass on fails the build.
+function(_tessellon_header_check target)
+    if(NOT TESSELLON_BUILD_TESTS)
+        return()
     endif()
+    set(checks)
+    foreach(file ${ARGN})
+        if(file MATCHES "\\.h$")
+            get_filename_component(header ${file} NAME)
+            get_filename_component(stem ${file} NAME_WE)
+            set(check ${CMAKE_CURRENT_BINARY_DIR}/header_check/${stem}.cpp)
+            file(CONFIGURE OUTPUT ${check} CONTENT "#include \"${header}\"\n")
+            list(APPEND checks ${check})
+        endif()
+    endforeach()
+    add_library(${target}_headers OBJECT ${checks})
+    target_link_libraries(${target}_headers PRIVATE ${target})
+    set_target_properties(${target}_headers PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+endfunction()
+
+# Links the headers among <files> into <include_dir> by their file names, and removes links left
+# there by headers that are no longer listed. <keep> is a generated file of the folder.
+function(_tessellon_public_headers include_dir keep)
+    file(MAKE_DIRECTORY ${include_dir})
+    set(wanted ${keep})
+    foreach(file ${ARGN})
+        if(NOT file MATCHES "\\.h$")
+            continue()
+        endif()
+        get_filename_component(abs ${file} ABSOLUTE)
+        get_filename_component(header ${file} NAME)
+        if(header IN_LIST wanted)
+            message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}: two interface headers are named ${header}")
+        endif()
+        list(APPEND wanted ${header})
+        set(link ${include_dir}/${header})
+        if(IS_SYMLINK ${link})
+            file(READ_SYMLINK ${link} target)
+            if(target STREQUAL abs)
+                continue()
+            endif()
+        endif()
+        file(CREATE_LINK ${abs} ${link} SYMBOLIC)
+    endforeach()
+    file(GLOB present RELATIVE ${include_dir} ${include_dir}/*)
+    foreach(header ${present})
+        if(NOT header IN_LIST wanted)
+            file(REMOVE ${include_dir}/${header})
+        endif()
+    endforeach()
 endfunction()
 
 # tessellon_protobuf(<target> <proto files...>)
-# Generates lite-runtime message classes with protoc at build time into the target's build folder.
+# Generates lite-runtime message classes with protoc at build time into <build folder>/proto, for
+# the target's own sources.
 function(tessellon_protobuf target)
     set(generated)
     foreach(proto ${ARGN})
@@ -33,18 +121,22 @@ function(tessellon_protobuf target)
         list(APPEND generated ${out}/${stem}.pb.cc ${out}/${stem}.pb.h)
     endforeach()
     target_sources(${target} PRIVATE ${generated})
-    target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_BINARY_DIR}/proto)
-    target_link_libraries(${target} PUBLIC protobuf::libprotobuf-lite)
+    target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/proto)
+    target_link_libraries(${target} PRIVATE protobuf::libprotobuf-lite)
     # Generated code is not ours to warn about.
     set_source_files_properties(${generated} PROPERTIES COMPILE_OPTIONS "-w" SKIP_AUTOGEN ON)
 endfunction()
 
-# tessellon_test(<name> SOURCES ... [LINKS ...] [LABELS ...] [TIMEOUT s] [XVFB])
+# tessellon_test(<name> SOURCES ... [LINKS ...] [INTERNAL <libraries>] [LABELS ...] [TIMEOUT s] [XVFB])
 # A QtTest executable registered with ctest. Runs offscreen unless XVFB asks for a real X server.
+# INTERNAL names libraries (of tessellon_library) whose internal headers the suite includes.
 function(tessellon_test name)
-    cmake_parse_arguments(ARG "XVFB" "TIMEOUT" "SOURCES;LINKS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "XVFB" "TIMEOUT" "SOURCES;LINKS;INTERNAL;LABELS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE Qt5::Test TestSupport ${ARG_LINKS})
+    foreach(library ${ARG_INTERNAL})
+        target_include_directories(${name} PRIVATE $<TARGET_PROPERTY:${library},TESSELLON_INTERNAL_INCLUDE_DIRS>)
+    endforeach()
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
     if(ARG_XVFB)
         add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1600x1000x24" $<TARGET_FILE:${name}>)
@@ -102,4 +194,34 @@ function(tessellon_translations target prefix)
         COMMAND Qt5::lupdate -silent -locations none -recursive ${sources} -ts ${ARGN}
         WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} VERBATIM)
     add_dependencies(update_translations update_translations_${target}_${prefix})
+endfunction()
+
+# tessellon_qt_catalogues(<target> <prefix> <lang>:<qt lang>...)
+# Embeds Qt's own catalogue qtbase_<qt lang>.qm of the system's Qt translations in <target> as the
+# resources ":/qm/<prefix>_<lang>" and ":/qm/<prefix>_widgets_<lang>". Resources of a static library
+# need Q_INIT_RESOURCE(<target>_<prefix>_qm) in the program that links it.
+function(tessellon_qt_catalogues target prefix)
+    set(qt_translations_dir /usr/share/qt5/translations)
+    set(qrc ${CMAKE_CURRENT_BINARY_DIR}/${target}_${prefix}_qm.qrc)
+    set(qrc_body "<RCC>\n  <qresource prefix=\"/qm\">\n")
+    foreach(pair ${ARGN})
+        string(REPLACE ":" ";" pair ${pair})
+        list(GET pair 0 lang)
+        list(GET pair 1 source)
+        set(qm ${qt_translations_dir}/qtbase_${source}.qm)
+        if(NOT EXISTS ${qm})
+            message(WARNING "Qt catalogue ${qm} is missing; Qt's dialogs stay in English for ${lang}")
+            continue()
+        endif()
+        string(APPEND qrc_body "    <file alias=\"${prefix}_${lang}.qm\">${qm}</file>\n")
+        string(APPEND qrc_body "    <file alias=\"${prefix}_widgets_${lang}.qm\">${qm}</file>\n")
+    endforeach()
+    string(APPEND qrc_body "  </qresource>\n</RCC>\n")
+    file(GENERATE OUTPUT ${qrc} CONTENT "${qrc_body}")
+    set(rcc_out ${CMAKE_CURRENT_BINARY_DIR}/qrc_${target}_${prefix}_qm.cpp)
+    add_custom_command(OUTPUT ${rcc_out}
+        COMMAND Qt5::rcc --name ${target}_${prefix}_qm -o ${rcc_out} ${qrc}
+        DEPENDS ${qrc} VERBATIM)
+    set_source_files_properties(${rcc_out} PROPERTIES SKIP_AUTOGEN ON)
+    target_sources(${target} PRIVATE ${rcc_out})
 endfunction()

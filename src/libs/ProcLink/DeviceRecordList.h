@@ -1,10 +1,8 @@
 #pragma once
 
 #include "DeviceFileStore.h"
-#include "ProcLinkLog.h"
-#include "RecordStream.h"
 
-#include <QDataStream>
+#include <QByteArray>
 #include <QString>
 
 #include <set>
@@ -39,82 +37,12 @@ public:
     Set records;
     DeviceListStatus status = DeviceListStatus::NotLoaded;
 
-    QByteArray serialize(const Set &set) const
-    {
-        QByteArray bytes;
-        QDataStream out(&bytes, QIODevice::WriteOnly);
-        DeviceFileStore::setUp(out);
-        out << m_magic;
-        RecordStream::writeSet(out, set);
-        return bytes;
-    }
-
-    DeviceListStatus parse(const QByteArray &content, Set &set) const
-    {
-        set.clear();
-        if (content.isEmpty()) {
-            qCWarning(lcProcLink) << "数据无效！";
-            return DeviceListStatus::NoFile;
-        }
-        QDataStream in(content);
-        DeviceFileStore::setUp(in);
-        qint32 magic = 0;
-        in >> magic;
-        if (in.status() != QDataStream::Ok || magic != m_magic) {
-            qCWarning(lcProcLink) << "数据无效！";
-            return DeviceListStatus::Corrupt;
-        }
-        RecordStream::readSet(in, set);
-        if (in.status() != QDataStream::Ok) {
-            qCWarning(lcProcLink) << "数据无效！" << m_texts.cutShort;
-            set.clear();
-            return DeviceListStatus::Corrupt;
-        }
-        if (set.empty()) {
-            qCWarning(lcProcLink) << m_texts.empty;
-            return DeviceListStatus::NoFile;
-        }
-        return DeviceListStatus::Loaded;
-    }
-
-    bool load()
-    {
-        records.clear();
-        QByteArray content;
-        const DeviceFileStore::Result result = DeviceFileStore::read(fileName(), content);
-        if (result != DeviceFileStore::Done) {
-            qCWarning(lcProcLink) << m_texts.readFailed;
-            status = result == DeviceFileStore::Refused ? DeviceListStatus::NoFile : DeviceListStatus::LinkFailed;
-            return false;
-        }
-        status = parse(content, records);
-        if (status != DeviceListStatus::Loaded)
-            return false;
-        qCDebug(lcProcLink) << m_texts.count << records.size();
-        return true;
-    }
-
-    bool save()
-    {
-        if (!isWritable(status)) {
-            qCWarning(lcProcLink).noquote() << m_texts.saveFailed << m_texts.fileName
-                                            << "was not read; not overwriting it";
-            return false;
-        }
-        const QByteArray bytes = serialize(records);
-        qCDebug(lcProcLink) << m_texts.count << records.size();
-        switch (DeviceFileStore::write(fileName(), bytes)) {
-        case DeviceFileStore::Done:
-            status = DeviceListStatus::Loaded;
-            return true;
-        case DeviceFileStore::PieceFailed:
-            qCDebug(lcProcLink) << m_texts.pieceFailed;
-            return false;
-        default:
-            qCWarning(lcProcLink) << m_texts.saveFailed;
-            return false;
-        }
-    }
+    // Defined in DeviceRecordListImpl.h, which the library's list managers include: these log
+    // to the library's category and read and write the records' stream form.
+    QByteArray serialize(const Set &set) const;
+    DeviceListStatus parse(const QByteArray &content, Set &set) const;
+    bool load();
+    bool save();
 
     // Saves the set; when the write fails the set goes back to `before`.
     bool saveOrRestore(const Set &before)

@@ -1,5 +1,7 @@
 #include "InputGroupManager.h"
 
+#include "DeviceRecordListImpl.h"
+
 namespace {
 
 const DeviceListTexts kTexts = {

@@ -1,5 +1,7 @@
 #include "UserManager.h"
 
+#include "DeviceRecordListImpl.h"
+
 namespace {
 
 const DeviceListTexts kTexts = {

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "UICanvasItemManager.h"
 #include "boardcore_export.h"
 
 #include <QAbstractItemModel>
 #include <QPointer>
 
-class UICanvasItemManager;
 class UINodeItem;
 class UINodeTreeView;
 
