@@ -1,6 +1,6 @@
-// DecLink carries its own copy of the processor link's Helper; both run the shared cases of
-// HelperCases.h so the two copies keep behaving alike.
-#include "Helper.h"
+// DecLink exports the processor link's Helper functions under its own class; both classes run
+// the shared cases of HelperCases.h.
+#include "DecLinkHelper.h"
 #include "HelperCases.h"
 
 #include <QElapsedTimer>

@@ -1,57 +1,15 @@
 #pragma once
 
+#include "HelperFunctions.h"
 #include "proclink_export.h"
 
-#include <QBitArray>
-#include <QByteArray>
-#include <QList>
-#include <QString>
+class Helper;
+extern template class PROCLINK_EXPORT HelperFunctions<Helper>;
 
-class QFont;
-
-// Stateless utilities of the processor link: address checks, number-text and
-// byte conversions, waits, and a few text helpers for display and files.
-class PROCLINK_EXPORT Helper
+// Stateless utilities of the processor link: address checks, number-text and byte conversions,
+// waits, and a few text helpers for display and files (see HelperFunctions.h).
+class PROCLINK_EXPORT Helper : public HelperFunctions<Helper>
 {
 public:
     Helper() = delete;
-
-    // Validation and addresses
-    static bool isIP(const QString &text);
-    static bool isMAC(const QString &text);
-    static bool isLanIP(quint32 address);
-    static bool isLanIP(const QString &text);
-    static bool DeviceOnLine(const QString &host, int port, int timeoutMs);
-    static QString getHostIpAddress();
-    static QString getHostMacAddress();
-
-    // Number texts
-    static char ConvertHexChar(char c);
-    static QByteArray HexStrToByteArray(const QString &text);
-    static QString StrHexToStr(const QString &text);
-    static int StrHexToDecimal(const QString &text);
-    static int StrDecimalToDecimal(const QString &text);
-    static int StrBinToDecimal(const QString &text);
-    static QString StrHexToStrBin(const QString &text);
-    static QString StrBinToStrHex(const QString &text);
-    static QString DecimalToStrHex(int value, int width);
-    static QString DecimalToStrBin1(int value);
-    static QString DecimalToStrBin2(int value);
-
-    // Bytes and bits
-    static QBitArray bytesToBits(const QByteArray &bytes);
-    static QByteArray bitsToBytes(const QBitArray &bits);
-    static QString ByteArrayToAsciiStr(const QByteArray &bytes);
-    static QByteArray AsciiStrToByteArray(const QString &text);
-    static QString getXorEncryptDecrypt(const QString &text, char key);
-
-    // Waits: Sleep keeps processing events, Sleep2 blocks the thread.
-    static void Sleep(int ms);
-    static void Sleep2(int ms);
-
-    // Texts for display and files
-    static QString getElidedText(const QString &text, const QFont &font, int width);
-    static QList<int> getNumber(const QString &text);
-    static QString getLimitString(const QString &text, int limit);
-    static bool copyFileToPath(const QString &source, QString target, bool overwrite);
 };

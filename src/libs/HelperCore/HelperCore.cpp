@@ -1,4 +1,4 @@
-#include "Helper.h"
+#include "HelperCore.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -12,8 +12,6 @@
 #include <QTimer>
 #include <QWaitCondition>
 
-namespace DecLink {
-
 namespace {
 
 // Control-character abbreviations of the bytes 0x00..0x1F.
@@ -25,7 +23,7 @@ int hexValue(QChar c)
 {
     if (c.unicode() > 0xFF)
         return -1;
-    return static_cast<signed char>(Helper::ConvertHexChar(c.toLatin1()));
+    return static_cast<signed char>(HelperCore::ConvertHexChar(c.toLatin1()));
 }
 
 QString latin1UpToZero(QByteArray bytes)
@@ -43,35 +41,35 @@ bool isWideChar(QChar c)
 
 } // namespace
 
-bool Helper::isIP(const QString &text)
+bool HelperCore::isIP(const QString &text)
 {
     static const QRegularExpression re(QRegularExpression::anchoredPattern(
         QStringLiteral("((2[0-4]\\d|25[0-5]|[01]?\\d\\d?)\\.){3}(2[0-4]\\d|25[0-5]|[01]?\\d\\d?)")));
     return re.match(text).hasMatch();
 }
 
-bool Helper::isMAC(const QString &text)
+bool HelperCore::isMAC(const QString &text)
 {
     static const QRegularExpression re(
         QRegularExpression::anchoredPattern(QStringLiteral("([A-Fa-f0-9]{2}[-,:]){5}[A-Fa-f0-9]{2}")));
     return re.match(text).hasMatch();
 }
 
-bool Helper::isLanIP(quint32 address)
+bool HelperCore::isLanIP(quint32 address)
 {
     const quint32 a = address >> 24;
     return a == 10 || a == 127 || (address & 0xFFF00000u) == 0xAC100000u || (address & 0xFFFF0000u) == 0xC0A80000u
         || a == 224 || address == 0xFFFFFFFFu;
 }
 
-bool Helper::isLanIP(const QString &text)
+bool HelperCore::isLanIP(const QString &text)
 {
     bool ok = false;
     const quint32 address = QHostAddress(text).toIPv4Address(&ok);
     return isLanIP(ok ? address : 0u);
 }
 
-bool Helper::DeviceOnLine(const QString &host, int port, int timeoutMs)
+bool HelperCore::DeviceOnLine(const QString &host, int port, int timeoutMs)
 {
     QTcpSocket socket;
     socket.connectToHost(host, quint16(port), QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
@@ -80,7 +78,7 @@ bool Helper::DeviceOnLine(const QString &host, int port, int timeoutMs)
     return online;
 }
 
-QString Helper::getHostIpAddress()
+QString HelperCore::getHostIpAddress()
 {
     const QList<QHostAddress> addresses = QNetworkInterface::allAddresses();
     for (const QHostAddress &address : addresses) {
@@ -90,7 +88,7 @@ QString Helper::getHostIpAddress()
     return QHostAddress(QHostAddress::LocalHost).toString();
 }
 
-QString Helper::getHostMacAddress()
+QString HelperCore::getHostMacAddress()
 {
     const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
     for (const QNetworkInterface &iface : interfaces) {
@@ -102,7 +100,7 @@ QString Helper::getHostMacAddress()
     return QString();
 }
 
-char Helper::ConvertHexChar(char c)
+char HelperCore::ConvertHexChar(char c)
 {
     if (c >= '0' && c <= '9')
         return char(c - '0');
@@ -113,7 +111,7 @@ char Helper::ConvertHexChar(char c)
     return char(-1);
 }
 
-QByteArray Helper::HexStrToByteArray(const QString &text)
+QByteArray HelperCore::HexStrToByteArray(const QString &text)
 {
     QByteArray bytes;
     const int length = text.size();
@@ -133,32 +131,32 @@ QByteArray Helper::HexStrToByteArray(const QString &text)
     return bytes;
 }
 
-QString Helper::StrHexToStr(const QString &text)
+QString HelperCore::StrHexToStr(const QString &text)
 {
     return latin1UpToZero(HexStrToByteArray(text));
 }
 
-int Helper::StrHexToDecimal(const QString &text)
+int HelperCore::StrHexToDecimal(const QString &text)
 {
     return text.toInt(nullptr, 16);
 }
 
-int Helper::StrDecimalToDecimal(const QString &text)
+int HelperCore::StrDecimalToDecimal(const QString &text)
 {
     return text.toInt(nullptr, 10);
 }
 
-int Helper::StrBinToDecimal(const QString &text)
+int HelperCore::StrBinToDecimal(const QString &text)
 {
     return text.toInt(nullptr, 2);
 }
 
-QString Helper::StrHexToStrBin(const QString &text)
+QString HelperCore::StrHexToStrBin(const QString &text)
 {
     return QString::number(StrHexToDecimal(text) & 0xFF, 2).rightJustified(8, QLatin1Char('0'));
 }
 
-QString Helper::StrBinToStrHex(const QString &text)
+QString HelperCore::StrBinToStrHex(const QString &text)
 {
     const QString padded = text.rightJustified(8, QLatin1Char('0'));
     int value = 0;
@@ -167,22 +165,22 @@ QString Helper::StrBinToStrHex(const QString &text)
     return DecimalToStrHex(value, 2);
 }
 
-QString Helper::DecimalToStrHex(int value, int width)
+QString HelperCore::DecimalToStrHex(int value, int width)
 {
     return QString::number(value, 16).rightJustified(width, QLatin1Char('0'));
 }
 
-QString Helper::DecimalToStrBin1(int value)
+QString HelperCore::DecimalToStrBin1(int value)
 {
     return QString::number(value, 2).rightJustified(8, QLatin1Char('0'));
 }
 
-QString Helper::DecimalToStrBin2(int value)
+QString HelperCore::DecimalToStrBin2(int value)
 {
     return QString::number(value, 2).rightJustified(16, QLatin1Char('0'));
 }
 
-QBitArray Helper::bytesToBits(const QByteArray &bytes)
+QBitArray HelperCore::bytesToBits(const QByteArray &bytes)
 {
     QBitArray bits(bytes.size() * 8);
     for (int i = 0; i < bytes.size(); ++i) {
@@ -193,7 +191,7 @@ QBitArray Helper::bytesToBits(const QByteArray &bytes)
     return bits;
 }
 
-QByteArray Helper::bitsToBytes(const QBitArray &bits)
+QByteArray HelperCore::bitsToBytes(const QBitArray &bits)
 {
     QByteArray bytes((bits.size() + 7) / 8, '\0');
     for (int i = 0; i < bits.size(); ++i) {
@@ -203,7 +201,7 @@ QByteArray Helper::bitsToBytes(const QBitArray &bits)
     return bytes;
 }
 
-QString Helper::ByteArrayToAsciiStr(const QByteArray &bytes)
+QString HelperCore::ByteArrayToAsciiStr(const QByteArray &bytes)
 {
     QString text;
     for (const char ch : bytes) {
@@ -222,7 +220,7 @@ QString Helper::ByteArrayToAsciiStr(const QByteArray &bytes)
     return text.trimmed();
 }
 
-QByteArray Helper::AsciiStrToByteArray(const QString &text)
+QByteArray HelperCore::AsciiStrToByteArray(const QString &text)
 {
     QByteArray bytes;
     const int length = text.size();
@@ -265,7 +263,7 @@ QByteArray Helper::AsciiStrToByteArray(const QString &text)
     return bytes;
 }
 
-QString Helper::getXorEncryptDecrypt(const QString &text, char key)
+QString HelperCore::getXorEncryptDecrypt(const QString &text, char key)
 {
     QByteArray bytes = text.toLatin1();
     for (char &byte : bytes)
@@ -273,7 +271,7 @@ QString Helper::getXorEncryptDecrypt(const QString &text, char key)
     return latin1UpToZero(bytes);
 }
 
-void Helper::Sleep(int ms)
+void HelperCore::Sleep(int ms)
 {
     QElapsedTimer elapsed;
     elapsed.start();
@@ -286,7 +284,7 @@ void Helper::Sleep(int ms)
     }
 }
 
-void Helper::Sleep2(int ms)
+void HelperCore::Sleep2(int ms)
 {
     QMutex mutex;
     QWaitCondition never;
@@ -299,12 +297,12 @@ void Helper::Sleep2(int ms)
     mutex.unlock();
 }
 
-QString Helper::getElidedText(const QString &text, const QFont &font, int width)
+QString HelperCore::getElidedText(const QString &text, const QFont &font, int width)
 {
     return QFontMetrics(font).elidedText(text, Qt::ElideRight, width);
 }
 
-QList<int> Helper::getNumber(const QString &text)
+QList<int> HelperCore::getNumber(const QString &text)
 {
     static const QRegularExpression re(QStringLiteral("(\\d+)"));
     QList<int> numbers;
@@ -314,7 +312,7 @@ QList<int> Helper::getNumber(const QString &text)
     return numbers;
 }
 
-QString Helper::getLimitString(const QString &text, int limit)
+QString HelperCore::getLimitString(const QString &text, int limit)
 {
     int width = 0;
     for (const QChar c : text)
@@ -333,7 +331,7 @@ QString Helper::getLimitString(const QString &text, int limit)
     return text.left(count);
 }
 
-bool Helper::copyFileToPath(const QString &source, QString target, bool overwrite)
+bool HelperCore::copyFileToPath(const QString &source, QString target, bool overwrite)
 {
     target.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (source == target)
@@ -344,5 +342,3 @@ bool Helper::copyFileToPath(const QString &source, QString target, bool overwrit
         QFile::remove(target);
     return QFile::copy(source, target);
 }
-
-} // namespace DecLink

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "declink_export.h"
-
 #include <QBitArray>
 #include <QByteArray>
 #include <QList>
@@ -9,14 +7,18 @@
 
 class QFont;
 
-namespace DecLink {
-
-// Stateless utilities: address checks, number and byte conversions, waits, text limits.
-class DECLINK_EXPORT Helper
+// The stateless utilities of a link library: address checks, number-text and byte conversions,
+// waits, and a few text helpers for display and files. A library that offers them declares
+//     class X_EXPORT Helper;
+//     extern template class X_EXPORT HelperFunctions<Helper>;
+//     class X_EXPORT Helper : public HelperFunctions<Helper> { ... };
+// and instantiates the template in its Helper.cpp with HelperFunctionsImpl.h, so that each
+// library exports its own class while all share one implementation, HelperCore.
+template<class Owner>
+class HelperFunctions
 {
 public:
-    Helper() = delete;
-
+    // Validation and addresses
     static bool isIP(const QString &text);
     static bool isMAC(const QString &text);
     static bool isLanIP(quint32 address);
@@ -25,6 +27,7 @@ public:
     static QString getHostIpAddress();
     static QString getHostMacAddress();
 
+    // Number texts
     static char ConvertHexChar(char c);
     static QByteArray HexStrToByteArray(const QString &text);
     static QString StrHexToStr(const QString &text);
@@ -37,6 +40,7 @@ public:
     static QString DecimalToStrBin1(int value);
     static QString DecimalToStrBin2(int value);
 
+    // Bytes and bits
     static QBitArray bytesToBits(const QByteArray &bytes);
     static QByteArray bitsToBytes(const QBitArray &bits);
     static QString ByteArrayToAsciiStr(const QByteArray &bytes);
@@ -48,10 +52,9 @@ public:
     // Blocks the thread for ms milliseconds; no events are processed.
     static void Sleep2(int ms);
 
+    // Texts for display and files
     static QString getElidedText(const QString &text, const QFont &font, int width);
     static QList<int> getNumber(const QString &text);
     static QString getLimitString(const QString &text, int limit);
     static bool copyFileToPath(const QString &source, QString target, bool overwrite);
 };
-
-} // namespace DecLink

@@ -1,0 +1,5 @@
+#include "DecLinkHelper.h"
+
+#include "HelperFunctionsImpl.h"
+
+template class HelperFunctions<DecLink::Helper>;
