@@ -2,6 +2,8 @@
 
 // Reading helpers shared by the model queries and the report parser (not exported).
 
+#include "WireNumber.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QJsonDocument>
@@ -32,6 +34,21 @@ inline int integer(const QJsonObject &object, const char *key, int fallback = 0)
     if (value.isUndefined())
         return fallback;
     return value.toInt(0); // whole JSON numbers only
+}
+
+// A 1-based index member as a 0-based one; -1 when it is missing, 0, or no whole number
+// from 1 to WireNumber::kMaxIndex.
+inline int zeroBased(const QJsonObject &object, const char *key)
+{
+    int value = -1;
+    return WireNumber::index(object.value(QLatin1String(key)), value) ? value : -1;
+}
+
+// A whole number member within [min, max]; fallback when it is missing or anything else.
+inline int bounded(const QJsonObject &object, const char *key, int min, int max, int fallback = 0)
+{
+    int value = fallback;
+    return WireNumber::read(object.value(QLatin1String(key)), min, max, value) ? value : fallback;
 }
 
 inline QString text(const QJsonObject &object, const char *key)

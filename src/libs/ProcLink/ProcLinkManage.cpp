@@ -4,6 +4,7 @@
 #include "Helper.h"
 #include "HisiCommunication.h"
 #include "ProcLinkLog.h"
+#include "WireNumber.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -594,9 +595,10 @@ bool ProcLinkManage::sendData(const QByteArray &command, bool wantReply, QByteAr
                     const QJsonValue type = object.value(QLatin1String("type"));
                     if (isSet(type)) {
                         // External-control data pushed during the request: not its reply.
-                        const qint64 size = object.value(QLatin1String("size")).toVariant().toLongLong();
-                        if (size < 0 || size > kMaxPayload) {
-                            qCWarning(lcProcLink) << "external-control data announces" << size
+                        const QJsonValue announced = object.value(QLatin1String("size"));
+                        const qint64 size = WireNumber::byteCount(announced, kMaxPayload);
+                        if (size < 0) {
+                            qCWarning(lcProcLink) << "external-control data announces" << announced
                                                   << "bytes, more than the link accepts";
                             failed = true;
                             break;
@@ -617,9 +619,9 @@ bool ProcLinkManage::sendData(const QByteArray &command, bool wantReply, QByteAr
                         continue;
                     }
                     const QJsonValue length = object.value(QLatin1String("filelen"));
-                    fileLen = isSet(length) ? static_cast<qint64>(length.toDouble()) : 0;
-                    if (fileLen < 0 || fileLen > kMaxPayload) {
-                        qCWarning(lcProcLink) << "reply announces" << length.toDouble()
+                    fileLen = WireNumber::byteCount(length, kMaxPayload);
+                    if (fileLen < 0) {
+                        qCWarning(lcProcLink) << "reply announces" << length
                                               << "bytes, more than the link accepts";
                         failed = true;
                         break;
@@ -766,10 +768,10 @@ void ProcLinkManage::readData()
                     const QJsonValue type = object.value(QLatin1String("type"));
                     const QString data = object.value(QLatin1String("data")).toString();
                     if (isSet(type)) {
-                        rawSize = object.value(QLatin1String("size")).toVariant().toLongLong();
+                        rawSize = WireNumber::byteCount(object.value(QLatin1String("size")), kMaxPayload);
                         rawIsExctrl = true;
                     } else if (data.startsWith(QLatin1String("{File"))) {
-                        rawSize = static_cast<qint64>(object.value(QLatin1String("filelen")).toDouble());
+                        rawSize = WireNumber::byteCount(object.value(QLatin1String("filelen")), kMaxPayload);
                         rawIsExctrl = false;
                     } else {
                         rawSize = 0;

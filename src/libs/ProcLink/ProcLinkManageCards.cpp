@@ -32,7 +32,7 @@ void readClips(const QJsonObject &element, NET_SDK::_CARD_PORT_INFO &port)
         const QJsonObject clip = value.toObject();
         const QJsonArray para = clip.value(QLatin1String("Para")).toArray();
         NET_SDK::_INPUTCARD_CLIP_INFO info;
-        info.index = integer(clip, "Index") - 1;
+        info.index = zeroBased(clip, "Index");
         info.x = para.at(0).toInt(0);
         info.y = para.at(1).toInt(0);
         info.w = para.at(2).toInt(0);
@@ -114,7 +114,7 @@ void parsePorts(const QList<QJsonObject> &lines, bool input, std::set<NET_SDK::_
         for (const QJsonValue &value : array) {
             const QJsonObject element = value.toObject();
             NET_SDK::_CARD_PORT_INFO port;
-            port.index = integer(element, "Index") - 1;
+            port.index = zeroBased(element, "Index");
             port.type = integer(element, "Type");
             if (port.index < 0 || !NET_SDK::isPortPresent(port.type, port.index % 4, input)) {
                 ports.erase(port);
@@ -131,7 +131,7 @@ void parsePorts(const QList<QJsonObject> &lines, bool input, std::set<NET_SDK::_
                 port.screenGroup = integer(element, "Sid");
                 port.videoMode = integer(element, "VideoMode");
                 if (present(element, "Ores"))
-                    port.ores = integer(element, "Ores") - 1;
+                    port.ores = zeroBased(element, "Ores");
             }
             readAudio(element, port);
             if (input) {

@@ -160,7 +160,7 @@ bool ProcLinkManage::getOutputEdid(int port, QByteArray &edid)
             && (!present(object, "data") || object.value(QLatin1String("data")).toString() == QString::fromUtf8(command))) {
             lineEnd = eol + 2;
             if (present(object, "filelen"))
-                announced = static_cast<qint64>(object.value(QLatin1String("filelen")).toDouble());
+                announced = WireNumber::byteCount(object.value(QLatin1String("filelen")), kMaxPayload);
             break;
         }
         from = eol + 2;

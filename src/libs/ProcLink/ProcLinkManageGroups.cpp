@@ -21,6 +21,9 @@ using namespace ModelJson;
 
 namespace {
 
+// Most screens a wall may have along one side.
+constexpr int kMaxGridSide = 255;
+
 NET_SDK::_SCREEN_GROUP_INFO takeGroup(std::set<NET_SDK::_SCREEN_GROUP_INFO> &groups, int index)
 {
     NET_SDK::_SCREEN_GROUP_INFO group;
@@ -61,19 +64,21 @@ const std::set<NET_SDK::_SCREEN_GROUP_INFO> &ProcLinkManage::getScreenGroupInfoL
     for (const QJsonObject &object : objects(reply)) {
         if (present(object, "ScreenInfo")) {
             const QJsonObject info = object.value(QLatin1String("ScreenInfo")).toObject();
-            const int index = integer(info, "Index") - 1;
+            const int index = zeroBased(info, "Index");
             if (integer(info, "isCurrent") != 0)
                 m_nCurrentGroup = index;
             NET_SDK::_SCREEN_GROUP_INFO group = takeGroup(m_setScreenGroup, index);
             group.enabled = true;
-            group.row = integer(info, "Row", 3);
-            group.col = integer(info, "Col", 3);
-            group.subRow = integer(info, "SubRow");
-            group.subCol = integer(info, "SubCol");
+            // Grid sides are loop bounds of the screen-size and layout code: a side past
+            // kMaxGridSide reads as the member's default.
+            group.row = bounded(info, "Row", 0, kMaxGridSide, 3);
+            group.col = bounded(info, "Col", 0, kMaxGridSide, 3);
+            group.subRow = bounded(info, "SubRow", 0, kMaxGridSide, 0);
+            group.subCol = bounded(info, "SubCol", 0, kMaxGridSide, 0);
             group.hspacing = integer(info, "Hspacing");
             group.vspacing = integer(info, "Vspacing");
             group.mode = integer(info, "Mode");
-            group.type = integer(info, "Type") - 1;
+            group.type = zeroBased(info, "Type");
             if (present(info, "BKGvalid")) {
                 group.bkgValid = integer(info, "BKGvalid") != 0;
                 m_bAdvanceCtrlCard = true;
@@ -85,18 +90,18 @@ const std::set<NET_SDK::_SCREEN_GROUP_INFO> &ProcLinkManage::getScreenGroupInfoL
             group.brightness = brightnessFromDevice(integer(info, "Brightness"));
             const QJsonObject polling = info.value(QLatin1String("ScenePollingPara")).toObject();
             group.pollingStatus = integer(polling, "Status") != 0;
-            group.pollingIndex = integer(polling, "Index") - 1;
+            group.pollingIndex = zeroBased(polling, "Index");
             group.timeCycle = integer(polling, "TimeCycle", 60);
             m_setScreenGroup.insert(group);
         } else if (present(object, "RectPara")) {
             const QJsonArray cells = object.value(QLatin1String("RectPara")).toArray();
             for (const QJsonValue &value : cells) {
                 const QJsonObject element = value.toObject();
-                NET_SDK::_SCREEN_GROUP_INFO group = takeGroup(m_setScreenGroup, integer(element, "Sid") - 1);
+                NET_SDK::_SCREEN_GROUP_INFO group = takeGroup(m_setScreenGroup, zeroBased(element, "Sid"));
                 NET_SDK::_SCREEN_MAP_INFO cell;
                 cell.screenGroup = group.index;
-                cell.index = integer(element, "Index") - 1;
-                cell.outch = integer(element, "Outch") - 1;
+                cell.index = zeroBased(element, "Index");
+                cell.outch = zeroBased(element, "Outch");
                 cell.x = integer(element, "X");
                 cell.y = integer(element, "Y");
                 cell.w = integer(element, "W");
@@ -132,7 +137,7 @@ bool ProcLinkManage::getScreenOSD(bool force)
         osd.uploadFlag = integer(info, "Uploadflag") != 0;
         if (!osd.uploadFlag)
             continue;
-        osd.index = integer(info, "Sid") - 1;
+        osd.index = zeroBased(info, "Sid");
         osd.width = integer(info, "Width");
         osd.height = integer(info, "Height");
         osd.visible = integer(info, "Visible") != 0;

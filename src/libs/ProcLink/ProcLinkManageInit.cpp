@@ -109,7 +109,7 @@ bool ProcLinkManage::getVersionInfo()
             const QJsonArray array = v.value(QLatin1String(key)).toArray();
             for (const QJsonValue &value : array) {
                 const QJsonObject element = value.toObject();
-                const int slot = integer(element, "ch") - 1;
+                const int slot = zeroBased(element, "ch");
                 NET_SDK::_CARD_SLOT_INFO card = input ? self->getInputCardInfo(slot) : self->getOutputCardInfo(slot);
                 card.hw = text(element, "hw");
                 card.mcu = text(element, "mcu");

@@ -65,7 +65,7 @@ const std::set<NET_SDK::_SCENE_INFO> &ProcLinkManage::getSceneInfoListAll(bool f
             NET_SDK::_SCREEN_GROUP_INFO group = getScreenGroupInfo(m_nCurrentGroup);
             group.index = m_nCurrentGroup;
             group.pollingStatus = integer(polling, "Status") != 0;
-            group.pollingIndex = integer(polling, "Index") - 1;
+            group.pollingIndex = zeroBased(polling, "Index");
             group.timeCycle = integer(polling, "TimeCycle", 60);
             m_setScreenGroup.erase(group);
             m_setScreenGroup.insert(group);
@@ -75,12 +75,12 @@ const std::set<NET_SDK::_SCENE_INFO> &ProcLinkManage::getSceneInfoListAll(bool f
             for (const QJsonValue &value : presets) {
                 const QJsonObject element = value.toObject();
                 NET_SDK::_SCENE_INFO scene;
-                scene.index = integer(element, "Index") - 1;
+                scene.index = zeroBased(element, "Index");
                 scene.name = text(element, "Name");
                 if (scene.name.isEmpty())
                     scene.name = QStringLiteral("%1 %2").arg(tr("场景")).arg(scene.index + 1);
-                scene.screenGroup = present(element, "Sid") ? integer(element, "Sid") - 1 : m_nCurrentGroup;
-                scene.pollingMark = integer(element, "SpollingMark") - 1;
+                scene.screenGroup = present(element, "Sid") ? zeroBased(element, "Sid") : m_nCurrentGroup;
+                scene.pollingMark = zeroBased(element, "SpollingMark");
                 m_setScene.insert(scene); // the first of an index stays
             }
         }
@@ -179,7 +179,7 @@ const std::map<int, int> &ProcLinkManage::getMatrixStatus(bool force)
         const QJsonArray array = object.value(QLatin1String("Status")).toObject().value(QLatin1String("Array")).toArray();
         for (const QJsonValue &value : array) {
             const QJsonObject element = value.toObject();
-            m_mapMatrix.emplace(integer(element, "Out") - 1, integer(element, "In") - 1);
+            m_mapMatrix.emplace(zeroBased(element, "Out"), zeroBased(element, "In"));
         }
     }
     m_bMatrixLoaded = true;
@@ -528,22 +528,23 @@ QSize ProcLinkManage::getScreenSize(int index) const
 {
     const NET_SDK::_SCREEN_GROUP_INFO group = getScreenGroupInfo(index);
     const NET_SDK::RESOLUTION_INFO res = ResolutionManager::getInstance()->item(group.res);
-    int width = 0;
-    int height = 0;
+    // Cells, spacings and resolutions come from the device: summed wide, the size is clamped.
+    qint64 width = 0;
+    qint64 height = 0;
     for (int i = 0; i < group.row; ++i) {
         for (int j = 0; j < group.col; ++j) {
             NET_SDK::_SCREEN_MAP_INFO key;
             key.index = j + group.col * i;
             const auto cell = group.cells.find(key);
-            int x, y, w, h;
+            qint64 x, y, w, h;
             if (cell != group.cells.end()) {
                 x = cell->x;
                 y = cell->y;
                 w = cell->w;
                 h = cell->h;
             } else {
-                x = j * (res.HActive + group.hspacing);
-                y = i * (res.VActive + group.vspacing);
+                x = j * (qint64(res.HActive) + group.hspacing);
+                y = i * (qint64(res.VActive) + group.vspacing);
                 w = res.HActive;
                 h = res.VActive;
             }
@@ -551,7 +552,7 @@ QSize ProcLinkManage::getScreenSize(int index) const
             height = qMax(height, y + h);
         }
     }
-    return QSize(width, height);
+    return QSize(int(qMin<qint64>(width, INT_MAX)), int(qMin<qint64>(height, INT_MAX)));
 }
 
 QSize ProcLinkManage::getScreenSize() const

@@ -16,11 +16,11 @@ namespace {
 NET_SDK::_WINDOW_INFO windowFromQuery(const QJsonObject &element)
 {
     NET_SDK::_WINDOW_INFO window;
-    window.screenGroup = integer(element, "Sid") - 1;
-    window.windowIndex = NET_SDK::windowIndexFromId(integer(element, "Wid"), window.screenGroup);
-    window.zIndex = integer(element, "Zindex") - 1;
-    window.source = integer(element, "xSrc") - 1;
-    window.cropIndex = integer(element, "CropIndex") - 1;
+    window.screenGroup = zeroBased(element, "Sid");
+    window.windowIndex = NET_SDK::windowIndexFromId(bounded(element, "Wid", 0, INT_MAX), window.screenGroup);
+    window.zIndex = zeroBased(element, "Zindex");
+    window.source = zeroBased(element, "xSrc");
+    window.cropIndex = zeroBased(element, "CropIndex");
     window.x = integer(element, "X");
     window.y = integer(element, "Y");
     window.w = integer(element, "W");

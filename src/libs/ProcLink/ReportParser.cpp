@@ -5,6 +5,7 @@
 
 #include "ModelJson.h"
 #include "ProcLinkLog.h"
+#include "WireNumber.h"
 
 #include <QFont>
 #include <QJsonArray>
@@ -17,52 +18,59 @@ using namespace ModelJson;
 
 namespace {
 
-// Numbers of one report, read by position; a missing or non-numeric one marks the report bad.
+// Parameters of one report, read by position through the checked readers: a missing,
+// non-numeric or out-of-range one marks the report bad, and the first such fault is kept for
+// the log line.
 class Numbers
 {
 public:
     explicit Numbers(const QStringList &para) : m_para(para) {}
 
-    int at(int i)
+    // Any int (values that are stored, compared or masked, never computed with).
+    int at(int i) { return number(i, INT_MIN, INT_MAX); }
+
+    int number(int i, int min, int max)
     {
-        if (i >= m_para.size()) {
-            m_ok = false;
-            return 0;
-        }
-        const QString &text = m_para.at(i);
         int value = 0;
-        if (plainDigits(text, value))
-            return value;
-        bool good = false;
-        value = text.toInt(&good); // surrounding blanks are allowed
-        if (!good)
-            m_ok = false;
+        if (exists(i) && !WireNumber::read(m_para.at(i), min, max, value))
+            refuse(i);
         return value;
     }
-    bool ok() const { return m_ok; }
+
+    // A 1-based index as a 0-based one (0 gives -1).
+    int index(int i)
+    {
+        int value = -1;
+        if (exists(i) && !WireNumber::index(m_para.at(i), value))
+            refuse(i);
+        return value;
+    }
+
+    bool ok() const { return m_why == nullptr; }
+    const char *why() const { return m_why ? m_why : "parameters are fine"; }
 
 private:
-    // Reports carry short unsigned numbers; those are read here without toInt's
-    // general path (and give the same value), anything else goes to toInt.
-    static bool plainDigits(const QString &text, int &value)
+    bool exists(int i)
     {
-        const int size = text.size();
-        if (size == 0 || size > 9) // nine digits always fit an int
-            return false;
-        const QChar *c = text.constData();
-        int result = 0;
-        for (int k = 0; k < size; ++k) {
-            const ushort u = c[k].unicode();
-            if (u < '0' || u > '9')
-                return false;
-            result = result * 10 + (u - '0');
-        }
-        value = result;
-        return true;
+        if (i < m_para.size())
+            return true;
+        fail("too few parameters");
+        return false;
+    }
+    void refuse(int i)
+    {
+        bool numeric = false;
+        m_para.at(i).toLongLong(&numeric);
+        fail(numeric ? "parameter out of range" : "parameter is not a number");
+    }
+    void fail(const char *why)
+    {
+        if (!m_why)
+            m_why = why;
     }
 
     const QStringList &m_para;
-    bool m_ok = true;
+    const char *m_why = nullptr;
 };
 
 void ignored(const QString &word, const QStringList &para, const char *why)
@@ -94,8 +102,14 @@ void ProcLinkManage::parsingData(const QString &line)
     }
     if (present(object, "Splayback")) {
         const QJsonObject play = object.value(QLatin1String("Splayback")).toObject();
-        const int group = present(play, "Sid") ? integer(play, "Sid") - 1 : m_nCurrentGroup;
-        const int scene = integer(play, "Index") - 1;
+        int group = m_nCurrentGroup;
+        int scene = -1;
+        if ((present(play, "Sid") && !WireNumber::index(play.value(QLatin1String("Sid")), group))
+            || !WireNumber::index(play.value(QLatin1String("Index")), scene)) {
+            qCWarning(lcProcLink).noquote() << "report ignored: Splayback" << line.left(200)
+                                            << "- group or scene out of range";
+            return;
+        }
         if (getSceneInfo(scene).index < 0) {
             qCDebug(lcProcLink) << "polling played scene" << scene + 1 << "which is not cached";
             return;
@@ -136,20 +150,20 @@ void ProcLinkManage::parsingEcho(const QString &word, const QStringList &para, c
     if (word == QLatin1String("Psave") || word == QLatin1String("Ssave")) {
         NET_SDK::_SCENE_INFO scene;
         if (matrix) {
-            scene.index = p.at(0) - 1;
+            scene.index = p.index(0);
             scene.screenGroup = m_nCurrentGroup;
             scene.name = QStringLiteral("%1 %2").arg(tr("场景")).arg(scene.index + 1);
             scene.routing = m_mapMatrix;
         } else {
-            scene.screenGroup = p.at(0) - 1;
-            scene.index = p.at(1) - 1;
+            scene.screenGroup = p.index(0);
+            scene.index = p.index(1);
             if (n < 3)
                 return bad("too few parameters");
             scene.name = para.mid(2).join(QLatin1Char(',')); // a name may hold commas
             scene.windows = getWindowInfoList(scene.screenGroup);
         }
         if (!p.ok())
-            return bad("parameters are not numbers");
+            return bad(p.why());
         if (scene.index < 0 || scene.screenGroup < 0)
             return bad("index out of range");
         replace(m_setScene, scene);
@@ -158,9 +172,9 @@ void ProcLinkManage::parsingEcho(const QString &word, const QStringList &para, c
         return;
     }
     if (word == QLatin1String("Pload") || word == QLatin1String("Sload")) {
-        const int s = p.at(0) - 1;
+        const int s = p.index(0);
         if (!p.ok())
-            return bad("parameters are not numbers");
+            return bad(p.why());
         if (s < 0)
             return bad("scene out of range");
         const NET_SDK::_SCENE_INFO scene = getSceneInfo(s);
@@ -172,10 +186,10 @@ void ProcLinkManage::parsingEcho(const QString &word, const QStringList &para, c
         return;
     }
     if (word == QLatin1String("Pdelete") && n == 2) {
-        const int g = p.at(0) - 1;
+        const int g = p.index(0);
         p.at(1);
         if (!p.ok())
-            return bad("parameters are not numbers");
+            return bad(p.why());
         if (g < 0)
             return bad("group out of range");
         for (auto it = m_setScene.begin(); it != m_setScene.end();) {
@@ -192,11 +206,9 @@ void ProcLinkManage::parsingEcho(const QString &word, const QStringList &para, c
         return;
     }
     if (word == QLatin1String("Pdelete") || word == QLatin1String("Sdelete")) {
-        const int s = p.at(0) - 1;
+        const int s = p.index(0); // -1: all scenes
         if (!p.ok())
-            return bad("parameters are not numbers");
-        if (s < -1)
-            return bad("scene out of range");
+            return bad(p.why());
         NET_SDK::_SCENE_INFO r = getSceneInfo(s);
         r.index = s;
         if (s == -1)
@@ -211,9 +223,9 @@ void ProcLinkManage::parsingEcho(const QString &word, const QStringList &para, c
         if (n < 3)
             return bad("too few parameters");
         const int kind = p.at(0);
-        const int i = p.at(1) - 1;
+        const int i = p.index(1);
         if (!p.ok())
-            return bad("parameters are not numbers");
+            return bad(p.why());
         const QString name = para.mid(2).join(QLatin1Char(',')); // a name may hold commas
         if (i < 0)
             return bad("item out of range");
@@ -250,10 +262,10 @@ void ProcLinkManage::parsingEcho(const QString &word, const QStringList &para, c
         return;
     }
     if (word == QLatin1String("Pplayback")) {
-        const int g = matrix ? m_nCurrentGroup : p.at(0) - 1;
+        const int g = matrix ? m_nCurrentGroup : p.index(0);
         const int flag = matrix ? p.at(0) : p.at(1);
         if (!p.ok())
-            return bad("too few parameters or not numbers");
+            return bad(p.why());
         if (g < 0)
             return bad("group out of range");
         NET_SDK::_SCREEN_GROUP_INFO group = getScreenGroupInfo(g);
@@ -264,13 +276,13 @@ void ProcLinkManage::parsingEcho(const QString &word, const QStringList &para, c
         return;
     }
     if (word == QLatin1String("Pplaypara")) {
-        const int g = matrix ? m_nCurrentGroup : p.at(0) - 1;
+        const int g = matrix ? m_nCurrentGroup : p.index(0);
         const int cycle = p.at(1);
         std::list<int> list;
         for (int i = 2; i < n; ++i)
-            list.push_back(p.at(i) - 1);
+            list.push_back(p.index(i));
         if (!p.ok())
-            return bad("too few parameters or not numbers");
+            return bad(p.why());
         if (g < 0)
             return bad("group out of range");
         NET_SDK::_SCREEN_GROUP_INFO group = getScreenGroupInfo(g);
@@ -287,20 +299,22 @@ void ProcLinkManage::parsingEcho(const QString &word, const QStringList &para, c
         if (n != 9)
             return bad("Wopen takes 9 parameters");
         NET_SDK::_WINDOW_INFO window;
-        window.screenGroup = p.at(0) - 1;
+        window.screenGroup = p.index(0);
         window.rev = p.at(1);
-        const int id = p.at(2);
-        window.windowIndex = NET_SDK::windowIndexFromId(id, window.screenGroup);
-        window.source = p.at(3) - 1;
-        window.cropIndex = p.at(4) - 1;
+        const int id = p.number(2, 1, INT_MAX);
+        window.source = p.index(3);
+        window.cropIndex = p.index(4);
         window.x = p.at(5);
         window.y = p.at(6);
         window.w = p.at(7);
         window.h = p.at(8);
         if (!p.ok())
-            return bad("parameters are not numbers");
-        if (window.screenGroup < 0 || id < 1 || window.windowIndex < 0)
-            return bad("group or window out of range");
+            return bad(p.why());
+        if (window.screenGroup < 0)
+            return bad("group out of range");
+        window.windowIndex = NET_SDK::windowIndexFromId(id, window.screenGroup);
+        if (window.windowIndex < 0)
+            return bad("window out of range");
         window.zIndex = 0;
         for (const NET_SDK::_WINDOW_INFO &other : getWindowInfoList(window.screenGroup))
             window.zIndex += NET_SDK::layerUnits(getInputCardPortInfo(other.source).type);
@@ -319,14 +333,13 @@ void ProcLinkManage::parsingEcho(const QString &word, const QStringList &para, c
         if (n != expected)
             return bad("wrong parameter count");
         const int idAt = (word == QLatin1String("Wshut") || word == QLatin1String("Wmove")) ? 1 : 0;
+        const bool source = word == QLatin1String("Wxsrc"); // input and clip are indexes
         std::vector<int> v(n);
         for (int i = 0; i < n; ++i)
-            v[i] = p.at(i);
+            v[i] = i == idAt ? p.number(i, 1, INT_MAX) : (source ? p.index(i) : p.at(i));
         if (!p.ok())
-            return bad("parameters are not numbers");
+            return bad(p.why());
         const int id = v[idAt];
-        if (id < 1)
-            return bad("window id out of range");
         NET_SDK::_WINDOW_INFO key;
         key.screenGroup = NET_SDK::windowGroupFromId(id);
         key.windowIndex = NET_SDK::windowIndexFromId(id);
@@ -357,8 +370,8 @@ void ProcLinkManage::parsingEcho(const QString &word, const QStringList &para, c
             if (current)
                 emit syncMoveWindow(window);
         } else if (word == QLatin1String("Wxsrc")) {
-            window.source = v[1] - 1;
-            window.cropIndex = v[2] - 1;
+            window.source = v[1];
+            window.cropIndex = v[2];
             replace(m_setWindow, window);
             if (current)
                 emit syncChangeSource(window);
@@ -376,9 +389,9 @@ void ProcLinkManage::parsingEcho(const QString &word, const QStringList &para, c
     if (word == QLatin1String("Sx") || word == QLatin1String("Wclear")) {
         if (n != 1)
             return bad("takes 1 parameter");
-        const int g = p.at(0) - 1;
+        const int g = p.index(0);
         if (!p.ok())
-            return bad("parameter is not a number");
+            return bad(p.why());
         if (g < 0)
             return bad("group out of range");
         if (word == QLatin1String("Sx")) {
@@ -401,11 +414,11 @@ void ProcLinkManage::parsingEcho(const QString &word, const QStringList &para, c
     if (word == QLatin1String("Oimgflag")) {
         if (n != 3)
             return bad("takes 3 parameters");
-        const int g = p.at(0) - 1;
+        const int g = p.index(0);
         const int on = p.at(1);
         p.at(2);
         if (!p.ok())
-            return bad("parameters are not numbers");
+            return bad(p.why());
         if (g < 0)
             return bad("group out of range");
         NET_SDK::_SCREEN_GROUP_INFO group = getScreenGroupInfo(g);
@@ -419,10 +432,10 @@ void ProcLinkManage::parsingEcho(const QString &word, const QStringList &para, c
     if (word == QLatin1String("Otextshow")) {
         if (n != 2)
             return bad("takes 2 parameters");
-        const int g = p.at(0) - 1;
+        const int g = p.index(0);
         const int show = p.at(1);
         if (!p.ok())
-            return bad("parameters are not numbers");
+            return bad(p.why());
         if (g < 0)
             return bad("group out of range");
         if (!m_mapScreenOSD.contains(g))
@@ -437,10 +450,11 @@ void ProcLinkManage::parsingEcho(const QString &word, const QStringList &para, c
         // The first value is the byte length of the caption text, which may hold commas.
         const QByteArray bytes = paraText.toUtf8();
         const int comma = bytes.indexOf(',');
-        bool good = false;
-        const int length = comma < 0 ? -1 : bytes.left(comma).trimmed().toInt(&good);
-        if (!good || length < 0 || comma + 1 + length > bytes.size()
-            || (comma + 1 + length < bytes.size() && bytes.at(comma + 1 + length) != ','))
+        // The length is bounded by the bytes behind its comma before it is added to anything.
+        const int behind = comma < 0 ? 0 : bytes.size() - comma - 1;
+        int length = -1;
+        if (comma < 0 || !WireNumber::read(QString::fromUtf8(bytes.left(comma)), 0, behind, length)
+            || (length < behind && bytes.at(comma + 1 + length) != ','))
             return bad("caption length does not match its text");
         const QString content = QString::fromUtf8(bytes.mid(comma + 1, length));
         const QStringList rest = QString::fromUtf8(bytes.mid(comma + 2 + length)).split(QLatin1Char(','));
@@ -466,9 +480,9 @@ void ProcLinkManage::parsingEcho(const QString &word, const QStringList &para, c
         const int br = r.at(15), bg = r.at(16), bb = r.at(17);
         osd.width = r.at(18);
         osd.height = r.at(19);
-        osd.index = r.at(20) - 1;
+        osd.index = r.index(20);
         if (!r.ok())
-            return bad("caption parameters are not numbers");
+            return bad(r.why());
         if (osd.index < 0)
             return bad("group out of range");
         if (size > 0)
@@ -487,8 +501,8 @@ void ProcLinkManage::parsingEcho(const QString &word, const QStringList &para, c
     if (word == QLatin1String("Ivcut")) {
         if (n < 3)
             return bad("too few parameters");
-        const int portIndex = p.at(0) - 1;
-        const int clipIndex = p.at(1) - 1;
+        const int portIndex = p.index(0);
+        const int clipIndex = p.index(1);
         const bool set = p.at(2) == 1;
         NET_SDK::_INPUTCARD_CLIP_INFO clip{clipIndex, 0, 0, 0, 0};
         if (set) {
@@ -498,7 +512,7 @@ void ProcLinkManage::parsingEcho(const QString &word, const QStringList &para, c
             clip.h = p.at(6);
         }
         if (!p.ok())
-            return bad("too few parameters or not numbers");
+            return bad(p.why());
         if (portIndex < 0 || clipIndex < 0)
             return bad("port or clip out of range");
         NET_SDK::_CARD_PORT_INFO port = getInputCardPortInfo(portIndex);
@@ -516,7 +530,7 @@ void ProcLinkManage::parsingEcho(const QString &word, const QStringList &para, c
             return bad("takes 1 parameter");
         const int value = p.at(0);
         if (!p.ok())
-            return bad("parameter is not a number");
+            return bad(p.why());
         if (word == QLatin1String("SetFanRpm")) {
             m_devInfo.fanRpm = value;
         } else if (word == QLatin1String("SetBaudrate")) {
@@ -530,12 +544,10 @@ void ProcLinkManage::parsingEcho(const QString &word, const QStringList &para, c
     if (word == QLatin1String("Sbright")) {
         if (n != 2)
             return bad("takes 2 parameters");
-        const int g = p.at(0) - 1;
-        const int value = p.at(1);
+        const int g = p.index(0);
+        const int value = p.number(1, 0, 255);
         if (!p.ok())
-            return bad("parameters are not numbers");
-        if (value < 0 || value > 255)
-            return bad("brightness out of range");
+            return bad(p.why());
         if (g < 0)
             return bad("group out of range");
         NET_SDK::_SCREEN_GROUP_INFO group = getScreenGroupInfo(g);
@@ -548,10 +560,10 @@ void ProcLinkManage::parsingEcho(const QString &word, const QStringList &para, c
     if (word == QLatin1String("Screat")) {
         if (n != 2)
             return bad("takes 2 parameters");
-        const int g = p.at(0) - 1;
+        const int g = p.index(0);
         const int flag = p.at(1);
         if (!p.ok())
-            return bad("parameters are not numbers");
+            return bad(p.why());
         if (flag != 0)
             return;
         if (g < 0)
@@ -591,7 +603,7 @@ void ProcLinkManage::parsingEcho(const QString &word, const QStringList &para, c
             return bad("too few parameters");
         const int value = p.at(0);
         if (!p.ok())
-            return bad("parameter is not a number");
+            return bad(p.why());
         if (value == 0)
             QTimer::singleShot(0, this, [this] { emit syncStandby(); });
         else
@@ -605,7 +617,7 @@ void ProcLinkManage::parsingEcho(const QString &word, const QStringList &para, c
         const int m = p.at(1);
         const int nn = p.at(2);
         if (!p.ok())
-            return bad("parameters are not numbers");
+            return bad(p.why());
         m_devInfo.join = join != 0;
         m_devInfo.m = m;
         m_devInfo.n = nn;
@@ -640,10 +652,10 @@ void ProcLinkManage::applyRouting(const QStringList &para)
         return;
     }
     Numbers p(para);
-    const int input = p.at(0) - 1;
+    const int input = p.index(0);
     if (para.size() == 1 || para.at(1) == QLatin1String("A")) {
         if (!p.ok()) {
-            ignored(QStringLiteral("V"), para, "input is not a number");
+            ignored(QStringLiteral("V"), para, p.why());
             return;
         }
         for (auto &entry : m_mapMatrix)
@@ -651,9 +663,9 @@ void ProcLinkManage::applyRouting(const QStringList &para)
     } else {
         std::vector<int> outputs;
         for (int i = 1; i < para.size(); ++i)
-            outputs.push_back(p.at(i) - 1);
+            outputs.push_back(p.index(i));
         if (!p.ok()) {
-            ignored(QStringLiteral("V"), para, "parameters are not numbers");
+            ignored(QStringLiteral("V"), para, p.why());
             return;
         }
         for (const int output : outputs) {
@@ -686,11 +698,12 @@ void ProcLinkManage::applyCardSide(const QJsonArray &cards, bool input)
         const QJsonValue index = element.value(QLatin1String("Index"));
         const QJsonValue type = element.value(QLatin1String("Type"));
         const QJsonArray signal = element.value(QLatin1String("Signal")).toArray();
-        const int c = index.toInt(0) - 1;
-        if (!index.isDouble() || !type.isDouble() || c < 0 || c > 255) {
+        int slot = 0;
+        if (!WireNumber::read(index, 1, 256, slot) || !type.isDouble()) {
             qCWarning(lcProcLink) << "card event ignored: bad slot or type" << element;
             continue;
         }
+        const int c = slot - 1;
         if (signal.size() > 4)
             qCWarning(lcProcLink) << "card event of slot" << c + 1 << "lists" << signal.size()
                                   << "ports; only the first four are used";
