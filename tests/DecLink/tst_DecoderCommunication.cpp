@@ -1,3 +1,4 @@
+#include "AllocationPeak.h"
 #include "DecoderTestSupport.h"
 
 #include <QElapsedTimer>
@@ -57,6 +58,7 @@ private slots:
     void socketDownYields14();
     void decoderCodePassesThrough();
     void replyBodyAboveBoundRefused();
+    void replyBodyBufferGrowsWithTheBytes();
     void foreignReplyDroppedThenOwnAccepted_data();
     void foreignReplyDroppedThenOwnAccepted();
     void otherSubtypeAccepted();
@@ -345,6 +347,28 @@ void tst_DecoderCommunication::replyBodyAboveBoundRefused()
     QCOMPARE(replyBody, QByteArray("untouched"));
     // The bound itself is accepted.
     QVERIFY(DecoderCommunication::MaxReplyBodySize >= 4u * 1024 * 1024);
+}
+
+// A header that announces the largest body the link takes, then a few bytes in small pieces:
+// each read takes only what arrived, not the announced size.
+void tst_DecoderCommunication::replyBodyBufferGrowsWithTheBytes()
+{
+    QVERIFY(login());
+    Behaviour cut;
+    cut.overrideBody = true;
+    cut.body = QByteArray(1024, 'b');
+    cut.claimedSize = qint64(DecoderCommunication::MaxReplyBodySize);
+    cut.chunkSize = 64;
+    cut.chunkPauseMs = 2;
+    card->pushBehaviour(DECODER_MSG_QUERY, cut);
+    DECODER_MSG_HEAD_T head;
+    head.MSG_TYPE = DECODER_MSG_QUERY;
+    head.MSG_SUBTYPE = DECODER_QUERY_VIDEO_SOURCE;
+    DECODER_MSG_HEAD_T replyHead;
+    QByteArray replyBody;
+    AllocationPeak peak;
+    QCOMPARE(link->sendData(head, QByteArray(), replyHead, replyBody, 300), int(DECODER_SEND_REPLY_BROKEN));
+    QVERIFY2(peak.peakAbove() < 1024 * 1024, qPrintable(QString::number(peak.peakAbove())));
 }
 
 void tst_DecoderCommunication::foreignReplyDroppedThenOwnAccepted_data()

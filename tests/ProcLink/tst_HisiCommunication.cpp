@@ -1,9 +1,12 @@
+#include "AllocationPeak.h"
 #include "BoardLinkTestSupport.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QElapsedTimer>
 #include <QTcpServer>
+#include <QtEndian>
 #include <QtTest>
 
 #include <memory>
@@ -42,6 +45,23 @@ QByteArray varint(quint64 value)
     return bytes;
 }
 
+// Pixels a downloaded tile may exceed 1920 x 1080 by, on each side.
+constexpr int kTileMargin = 64;
+
+// A JPEG whose frame header names another size than its data holds.
+QByteArray claimingSize(QByteArray jpeg, int width, int height)
+{
+    for (int i = 0; i + 9 <= jpeg.size(); ++i) {
+        const uchar marker = static_cast<uchar>(jpeg.at(i + 1));
+        if (static_cast<uchar>(jpeg.at(i)) == 0xFF && marker >= 0xC0 && marker <= 0xC2) {
+            qToBigEndian<quint16>(static_cast<quint16>(height), jpeg.data() + i + 5);
+            qToBigEndian<quint16>(static_cast<quint16>(width), jpeg.data() + i + 7);
+            return jpeg;
+        }
+    }
+    return QByteArray();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Operation)
@@ -68,6 +88,9 @@ private slots:
     void downloadBkg();
     void downloadBkgFailures_data();
     void downloadBkgFailures();
+    void downloadBkgPictureTooLarge_data();
+    void downloadBkgPictureTooLarge();
+    void downloadBkgPictureAtTheMargin();
     void uploadBkg();
     void uploadBkgNullPicture();
     void uploadBkgIndexRefused();
@@ -94,6 +117,8 @@ private slots:
     void replyBodyCutToSize();
     void replyBodyTooLarge_data();
     void replyBodyTooLarge();
+    void replyBodyReservedAsItArrives_data();
+    void replyBodyReservedAsItArrives();
     void previewSignals();
 
     void heartbeatKeepsLinkAlive();
@@ -317,6 +342,46 @@ void tst_HisiCommunication::downloadBkgFailures()
     m_board->setReply(kDownload, 1, reply);
     QVERIFY(link()->downloadBKG(1, 0, 0, 0).isNull());
     QVERIFY(link()->isLogin());
+}
+
+// The size is read from the picture's header; nothing larger than the tile asked for (with a
+// small margin) is decoded, so a few hundred bytes cannot make the link take gigabytes.
+void tst_HisiCommunication::downloadBkgPictureTooLarge_data()
+{
+    QTest::addColumn<QByteArray>("body");
+
+    const QByteArray small = jpeg(picture(16, 16, Qt::red));
+    QTest::newRow("claims 16000 x 16000") << claimingSize(small, 16000, 16000);
+    QTest::newRow("claims 65500 x 65500") << claimingSize(small, 65500, 65500);
+    QTest::newRow("one pixel past the margin")
+        << jpeg(picture(1920 + kTileMargin + 1, 1080, Qt::red));
+}
+
+void tst_HisiCommunication::downloadBkgPictureTooLarge()
+{
+    QFETCH(QByteArray, body);
+    QVERIFY(!body.isEmpty());
+    Reply reply;
+    reply.body = body;
+    m_board->setReply(kDownload, 1, reply);
+
+    LogCapture capture;
+    AllocationPeak peak;
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(link()->downloadBKG(0, 0, 0, 0).isNull());
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(peak.peakAbove() < 32 * 1024 * 1024, qPrintable(QString::number(peak.peakAbove())));
+    QVERIFY(capture.contains(QStringLiteral("background picture refused")));
+    QVERIFY(link()->isLogin());
+}
+
+void tst_HisiCommunication::downloadBkgPictureAtTheMargin()
+{
+    Reply reply;
+    reply.body = jpeg(picture(1920 + kTileMargin, 1080 + kTileMargin, Qt::blue));
+    m_board->setReply(kDownload, 1, reply);
+    QCOMPARE(link()->downloadBKG(0, 0, 0, 0).size(), QSize(1920 + kTileMargin, 1080 + kTileMargin));
 }
 
 void tst_HisiCommunication::uploadBkg()
@@ -699,6 +764,33 @@ void tst_HisiCommunication::replyBodyTooLarge()
     QVERIFY(replyBody.isEmpty());
     m_board->clearScript();
     QVERIFY(link()->reboot());
+}
+
+// A header that announces the largest body the link takes, followed by a few bytes: the body
+// buffer grows with what arrives, for the reply and for a frame that answers something else.
+void tst_HisiCommunication::replyBodyReservedAsItArrives_data()
+{
+    QTest::addColumn<bool>("foreign");
+    QTest::newRow("reply") << false;
+    QTest::newRow("foreign frame") << true;
+}
+
+void tst_HisiCommunication::replyBodyReservedAsItArrives()
+{
+    QFETCH(bool, foreign);
+    Reply reply;
+    reply.announcedSize = qint64(HisiCommunication::kMaxReplyBody);
+    reply.body = QByteArray(1024, 'b');
+    reply.foreignId = foreign;
+    m_board->setReply(kSystem, 9, reply);
+
+    AllocationPeak peak;
+    HISI_MSG_HEAD_T replyHead;
+    QByteArray replyBody;
+    QCOMPARE(link()->sendData(head(kSystem, 9, 2, QByteArray()), QByteArray(), replyHead, replyBody, 300),
+             int(HISI_RECV_INCOMPLETE));
+    QVERIFY2(peak.peakAbove() < 8 * 1024 * 1024, qPrintable(QString::number(peak.peakAbove())));
+    QVERIFY(replyBody.isEmpty());
 }
 
 void tst_HisiCommunication::previewSignals()

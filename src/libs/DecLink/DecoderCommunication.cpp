@@ -282,7 +282,8 @@ bool DecoderCommunication::readExactly(QByteArray *buffer, quint32 size, const Q
 {
     buffer->clear();
     while (quint32(buffer->size()) < size) {
-        buffer->append(tcpSocket->read(qint64(size) - buffer->size()));
+        // Only what has arrived: read(n) would first allocate the n bytes the header announced.
+        buffer->append(tcpSocket->read(qMin<qint64>(qint64(size) - buffer->size(), tcpSocket->bytesAvailable())));
         if (quint32(buffer->size()) == size)
             break;
         if (!waitForBytes(deadline))

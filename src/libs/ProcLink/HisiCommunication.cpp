@@ -1,5 +1,6 @@
 #include "HisiCommunication.h"
 
+#include "PeerPicture.h"
 #include "ProtoImageManger.pb.h"
 #include "ProtoLogin.pb.h"
 
@@ -429,8 +430,7 @@ int HisiCommunication::receiveReply(const HISI_MSG_HEAD_T &request, HISI_MSG_HEA
             qCDebug(lcBoard).noquote() << QStringLiteral("recv foreign frame MSG_TYPE[%1] MSG_ID[%2] dropped")
                                               .arg(head.MSG_TYPE)
                                               .arg(head.MSG_ID);
-            QByteArray dropped;
-            const int bodyResult = readBody(head.MSG_SIZE, dropped, waitMs);
+            const int bodyResult = readBody(head.MSG_SIZE, nullptr, waitMs);
             if (bodyResult != HISI_SUCCESS)
                 return bodyResult;
             continue;
@@ -445,7 +445,7 @@ int HisiCommunication::receiveReply(const HISI_MSG_HEAD_T &request, HISI_MSG_HEA
         }
 
         QByteArray body;
-        const int bodyResult = readBody(head.MSG_SIZE, body, waitMs);
+        const int bodyResult = readBody(head.MSG_SIZE, &body, waitMs);
         if (bodyResult != HISI_SUCCESS)
             return bodyResult;
         replyBody = body;
@@ -491,13 +491,21 @@ int HisiCommunication::readHead(HISI_MSG_HEAD_T &head, int firstByteWaitMs, int 
     return HISI_SUCCESS;
 }
 
-int HisiCommunication::readBody(quint32 size, QByteArray &body, int waitMs)
+int HisiCommunication::readBody(quint32 size, QByteArray *body, int waitMs)
 {
+    // The buffer grows with the bytes that arrived, never to what the header announced; a
+    // dropped body (no buffer) is read past without being kept.
     QByteArray buffer;
-    buffer.reserve(static_cast<int>(size));
+    qint64 got = 0;
     for (;;) {
-        buffer += m_pTcpSocket->read(static_cast<qint64>(size) - buffer.size());
-        if (static_cast<quint32>(buffer.size()) >= size)
+        const qint64 take = qMin<qint64>(static_cast<qint64>(size) - got, m_pTcpSocket->bytesAvailable());
+        if (take > 0) {
+            const QByteArray chunk = m_pTcpSocket->read(take);
+            got += chunk.size();
+            if (body)
+                buffer += chunk;
+        }
+        if (got >= static_cast<qint64>(size))
             break;
         if (!m_pTcpSocket->waitForReadyRead(waitMs)) {
             qCDebug(lcBoard) << "recv data-return-body fail";
@@ -505,7 +513,8 @@ int HisiCommunication::readBody(quint32 size, QByteArray &body, int waitMs)
             return HISI_RECV_INCOMPLETE;
         }
     }
-    body = buffer;
+    if (body)
+        *body = buffer;
     return HISI_SUCCESS;
 }
 
@@ -588,7 +597,11 @@ QImage HisiCommunication::downloadBKG(int group, int screen, int output, int pla
     QByteArray replyBody;
     if (sendData(head, body, replyHead, replyBody, m_timing.requestWait) != HISI_SUCCESS)
         return QImage();
-    return QImage::fromData(replyBody, "JPG");
+    QString why;
+    const QImage tile = PeerPicture::decode(replyBody, "JPG", QSize(kTileWidth, kTileHeight), &why);
+    if (tile.isNull())
+        qCWarning(lcBoard).noquote() << "background picture refused:" << why;
+    return tile;
 }
 
 bool HisiCommunication::uploadBKG(const QImage &image, int group, int screen, int output, int plan)

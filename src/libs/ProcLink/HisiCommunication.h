@@ -125,7 +125,7 @@ private:
     int receiveReply(const HISI_MSG_HEAD_T &request, HISI_MSG_HEAD_T &replyHead, QByteArray &replyBody,
                      int waitMs);
     int readHead(HISI_MSG_HEAD_T &replyHead, int firstByteWaitMs, int waitMs);
-    int readBody(quint32 size, QByteArray &body, int waitMs);
+    int readBody(quint32 size, QByteArray *body, int waitMs);
     qint64 nextMessageId();
     int operationRequest(quint8 type, quint8 subtype, const QByteArray &body, int waitMs);
 
