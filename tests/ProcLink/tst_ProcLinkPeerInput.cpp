@@ -49,6 +49,9 @@ private slots:
     void queryRepliesOutOfRange();
     void announcedLengthsOutOfRange_data();
     void announcedLengthsOutOfRange();
+    void longRequestKeepsLinesAndOrder();
+    void windowReportsLayerOnTop_data();
+    void windowReportsLayerOnTop();
 
 private:
     void load(int mode);
@@ -316,6 +319,114 @@ void tst_ProcLinkPeerInput::announcedLengthsOutOfRange()
     bool ok = false;
     LinkFixture::send("{Qtime}\r\n", &ok);
     QVERIFY(ok);
+}
+
+// A request that reads far more than its reply: data lines to keep, reports in front of report
+// markers, echoes of other commands and external-control data, in small chunks and past the
+// point where the scan drops the bytes behind it. The reply holds the kept lines in order, and
+// the parser gets every report once, in the order the link hands them on.
+void tst_ProcLinkPeerInput::longRequestKeepsLinesAndOrder()
+{
+    load(2);
+    ProcLinkManage *link = LinkFixture::link();
+    QByteArray bytes;
+    QByteArray expectedReply;
+    QList<int> expectedGroups; // each report switches to a group of its own
+    QList<int> waiting;        // reports in front of the next marker
+    int group = 1;
+    const QByteArray exctrlHead = FakeProcessor::line(QJsonObject{{"success", 1}, {"type", 2}, {"size", 6}});
+    QList<QByteArray> expectedData;
+    for (int i = 0; i < 900; ++i) {
+        const QByteArray keep = "{\"pad\":\"" + QByteArray(150, char('a' + i % 26)) + "\",\"n\":" + QByteArray::number(i) + "}\r\n";
+        bytes += keep;
+        expectedReply += keep;
+        if (i % 7 == 0) {
+            bytes += "{\"data\":\"{Sx:" + QByteArray::number(++group) + "}\\r\\n\"}\r\n";
+            waiting << group - 1;
+        }
+        if (i % 11 == 0) {
+            bytes += FakeProcessor::echo("{Sx:" + QByteArray::number(++group) + "}");
+            expectedGroups << group - 1;
+        }
+        if (i % 13 == 0) {
+            expectedData << "E" + QByteArray::number(i % 10) + "\r\nXY";
+            bytes += exctrlHead + expectedData.last();
+        }
+        if (i % 50 == 49) {
+            bytes += FakeProcessor::marker();
+            expectedGroups << waiting;
+            waiting.clear();
+        }
+        if (i % 97 == 0) {
+            bytes += "\r\n"; // an empty line stays as well
+            expectedReply += "\r\n";
+        }
+    }
+    // Reports without a marker behind them are not reports: they stay in the reply.
+    bytes += "{\"data\":\"{Sx:1}\\r\\n\"}\r\n";
+    expectedReply += "{\"data\":\"{Sx:1}\\r\\n\"}\r\n";
+    QVERIFY(bytes.size() > 128 * 1024);
+    const QByteArray replyLine = FakeProcessor::echo("{Qtime}");
+    expectedReply += replyLine;
+    m_fake->script("Qtime", {FakeResponse::send(bytes + replyLine).split(1000, 0)});
+
+    QList<int> groups;
+    connect(link, &ProcLinkManage::syncSwitchScreen, this, [&groups](int index) { groups << index; });
+    QSignalSpy exctrl(link, &ProcLinkManage::exctrlData);
+    bool ok = false;
+    const QByteArray reply = LinkFixture::send("{Qtime}\r\n", &ok, 5000);
+    QVERIFY(ok);
+    QCOMPARE(reply.size(), expectedReply.size());
+    QVERIFY(reply == expectedReply);
+    QCOMPARE(groups, expectedGroups);
+    QCOMPARE(exctrl.count(), expectedData.size());
+    for (int k = 0; k < exctrl.count(); ++k)
+        QCOMPARE(exctrl.at(k).at(0).toByteArray(), expectedData.at(k));
+}
+
+// Window reports of one receive pass: each new window goes on top of the group as the cache
+// holds it at that report, also when the same window is opened again, another report changes
+// the group in between, or a window of another group comes between.
+void tst_ProcLinkPeerInput::windowReportsLayerOnTop_data()
+{
+    QTest::addColumn<bool>("inside");
+    QTest::newRow("outside a request") << false;
+    QTest::newRow("inside a request") << true;
+}
+
+void tst_ProcLinkPeerInput::windowReportsLayerOnTop()
+{
+    QFETCH(bool, inside);
+    load(2);
+    // Group 0 starts with window 0 on input 0 (1 unit) and window 1 on input 4 (4K: 2 units);
+    // group 1 with windows 0 and 3 on HDMI inputs. Input 8 is a 4K60 port (4 units).
+    const QList<QByteArray> reports = {
+        "{Wopen:1,1,9,1,0,0,0,100,100}",    // window 2, input 0: on top of 3 units
+        "{Wopen:1,1,13,9,0,0,0,100,100}",   // window 3, input 8: on top of 4
+        "{Wopen:2,1,4001,3,0,0,0,100,100}", // group 1 window 0 again: on top of 2
+        "{Wopen:1,1,9,5,0,0,0,100,100}",    // window 2 again, now input 4: on top of 8
+        "{Wxsrc:13,1,0}",                   // window 3 to input 0: the group holds 6 units
+        "{Wopen:1,1,17,1,0,0,0,100,100}",   // window 4: on top of 6
+        "{Wshut:1,5}",                      // window 1 (2 units) closed: 5 left
+        "{Wopen:1,1,21,1,0,0,0,100,100}",   // window 5: on top of 5
+    };
+    QByteArray bytes;
+    for (const QByteArray &report : reports)
+        bytes += FakeProcessor::echo(report);
+    SignalLog log;
+    if (inside) {
+        m_fake->script("Qtime", {FakeResponse::send(bytes + FakeProcessor::echo("{Qtime}"))});
+        bool ok = false;
+        LinkFixture::send("{Qtime}\r\n", &ok);
+        QVERIFY(ok);
+    } else {
+        m_fake->push(bytes);
+    }
+    // Five windows opened on the current group, one changed, one closed; group 1 is not current.
+    QTRY_COMPARE_WITH_TIMEOUT(log.log().size(), 7, 2000);
+    QCOMPARE(probe("windows 0"), QString("0/0/0/-1/0,0,960,540/000 2/8/4/-1/0,0,100,100/000 3/4/0/-1/0,0,100,100/000 "
+                                         "4/6/0/-1/0,0,100,100/000 5/5/0/-1/0,0,100,100/000"));
+    QCOMPARE(probe("windows 1"), QString("0/2/2/-1/0,0,100,100/000 3/1/3/-1/0,0,960,540/000"));
 }
 
 QTEST_MAIN(tst_ProcLinkPeerInput)

@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QTcpSocket>
 #include <QUdpSocket>
+#include <QVector>
 
 Q_LOGGING_CATEGORY(lcProcLink, "tessellon.proclink")
 
@@ -78,6 +79,20 @@ bool mayHoldSuccess(const QByteArray &line)
 {
     return line.contains("success") || line.contains('\\');
 }
+
+// Whether a line that stays in front of a report marker is a report for the parser.
+enum class Report : signed char { Unknown, No, Yes };
+
+Report judgeReport(const QJsonObject &object)
+{
+    return isSet(object.value(QLatin1String("CardChanged"))) || isSet(object.value(QLatin1String("Splayback")))
+            || isSet(object.value(QLatin1String("data")))
+        ? Report::Yes
+        : Report::No;
+}
+
+// A request drops the bytes in front of its scan once they are this many and half the buffer.
+constexpr int kCompactAt = 64 * 1024;
 
 } // namespace
 
@@ -429,6 +444,19 @@ void ProcLinkManage::handToParser(const QList<QByteArray> &lines)
     for (const QByteArray &line : lines) {
         if (line.isEmpty())
             continue;
+        // A line without NUL that is a JSON object as it stands is parsed once, for both steps.
+        if (!line.contains('\0')) {
+            const QJsonDocument doc = QJsonDocument::fromJson(line);
+            if (doc.isObject()) {
+                const QJsonObject object = doc.object();
+                if (isNumber(object.value(QLatin1String("success")), 0)) {
+                    qCWarning(lcProcLink).noquote() << "skipping a refused command's line:" << QString::fromUtf8(line);
+                    continue;
+                }
+                parsingReport(object, line);
+                continue;
+            }
+        }
         // A refused command changed nothing on the processor.
         if (isNumber(lineObject(line).value(QLatin1String("success")), 0)) {
             qCWarning(lcProcLink).noquote() << "skipping a refused command's line:" << QString::fromUtf8(untilNul(line));
@@ -457,6 +485,7 @@ bool ProcLinkManage::sendData(const QByteArray &command, bool wantReply, QByteAr
         qCWarning(lcProcLink) << "QMutex tryLock false";
         return false;
     }
+    beginReceivePass();
 
     QList<QByteArray> afterReply;
     QList<QByteArray> exctrlPayloads; // external-control data that arrived during the request
@@ -499,21 +528,32 @@ bool ProcLinkManage::sendData(const QByteArray &command, bool wantReply, QByteAr
         }
 
         const QString commandText = QString::fromUtf8(untilNul(command));
+        // The scan works on offsets into the received bytes and touches each line once: lines
+        // that stay in the reply are copied to `held` as they are judged, lines cut from it
+        // (reports, markers, external-control data) are only passed over, and the bytes in
+        // front of the scan position are dropped from time to time, never line by line.
         int scanPos = 0;       // start of the first line not yet examined
         int searchFrom = 0;    // where the search for its CR LF goes on
-        int replyEnd = -1;     // behind the reply line's CR LF, once found
+        int replyStart = -1;   // the reply line, once found
+        int replyEnd = -1;     // behind the reply line's CR LF
         qint64 fileLen = 0;    // raw bytes announced behind the reply line
+        int exctrlSize = -1;   // external-control data at scanPos waits for this many payload bytes
+        int exctrlPayload = 0; // where that payload starts
         bool stalled = false;  // a NUL ended the readable text
         bool failed = false;
-        QList<QByteArray> skipped;
-
-        QList<int> skippedAt; // start of each skipped piece in the buffer
-        // Takes one line (and the raw bytes behind it) out of the buffer; the lines
-        // around it, a query's own data lines among them, stay for the reply.
-        auto excise = [&](int start, int end) {
-            buffer.remove(start, end - start);
-            scanPos = start;
-            searchFrom = scanPos;
+        // The lines that stay in the reply, each with its CR LF: first those already judged at a
+        // report marker (up to heldJudged), then those skipped since, which the next marker judges.
+        QByteArray held;
+        int heldJudged = 0;
+        struct Skipped {
+            int at;        // in held
+            int length;    // without the CR LF
+            Report report; // whether it is a report, once known
+        };
+        QVector<Skipped> skipped;
+        auto skip = [&](int start, int length, Report report) {
+            skipped.append({held.size(), length, report});
+            held.append(buffer.constData() + start, length + kLineEnd.size());
         };
 
         bool done = false;
@@ -535,22 +575,38 @@ bool ProcLinkManage::sendData(const QByteArray &command, bool wantReply, QByteAr
                 const QByteArray shown = payload ? QByteArray("[file data]") : untilNul(chunk);
                 qCDebug(lcProcLink, "recv data size = %d, content = %s", int(chunk.size()), shown.constData());
             }
+            if (replyEnd < 0 && scanPos >= kCompactAt && scanPos > buffer.size() / 2) {
+                // Everything in front of the scan position is held or was cut.
+                buffer.remove(0, scanPos);
+                searchFrom -= scanPos;
+                exctrlPayload -= scanPos;
+                scanPos = 0;
+            }
             buffer.append(chunk);
-            if (replyEnd < 0 && buffer.size() > kMaxPayload) {
-                qCWarning(lcProcLink) << "reply holds" << buffer.size()
+            if (replyEnd < 0 && held.size() + qint64(buffer.size() - scanPos) > kMaxPayload) {
+                qCWarning(lcProcLink) << held.size() + buffer.size() - scanPos
                                       << "bytes without a complete reply line, more than the link accepts";
                 failed = true;
                 break;
             }
 
             while (replyEnd < 0 && !stalled) {
+                if (exctrlSize >= 0) {
+                    if (buffer.size() - exctrlPayload < exctrlSize)
+                        break; // the payload is not in yet
+                    exctrlPayloads.append(buffer.mid(exctrlPayload, exctrlSize));
+                    scanPos = searchFrom = exctrlPayload + exctrlSize;
+                    exctrlSize = -1;
+                    continue;
+                }
                 const int eol = buffer.indexOf(kLineEnd, searchFrom);
                 if (eol < 0) {
                     searchFrom = qMax(scanPos, buffer.size() - 1);
                     break;
                 }
                 const int pieceStart = scanPos;
-                const QByteArray piece = buffer.mid(scanPos, eol - scanPos);
+                const int pieceLength = eol - scanPos;
+                const QByteArray piece = QByteArray::fromRawData(buffer.constData() + pieceStart, pieceLength);
                 if (piece.contains('\0')) {
                     qCWarning(lcProcLink) << "reply holds a NUL byte; the rest of it is not read";
                     stalled = true;
@@ -559,8 +615,7 @@ bool ProcLinkManage::sendData(const QByteArray &command, bool wantReply, QByteAr
                 scanPos = eol + kLineEnd.size();
                 searchFrom = scanPos;
                 if (piece.isEmpty() || !mayHoldSuccess(piece)) {
-                    skipped.append(piece);
-                    skippedAt.append(pieceStart);
+                    skip(pieceStart, pieceLength, Report::Unknown);
                     continue;
                 }
                 const QJsonObject object = lineObject(piece);
@@ -570,25 +625,21 @@ bool ProcLinkManage::sendData(const QByteArray &command, bool wantReply, QByteAr
                 if (isNumber(success, 1)) {
                     const QJsonValue message = object.value(QLatin1String("message"));
                     if (message.isString() && message.toString() == QLatin1String("Subscribe")) {
-                        // Reports in front of the marker go to the parser; other lines stay.
-                        excise(pieceStart, eol + kLineEnd.size());
+                        // Reports in front of the marker go to the parser; the other lines stay.
+                        QByteArray kept;
                         QList<QByteArray> reports;
-                        for (int i = skipped.size() - 1; i >= 0; --i) {
-                            const QJsonObject earlier = lineObject(skipped.at(i));
-                            if (!isSet(earlier.value(QLatin1String("CardChanged")))
-                                && !isSet(earlier.value(QLatin1String("Splayback")))
-                                && !isSet(earlier.value(QLatin1String("data"))))
-                                continue;
-                            const int length = skipped.at(i).size() + kLineEnd.size();
-                            reports.prepend(skipped.at(i));
-                            excise(skippedAt.at(i), skippedAt.at(i) + length);
-                            for (int later = i + 1; later < skippedAt.size(); ++later)
-                                skippedAt[later] -= length;
-                            skipped.removeAt(i);
-                            skippedAt.removeAt(i);
+                        for (const Skipped &line : qAsConst(skipped)) {
+                            const QByteArray text = held.mid(line.at, line.length);
+                            const Report report = line.report != Report::Unknown ? line.report : judgeReport(lineObject(text));
+                            if (report == Report::Yes)
+                                reports.append(text);
+                            else
+                                kept.append(text + kLineEnd);
                         }
-                        scanPos = skippedAt.isEmpty() ? 0 : skippedAt.last() + skipped.last().size() + kLineEnd.size();
-                        searchFrom = scanPos;
+                        held.truncate(heldJudged);
+                        held.append(kept);
+                        heldJudged = held.size();
+                        skipped.clear();
                         handToParser(reports);
                         continue;
                     }
@@ -603,19 +654,13 @@ bool ProcLinkManage::sendData(const QByteArray &command, bool wantReply, QByteAr
                             failed = true;
                             break;
                         }
-                        const int payloadStart = eol + kLineEnd.size();
-                        if (buffer.size() - payloadStart < size) {
-                            scanPos = pieceStart; // examined again once the payload is in
-                            searchFrom = scanPos;
-                            break;
-                        }
-                        exctrlPayloads.append(buffer.mid(payloadStart, int(size)));
-                        excise(pieceStart, payloadStart + int(size));
+                        exctrlSize = int(size);
+                        exctrlPayload = scanPos;
+                        scanPos = pieceStart; // the line stays in front of the scan until its payload is in
                         continue;
                     }
                     if (otherCommand) {
-                        handToParser({piece});
-                        excise(pieceStart, eol + kLineEnd.size());
+                        parsingReport(object, piece); // a report, parsed once
                         continue;
                     }
                     const QJsonValue length = object.value(QLatin1String("filelen"));
@@ -626,7 +671,8 @@ bool ProcLinkManage::sendData(const QByteArray &command, bool wantReply, QByteAr
                         failed = true;
                         break;
                     }
-                    replyEnd = eol + kLineEnd.size();
+                    replyStart = pieceStart;
+                    replyEnd = scanPos;
                     break;
                 }
                 if (isNumber(success, 0)) {
@@ -634,19 +680,17 @@ bool ProcLinkManage::sendData(const QByteArray &command, bool wantReply, QByteAr
                         // A late answer to an earlier request that timed out.
                         qCWarning(lcProcLink).noquote() << "skipping a failure answer to another command:"
                                                         << QString::fromUtf8(piece);
-                        excise(pieceStart, eol + kLineEnd.size());
                         continue;
                     }
                     qCCritical(lcProcLink).noquote() << "error:" << QString::fromUtf8(piece);
                     failed = true;
                     break;
                 }
-                skipped.append(piece);
-                skippedAt.append(pieceStart);
+                skip(pieceStart, pieceLength, judgeReport(object));
             }
 
             if (!failed && replyEnd >= 0 && buffer.size() - replyEnd >= fileLen) {
-                reply = buffer;
+                reply = held + buffer.mid(replyStart);
                 // Complete lines behind the reply are reports; a part line waits for the receive handler.
                 const int tailStart = replyEnd + static_cast<int>(fileLen);
                 const int lastEnd = buffer.lastIndexOf(kLineEnd);
@@ -669,6 +713,7 @@ bool ProcLinkManage::sendData(const QByteArray &command, bool wantReply, QByteAr
         emit exctrlData(data);
     if (!afterReply.isEmpty())
         handToParser(afterReply);
+    endReceivePass();
     return result;
 }
 
@@ -676,6 +721,7 @@ void ProcLinkManage::readData()
 {
     if (!m_mutex.tryLock())
         return; // a request is in flight; the bytes are its input
+    beginReceivePass();
     bool locked = true;
     auto unlock = [&] {
         if (locked) {
@@ -821,6 +867,19 @@ void ProcLinkManage::readData()
     handToParser(toParser);
     if (m_bAutoHeart && m_bConnected)
         m_heartTimer.start();
+    endReceivePass();
+}
+
+void ProcLinkManage::beginReceivePass()
+{
+    ++m_nReceivePasses;
+    m_layerTally = LayerTally();
+}
+
+void ProcLinkManage::endReceivePass()
+{
+    --m_nReceivePasses;
+    m_layerTally = LayerTally();
 }
 
 // The report parser lives in ReportParser.cpp.

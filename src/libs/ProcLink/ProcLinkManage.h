@@ -25,6 +25,7 @@
 
 class QIODevice;
 class QJsonArray;
+class QJsonObject;
 class QTcpSocket;
 class QUdpSocket;
 
@@ -309,6 +310,9 @@ private:
     QByteArray takeCarry();
     void keepCarry(const QByteArray &bytes);
     void handToParser(const QList<QByteArray> &lines);
+    // One request or receive handler run, in which window reports may keep a layer tally.
+    void beginReceivePass();
+    void endReceivePass();
     void scheduleReconnect(int delayMs);
     void connectBoardLink();
     // One command line (CR LF added) with a reply wanted; the ordinary wait unless given.
@@ -317,11 +321,14 @@ private:
     bool clearGroupPictures(int index);
     void storeClearedCaption(int index);
     bool setAudio(const char *word, bool input, int port, int type, const NET_SDK::_CARD_AUDIO_INFO &audio, bool gain);
-    // Report handlers (ReportParser.cpp).
+    // Report handlers (ReportParser.cpp). parsingReport takes a line's object, parsed once.
+    void parsingReport(const QJsonObject &object, const QByteArray &line);
     void parsingEcho(const QString &word, const QStringList &para, const QString &paraText);
     void applyCardSide(const QJsonArray &cards, bool input);
     void applyRouting(const QStringList &para);
     void dropSceneFromPolling(int group, int scene);
+    // The layer units of a group's cached windows (each by the type of its input port).
+    int groupLayerUnits(int group) const;
 
     QTimer m_heartTimer;
     bool m_bAutoHeart = true;
@@ -361,6 +368,18 @@ private:
     quint64 m_nLinkGeneration = 0; // counts closes, so stale reconnects are dropped
     bool m_bReportOn = false;       // reports were subscribed when the link last succeeded
     QByteArray m_carry;             // an incomplete line received behind a reply
+    // The layer units of one group's windows as the last window report of the current receive
+    // pass left them, so that a burst of reports does not sum the group again for each one. It
+    // is taken only while the window and input port sets still have the sizes it saw, and any
+    // other report or the end of the pass drops it.
+    struct LayerTally {
+        int group = -1; // -1: nothing summed
+        int units = 0;
+        size_t windows = 0;
+        size_t inputPorts = 0;
+    };
+    LayerTally m_layerTally;
+    int m_nReceivePasses = 0;
     QHostAddress m_broadcastAddress = QHostAddress(QHostAddress::Broadcast);
     quint16 m_nBroadcastPort = 5000;
     quint16 m_nBroadcastBindPort = 5000;

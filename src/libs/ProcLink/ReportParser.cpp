@@ -89,24 +89,33 @@ void replace(std::set<T> &set, const T &record)
 
 void ProcLinkManage::parsingData(const QString &line)
 {
-    const QJsonDocument doc = QJsonDocument::fromJson(line.toUtf8());
+    const QByteArray bytes = line.toUtf8();
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes);
     if (!doc.isObject()) {
         qCDebug(lcProcLink).noquote() << "report is no JSON object:" << line.left(200);
         return;
     }
-    const QJsonObject object = doc.object();
+    parsingReport(doc.object(), bytes);
+}
+
+void ProcLinkManage::parsingReport(const QJsonObject &object, const QByteArray &line)
+{
     if (present(object, "CardChanged")) {
-        parsingCardData(line);
+        m_layerTally = LayerTally(); // port types change
+        const QJsonObject event = object.value(QLatin1String("CardChanged")).toObject();
+        applyCardSide(event.value(QLatin1String("Incards")).toArray(), true);
+        applyCardSide(event.value(QLatin1String("Outcards")).toArray(), false);
         qCDebug(lcProcLink) << "CardChanged";
         return;
     }
     if (present(object, "Splayback")) {
+        m_layerTally = LayerTally(); // the played scene replaces the windows
         const QJsonObject play = object.value(QLatin1String("Splayback")).toObject();
         int group = m_nCurrentGroup;
         int scene = -1;
         if ((present(play, "Sid") && !WireNumber::index(play.value(QLatin1String("Sid")), group))
             || !WireNumber::index(play.value(QLatin1String("Index")), scene)) {
-            qCWarning(lcProcLink).noquote() << "report ignored: Splayback" << line.left(200)
+            qCWarning(lcProcLink).noquote() << "report ignored: Splayback" << QString::fromUtf8(line.left(200))
                                             << "- group or scene out of range";
             return;
         }
@@ -146,6 +155,8 @@ void ProcLinkManage::parsingEcho(const QString &word, const QStringList &para, c
     const bool matrix = m_devInfo.mode == 1;
     Numbers p(para);
     auto bad = [&](const char *why) { ignored(word, para, why); };
+    if (word != QLatin1String("Wopen"))
+        m_layerTally = LayerTally(); // any other report may change windows or ports
 
     if (word == QLatin1String("Psave") || word == QLatin1String("Ssave")) {
         NET_SDK::_SCENE_INFO scene;
@@ -315,10 +326,19 @@ void ProcLinkManage::parsingEcho(const QString &word, const QStringList &para, c
         window.windowIndex = NET_SDK::windowIndexFromId(id, window.screenGroup);
         if (window.windowIndex < 0)
             return bad("window out of range");
-        window.zIndex = 0;
-        for (const NET_SDK::_WINDOW_INFO &other : getWindowInfoList(window.screenGroup))
-            window.zIndex += NET_SDK::layerUnits(getInputCardPortInfo(other.source).type);
+        // On top of every window of the group, this one's earlier record included.
+        const bool tallied = m_nReceivePasses > 0 && m_layerTally.group == window.screenGroup
+                             && m_layerTally.windows == m_setWindow.size()
+                             && m_layerTally.inputPorts == m_setInputPort.size();
+        window.zIndex = tallied ? m_layerTally.units : groupLayerUnits(window.screenGroup);
+        const auto earlier = m_setWindow.find(window);
+        const int replaced = earlier == m_setWindow.end() ? 0 : NET_SDK::layerUnits(getInputCardPortInfo(earlier->source).type);
         replace(m_setWindow, window);
+        if (m_nReceivePasses > 0) {
+            m_layerTally = {window.screenGroup,
+                            window.zIndex - replaced + NET_SDK::layerUnits(getInputCardPortInfo(window.source).type),
+                            m_setWindow.size(), m_setInputPort.size()};
+        }
         qCDebug(lcProcLink) << "sync open window";
         if (window.screenGroup == m_nCurrentGroup && window.source != getInputImageIndex())
             emit syncOpenWindow(window);
@@ -625,6 +645,17 @@ void ProcLinkManage::parsingEcho(const QString &word, const QStringList &para, c
         return;
     }
     qCDebug(lcProcLink).noquote() << "report word without a handler:" << word;
+}
+
+int ProcLinkManage::groupLayerUnits(int group) const
+{
+    NET_SDK::_WINDOW_INFO first;
+    first.screenGroup = group;
+    first.windowIndex = INT_MIN;
+    int units = 0;
+    for (auto it = m_setWindow.lower_bound(first); it != m_setWindow.end() && it->screenGroup == group; ++it)
+        units += NET_SDK::layerUnits(getInputCardPortInfo(it->source).type);
+    return units;
 }
 
 void ProcLinkManage::applyRouting(const QStringList &para)
