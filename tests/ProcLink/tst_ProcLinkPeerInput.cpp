@@ -55,6 +55,7 @@ private slots:
 
 private:
     void load(int mode);
+    void deliver(const QByteArray &bytes, bool inside);
     std::unique_ptr<FakeProcessor> m_fake;
     std::unique_ptr<FakeChassis> m_chassis;
 };
@@ -83,6 +84,19 @@ void tst_ProcLinkPeerInput::load(int mode)
     QVERIFY(link->getDevInfo(true));
     QVERIFY(link->getInitData());
     m_fake->clearReceived();
+}
+
+// Bytes from the processor: in front of the reply of a request, or on their own to the receive handler.
+void tst_ProcLinkPeerInput::deliver(const QByteArray &bytes, bool inside)
+{
+    if (!inside) {
+        m_fake->push(bytes);
+        return;
+    }
+    m_fake->script("Qtime", {FakeResponse::send(bytes + FakeProcessor::echo("{Qtime}"))});
+    bool ok = false;
+    LinkFixture::send("{Qtime}\r\n", &ok);
+    QVERIFY(ok);
 }
 
 void tst_ProcLinkPeerInput::reportsOutOfRange_data()
@@ -160,15 +174,7 @@ void tst_ProcLinkPeerInput::reportsOutOfRange()
     SignalLog signalLog;
     LogCapture capture;
     // A marker behind the line hands it on in both paths, also when it is no echo.
-    const QByteArray bytes = reportLine(report) + FakeProcessor::marker();
-    if (inside) {
-        m_fake->script("Qtime", {FakeResponse::send(bytes + FakeProcessor::echo("{Qtime}"))});
-        bool ok = false;
-        LinkFixture::send("{Qtime}\r\n", &ok);
-        QVERIFY(ok);
-    } else {
-        m_fake->push(bytes);
-    }
+    deliver(reportLine(report) + FakeProcessor::marker(), inside);
     QTRY_VERIFY2_WITH_TIMEOUT(capture.contains(log), qPrintable(capture.all()), 2000);
     QTest::qWait(report.contains("CardChanged") ? 150 : 20); // nothing comes later either
     QCOMPARE(everything(mode), before);
@@ -414,14 +420,7 @@ void tst_ProcLinkPeerInput::windowReportsLayerOnTop()
     for (const QByteArray &report : reports)
         bytes += FakeProcessor::echo(report);
     SignalLog log;
-    if (inside) {
-        m_fake->script("Qtime", {FakeResponse::send(bytes + FakeProcessor::echo("{Qtime}"))});
-        bool ok = false;
-        LinkFixture::send("{Qtime}\r\n", &ok);
-        QVERIFY(ok);
-    } else {
-        m_fake->push(bytes);
-    }
+    deliver(bytes, inside);
     // Five windows opened on the current group, one changed, one closed; group 1 is not current.
     QTRY_COMPARE_WITH_TIMEOUT(log.log().size(), 7, 2000);
     QCOMPARE(probe("windows 0"), QString("0/0/0/-1/0,0,960,540/000 2/8/4/-1/0,0,100,100/000 3/4/0/-1/0,0,100,100/000 "
