@@ -1,4 +1,5 @@
 #include "LinkFixture.h"
+#include "StuckListener.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -15,7 +16,8 @@ private slots:
     void cleanup();
 
     void echoReply();
-    void connectRefused();
+    void connectFailureNamed_data();
+    void connectFailureNamed();
     void requestOnClosedLink();
     void secondRequestInFlight();
     void failureReply();
@@ -86,16 +88,50 @@ void tst_ProcLinkTransport::echoReply()
     QCOMPARE(m_fake->receivedBytes(), QByteArray("{Wclear:1}\r\n"));
 }
 
-void tst_ProcLinkTransport::connectRefused()
+void tst_ProcLinkTransport::connectFailureNamed_data()
 {
-    QTcpServer probe;
-    QVERIFY(probe.listen(QHostAddress::LocalHost));
-    const quint16 port = probe.serverPort();
-    probe.close();
+    QTest::addColumn<bool>("stuck");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("refused") << false << int(QAbstractSocket::ConnectionRefusedError)
+                             << QStringLiteral("connectToHost failed 127.0.0.1 %1 %2");
+    QTest::newRow("no answer") << true << int(QAbstractSocket::SocketTimeoutError)
+                               << QStringLiteral("connectToHost timeout 127.0.0.1 %1");
+}
+
+// A refusal is named as one, with the address and the socket's reason; only a connection that
+// did not come within the wait is a time-out.
+void tst_ProcLinkTransport::connectFailureNamed()
+{
+    QFETCH(bool, stuck);
+    QFETCH(int, error);
+    QFETCH(QString, logged);
+    std::unique_ptr<StuckListener> listener;
+    quint16 port = 0;
+    if (stuck) {
+        listener = std::make_unique<StuckListener>();
+        if (!listener->isStuck())
+            QSKIP("the loopback listener accepted every connection");
+        port = listener->port();
+    } else {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        port = probe.serverPort();
+    }
     LogCapture log;
     QVERIFY(!link()->connectTcpServer(QStringLiteral("127.0.0.1"), port));
     QVERIFY(!link()->m_bConnected);
-    QVERIFY(log.contains(QStringLiteral("connectToHost timeout"), QtWarningMsg));
+    QCOMPARE(int(link()->lastConnectError()), error);
+    QVERIFY(!link()->lastConnectErrorString().isEmpty());
+    const QString line = stuck ? logged.arg(port) : logged.arg(port).arg(link()->lastConnectErrorString());
+    QVERIFY2(log.contains(line, QtWarningMsg), qPrintable(line));
+    QCOMPARE(log.contains(QStringLiteral("connectToHost timeout")), stuck);
+
+    // A connection that succeeds afterwards clears the reason.
+    QVERIFY(link()->connectTcpServer(m_fake->host(), m_fake->port()));
+    QCOMPARE(link()->lastConnectError(), QAbstractSocket::UnknownSocketError);
+    QVERIFY(link()->lastConnectErrorString().isEmpty());
+    QCOMPARE(link()->peerName(), QStringLiteral("127.0.0.1:%1").arg(m_fake->port()));
 }
 
 void tst_ProcLinkTransport::requestOnClosedLink()

@@ -201,9 +201,17 @@ bool ProcLinkManage::isCommandText(const QString &text)
 bool ProcLinkManage::connectTcpServer(const QString &host, quint16 port)
 {
     closeConnection();
+    m_connectError = QAbstractSocket::UnknownSocketError;
+    m_connectErrorString.clear();
     m_pTcpSocket->connectToHost(host, port, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
     if (!m_pTcpSocket->waitForConnected(m_timings.connectWait)) {
-        qCWarning(lcProcLink).noquote() << "connectToHost timeout" << host << port;
+        m_connectError = m_pTcpSocket->error();
+        m_connectErrorString = m_pTcpSocket->errorString();
+        // A refused or unreachable host fails at once: only a wait that ran out is a time-out.
+        if (m_connectError == QAbstractSocket::SocketTimeoutError)
+            qCWarning(lcProcLink).noquote() << "connectToHost timeout" << host << port;
+        else
+            qCWarning(lcProcLink).noquote() << "connectToHost failed" << host << port << m_connectErrorString;
         m_pTcpSocket->abort();
         return false;
     }
@@ -215,6 +223,13 @@ bool ProcLinkManage::connectTcpServer(const QString &host, quint16 port)
     m_nPort = port;
     m_carry.clear();
     return true;
+}
+
+QString ProcLinkManage::peerName() const
+{
+    if (!m_bTcp)
+        return m_pSerialPort->portName();
+    return m_strHost.isEmpty() ? QString() : QStringLiteral("%1:%2").arg(m_strHost).arg(m_nPort);
 }
 
 bool ProcLinkManage::openSerialPort(const QString &portName)
@@ -376,9 +391,10 @@ void ProcLinkManage::reConnect()
         // The processor forgets the subscription with the old connection.
         if (m_bReportOn && !setReportFlag(true))
             qCWarning(lcProcLink) << "re-subscribing reports after the reconnect failed";
+        emit reconnected();
         return;
     }
-    qCCritical(lcProcLink).noquote() << "reconnectToHost failed" << m_strHost << m_nPort;
+    qCCritical(lcProcLink).noquote() << "reconnectToHost failed" << m_strHost << m_nPort << m_pTcpSocket->errorString();
     const int previous = m_nReconnectTimes;
     m_nReconnectTimes = previous + 1;
     if (previous <= 1) {

@@ -67,6 +67,12 @@ public:
 
     // Connection
     bool connectTcpServer(const QString &host, quint16 port);
+    // Why the last connectTcpServer failed (QAbstractSocket::UnknownSocketError when it did not),
+    // as the socket code and as the socket's own text.
+    QAbstractSocket::SocketError lastConnectError() const { return m_connectError; }
+    QString lastConnectErrorString() const { return m_connectErrorString; }
+    // The processor this link goes to: "host:port" for TCP, the port name for a serial link.
+    QString peerName() const;
     bool openSerialPort(const QString &portName);
     void closeConnection();
     void startHeart();
@@ -250,6 +256,9 @@ public:
 signals:
     void findDevice(QSharedPointer<NET_SDK::NET_CFG> cfg);
     void disconnected();
+    // A dropped TCP link was connected again to the same processor; the cached state is
+    // still the one read before the drop.
+    void reconnected();
     void Initialized();
     void inputcardChanged();
     void outputcardChanged();
@@ -364,6 +373,8 @@ private:
     bool m_bNetCfgLoaded = false;
 
     Timings m_timings;
+    QAbstractSocket::SocketError m_connectError = QAbstractSocket::UnknownSocketError;
+    QString m_connectErrorString;
     int m_nReconnectTimes = 0;
     quint64 m_nLinkGeneration = 0; // counts closes, so stale reconnects are dropped
     bool m_bReportOn = false;       // reports were subscribed when the link last succeeded
