@@ -18,9 +18,14 @@
 #include <QLocale>
 #include <QProcess>
 #include <QSettings>
+#include <QSocketNotifier>
 #include <QTextCodec>
 
 #include <memory>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
 
 static void initClientLibResources()
 {
@@ -33,6 +38,17 @@ namespace ClientStartup {
 namespace {
 const char *const kOrganization = "zq";
 const char *const kApplication = "Tessellon";
+
+// The signal handler only writes the signal number into this pair; the event loop reads it.
+int g_signalPipe[2] = {-1, -1};
+
+void onTerminationSignal(int number)
+{
+    // Once asked to end, a second signal ends the process at once.
+    std::signal(number, SIG_DFL);
+    const unsigned char byte = static_cast<unsigned char>(number);
+    [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[0], &byte, 1);
+}
 } // namespace
 
 QString languageCode(int setting, const QString &systemLocaleName)
@@ -133,8 +149,34 @@ void showMainWindow(QtSingleApplication *app)
     window->show();
 }
 
+void quitOnTerminationSignals(QCoreApplication *app)
+{
+    if (g_signalPipe[0] >= 0)
+        return;
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0) {
+        qWarning() << "no socket pair for the termination signals";
+        return;
+    }
+    auto *notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, app);
+    QObject::connect(notifier, &QSocketNotifier::activated, app, [app] {
+        unsigned char number = 0;
+        if (::read(g_signalPipe[1], &number, 1) != 1)
+            return;
+        qWarning().noquote() << "quit on signal" << (number == SIGTERM ? "SIGTERM" : number == SIGINT ? "SIGINT" : "")
+                             << int(number);
+        app->quit();
+    });
+    struct sigaction action {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
 int run(QtSingleApplication *app)
 {
+    quitOnTerminationSignals(app);
     auto login = std::make_unique<LoginDialog>(nullptr);
     login->setModal(true);
     QObject::connect(login.get(), &QDialog::accepted, app, [app] { showMainWindow(app); });

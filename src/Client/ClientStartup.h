@@ -3,6 +3,7 @@
 #include <QString>
 
 class QApplication;
+class QCoreApplication;
 class QtSingleApplication;
 
 // The steps of the Client's start-up and restart, in the order main() runs them.
@@ -35,6 +36,11 @@ void prepare(QApplication *app);
 // After the first login: creates the main window, makes it the window a second start raises,
 // announces the finished login on the link and shows the window.
 void showMainWindow(QtSingleApplication *app);
+
+// SIGTERM and SIGINT end the event loop as closing the Client does, so that what is cleaned up at a
+// normal exit (the board link's temporary folder, the log file) is cleaned up; a second signal
+// ends the process at once. The signal is logged.
+void quitOnTerminationSignals(QCoreApplication *app);
 
 // Shows the login dialog, runs the event loop and, for the restart code, starts a new Client.
 int run(QtSingleApplication *app);

@@ -3,6 +3,7 @@
 #include "Helper.h"
 #include "MessageBoxDialog.h"
 #include "ProcLinkManage.h"
+#include "WindowPlacement.h"
 #include "ui_CommunicateSettingWidget.h"
 
 #include <QRegularExpression>
@@ -42,6 +43,8 @@ CommunicateSettingDialog::CommunicateSettingDialog(QWidget *parent)
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
     m_widget = new CommunicateSettingWidget(this);
     setCentralWidget(m_widget);
+    WindowPlacement::centreOn(this, parent);
+    WindowPlacement::keepAskedPosition(this);
 }
 
 CommunicateSettingWidget::CommunicateSettingWidget(QWidget *parent)

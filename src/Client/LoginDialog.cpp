@@ -13,6 +13,7 @@
 #include "StandbyDialog.h"
 #include "Theme.h"
 #include "UserManager.h"
+#include "WindowPlacement.h"
 #include "ui_LoginDialog.h"
 
 #include <QCoreApplication>
@@ -70,6 +71,8 @@ LoginDialog::LoginDialog(QWidget *parent)
     fancyBar()->setBackgroundColor(Theme::g_fancyBarBackgroundColor);
     if (!QDir(QStringLiteral("./data")).exists())
         QDir().mkpath(QStringLiteral("./data"));
+    // Often the first window of the Client: masks and boxes are placed on it.
+    WindowPlacement::keepAskedPosition(this);
 }
 
 LoginWidget::LoginWidget(QWidget *parent)
@@ -109,6 +112,35 @@ QString LoginWidget::defaultUserName()
 QString LoginWidget::defaultPassword()
 {
     return QStringLiteral(TESSELLON_DEFAULT_PASSWORD);
+}
+
+void LoginWidget::setNotice(const QString &text)
+{
+    m_ui->labelNotice->setText(text);
+    m_ui->labelNotice->setVisible(!text.isEmpty());
+}
+
+void LoginWidget::setUserName(const QString &name)
+{
+    m_ui->lineEditUsername->setText(name);
+    m_ui->lineEditPassword->setFocus();
+}
+
+QString LoginWidget::connectFailure()
+{
+    const ProcLinkManage *link = ProcLinkManage::getInstance();
+    switch (link->lastConnectError()) {
+    case QAbstractSocket::ConnectionRefusedError:
+        return tr("连接被拒绝");
+    case QAbstractSocket::SocketTimeoutError:
+        return tr("%1 秒内无应答").arg(link->timings().connectWait / 1000.0);
+    case QAbstractSocket::HostNotFoundError:
+        return tr("找不到该地址");
+    case QAbstractSocket::NetworkError:
+        return tr("网络不可达");
+    default:
+        return link->lastConnectErrorString();
+    }
 }
 
 void LoginWidget::cleanFolders()
@@ -214,7 +246,8 @@ void LoginWidget::on_pushButtonOk_clicked()
         }
         sendDisconnect(address, quint16(port));
         if (!link->connectTcpServer(address, quint16(port))) {
-            fail(tr("连接失败！"), true, __LINE__, Q_FUNC_INFO);
+            fail(tr("连接处理器 %1 失败：%2。").arg(QStringLiteral("%1:%2").arg(address).arg(port), connectFailure()),
+                 true, __LINE__, Q_FUNC_INFO);
             return;
         }
     }

@@ -35,6 +35,11 @@ public:
 
     Ui::LoginDialog *ui() const { return m_ui; }
 
+    // A line above the fields that says why the dialog is shown (empty: none).
+    void setNotice(const QString &text);
+    // Puts `name` into the user field and the focus into the password field.
+    void setUserName(const QString &name);
+
     // The account written to a processor that has no account file.
     static QString defaultUserName();
     static QString defaultPassword();
@@ -51,6 +56,8 @@ private:
     // Closes the link when asked, then the error box with the caller's line and function.
     void fail(const QString &text, bool closeLink, int line, const char *function);
     void sendDisconnect(const QString &address, quint16 port);
+    // Why the TCP connection was not made, in the operator's words.
+    static QString connectFailure();
     void remember();
 
     Ui::LoginDialog *m_ui;

@@ -1,5 +1,7 @@
 #include "MainWindow.h"
 
+#include "AutoReport.h"
+#include "CWaitMask.h"
 #include "ClientStartup.h"
 #include "FancyBar.h"
 #include "HisiCommunication.h"
@@ -14,6 +16,7 @@
 #include "UICanvasView.h"
 #include "UserManager.h"
 #include "VersionDialog.h"
+#include "WindowPlacement.h"
 
 #include <TinyTabWidget.h>
 
@@ -23,6 +26,8 @@
 #include <QMutexLocker>
 #include <QStatusBar>
 #include <QTimer>
+
+#include <optional>
 
 MainWindow *MainWindow::m_instance = nullptr;
 bool MainWindow::m_initialized = false;
@@ -81,6 +86,8 @@ MainWindow::MainWindow(QWidget *parent)
     initUi();
     initConnect();
     m_tabWidget->setCurrentIndex(0);
+    // Masks and toasts are placed on this window.
+    WindowPlacement::keepAskedPosition(this);
     m_initialized = true;
 }
 
@@ -198,6 +205,8 @@ void MainWindow::initConnect()
     connect(m_tabWidget, &QCanpool::TinyTabWidget::currentChanged, this, &MainWindow::tabWidgetCurrentChanged);
     m_disconnectedConnection =
         connect(link, &ProcLinkManage::disconnected, this, &MainWindow::disconnected, Qt::QueuedConnection);
+    // Queued as well: the re-read runs after the reconnect has returned.
+    connect(link, &ProcLinkManage::reconnected, this, &MainWindow::reconnected, Qt::QueuedConnection);
     connect(link, &ProcLinkManage::Initialized, this, &MainWindow::onInitialized);
     connect(link, &ProcLinkManage::syncDeviceMode, this, &MainWindow::onDeviceMode);
     connect(link, &ProcLinkManage::syncStandby, this, &MainWindow::onStandby);
@@ -311,13 +320,36 @@ void MainWindow::onDeviceMode()
 
 void MainWindow::onStandby()
 {
+    wakeFromStandby();
+}
+
+bool MainWindow::wakeFromStandby()
+{
     StandbyDialog dialog(this);
-    if (dialog.exec() != QDialog::Accepted)
-        QCoreApplication::exit(ClientStartup::kRestartCode);
+    if (dialog.exec() == QDialog::Accepted)
+        return true;
+    QCoreApplication::exit(ClientStartup::kRestartCode);
+    return false;
+}
+
+void MainWindow::announceFreshState()
+{
+    ProcLinkManage *link = ProcLinkManage::getInstance();
+    emit link->Initialized();
+    emit link->inputcardChanged();
+    emit link->outputcardChanged();
+}
+
+QString MainWindow::lostLinkText() const
+{
+    return tr("与处理器 %1 的连接已断开，请重新登录。").arg(ProcLinkManage::getInstance()->peerName());
 }
 
 void MainWindow::disconnected()
 {
+    // A link closed again while the re-login runs (a failed attempt closes it) is that dialog's.
+    if (m_relogin)
+        return;
     qDebug() << "disconnect";
     ProcLinkManage *link = ProcLinkManage::getInstance();
     m_bMatrix = link->isMatrix();
@@ -326,15 +358,67 @@ void MainWindow::disconnected()
     if (link->m_bTcp)
         HisiCommunication::getInstance()->closeConnection();
 
+    const QString why = lostLinkText();
+    qWarning().noquote() << why;
     LoginDialog login(nullptr);
-    if (login.exec() == QDialog::Accepted) {
+    login.loginWidget()->setNotice(why);
+    // The operator who lost the link logs in again: the name stays, the password is asked.
+    login.loginWidget()->setUserName(UserManager::getInstance()->getCurrent().name);
+    m_relogin = true;
+    const int result = login.exec();
+    m_relogin = false;
+    if (result == QDialog::Accepted) {
         activateWindow();
-        emit link->Initialized();
-        emit link->inputcardChanged();
-        emit link->outputcardChanged();
+        announceFreshState();
         return;
     }
     close();
+}
+
+void MainWindow::reconnected()
+{
+    if (m_relogin)
+        return;
+    ProcLinkManage *link = ProcLinkManage::getInstance();
+    qWarning().noquote() << "reconnected to" << link->peerName() << "- reading the processor again";
+    std::optional<CWaitMask> mask(std::in_place, this, nullptr, true);
+    // A step that fails leaves a link that cannot be trusted: it is closed and the operator
+    // logs in again.
+    const auto lost = [link, this] {
+        link->closeConnection();
+        QMetaObject::invokeMethod(this, &MainWindow::disconnected, Qt::QueuedConnection);
+    };
+    NET_SDK::PDEV_INFO dev = link->getDevInfo(true);
+    if (!dev) {
+        lost();
+        return;
+    }
+    // A processor that came back in the other mode needs pages built for that mode.
+    if (m_bMatrix != link->isMatrix()) {
+        mask.reset();
+        restartFor(tr("检测到模式变化，软件即将重启！"));
+        return;
+    }
+    if (dev->standby != 0) {
+        mask.reset();
+        if (!wakeFromStandby())
+            return;
+        mask.emplace(this, nullptr, true);
+        link->getDevInfo(true);
+    }
+    AutoReport report;
+    // The card lists are read only when missing from the cache: ask for them anew.
+    link->getInputCardPortList(true);
+    link->getOutputCardPortList(true);
+    const bool read = link->getInitData();
+    // Reports come back with the login-finished steps, as after a login.
+    report.setFlag(false);
+    if (!read) {
+        lost();
+        return;
+    }
+    mask.reset();
+    announceFreshState();
 }
 
 void MainWindow::showMsgInfo(const QString &text, const char *file, int line, const char *function)

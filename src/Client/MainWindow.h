@@ -44,6 +44,8 @@ public slots:
     void updateStyle(int style);
     void updateSkin(QString skinName);
     void disconnected();
+    // The link came back by itself after a drop: reads the processor again as a login does.
+    void reconnected();
 
 private:
     explicit MainWindow(QWidget *parent = nullptr);
@@ -60,10 +62,17 @@ private:
     void onInitialized();
     void onDeviceMode();
     void onStandby();
+    // Runs the standby notice; false when the operator declined it (the Client then restarts).
+    bool wakeFromStandby();
     void lockWhilePolling();
     // Closes the link, warns with `text` and ends the event loop for a fresh Client.
     void restartFor(const QString &text);
     bool rightsChanged() const;
+    // After a re-login or a re-read: the pages redraw from the fresh cache and the login-finished
+    // steps run again (mode and rights checks, reports).
+    void announceFreshState();
+    // The text the re-login dialog shows above the fields.
+    QString lostLinkText() const;
 
     QCanpool::TinyTabWidget *m_tabWidget = nullptr;
     UICanvasView *m_canvasView = nullptr;
@@ -77,6 +86,7 @@ private:
     bool m_bMatrix = false;
     std::array<bool, 16> m_rights {};
     QMetaObject::Connection m_disconnectedConnection;
+    bool m_relogin = false; // the re-login dialog runs
 
     static MainWindow *m_instance;
     static bool m_initialized;

@@ -3,6 +3,7 @@
 #include "MessageBoxDialog.h"
 #include "ProcLinkManage.h"
 #include "ShellResources.h"
+#include "WindowPlacement.h"
 #include "ui_StandbyDialog.h"
 
 StandbyDialog::StandbyDialog(QWidget *parent)
@@ -16,6 +17,8 @@ StandbyDialog::StandbyDialog(QWidget *parent)
     setCentralWidget(m_widget);
     // Woken from the front panel or another client while the notice is open.
     connect(ProcLinkManage::getInstance(), &ProcLinkManage::syncWakeup, this, &QDialog::accept);
+    WindowPlacement::centreOn(this, parent);
+    WindowPlacement::keepAskedPosition(this);
 }
 
 StandbyWidget::StandbyWidget(QWidget *parent)

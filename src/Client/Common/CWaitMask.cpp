@@ -2,6 +2,7 @@
 
 #include "MainWindow.h"
 #include "QtWaitProgressBar.h"
+#include "WindowPlacement.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -60,7 +61,8 @@ CWaitMask::CWaitMask(QWidget *parent, QWidget *area, bool show)
         if (!parent)
             return;
     }
-    const QRect rect = (area ? area : parent)->geometry();
+    // The mask is a window of its own: it covers the area where the area is on the screen.
+    const QRect rect = WindowPlacement::globalRect(area ? area : parent);
     m_parent = parent;
     addDepth(parent, 1);
     parent->setDisabled(true);

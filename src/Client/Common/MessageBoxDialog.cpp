@@ -1,6 +1,7 @@
 #include "MessageBoxDialog.h"
 
 #include "ShellResources.h"
+#include "WindowPlacement.h"
 #include "ui_MessageBoxDialog.h"
 
 #include <QMessageLogger>
@@ -14,6 +15,7 @@ MessageBoxDialog::MessageBoxDialog(QWidget *parent)
     m_widget = new MessageBoxWidget(this);
     setCentralWidget(m_widget);
     resize(320, 180);
+    WindowPlacement::centreOn(this, parent);
 }
 
 void MessageBoxDialog::setMessage(Icon icon, const QString &title, const QString &text)

@@ -151,7 +151,7 @@
         </message>
         <message>
             <source>Set</source>
-            <translation>Set</translation>
+            <translation>Connection…</translation>
         </message>
     </context>
     <context>
@@ -177,8 +177,24 @@
             <translation>The IP address is incorrect!</translation>
         </message>
         <message>
-            <source>连接失败！</source>
-            <translation>Connection failed!</translation>
+            <source>连接处理器 %1 失败：%2。</source>
+            <translation>Could not connect to the processor at %1: %2.</translation>
+        </message>
+        <message>
+            <source>连接被拒绝</source>
+            <translation>the connection was refused</translation>
+        </message>
+        <message>
+            <source>%1 秒内无应答</source>
+            <translation>no answer within %1 s</translation>
+        </message>
+        <message>
+            <source>找不到该地址</source>
+            <translation>the address was not found</translation>
+        </message>
+        <message>
+            <source>网络不可达</source>
+            <translation>the network is unreachable</translation>
         </message>
         <message>
             <source>获取数据失败！</source>
@@ -270,6 +286,10 @@
         <message>
             <source>检测到用户权限变化，软件即将重启！</source>
             <translation>Detected a change of user rights, software will restart soon!</translation>
+        </message>
+        <message>
+            <source>与处理器 %1 的连接已断开，请重新登录。</source>
+            <translation>The link to the processor at %1 was lost. Please log in again.</translation>
         </message>
     </context>
     <context>

@@ -177,8 +177,24 @@
             <translation>IP地址不正确！</translation>
         </message>
         <message>
-            <source>连接失败！</source>
-            <translation>连接失败！</translation>
+            <source>连接处理器 %1 失败：%2。</source>
+            <translation>连接处理器 %1 失败：%2。</translation>
+        </message>
+        <message>
+            <source>连接被拒绝</source>
+            <translation>连接被拒绝</translation>
+        </message>
+        <message>
+            <source>%1 秒内无应答</source>
+            <translation>%1 秒内无应答</translation>
+        </message>
+        <message>
+            <source>找不到该地址</source>
+            <translation>找不到该地址</translation>
+        </message>
+        <message>
+            <source>网络不可达</source>
+            <translation>网络不可达</translation>
         </message>
         <message>
             <source>获取数据失败！</source>
@@ -270,6 +286,10 @@
         <message>
             <source>检测到用户权限变化，软件即将重启！</source>
             <translation>检测到用户权限变化，软件即将重启！</translation>
+        </message>
+        <message>
+            <source>与处理器 %1 的连接已断开，请重新登录。</source>
+            <translation>与处理器 %1 的连接已断开，请重新登录。</translation>
         </message>
     </context>
     <context>

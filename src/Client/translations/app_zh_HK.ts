@@ -184,8 +184,24 @@
             <translation>IP地址不正確！</translation>
         </message>
         <message>
-            <source>连接失败！</source>
-            <translation>連接失敗！</translation>
+            <source>连接处理器 %1 失败：%2。</source>
+            <translation>連接處理器 %1 失敗：%2。</translation>
+        </message>
+        <message>
+            <source>连接被拒绝</source>
+            <translation>連接被拒絕</translation>
+        </message>
+        <message>
+            <source>%1 秒内无应答</source>
+            <translation>%1 秒內無應答</translation>
+        </message>
+        <message>
+            <source>找不到该地址</source>
+            <translation>找不到該地址</translation>
+        </message>
+        <message>
+            <source>网络不可达</source>
+            <translation>網絡不可達</translation>
         </message>
         <message>
             <source>获取数据失败！</source>
@@ -277,6 +293,10 @@
         <message>
             <source>检测到用户权限变化，软件即将重启！</source>
             <translation>檢測到用戶權限變化，軟件即將重啟！</translation>
+        </message>
+        <message>
+            <source>与处理器 %1 的连接已断开，请重新登录。</source>
+            <translation>與處理器 %1 的連接已斷開，請重新登入。</translation>
         </message>
     </context>
     <context>

@@ -52,8 +52,10 @@ void tst_CWaitMask::coversAreaAndDisablesParent()
     auto *button = new QPushButton(QStringLiteral("Apply"), &window);
     button->setMinimumSize(300, 200);
     layout->addWidget(button);
+    window.move(230, 170);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.geometry().topLeft(), QPoint(230, 170));
 
     QPointer<MaskDialog> dialog;
     {
@@ -63,7 +65,9 @@ void tst_CWaitMask::coversAreaAndDisablesParent()
         QVERIFY(dialog);
         QVERIFY(!window.isEnabled());
         QCOMPARE(dialog->parentWidget(), &window);
-        QCOMPARE(dialog->geometry(), button->geometry());
+        // The mask is a window of its own: it sits where the button is on the screen.
+        QCOMPARE(dialog->geometry(), QRect(button->mapToGlobal(QPoint(0, 0)), button->size()));
+        QCOMPARE(dialog->geometry().topLeft(), QPoint(230, 170) + button->pos());
         QVERIFY(dialog->isVisible());
         QVERIFY(dialog->testAttribute(Qt::WA_DeleteOnClose));
         QVERIFY(qAbs(dialog->windowOpacity() - 0.7) < 0.01);

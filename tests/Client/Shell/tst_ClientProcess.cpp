@@ -1,11 +1,14 @@
 // The real Client program offscreen, with its own HOME, config, runtime folder and working
 // directory: one start writes a log file and empties the stored skin; a second start while it
-// runs hands over to the first and ends with 0, leaving no log file.
+// runs hands over to the first and ends with 0, leaving no log file; SIGTERM and SIGINT end it
+// as a normal exit does (status 0, its temporary folder removed, the log closed).
 #include <QDir>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
 
 class tst_ClientProcess : public QObject
 {
@@ -14,6 +17,8 @@ class tst_ClientProcess : public QObject
 private slots:
     void initTestCase();
     void secondStartHandsOver();
+    void terminationSignalCleansUp_data();
+    void terminationSignalCleansUp();
 
 private:
     QProcessEnvironment environment() const;
@@ -98,6 +103,53 @@ void tst_ClientProcess::secondStartHandsOver()
         first.kill();
         first.waitForFinished(5000);
     }
+}
+
+void tst_ClientProcess::terminationSignalCleansUp_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("SIGTERM") << int(SIGTERM) << "SIGTERM";
+    QTest::newRow("SIGINT") << int(SIGINT) << "SIGINT";
+}
+
+void tst_ClientProcess::terminationSignalCleansUp()
+{
+    QFETCH(int, number);
+    QFETCH(QString, name);
+    const QString work = m_root.filePath(name);
+    const QString temp = m_root.filePath(name + QStringLiteral("-tmp"));
+    QVERIFY(QDir().mkpath(work));
+    QVERIFY(QDir().mkpath(temp));
+    QProcessEnvironment env = environment();
+    env.insert(QStringLiteral("TMPDIR"), temp);
+
+    QProcess client;
+    client.setProcessEnvironment(env);
+    client.setWorkingDirectory(work);
+    client.start(program(), QStringList());
+    QVERIFY(client.waitForStarted(10000));
+    // The login form has made the board link's temporary folder.
+    const QDir tempDir(temp);
+    QTRY_VERIFY_WITH_TIMEOUT(!tempDir.entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty(), 20000);
+    const QStringList folders = tempDir.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QVERIFY2(folders.first().startsWith(QStringLiteral("Client-")), qPrintable(folders.first()));
+
+    QCOMPARE(::kill(pid_t(client.processId()), number), 0);
+    QVERIFY(client.waitForFinished(10000));
+    QCOMPARE(client.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(client.exitCode(), 0);
+    QCOMPARE(tempDir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+
+    // The log was closed with everything written, the signal last.
+    const QDir logDir(work + QStringLiteral("/log"));
+    const QStringList logs = logDir.entryList({QStringLiteral("*.log")}, QDir::Files);
+    QCOMPARE(logs.size(), 1);
+    QFile log(logDir.filePath(logs.first()));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QByteArray text = log.readAll();
+    QVERIFY(text.endsWith('\n'));
+    QVERIFY2(text.contains(QStringLiteral("quit on signal %1 %2").arg(name).arg(number).toUtf8()), text.right(400).constData());
 }
 
 QTEST_GUILESS_MAIN(tst_ClientProcess)

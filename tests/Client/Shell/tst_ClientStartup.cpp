@@ -1,5 +1,5 @@
 // Start-up steps: language choice, catalogue order and loading, the style sheet up to its
-// first zero byte, the emptied skin, theme and StyleKit colours, the log file; the restart
+// first zero byte, its check box and radio button indicators in both states, the emptied skin, theme and StyleKit colours, the log file; the restart
 // path (guard released before the new process starts, no arguments) with a probe program.
 #include "ClientStartup.h"
 #include "LogHandler.h"
@@ -10,8 +10,11 @@
 #include <CustomStyleConfig.h>
 #include <QtSingleApplication.h>
 
+#include <QCheckBox>
 #include <QDir>
 #include <QPointer>
+#include <QRadioButton>
+#include <QStyleOptionButton>
 #include <QSignalSpy>
 #include <QFile>
 #include <QSettings>
@@ -46,6 +49,8 @@ private slots:
     void catalogueOrder();
     void styleSheetUpToZeroByte();
     void missingStyleSheet();
+    void indicatorsInBothStates_data();
+    void indicatorsInBothStates();
     void prepare_data();
     void prepare();
     void mainWindowAfterLogin();
@@ -135,6 +140,55 @@ void tst_ClientStartup::missingStyleSheet()
     QTest::ignoreMessage(QtDebugMsg, "open qss file fail");
     QVERIFY(!ClientStartup::applyStyleSheet(m_app, QStringLiteral(":/qss/none")));
     QCOMPARE(m_app->styleSheet(), QStringLiteral("QLabel {}"));
+}
+
+void tst_ClientStartup::indicatorsInBothStates_data()
+{
+    QTest::addColumn<bool>("radio");
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<QColor>("centre");
+    QTest::newRow("check box") << false << false << QColor(60, 60, 60);
+    QTest::newRow("check box, checked") << false << true << QColor(51, 141, 227);
+    QTest::newRow("radio button") << true << false << QColor(60, 60, 60);
+    QTest::newRow("radio button, checked") << true << true << QColor(Qt::white);
+}
+
+// On the dark background the indicator shows its blue frame and its fill whether it is checked
+// or not, so an unchecked "Remember Password" or "COM" is seen as a box or circle to click.
+void tst_ClientStartup::indicatorsInBothStates()
+{
+    QFETCH(bool, radio);
+    QFETCH(bool, checked);
+    QFETCH(QColor, centre);
+    QVERIFY(ClientStartup::applyStyleSheet(m_app));
+    QWidget window;
+    window.setStyleSheet(QStringLiteral("QWidget#window { background-color: rgb(10, 40, 90); }"));
+    window.setObjectName(QStringLiteral("window"));
+    QAbstractButton *button = radio ? static_cast<QAbstractButton *>(new QRadioButton(QStringLiteral("COM"), &window))
+                                    : static_cast<QAbstractButton *>(new QCheckBox(QStringLiteral("Remember"), &window));
+    button->setChecked(checked);
+    button->move(10, 10);
+    button->resize(button->sizeHint());
+    window.resize(200, 60);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QStyleOptionButton option;
+    option.initFrom(button);
+    const QRect indicator = button->style()->subElementRect(
+        radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option, button);
+    QVERIFY(indicator.width() >= 14 && indicator.height() >= 14);
+    const QImage image = button->grab().toImage();
+    const auto near = [](QColor a, QColor b) {
+        return qAbs(a.red() - b.red()) < 40 && qAbs(a.green() - b.green()) < 40 && qAbs(a.blue() - b.blue()) < 40;
+    };
+    bool frame = false;
+    for (int x = indicator.left(); x <= indicator.right(); ++x)
+        frame = frame || near(image.pixelColor(x, indicator.center().y()), QColor(30, 144, 255));
+    QVERIFY2(frame, "no blue frame across the indicator");
+    const QColor inside = image.pixelColor(indicator.center());
+    QVERIFY2(near(inside, centre), qPrintable(inside.name()));
+    m_app->setStyleSheet(QString());
 }
 
 void tst_ClientStartup::prepare_data()

@@ -1,8 +1,9 @@
 // The login against the simulated chassis of the fake processor on 127.0.0.1: the command
 // order of a full login in splicing and matrix mode, the disconnect datagram and its pause,
 // wrong password, a processor in standby, accounts and resolutions that are missing or cannot
-// be read, the settings checks, remembering the user. Each network login pays the 2000 ms
-// pause once.
+// be read, the settings checks, remembering the user, a connection that is refused or not
+// answered named with its address and reason, the form in English and Chinese. Each network
+// login pays the 2000 ms pause once.
 #include "ClientStartup.h"
 #include "CommunicateSettingDialog.h"
 #include "HisiCommunication.h"
@@ -18,6 +19,7 @@
 #include "ProcLinkManage.h"
 #include "ResolutionManager.h"
 #include "ShellResources.h"
+#include "StuckListener.h"
 #include "StandbyDialog.h"
 #include "UserManager.h"
 #include "ui_LoginDialog.h"
@@ -32,6 +34,7 @@
 #include <QSettings>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QNetworkDatagram>
 #include <QUdpSocket>
 #include <QtTest>
@@ -75,11 +78,15 @@ private slots:
     void cleanup();
 
     void form();
+    void formTranslated_data();
+    void formTranslated();
     void rememberedUserFillsForm();
     void setOpensConnectionSettings();
     void staleBoardFilesRemoved();
     void refusedBeforeAnyTraffic_data();
     void refusedBeforeAnyTraffic();
+    void connectFailureNamed_data();
+    void connectFailureNamed();
     void fullLoginSplicing();
     void fullLoginMatrix();
     void wrongPassword_data();
@@ -207,6 +214,43 @@ void tst_LoginDialog::form()
     qApp->setStyleSheet(QString());
 }
 
+void tst_LoginDialog::formTranslated_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("remember");
+    QTest::addColumn<QString>("settings");
+    QTest::newRow("en_US") << "en_US" << "Remember Password" << "Connection…";
+    QTest::newRow("zh_CN") << "zh_CN" << "记住密码" << "通讯设置";
+}
+
+// The dark form as an operator sees it: the check box drawn while unchecked, every text of the
+// button row whole, the dialog at its size.
+void tst_LoginDialog::formTranslated()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, remember);
+    QFETCH(QString, settings);
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral(":/qm/app_%1").arg(language)));
+    QCoreApplication::installTranslator(&translator);
+    ClientStartup::applyStyleSheet(qApp);
+    {
+        LoginDialog dialog;
+        auto *ui = dialog.loginWidget()->ui();
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(ui->checkBoxRemember->text(), remember);
+        QCOMPARE(ui->pushButtonSet->text(), settings);
+        QCOMPARE(dialog.size(), QSize(480, 360));
+        for (QWidget *w : {static_cast<QWidget *>(ui->checkBoxRemember), static_cast<QWidget *>(ui->pushButtonOk),
+                           static_cast<QWidget *>(ui->pushButtonSet)})
+            QVERIFY2(w->width() >= w->sizeHint().width(), qPrintable(w->objectName()));
+        TestSupport::saveScreenshot(&dialog, QStringLiteral("login_dialog_%1").arg(language));
+    }
+    qApp->setStyleSheet(QString());
+    QCoreApplication::removeTranslator(&translator);
+}
+
 void tst_LoginDialog::rememberedUserFillsForm()
 {
     {
@@ -287,6 +331,43 @@ void tst_LoginDialog::refusedBeforeAnyTraffic()
     QVERIFY(dialog.loginWidget()->isEnabled());
     QCOMPARE(m_fake->acceptedCount(), 0);
     QVERIFY(!m_udp.hasPendingDatagrams());
+}
+
+void tst_LoginDialog::connectFailureNamed_data()
+{
+    QTest::addColumn<bool>("stuck");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("refused") << false << QStringLiteral("连接被拒绝");
+    QTest::newRow("no answer") << true << QStringLiteral("1 秒内无应答");
+}
+
+// The box says which processor was tried and why it failed; the link stays closed.
+void tst_LoginDialog::connectFailureNamed()
+{
+    QFETCH(bool, stuck);
+    QFETCH(QString, reason);
+    std::unique_ptr<StuckListener> listener;
+    quint16 port = 0;
+    if (stuck) {
+        listener = std::make_unique<StuckListener>();
+        if (!listener->isStuck())
+            QSKIP("the loopback listener accepted every connection");
+        port = listener->port();
+    } else {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        port = probe.serverPort();
+    }
+    QSettings s = store();
+    s.setValue(QStringLiteral("Communicate/CommunicateType"), false);
+    s.setValue(QStringLiteral("Communicate/IP"), QStringLiteral("127.0.0.1"));
+    s.setValue(QStringLiteral("Communicate/Port"), port);
+    s.sync();
+    LoginDialog dialog;
+    QCOMPARE(login(dialog, QStringLiteral("qovet"), QStringLiteral("917")),
+             QStringLiteral("连接处理器 127.0.0.1:%1 失败：%2。").arg(port).arg(reason));
+    QVERIFY(dialog.isVisible());
+    QVERIFY(!ProcLinkManage::getInstance()->m_bConnected);
 }
 
 void tst_LoginDialog::fullLoginSplicing()

@@ -1,7 +1,10 @@
 // Main window against the fake processor's simulated chassis: tabs chosen from the device mode
 // and the operator's rights, reports subscribed after login, restart on a mode change, on
 // other rights after a re-login and on a declined standby notice, the lost link with its
-// re-login, screenshots of both modes with the dark style sheet.
+// re-login (the operator told why, the name kept, one dialog, no wait paid again after a hang),
+// the processor read again after the link came back by itself (restart when it came back in
+// the other mode), screenshots of both modes and of the lost-link notice in English and Chinese
+// with the dark style sheet.
 #include "ClientStartup.h"
 #include "Dialogs.h"
 #include "FakeChassis.h"
@@ -14,12 +17,17 @@
 #include "StandbyDialog.h"
 #include "UICanvasView.h"
 #include "UserManager.h"
+#include "ui_LoginDialog.h"
 #include "ui_MessageBoxDialog.h"
 #include "ui_StandbyDialog.h"
 
 #include <TinyTabWidget.h>
 
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -85,11 +93,24 @@ private slots:
     void lostLinkReloginCancelledCloses();
     void pollingLocksPages();
     void lostLinkReloginSameOperatorStays();
+    void processorGoneTellsOperatorKeepsName();
+    void hungProcessorWaitsOnlyItsHeartbeats();
+    void closeDuringReloginShowsNoSecondDialog();
+    void reconnectReadsProcessorAgain();
+    void reconnectInOtherModeRestarts();
+    void reconnectReadFailsBringsLogin();
     void screenshots_data();
     void screenshots();
+    void lostLinkNoticeScreenshots_data();
+    void lostLinkNoticeScreenshots();
 
 private:
     MainWindow *build(int mode, const QList<int> &rights);
+    // Logged in as the login leaves it: the whole state read, reconnect armed by a heartbeat.
+    MainWindow *buildLoggedIn(int mode, const QList<int> &rights);
+    // The processor goes away; with `mode` > 0 it comes back on the same port with `groups`
+    // walls of two windows each, in that mode.
+    void restartProcessor(int mode, int groups);
 
     std::unique_ptr<FakeProcessor> m_fake;
     std::unique_ptr<FakeChassis> m_chassis;
@@ -104,6 +125,10 @@ void tst_MainWindow::initTestCase()
     t.commandWait = 500;
     t.connectWait = 1000;
     t.receiveWait = 300;
+    t.heartReplyWait = 300;
+    t.reconnectDelay = 100;
+    t.reconnectRetry = 100;
+    t.reconnectWait = 300;
     ProcLinkManage::getInstance()->setTimings(t);
 }
 
@@ -138,6 +163,32 @@ MainWindow *tst_MainWindow::build(int mode, const QList<int> &rights)
     m_window = MainWindow::getInstance();
     m_fake->clearReceived();
     return m_window;
+}
+
+MainWindow *tst_MainWindow::buildLoggedIn(int mode, const QList<int> &rights)
+{
+    if (!build(mode, rights))
+        return nullptr;
+    ProcLinkManage *link = ProcLinkManage::getInstance();
+    if (!link->getInitData())
+        return nullptr;
+    link->keepLife();
+    m_fake->clearReceived();
+    return m_window;
+}
+
+void tst_MainWindow::restartProcessor(int mode, int groups)
+{
+    const quint16 port = m_fake->port();
+    m_chassis.reset();
+    m_fake.reset();
+    if (mode <= 0)
+        return;
+    m_fake = std::make_unique<FakeProcessor>();
+    QVERIFY(m_fake->listen(QHostAddress::LocalHost, port));
+    m_chassis = std::make_unique<FakeChassis>(m_fake.get());
+    m_chassis->setDevice(mode, 48);
+    m_chassis->fillSplicing(groups, 1, 1, 2);
 }
 
 void tst_MainWindow::tabs_data()
@@ -351,6 +402,161 @@ void tst_MainWindow::lostLinkReloginSameOperatorStays()
     QVERIFY(m_window->isVisible());
 }
 
+void tst_MainWindow::processorGoneTellsOperatorKeepsName()
+{
+    QVERIFY(buildLoggedIn(2, {3, 4}));
+    m_window->show();
+    ProcLinkManage *link = ProcLinkManage::getInstance();
+    const QString peer = QStringLiteral("127.0.0.1:%1").arg(m_fake->port());
+    QString notice;
+    QString name;
+    QString password = QStringLiteral("unset");
+    bool noticeShown = false;
+    ShellTest::whenShown<LoginDialog>([&](LoginDialog *login) {
+        Ui::LoginDialog *ui = login->loginWidget()->ui();
+        notice = ui->labelNotice->text();
+        noticeShown = ui->labelNotice->isVisible();
+        name = ui->lineEditUsername->text();
+        password = ui->lineEditPassword->text();
+        login->reject();
+    });
+    // The processor is switched off under the logged-in window: the reconnect finds nobody.
+    restartProcessor(0, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window, 5000);
+    QVERIFY(!link->m_bConnected);
+    QCOMPARE(notice, QStringLiteral("与处理器 %1 的连接已断开，请重新登录。").arg(peer));
+    QVERIFY(noticeShown);
+    QCOMPARE(name, QStringLiteral("op"));
+    QCOMPARE(password, QString());
+}
+
+void tst_MainWindow::hungProcessorWaitsOnlyItsHeartbeats()
+{
+    QVERIFY(buildLoggedIn(2, {3, 4}));
+    m_window->show();
+    ProcLinkManage *link = ProcLinkManage::getInstance();
+    const int wait = link->timings().heartReplyWait;
+    m_fake->setSilent(true);
+    QElapsedTimer clock;
+    qint64 shownAfter = -1;
+    ShellTest::whenShown<LoginDialog>([&](LoginDialog *login) {
+        shownAfter = clock.elapsed();
+        login->reject();
+    });
+    clock.start();
+    QTimer::singleShot(0, link, &ProcLinkManage::keepLife);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window, 5000);
+    // Three heartbeat waits, then the re-login at once: nothing else was asked of the processor
+    // that had stopped answering, so no fourth wait.
+    QCOMPARE(m_fake->commands(), (QList<QByteArray> {"{Qnet}", "{Qnet}", "{Qnet}"}));
+    QVERIFY2(shownAfter >= 3 * wait - 50, qPrintable(QString::number(shownAfter)));
+    QVERIFY2(shownAfter < 4 * wait, qPrintable(QString::number(shownAfter)));
+}
+
+void tst_MainWindow::closeDuringReloginShowsNoSecondDialog()
+{
+    QVERIFY(build(2, {3, 4}));
+    m_window->show();
+    ProcLinkManage *link = ProcLinkManage::getInstance();
+    const quint16 port = m_fake->port();
+    int dialogs = -1;
+    ShellTest::whenShown<LoginDialog>([&](LoginDialog *login) {
+        // A login attempt gets as far as the card lists and fails: it closes the link again.
+        link->connectTcpServer(QStringLiteral("127.0.0.1"), port);
+        link->getInputCardPortList(true);
+        link->closeConnection();
+        QTimer::singleShot(300, login, [&dialogs, login] {
+            dialogs = 0;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                dialogs += qobject_cast<LoginDialog *>(w) && w->isVisible() ? 1 : 0;
+            login->reject();
+        });
+    });
+    emit link->disconnected();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window, 5000);
+    QCOMPARE(dialogs, 1);
+    // Nothing is left queued to open another one.
+    QTest::qWait(200);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        QVERIFY(!(qobject_cast<LoginDialog *>(w) && w->isVisible()));
+}
+
+void tst_MainWindow::reconnectReadsProcessorAgain()
+{
+    QVERIFY(buildLoggedIn(2, allRights()));
+    m_window->show();
+    ProcLinkManage *link = ProcLinkManage::getInstance();
+    QCOMPARE(int(link->getScreenGroupInfoList(false).size()), 2);
+    QCOMPARE(int(link->getWindowInfoListAll(false).size()), 2);
+    QSignalSpy reconnected(link, &ProcLinkManage::reconnected);
+    QSignalSpy initialized(link, &ProcLinkManage::Initialized);
+    QSignalSpy inputs(link, &ProcLinkManage::inputcardChanged);
+    QSignalSpy outputs(link, &ProcLinkManage::outputcardChanged);
+    bool loginShown = false;
+    QPointer<QTimer> watcher = ShellTest::whenShown<LoginDialog>([&loginShown](LoginDialog *login) {
+        loginShown = true;
+        login->reject();
+    }, 3000);
+
+    // The processor restarts with three walls of two windows each and a scene per wall.
+    restartProcessor(2, 3);
+    QTRY_COMPARE_WITH_TIMEOUT(initialized.count(), 1, 5000);
+    QCOMPARE(reconnected.count(), 1);
+    QCOMPARE(inputs.count(), 1);
+    QCOMPARE(outputs.count(), 1);
+    QCOMPARE(int(link->getScreenGroupInfoList(false).size()), 3);
+    QCOMPARE(int(link->getWindowInfoListAll(false).size()), 6);
+    QCOMPARE(int(link->getSceneInfoListAll(false).size()), 3);
+    // Read as a login reads, with reports off, then subscribed again one turn after Initialized.
+    QVERIFY(m_fake->waitForCount("Subscribe", 2, 3000));
+    const QList<QByteArray> sent = m_fake->commands();
+    QCOMPARE(sent.mid(0, 4), (QList<QByteArray> {"{Qdevprop}", "{Subscribe:0}", "{Qinprop}", "{Qoutprop}"}));
+    for (const char *query : {"{Qver}", "{Qrect}", "{Qpreset}", "{Qtext}", "{Qwnd}"})
+        QVERIFY2(sent.contains(QByteArray(query)), query);
+    QCOMPARE(sent.last(), QByteArray("{Subscribe:1}"));
+    QVERIFY(m_window && m_window->isVisible() && m_window->isEnabled());
+    QVERIFY(!loginShown);
+    delete watcher;
+}
+
+void tst_MainWindow::reconnectInOtherModeRestarts()
+{
+    QVERIFY(buildLoggedIn(2, allRights()));
+    m_window->show();
+    QString warning;
+    ShellTest::whenShown<MessageBoxDialog>([&warning](MessageBoxDialog *box) {
+        warning = box->messageWidget()->ui()->labelMsg->text();
+        box->messageWidget()->ui()->pushButtonOk->click();
+    });
+    // Back as a matrix chassis: the pages of a splicing chassis do not fit it.
+    restartProcessor(1, 1);
+    QCOMPARE(runLoop(), ClientStartup::kRestartCode);
+    QCOMPARE(warning, QStringLiteral("检测到模式变化，软件即将重启！"));
+    QVERIFY(ProcLinkManage::getInstance()->isMatrix());
+    // The mode was enough: nothing of a splicing chassis was read.
+    QVERIFY(!m_fake->commands().contains("{Qrect}"));
+    QTRY_COMPARE(m_fake->connectionCount(), 0);
+}
+
+void tst_MainWindow::reconnectReadFailsBringsLogin()
+{
+    QVERIFY(buildLoggedIn(2, allRights()));
+    m_window->show();
+    int dialogs = 0;
+    ShellTest::whenShown<LoginDialog>([&dialogs](LoginDialog *login) {
+        ++dialogs;
+        login->reject();
+    });
+    // Back, but it no longer answers the device query: the link is closed and the operator asked
+    // to log in again, once.
+    restartProcessor(2, 1);
+    m_fake->setHandler("Qdevprop", [](const FakeRequest &) { return FakeResponse::silent(); });
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window, 5000);
+    QCOMPARE(dialogs, 1);
+    QVERIFY(!ProcLinkManage::getInstance()->m_bConnected);
+    QCOMPARE(m_fake->count("Qdevprop"), 1);
+}
+
 void tst_MainWindow::screenshots_data()
 {
     QTest::addColumn<int>("mode");
@@ -370,6 +576,45 @@ void tst_MainWindow::screenshots()
     window->mainTabWidget()->setCurrentIndex(window->mainTabWidget()->count() - 1);
     QTest::qWait(50);
     TestSupport::saveScreenshot(window, QStringLiteral("main_window_%1").arg(mode == 1 ? "matrix" : "splicing"));
+    qApp->setStyleSheet(QString());
+}
+
+void tst_MainWindow::lostLinkNoticeScreenshots_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("en_US") << "en_US" << "The link to the processor at %1 was lost. Please log in again.";
+    QTest::newRow("zh_CN") << "zh_CN" << "与处理器 %1 的连接已断开，请重新登录。";
+}
+
+void tst_MainWindow::lostLinkNoticeScreenshots()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, notice);
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral(":/qm/app_%1").arg(language)));
+    QCoreApplication::installTranslator(&translator);
+    ClientStartup::applyStyleSheet(qApp);
+    QVERIFY(build(2, {3, 4}));
+    m_window->resize(1024, 700);
+    m_window->show();
+    const QString peer = QStringLiteral("127.0.0.1:%1").arg(m_fake->port());
+    QString shown;
+    bool fits = false;
+    ShellTest::whenShown<LoginDialog>([&](LoginDialog *login) {
+        QLabel *label = login->loginWidget()->ui()->labelNotice;
+        shown = label->text();
+        // The whole notice is on the dialog: wrapped into its width, not cut.
+        fits = label->isVisible() && label->height() >= label->heightForWidth(label->width())
+               && label->geometry().bottom() < login->loginWidget()->ui()->lineEditUsername->geometry().top();
+        TestSupport::saveScreenshot(login, QStringLiteral("lost_link_notice_%1").arg(language));
+        login->reject();
+    });
+    emit ProcLinkManage::getInstance()->disconnected();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window, 5000);
+    QCOMPARE(shown, notice.arg(peer));
+    QVERIFY(fits);
+    QCoreApplication::removeTranslator(&translator);
     qApp->setStyleSheet(QString());
 }
 

@@ -1,5 +1,6 @@
 // Message boxes: results of the five kinds, the log record with the caller's location, the
-// form's pictures and buttons, the frame's fixed size, the Chinese titles.
+// form's pictures and buttons, the frame's fixed size, the Chinese titles, the box centred on
+// the window of its parent.
 #include "Dialogs.h"
 #include "MessageBoxDialog.h"
 #include "Screenshot.h"
@@ -75,6 +76,8 @@ private slots:
     void formPerIcon();
     void emptyTitleKeepsPrevious();
     void frameIsFixed();
+    void centredOnParentWindow_data();
+    void centredOnParentWindow();
     void chineseTitles_data();
     void chineseTitles();
 
@@ -252,6 +255,41 @@ void tst_MessageBoxDialog::frameIsFixed()
     // The content's parent is the frame, which the form ends.
     QCOMPARE(box.messageWidget()->parentWidget(), &box);
     TestSupport::saveScreenshot(&box, QStringLiteral("message_box_error"));
+}
+
+void tst_MessageBoxDialog::centredOnParentWindow_data()
+{
+    QTest::addColumn<QPoint>("windowAt");
+    QTest::newRow("window on the screen") << QPoint(40, 30);
+    QTest::newRow("window off the top left") << QPoint(-300, -200);
+}
+
+// The box asks to be shown centred on the window of the widget that raised it (kept on the
+// screen), not where a guess at the window manager's frame puts it.
+void tst_MessageBoxDialog::centredOnParentWindow()
+{
+    QFETCH(QPoint, windowAt);
+    QWidget window;
+    window.resize(600, 440);
+    window.move(windowAt);
+    auto *child = new QWidget(&window);
+    child->setGeometry(20, 300, 100, 50);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QRect shown;
+    ShellTest::whenShown<MessageBoxDialog>([&shown](MessageBoxDialog *box) {
+        shown = box->geometry();
+        pressOk(box);
+    });
+    QCOMPARE(MessageBoxDialog::error(child, QStringLiteral("x"), __FILE__, __LINE__, Q_FUNC_INFO), 1);
+    QCOMPARE(shown.size(), QSize(320, 180));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint centred = window.geometry().center() - QPoint(159, 89);
+    const QPoint expected(qBound(screen.left(), centred.x(), screen.right() - 319),
+                          qBound(screen.top(), centred.y(), screen.bottom() - 179));
+    QCOMPARE(shown.topLeft(), expected);
+    if (screen.contains(window.geometry()))
+        QCOMPARE(shown.center(), window.geometry().center());
 }
 
 void tst_MessageBoxDialog::chineseTitles_data()
