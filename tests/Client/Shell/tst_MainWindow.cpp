@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSet>
 #include <QTranslator>
 #include <QtTest>
 
@@ -412,7 +413,7 @@ void tst_MainWindow::processorGoneTellsOperatorKeepsName()
     QString name;
     QString password = QStringLiteral("unset");
     bool noticeShown = false;
-    ShellTest::whenShown<LoginDialog>([&](LoginDialog *login) {
+    TestSupport::answerModal<LoginDialog>([&](LoginDialog *login) {
         Ui::LoginDialog *ui = login->loginWidget()->ui();
         notice = ui->labelNotice->text();
         noticeShown = ui->labelNotice->isVisible();
@@ -439,8 +440,9 @@ void tst_MainWindow::hungProcessorWaitsOnlyItsHeartbeats()
     m_fake->setSilent(true);
     QElapsedTimer clock;
     qint64 shownAfter = -1;
-    ShellTest::whenShown<LoginDialog>([&](LoginDialog *login) {
-        shownAfter = clock.elapsed();
+    TestSupport::answerModal<LoginDialog>([&](LoginDialog *login) {
+        if (shownAfter < 0)
+            shownAfter = clock.elapsed();
         login->reject();
     });
     clock.start();
@@ -460,17 +462,18 @@ void tst_MainWindow::closeDuringReloginShowsNoSecondDialog()
     ProcLinkManage *link = ProcLinkManage::getInstance();
     const quint16 port = m_fake->port();
     int dialogs = -1;
-    ShellTest::whenShown<LoginDialog>([&](LoginDialog *login) {
-        // A login attempt gets as far as the card lists and fails: it closes the link again.
-        link->connectTcpServer(QStringLiteral("127.0.0.1"), port);
-        link->getInputCardPortList(true);
-        link->closeConnection();
-        QTimer::singleShot(300, login, [&dialogs, login] {
+    TestSupport::answerModal<LoginDialog>([&](LoginDialog *login) {
+        if (dialogs < 0) {
+            // A login attempt gets as far as the card lists and fails: it closes the link again.
+            link->connectTcpServer(QStringLiteral("127.0.0.1"), port);
+            link->getInputCardPortList(true);
+            link->closeConnection();
+            QTest::qWait(300);
             dialogs = 0;
             for (QWidget *w : QApplication::topLevelWidgets())
                 dialogs += qobject_cast<LoginDialog *>(w) && w->isVisible() ? 1 : 0;
-            login->reject();
-        });
+        }
+        login->reject();
     });
     emit link->disconnected();
     QTRY_VERIFY_WITH_TIMEOUT(!m_window, 5000);
@@ -493,7 +496,7 @@ void tst_MainWindow::reconnectReadsProcessorAgain()
     QSignalSpy inputs(link, &ProcLinkManage::inputcardChanged);
     QSignalSpy outputs(link, &ProcLinkManage::outputcardChanged);
     bool loginShown = false;
-    QPointer<QTimer> watcher = ShellTest::whenShown<LoginDialog>([&loginShown](LoginDialog *login) {
+    QPointer<QTimer> watcher = TestSupport::answerModal<LoginDialog>([&loginShown](LoginDialog *login) {
         loginShown = true;
         login->reject();
     }, 3000);
@@ -524,7 +527,7 @@ void tst_MainWindow::reconnectInOtherModeRestarts()
     QVERIFY(buildLoggedIn(2, allRights()));
     m_window->show();
     QString warning;
-    ShellTest::whenShown<MessageBoxDialog>([&warning](MessageBoxDialog *box) {
+    TestSupport::answerModal<MessageBoxDialog>([&warning](MessageBoxDialog *box) {
         warning = box->messageWidget()->ui()->labelMsg->text();
         box->messageWidget()->ui()->pushButtonOk->click();
     });
@@ -542,9 +545,9 @@ void tst_MainWindow::reconnectReadFailsBringsLogin()
 {
     QVERIFY(buildLoggedIn(2, allRights()));
     m_window->show();
-    int dialogs = 0;
-    ShellTest::whenShown<LoginDialog>([&dialogs](LoginDialog *login) {
-        ++dialogs;
+    QSet<LoginDialog *> dialogs;
+    TestSupport::answerModal<LoginDialog>([&dialogs](LoginDialog *login) {
+        dialogs.insert(login);
         login->reject();
     });
     // Back, but it no longer answers the device query: the link is closed and the operator asked
@@ -552,7 +555,7 @@ void tst_MainWindow::reconnectReadFailsBringsLogin()
     restartProcessor(2, 1);
     m_fake->setHandler("Qdevprop", [](const FakeRequest &) { return FakeResponse::silent(); });
     QTRY_VERIFY_WITH_TIMEOUT(!m_window, 5000);
-    QCOMPARE(dialogs, 1);
+    QCOMPARE(dialogs.size(), 1);
     QVERIFY(!ProcLinkManage::getInstance()->m_bConnected);
     QCOMPARE(m_fake->count("Qdevprop"), 1);
 }
@@ -601,7 +604,7 @@ void tst_MainWindow::lostLinkNoticeScreenshots()
     const QString peer = QStringLiteral("127.0.0.1:%1").arg(m_fake->port());
     QString shown;
     bool fits = false;
-    ShellTest::whenShown<LoginDialog>([&](LoginDialog *login) {
+    TestSupport::answerModal<LoginDialog>([&](LoginDialog *login) {
         QLabel *label = login->loginWidget()->ui()->labelNotice;
         shown = label->text();
         // The whole notice is on the dialog: wrapped into its width, not cut.

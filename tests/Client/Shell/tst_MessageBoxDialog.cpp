@@ -277,7 +277,7 @@ void tst_MessageBoxDialog::centredOnParentWindow()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QRect shown;
-    ShellTest::whenShown<MessageBoxDialog>([&shown](MessageBoxDialog *box) {
+    TestSupport::answerModal<MessageBoxDialog>([&shown](MessageBoxDialog *box) {
         shown = box->geometry();
         pressOk(box);
     });

@@ -143,9 +143,9 @@ void tst_ShellPlacement::loginMaskAndBoxOnDialog()
     });
     QRect box;
     QString text;
-    ShellTest::whenShown<MessageBoxDialog>([&](MessageBoxDialog *shown) {
+    TestSupport::answerModal<MessageBoxDialog>([&](MessageBoxDialog *shown) {
         QTest::qWaitForWindowExposed(shown);
-        QTest::qWait(200);
+        QTest::qWait(200); // the window manager has placed it
         box = m_x.rectOf(shown);
         text = shown->messageWidget()->ui()->labelMsg->text();
         shown->messageWidget()->ui()->pushButtonOk->click();
