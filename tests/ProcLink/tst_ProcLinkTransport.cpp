@@ -106,18 +106,10 @@ void tst_ProcLinkTransport::connectFailureNamed()
     QFETCH(bool, stuck);
     QFETCH(int, error);
     QFETCH(QString, logged);
-    std::unique_ptr<StuckListener> listener;
-    quint16 port = 0;
-    if (stuck) {
-        listener = std::make_unique<StuckListener>();
-        if (!listener->isStuck())
-            QSKIP("the loopback listener accepted every connection");
-        port = listener->port();
-    } else {
-        QTcpServer probe;
-        QVERIFY(probe.listen(QHostAddress::LocalHost));
-        port = probe.serverPort();
-    }
+    const DeadPort dead(stuck);
+    if (!dead.isValid())
+        QSKIP("the loopback listener accepted every connection");
+    const quint16 port = dead.port();
     LogCapture log;
     QVERIFY(!link()->connectTcpServer(QStringLiteral("127.0.0.1"), port));
     QVERIFY(!link()->m_bConnected);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHostAddress>
+#include <QTcpServer>
 #include <QTcpSocket>
 
 #include <arpa/inet.h>
@@ -54,4 +55,28 @@ private:
     quint16 m_port = 0;
     bool m_stuck = false;
     std::vector<std::unique_ptr<QTcpSocket>> m_fillers;
+};
+
+// A loopback port whose connections fail: refused (nothing listens there) or, when `stuck`, never
+// answered (a StuckListener). Not valid when the system accepted every connection.
+class DeadPort
+{
+public:
+    explicit DeadPort(bool stuck)
+    {
+        if (stuck) {
+            m_listener = std::make_unique<StuckListener>();
+            m_port = m_listener->isStuck() ? m_listener->port() : 0;
+            return;
+        }
+        QTcpServer probe;
+        if (probe.listen(QHostAddress::LocalHost))
+            m_port = probe.serverPort();
+    }
+    bool isValid() const { return m_port != 0; }
+    quint16 port() const { return m_port; }
+
+private:
+    std::unique_ptr<StuckListener> m_listener;
+    quint16 m_port = 0;
 };

@@ -2,6 +2,7 @@
 
 // Helpers for driving dialogs from a test. An answer meant to close a modal dialog goes through
 // TestSupport::answerModal (ModalAnswer.h), which answers again until the dialog has closed.
+#include "ClientStartup.h"
 #include "ModalAnswer.h"
 #include "Screenshot.h"
 
@@ -11,6 +12,7 @@
 #include <QScreen>
 #include <QDialog>
 #include <QTimer>
+#include <QTranslator>
 #include <QWidget>
 
 #include <functional>
@@ -55,5 +57,31 @@ inline QString saveScreenArea(QWidget *window, const QString &name)
     const QString path = QDir(TestSupport::screenshotDir()).filePath(name + QStringLiteral(".png"));
     return screen->grabWindow(0, r.x(), r.y(), r.width(), r.height()).save(path) ? path : QString();
 }
+
+// While it lives, the Client's texts in `language` ("en_US", "zh_CN", "zh_HK") and its dark style
+// sheet, as the program shows them.
+class ClientLook
+{
+public:
+    explicit ClientLook(const QString &language)
+        : m_loaded(m_translator.load(QStringLiteral(":/qm/app_%1").arg(language)))
+    {
+        QCoreApplication::installTranslator(&m_translator);
+        ClientStartup::applyStyleSheet(qApp);
+    }
+    ~ClientLook()
+    {
+        qApp->setStyleSheet(QString());
+        QCoreApplication::removeTranslator(&m_translator);
+    }
+    ClientLook(const ClientLook &) = delete;
+    ClientLook &operator=(const ClientLook &) = delete;
+
+    bool isLoaded() const { return m_loaded; }
+
+private:
+    QTranslator m_translator;
+    bool m_loaded;
+};
 
 } // namespace ShellTest

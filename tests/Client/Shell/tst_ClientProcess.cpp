@@ -21,6 +21,8 @@ private slots:
     void terminationSignalCleansUp();
 
 private:
+    // The text of the only log file in `dir` (empty, and a failed check, when there is not one).
+    static QByteArray onlyLog(const QDir &dir);
     QProcessEnvironment environment() const;
     QString program() const;
 
@@ -35,6 +37,17 @@ void tst_ClientProcess::initTestCase()
         QVERIFY(QDir().mkpath(m_root.filePath(QString::fromLatin1(dir))));
     QFile::setPermissions(m_root.filePath(QStringLiteral("runtime")), QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                                                           | QFileDevice::ExeOwner);
+}
+
+QByteArray tst_ClientProcess::onlyLog(const QDir &dir)
+{
+    const QStringList logs = dir.entryList({QStringLiteral("*.log")}, QDir::Files);
+    if (logs.size() != 1) {
+        QTest::qVerify(false, "logs.size() == 1", qPrintable(logs.join(QLatin1Char(' '))), __FILE__, __LINE__);
+        return QByteArray();
+    }
+    QFile log(dir.filePath(logs.first()));
+    return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
 }
 
 QString tst_ClientProcess::program() const
@@ -90,11 +103,7 @@ void tst_ClientProcess::secondStartHandsOver()
 
     // The first one logged its start-up lines.
     QTest::qWait(100);
-    const QStringList logs = firstLog.entryList({QStringLiteral("*.log")}, QDir::Files);
-    QCOMPARE(logs.size(), 1);
-    QFile log(firstLog.filePath(logs.first()));
-    QVERIFY(log.open(QIODevice::ReadOnly));
-    const QByteArray text = log.readAll();
+    const QByteArray text = onlyLog(firstLog);
     QVERIFY(text.contains("Q_OS_LINUX"));
     QVERIFY(text.contains("fontMetrics"));
 
@@ -142,12 +151,7 @@ void tst_ClientProcess::terminationSignalCleansUp()
     QCOMPARE(tempDir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 
     // The log was closed with everything written, the signal last.
-    const QDir logDir(work + QStringLiteral("/log"));
-    const QStringList logs = logDir.entryList({QStringLiteral("*.log")}, QDir::Files);
-    QCOMPARE(logs.size(), 1);
-    QFile log(logDir.filePath(logs.first()));
-    QVERIFY(log.open(QIODevice::ReadOnly));
-    const QByteArray text = log.readAll();
+    const QByteArray text = onlyLog(QDir(work + QStringLiteral("/log")));
     QVERIFY(text.endsWith('\n'));
     QVERIFY2(text.contains(QStringLiteral("quit on signal %1 %2").arg(name).arg(number).toUtf8()), text.right(400).constData());
 }

@@ -34,7 +34,6 @@
 #include <QSettings>
 #include <QTcpServer>
 #include <QTemporaryDir>
-#include <QTranslator>
 #include <QNetworkDatagram>
 #include <QUdpSocket>
 #include <QtTest>
@@ -230,25 +229,19 @@ void tst_LoginDialog::formTranslated()
     QFETCH(QString, language);
     QFETCH(QString, remember);
     QFETCH(QString, settings);
-    QTranslator translator;
-    QVERIFY(translator.load(QStringLiteral(":/qm/app_%1").arg(language)));
-    QCoreApplication::installTranslator(&translator);
-    ClientStartup::applyStyleSheet(qApp);
-    {
-        LoginDialog dialog;
-        auto *ui = dialog.loginWidget()->ui();
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QCOMPARE(ui->checkBoxRemember->text(), remember);
-        QCOMPARE(ui->pushButtonSet->text(), settings);
-        QCOMPARE(dialog.size(), QSize(480, 360));
-        for (QWidget *w : {static_cast<QWidget *>(ui->checkBoxRemember), static_cast<QWidget *>(ui->pushButtonOk),
-                           static_cast<QWidget *>(ui->pushButtonSet)})
-            QVERIFY2(w->width() >= w->sizeHint().width(), qPrintable(w->objectName()));
-        TestSupport::saveScreenshot(&dialog, QStringLiteral("login_dialog_%1").arg(language));
-    }
-    qApp->setStyleSheet(QString());
-    QCoreApplication::removeTranslator(&translator);
+    const ShellTest::ClientLook look(language);
+    QVERIFY(look.isLoaded());
+    LoginDialog dialog;
+    auto *ui = dialog.loginWidget()->ui();
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(ui->checkBoxRemember->text(), remember);
+    QCOMPARE(ui->pushButtonSet->text(), settings);
+    QCOMPARE(dialog.size(), QSize(480, 360));
+    for (QWidget *w : {static_cast<QWidget *>(ui->checkBoxRemember), static_cast<QWidget *>(ui->pushButtonOk),
+                       static_cast<QWidget *>(ui->pushButtonSet)})
+        QVERIFY2(w->width() >= w->sizeHint().width(), qPrintable(w->objectName()));
+    TestSupport::saveScreenshot(&dialog, QStringLiteral("login_dialog_%1").arg(language));
 }
 
 void tst_LoginDialog::rememberedUserFillsForm()
@@ -346,18 +339,10 @@ void tst_LoginDialog::connectFailureNamed()
 {
     QFETCH(bool, stuck);
     QFETCH(QString, reason);
-    std::unique_ptr<StuckListener> listener;
-    quint16 port = 0;
-    if (stuck) {
-        listener = std::make_unique<StuckListener>();
-        if (!listener->isStuck())
-            QSKIP("the loopback listener accepted every connection");
-        port = listener->port();
-    } else {
-        QTcpServer probe;
-        QVERIFY(probe.listen(QHostAddress::LocalHost));
-        port = probe.serverPort();
-    }
+    const DeadPort dead(stuck);
+    if (!dead.isValid())
+        QSKIP("the loopback listener accepted every connection");
+    const quint16 port = dead.port();
     QSettings s = store();
     s.setValue(QStringLiteral("Communicate/CommunicateType"), false);
     s.setValue(QStringLiteral("Communicate/IP"), QStringLiteral("127.0.0.1"));

@@ -28,7 +28,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QSet>
-#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -594,10 +593,8 @@ void tst_MainWindow::lostLinkNoticeScreenshots()
 {
     QFETCH(QString, language);
     QFETCH(QString, notice);
-    QTranslator translator;
-    QVERIFY(translator.load(QStringLiteral(":/qm/app_%1").arg(language)));
-    QCoreApplication::installTranslator(&translator);
-    ClientStartup::applyStyleSheet(qApp);
+    const ShellTest::ClientLook look(language);
+    QVERIFY(look.isLoaded());
     QVERIFY(build(2, {3, 4}));
     m_window->resize(1024, 700);
     m_window->show();
@@ -617,8 +614,6 @@ void tst_MainWindow::lostLinkNoticeScreenshots()
     QTRY_VERIFY_WITH_TIMEOUT(!m_window, 5000);
     QCOMPARE(shown, notice.arg(peer));
     QVERIFY(fits);
-    QCoreApplication::removeTranslator(&translator);
-    qApp->setStyleSheet(QString());
 }
 
 QTEST_MAIN(tst_MainWindow)
