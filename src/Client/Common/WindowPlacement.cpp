@@ -1,5 +1,6 @@
 #include "WindowPlacement.h"
 
+#include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -49,8 +50,10 @@ bool AskedPositionKeeper::eventFilter(QObject *watched, QEvent *event)
 {
     QWindow *handle = m_window->windowHandle();
     if (watched == m_window && event->type() == QEvent::Show && m_window->isWindow()) {
-        m_waitingForExpose = true;
-        if (handle)
+        // Only a window that asks for a place: a dialog is always placed on its parent, another
+        // window only when it was moved. Where the manager placed a window itself, it said so.
+        m_waitingForExpose = qobject_cast<QDialog *>(m_window) || m_window->testAttribute(Qt::WA_Moved);
+        if (handle && m_waitingForExpose)
             handle->installEventFilter(this);
     } else if (m_waitingForExpose && handle && watched == handle) {
         if (event->type() == QEvent::Show) {

@@ -21,8 +21,9 @@ void centreOn(QWidget *window, const QWidget *parent);
 // Some window managers map a window exactly where it asked to go and send no configure notice
 // for it, so Qt keeps the position of the window inside the manager's frame (0, 0) and places
 // everything positioned relative to the window (masks, boxes) in the corner of the screen.
-// For `window`, every first exposure after a show asks again for the position asked at the
-// show, which makes the manager report the real one.
+// For `window`, every first exposure after a show of a window that asked for a position (a
+// dialog, or a window that was moved) asks again for that position, which makes the manager
+// report the real one.
 void keepAskedPosition(QWidget *window);
 
 } // namespace WindowPlacement

@@ -2,7 +2,8 @@
 // mask over the login dialog and the error box centred on it during a refused login, the mask
 // over the main window. Run on a bare X server and again under a window manager that maps the
 // Client's first window where it asked without telling Qt (which then takes the window for being
-// in the corner of the screen).
+// in the corner of the screen); the main window, which asks for no place, stays where the window
+// manager put it.
 #include "CWaitMask.h"
 #include "ClientStartup.h"
 #include "Dialogs.h"
@@ -171,6 +172,10 @@ void tst_ShellPlacement::mainWindowMask()
     QTRY_VERIFY(m_x.rectOf(window).isValid());
     QTest::qWait(200);
     const QRect onScreen = m_x.rectOf(window);
+    // The main window asks for no place: where the window manager put it, it stays, and Qt knows it.
+    QCOMPARE(window->geometry(), onScreen);
+    if (qEnvironmentVariableIntValue("TESSELLON_WINDOW_MANAGER"))
+        QVERIFY2(onScreen.topLeft() != QPoint(0, 0), "openbox places a new window away from the corner");
     {
         CWaitMask mask;
         QVERIFY(mask.mask());
