@@ -1,6 +1,5 @@
 #include "MainWindow.h"
 
-#include "AutoReport.h"
 #include "CWaitMask.h"
 #include "ClientStartup.h"
 #include "FancyBar.h"
@@ -352,7 +351,9 @@ void MainWindow::disconnected()
         return;
     qDebug() << "disconnect";
     ProcLinkManage *link = ProcLinkManage::getInstance();
-    m_bMatrix = link->isMatrix();
+    if (!m_bModeUnread)
+        m_bMatrix = link->isMatrix();
+    m_bModeUnread = false;
     emit link->inputcardChanged();
     emit link->outputcardChanged();
     if (link->m_bTcp)
@@ -383,9 +384,10 @@ void MainWindow::reconnected()
     qWarning().noquote() << "reconnected to" << link->peerName() << "- reading the processor again";
     std::optional<CWaitMask> mask(std::in_place, this, nullptr, true);
     // A step that fails leaves a link that cannot be trusted: it is closed and the operator
-    // logs in again.
+    // logs in again. The pages keep the mode they were built for until a login reads it.
     const auto lost = [link, this] {
         link->closeConnection();
+        m_bModeUnread = true;
         QMetaObject::invokeMethod(this, &MainWindow::disconnected, Qt::QueuedConnection);
     };
     NET_SDK::PDEV_INFO dev = link->getDevInfo(true);
@@ -406,14 +408,15 @@ void MainWindow::reconnected()
         mask.emplace(this, nullptr, true);
         link->getDevInfo(true);
     }
-    AutoReport report;
+    // Reports stay off while the state is read, and come back with the login-finished steps.
+    if (!link->setReportFlag(false)) {
+        lost();
+        return;
+    }
     // The card lists are read only when missing from the cache: ask for them anew.
     link->getInputCardPortList(true);
     link->getOutputCardPortList(true);
-    const bool read = link->getInitData();
-    // Reports come back with the login-finished steps, as after a login.
-    report.setFlag(false);
-    if (!read) {
+    if (!link->getInitData()) {
         lost();
         return;
     }

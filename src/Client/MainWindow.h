@@ -86,7 +86,8 @@ private:
     bool m_bMatrix = false;
     std::array<bool, 16> m_rights {};
     QMetaObject::Connection m_disconnectedConnection;
-    bool m_relogin = false; // the re-login dialog runs
+    bool m_relogin = false;     // the re-login dialog runs
+    bool m_bModeUnread = false; // the cached device mode is not the processor's (a read failed)
 
     static MainWindow *m_instance;
     static bool m_initialized;

@@ -542,21 +542,36 @@ void tst_MainWindow::reconnectInOtherModeRestarts()
 
 void tst_MainWindow::reconnectReadFailsBringsLogin()
 {
-    QVERIFY(buildLoggedIn(2, allRights()));
+    QVERIFY(buildLoggedIn(1, allRights()));
     m_window->show();
+    ProcLinkManage *link = ProcLinkManage::getInstance();
     QSet<LoginDialog *> dialogs;
-    TestSupport::answerModal<LoginDialog>([&dialogs](LoginDialog *login) {
-        dialogs.insert(login);
-        login->reject();
+    bool boxShown = false;
+    TestSupport::answerModal<LoginDialog>([&](LoginDialog *login) {
+        if (!dialogs.contains(login)) {
+            dialogs.insert(login);
+            // The operator logs in again to the same matrix chassis, which answers by now.
+            m_fake->removeHandler("Qdevprop");
+            link->connectTcpServer(m_fake->host(), m_fake->port());
+            link->getDevInfo(true);
+            TestSupport::answerModal<MessageBoxDialog>([&boxShown](MessageBoxDialog *box) {
+                boxShown = true;
+                box->reject();
+            }, 500);
+        }
+        login->accept();
     });
-    // Back, but it no longer answers the device query: the link is closed and the operator asked
+    QSignalSpy initialized(link, &ProcLinkManage::Initialized);
+    // Back, but it does not answer the device query: the link is closed and the operator asked
     // to log in again, once.
-    restartProcessor(2, 1);
+    restartProcessor(1, 1);
     m_fake->setHandler("Qdevprop", [](const FakeRequest &) { return FakeResponse::silent(); });
-    QTRY_VERIFY_WITH_TIMEOUT(!m_window, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(initialized.count(), 1, 5000);
     QCOMPARE(dialogs.size(), 1);
-    QVERIFY(!ProcLinkManage::getInstance()->m_bConnected);
-    QCOMPARE(m_fake->count("Qdevprop"), 1);
+    // The mode that could not be read is no mode change: the pages stay.
+    QTest::qWait(600);
+    QVERIFY(!boxShown);
+    QVERIFY(m_window && m_window->isVisible());
 }
 
 void tst_MainWindow::screenshots_data()
