@@ -23,7 +23,7 @@ private:
 };
 
 // Scope guard for a long synchronous operation: disables `parent` (null: the main window, when it
-// exists) and covers the rectangle of `area` (null: the parent) with a MaskDialog. Guards nest:
+// exists) and covers `area` (null: the parent), where it is on the screen, with a MaskDialog. Guards nest:
 // a window under several masks is enabled again only when the last of them goes.
 class CWaitMask
 {
