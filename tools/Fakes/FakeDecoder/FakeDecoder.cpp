@@ -40,10 +40,11 @@ public:
     {
     }
 
-    quint16 start()
+    quint16 start(quint16 port, QString *error)
     {
         m_server = new QTcpServer(this);
-        m_server->listen(QHostAddress::LocalHost, 0);
+        if (!m_server->listen(QHostAddress::LocalHost, port))
+            *error = m_server->errorString();
         connect(m_server, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket *socket = m_server->nextPendingConnection())
                 adopt(socket);
@@ -226,11 +227,19 @@ private:
 
     void answer(QTcpSocket *socket, const DECODER_MSG_HEAD_T &head, const QByteArray &body)
     {
+        std::function<void(const FakeDecoder::Request &)> observer;
+        {
+            QMutexLocker lock(&m_card->m_mutex);
+            observer = m_card->m_state.observer;
+        }
+        if (observer)
+            observer({head, body});
         QByteArray bytes;
         FakeDecoder::Behaviour behaviour;
         {
             QMutexLocker lock(&m_card->m_mutex);
-            m_card->m_state.requests.append({head, body});
+            if (m_card->m_state.recording)
+                m_card->m_state.requests.append({head, body});
             behaviour = takeBehaviour(head.MSG_TYPE);
             if (behaviour.closeConnection) {
                 lock.unlock();
@@ -314,14 +323,15 @@ private:
     QHash<QTcpSocket *, QByteArray> m_buffers;
 };
 
-FakeDecoder::FakeDecoder()
+FakeDecoder::FakeDecoder(quint16 port)
     : m_thread(new QThread)
     , m_worker(new FakeDecoderWorker(this))
 {
     m_thread->setObjectName(QStringLiteral("FakeDecoder"));
     m_worker->moveToThread(m_thread.get());
     m_thread->start();
-    QMetaObject::invokeMethod(m_worker, [this] { m_port = m_worker->start(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(m_worker, [this, port] { m_port = m_worker->start(port, &m_listenError); },
+                              Qt::BlockingQueuedConnection);
 }
 
 FakeDecoder::~FakeDecoder()
@@ -335,6 +345,18 @@ FakeDecoder::~FakeDecoder()
 quint16 FakeDecoder::port() const
 {
     return m_port;
+}
+
+void FakeDecoder::setObserver(std::function<void(const Request &)> observer)
+{
+    QMutexLocker lock(&m_mutex);
+    m_state.observer = std::move(observer);
+}
+
+void FakeDecoder::setRecording(bool on)
+{
+    QMutexLocker lock(&m_mutex);
+    m_state.recording = on;
 }
 
 void FakeDecoder::setCredential(const QString &user, const QString &password)

@@ -12,6 +12,7 @@
 #include <QMutex>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QThread;
@@ -49,10 +50,17 @@ public:
         int firstChunkSize = 0;      // > 0: size of the first piece (the header: 24)
     };
 
-    FakeDecoder();
+    // Listens on 127.0.0.1:port (0: a free one); port() is 0 when that failed.
+    explicit FakeDecoder(quint16 port = 0);
     ~FakeDecoder();
 
     quint16 port() const;
+    QString listenError() const { return m_listenError; }
+
+    // Told of every request (type, subtype, body) as it arrives, on the card's thread.
+    void setObserver(std::function<void(const Request &request)> observer);
+    // While off, requests() keeps nothing (a long-running card keeps no history).
+    void setRecording(bool on);
 
     // Login accepts this user name and password (default "qovet" for both).
     void setCredential(const QString &user, const QString &password);
@@ -99,6 +107,8 @@ private:
         QList<QPair<int, Behaviour>> pushed;
         QList<QPair<int, Behaviour>> standing;
         QList<Request> requests;
+        bool recording = true;
+        std::function<void(const Request &)> observer;
         int connections = 0;
         int accepted = 0;
     };
@@ -108,4 +118,5 @@ private:
     std::unique_ptr<QThread> m_thread;
     FakeDecoderWorker *m_worker = nullptr;
     quint16 m_port = 0;
+    QString m_listenError;
 };

@@ -43,12 +43,14 @@ public:
     {
     }
 
-    quint16 start()
+    quint16 start(quint16 port, QString *error)
     {
         m_server = new QTcpServer(this);
         connect(m_server, &QTcpServer::newConnection, this, [this] { accept(); });
-        if (!m_server->listen(QHostAddress::LocalHost, 0))
+        if (!m_server->listen(QHostAddress::LocalHost, port)) {
+            *error = m_server->errorString();
             return 0;
+        }
         return m_server->serverPort();
     }
 
@@ -113,7 +115,9 @@ private:
             const FakeMediaBoard::Frame request = decodeFrame(buffer, size);
             buffer.remove(0, kHeadSize + static_cast<int>(size));
             m_board->record(request);
-            answer(client, request, m_board->replyFor(request));
+            const FakeMediaBoard::Reply reply = m_board->replyFor(request);
+            m_board->observe(request, reply);
+            answer(client, request, reply);
         }
     }
 
@@ -168,13 +172,14 @@ private:
     QHash<QTcpSocket *, QByteArray> m_buffers;
 };
 
-FakeMediaBoard::FakeMediaBoard()
+FakeMediaBoard::FakeMediaBoard(quint16 port)
 {
     m_thread.setObjectName(QStringLiteral("FakeMediaBoard"));
     m_thread.start();
     m_worker = new FakeMediaBoardWorker(this);
     m_worker->moveToThread(&m_thread);
-    QMetaObject::invokeMethod(m_worker, [this] { m_port = m_worker->start(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(m_worker, [this, port] { m_port = m_worker->start(port, &m_listenError); },
+                              Qt::BlockingQueuedConnection);
 }
 
 FakeMediaBoard::~FakeMediaBoard()
@@ -221,6 +226,18 @@ void FakeMediaBoard::clearScript()
     m_standing.clear();
     m_queued.clear();
     m_silent = false;
+}
+
+void FakeMediaBoard::setObserver(std::function<void(const Frame &, const Reply &)> observer)
+{
+    QMutexLocker locker(&m_mutex);
+    m_observer = std::move(observer);
+}
+
+void FakeMediaBoard::setRecording(bool on)
+{
+    QMutexLocker locker(&m_mutex);
+    m_recording = on;
 }
 
 QList<FakeMediaBoard::Frame> FakeMediaBoard::frames() const
@@ -329,7 +346,19 @@ FakeMediaBoard::Reply FakeMediaBoard::replyFor(const Frame &request)
 void FakeMediaBoard::record(const Frame &frame)
 {
     QMutexLocker locker(&m_mutex);
-    m_frames.append(frame);
+    if (m_recording)
+        m_frames.append(frame);
+}
+
+void FakeMediaBoard::observe(const Frame &request, const Reply &reply)
+{
+    std::function<void(const Frame &, const Reply &)> observer;
+    {
+        QMutexLocker locker(&m_mutex);
+        observer = m_observer;
+    }
+    if (observer)
+        observer(request, reply);
 }
 
 void FakeMediaBoard::connectionOpened()

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QThread>
 
+#include <functional>
 #include <memory>
 
 class FakeMediaBoardWorker;
@@ -49,12 +50,14 @@ public:
         QByteArray prelude;        // raw bytes written just before the answer
     };
 
-    FakeMediaBoard();
+    // Listens on 127.0.0.1:port (0: a free one); port() is 0 when that failed.
+    explicit FakeMediaBoard(quint16 port = 0);
     ~FakeMediaBoard();
     FakeMediaBoard(const FakeMediaBoard &) = delete;
     FakeMediaBoard &operator=(const FakeMediaBoard &) = delete;
 
     quint16 port() const;
+    QString listenError() const { return m_listenError; }
 
     void setAccount(const QString &userName, const QString &password);
     // Standing answer for every request of this type and subtype.
@@ -65,6 +68,11 @@ public:
     void setSilent(bool silent);
     // Back to the default answers; the account is kept.
     void clearScript();
+
+    // Told of every request with the answer it gets, on the board's thread.
+    void setObserver(std::function<void(const Frame &request, const Reply &reply)> observer);
+    // While off, frames() keeps nothing (a long-running board keeps no history).
+    void setRecording(bool on);
 
     QList<Frame> frames() const;
     QList<Frame> frames(quint8 type) const;
@@ -99,6 +107,7 @@ private:
 
     Reply replyFor(const Frame &request);
     void record(const Frame &frame);
+    void observe(const Frame &request, const Reply &reply);
     void connectionOpened();
     void connectionClosed();
 
@@ -109,10 +118,13 @@ private:
     QHash<Key, QList<Reply>> m_queued;
     bool m_silent = false;
     QList<Frame> m_frames;
+    std::function<void(const Frame &, const Reply &)> m_observer;
+    bool m_recording = true;
     int m_accepted = 0;
     int m_open = 0;
 
     QThread m_thread;
     FakeMediaBoardWorker *m_worker = nullptr;
     quint16 m_port = 0;
+    QString m_listenError;
 };

@@ -99,6 +99,12 @@ void FakeChassis::setOutputCard(int slot, const Card &card)
     m_outputs.insert(slot, card);
 }
 
+void FakeChassis::setDecoderCard(int slot, const QString &ip, const QString &version)
+{
+    QMutexLocker locker(&m_mutex);
+    m_decoderCards.insert(slot, qMakePair(ip, version));
+}
+
 void FakeChassis::setPortName(bool input, int port, const QString &name)
 {
     QMutexLocker locker(&m_mutex);
@@ -305,7 +311,7 @@ FakeResponse FakeChassis::answer(const FakeRequest &request)
                       {QStringLiteral("message"), QString()},
                       {QStringLiteral("data"), QString::fromUtf8(request.line + "\r\n")}};
     if (request.word == "Qnet")
-        reply.insert(QStringLiteral("netprop"), FakeProcessor::defaultNetprop());
+        reply.insert(QStringLiteral("netprop"), m_fake->netprop());
     if (!raw.isNull()) {
         reply.insert(QStringLiteral("filelen"), raw.size());
         return FakeResponse::send(body + line(reply) + raw);
@@ -341,6 +347,10 @@ QByteArray FakeChassis::queryLines(const QByteArray &word, const QList<QByteArra
                 const int port = slot * 4 + n;
                 QJsonObject element{{"Index", port + 1}, {"Type", card.type}, {"Signal", card.type ? 1 : 0},
                                     {"Name", names.value(port)}, {"Ver", versions(card)}};
+                if (input && card.type == 6 && m_decoderCards.contains(slot)) {
+                    const QPair<QString, QString> ext = m_decoderCards.value(slot);
+                    element.insert("Ext", QJsonObject{{"ver", ext.second}, {"ip", ext.first}});
+                }
                 if (!input) {
                     int sid = 0;
                     for (const Group &group : qAsConst(m_groups)) {
@@ -514,6 +524,24 @@ bool FakeChassis::apply(const QByteArray &word, const QList<QByteArray> &params)
         const int input = params.value(0) == "#" ? -1 : num(params, 0) - 1;
         for (int i = 1; i < params.size(); ++i)
             m_routing.insert(num(params, i) - 1, input);
+    } else if (word == "Psave") {
+        // Splicing: the group's windows as they are now become scene s with its name.
+        Scene scene = m_scenes.value(num(params, 1) - 1);
+        scene.index = num(params, 1) - 1;
+        scene.group = num(params, 0) - 1;
+        scene.name = QString::fromUtf8(params.mid(2).join(','));
+        scene.windows.clear();
+        for (const Window &w : qAsConst(m_windows)) {
+            if (w.group == scene.group)
+                scene.windows.append(w);
+        }
+        m_scenes.insert(scene.index, scene);
+    } else if (word == "Ssave") {
+        // Matrix: the routing as it is now becomes scene s; its name follows with "{Rename:".
+        Scene scene = m_scenes.value(num(params, 0) - 1);
+        scene.index = num(params, 0) - 1;
+        scene.routing = m_routing;
+        m_scenes.insert(scene.index, scene);
     } else if (word == "Pdelete" || word == "Sdelete") {
         if (word == "Pdelete" && params.size() == 2) {
             const int group = num(params, 0) - 1;
@@ -578,18 +606,24 @@ void FakeChassis::acceptFromOther(const QByteArray &command)
     QByteArray text = command;
     if (text.endsWith("\r\n"))
         text.chop(2);
-    {
-        QMutexLocker locker(&m_mutex);
-        const int open = text.indexOf('{');
-        const int colon = text.indexOf(':');
-        const int close = text.indexOf('}');
-        const int end = colon >= 0 ? colon : close;
-        const QByteArray word = open >= 0 && end > open ? text.mid(open + 1, end - open - 1) : QByteArray();
-        const QList<QByteArray> params =
-            colon >= 0 && close > colon ? text.mid(colon + 1, close - colon - 1).split(',') : QList<QByteArray>();
-        apply(word, params);
-    }
+    replay(text);
     m_fake->push(FakeProcessor::echo(text));
+}
+
+void FakeChassis::replay(const QByteArray &command)
+{
+    QByteArray text = command;
+    if (text.endsWith("\r\n"))
+        text.chop(2);
+    QMutexLocker locker(&m_mutex);
+    const int open = text.indexOf('{');
+    const int colon = text.indexOf(':');
+    const int close = text.indexOf('}');
+    const int end = colon >= 0 ? colon : close;
+    const QByteArray word = open >= 0 && end > open ? text.mid(open + 1, end - open - 1) : QByteArray();
+    const QList<QByteArray> params =
+        colon >= 0 && close > colon ? text.mid(colon + 1, close - colon - 1).split(',') : QList<QByteArray>();
+    apply(word, params);
 }
 
 void FakeChassis::plugCard(bool input, int slot, int type)

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QMap>
 #include <QMutex>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -76,6 +77,8 @@ public:
     void setAdvanced(bool on); // screen groups carry "BKGvalid"
     void setInputCard(int slot, const Card &card);
     void setOutputCard(int slot, const Card &card);
+    // Address and software version that the ports of an IP decoder input card (type 6) report.
+    void setDecoderCard(int slot, const QString &ip, const QString &version);
     void setPortName(bool input, int port, const QString &name);
     void setGroup(const Group &group);
     void setCurrentGroup(int group);
@@ -95,6 +98,8 @@ public:
 
     // Another client's command: applied to the state and pushed to the link as a report.
     void acceptFromOther(const QByteArray &command);
+    // A command applied to the state as if a client had sent it, without any answer or report.
+    void replay(const QByteArray &command);
     // A card hot-plug: the slot now holds type (0 pulled), pushed with a report marker.
     void plugCard(bool input, int slot, int type);
 
@@ -119,6 +124,7 @@ private:
     bool m_advanced = false;
     QMap<int, Card> m_inputs;
     QMap<int, Card> m_outputs;
+    QMap<int, QPair<QString, QString>> m_decoderCards; // slot -> ip, version
     QMap<int, QString> m_inputNames;
     QMap<int, QString> m_outputNames;
     QMap<int, Group> m_groups;

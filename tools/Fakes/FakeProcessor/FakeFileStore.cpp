@@ -69,6 +69,12 @@ bool FakeFileStore::contains(const QString &name) const
     return m_files.contains(name);
 }
 
+QStringList FakeFileStore::names() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_files.keys();
+}
+
 void FakeFileStore::remove(const QString &name)
 {
     QMutexLocker locker(&m_mutex);

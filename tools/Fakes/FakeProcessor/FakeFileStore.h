@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QMutex>
 #include <QString>
+#include <QStringList>
 
 class FakeProcessor;
 struct FakeRequest;
@@ -43,6 +44,7 @@ public:
     QByteArray stored(const QString &name) const;
     QByteArray content(const QString &name) const; // stored form without the header
     bool contains(const QString &name) const;
+    QStringList names() const;
     void remove(const QString &name);
     int writeCount(const QString &name) const; // completed writes of that file
 

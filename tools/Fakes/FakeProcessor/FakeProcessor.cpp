@@ -40,11 +40,15 @@ public:
             QObject::connect(m_server, &QTcpServer::newConnection, this, [this] { acceptAll(); });
         }
         m_address = address;
-        if (!m_server->listen(address, port))
+        if (!m_server->listen(address, port)) {
+            m_listenError = m_server->errorString();
             return false;
+        }
         m_port = m_server->serverPort();
         return true;
     }
+
+    QString listenError() const { return m_listenError; }
 
     bool attachSerial(const QString &path)
     {
@@ -243,6 +247,7 @@ private:
     QTcpServer *m_server = nullptr;
     QHostAddress m_address;
     quint16 m_port = 0;
+    QString m_listenError;
     int m_accepted = 0;
     QList<QIODevice *> m_devices;
     QMap<QIODevice *, Link> m_links;
@@ -284,6 +289,13 @@ quint16 FakeProcessor::port() const
     return port;
 }
 
+QString FakeProcessor::listenError() const
+{
+    QString error;
+    QMetaObject::invokeMethod(m_worker, [&] { error = m_worker->listenError(); }, Qt::BlockingQueuedConnection);
+    return error;
+}
+
 bool FakeProcessor::attachSerial(const QString &ptyPath)
 {
     bool ok = false;
@@ -307,6 +319,25 @@ void FakeProcessor::setDefaultHandler(FakeHandler handler)
 {
     QMutexLocker locker(&m_mutex);
     m_defaultHandler = std::move(handler);
+}
+
+FakeHandler FakeProcessor::handler(const QByteArray &word) const
+{
+    QMutexLocker locker(&m_mutex);
+    const FakeHandler own = m_handlers.value(word);
+    return own ? own : m_defaultHandler;
+}
+
+void FakeProcessor::setObserver(FakeObserver observer)
+{
+    QMutexLocker locker(&m_mutex);
+    m_observer = std::move(observer);
+}
+
+void FakeProcessor::setRecording(bool on)
+{
+    QMutexLocker locker(&m_mutex);
+    m_recording = on;
 }
 
 void FakeProcessor::script(const QByteArray &word, const QList<FakeResponse> &answers)
@@ -421,6 +452,12 @@ void FakeProcessor::setNetprop(const QJsonObject &netprop)
     m_netprop = netprop;
 }
 
+QJsonObject FakeProcessor::netprop() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_netprop;
+}
+
 void FakeProcessor::setDevProp(const QJsonObject &devProp)
 {
     QMutexLocker locker(&m_mutex);
@@ -476,12 +513,27 @@ QJsonObject FakeProcessor::defaultDevProp()
 void FakeProcessor::record(const QByteArray &bytes, const QList<FakeRequest> &requests)
 {
     QMutexLocker locker(&m_mutex);
+    if (!m_recording)
+        return;
     if (!bytes.isEmpty())
         m_received.append({m_worker->elapsed(), bytes});
     m_requests.append(requests);
 }
 
 FakeResponse FakeProcessor::answer(const FakeRequest &request)
+{
+    const FakeResponse response = answerFor(request);
+    FakeObserver observer;
+    {
+        QMutexLocker locker(&m_mutex);
+        observer = m_observer;
+    }
+    if (observer)
+        observer(request, response);
+    return response;
+}
+
+FakeResponse FakeProcessor::answerFor(const FakeRequest &request)
 {
     FakeHandler handler;
     QJsonObject netprop;

@@ -57,6 +57,8 @@ struct FakeResponse {
 };
 
 using FakeHandler = std::function<FakeResponse(const FakeRequest &)>;
+// Told of every request with the answer it got, on the fake's thread.
+using FakeObserver = std::function<void(const FakeRequest &, const FakeResponse &)>;
 
 // A scriptable processor on loopback TCP or on one end of a pty pair. It runs
 // on a thread of its own, so it answers while the link blocks in its waits.
@@ -83,12 +85,20 @@ public:
 
     bool listen(const QHostAddress &address = QHostAddress::LocalHost, quint16 port = 0);
     quint16 port() const;
+    // Why the last listen() failed.
+    QString listenError() const;
     QString host() const { return QStringLiteral("127.0.0.1"); }
     bool attachSerial(const QString &ptyPath);
 
     void setHandler(const QByteArray &word, FakeHandler handler);
     void removeHandler(const QByteArray &word);
     void setDefaultHandler(FakeHandler handler);
+    // The handler that answers word now (the default one when word has none of its own).
+    FakeHandler handler(const QByteArray &word) const;
+    void setObserver(FakeObserver observer);
+    // While off, nothing is added to received(), requests() and the lists built from them
+    // (a long-running fake keeps no history).
+    void setRecording(bool on);
     // The next answers to word, in order, before the handler takes over again.
     void script(const QByteArray &word, const QList<FakeResponse> &answers);
     // Every answer is held back this long (0 = at once).
@@ -115,6 +125,7 @@ public:
 
     // Device state that the built-in answers use.
     void setNetprop(const QJsonObject &netprop);
+    QJsonObject netprop() const;
     void setDevProp(const QJsonObject &devProp);
     void setRtc(const QString &date, const QString &time);
 
@@ -129,6 +140,7 @@ public:
 private:
     friend class FakeProcessorWorker;
     FakeResponse answer(const FakeRequest &request);
+    FakeResponse answerFor(const FakeRequest &request);
     void record(const QByteArray &bytes, const QList<FakeRequest> &requests);
 
     mutable QMutex m_mutex;
@@ -136,6 +148,8 @@ private:
     FakeProcessorWorker *m_worker = nullptr;
     QMap<QByteArray, FakeHandler> m_handlers;
     FakeHandler m_defaultHandler;
+    FakeObserver m_observer;
+    bool m_recording = true;
     QMap<QByteArray, QList<FakeResponse>> m_scripts;
     int m_replyDelay = 0;
     bool m_silent = false;
