@@ -48,6 +48,8 @@ private slots:
     void loginRefused();
     void loginWordFromSettings();
     void loginWordNeverLogged();
+    void portFromSettings_data();
+    void portFromSettings();
     void connectRefused();
     void socketLostDuringLogin();
     void secondDecoderReplacesFirst();
@@ -112,7 +114,9 @@ void tst_DecoderCommunication::cleanup()
 {
     link.reset();
     card.reset();
-    QSettings(QStringLiteral("zq"), QStringLiteral("Tessellon")).remove(QLatin1String(DecoderCommunication::LoginCredentialKey));
+    QSettings settings(QStringLiteral("zq"), QStringLiteral("Tessellon"));
+    settings.remove(QLatin1String(DecoderCommunication::LoginCredentialKey));
+    settings.remove(QLatin1String(DecoderCommunication::PortKey));
 }
 
 void tst_DecoderCommunication::defaults()
@@ -210,6 +214,42 @@ void tst_DecoderCommunication::loginWordNeverLogged()
     QVERIFY(log.contains(QStringLiteral("send MSG_HEAD MSG_TYPE[1] MSG_SUBTYPE[0]")));
     QVERIFY(!log.contains(QStringLiteral("W0rdXyz")));
     QVERIFY(!log.contains(QStringLiteral("CamPassQ")));
+}
+
+void tst_DecoderCommunication::portFromSettings_data()
+{
+    QTest::addColumn<QVariant>("setting");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("none") << QVariant() << false;
+    QTest::newRow("the card's port") << QVariant(-1) << true;
+    QTest::newRow("as text") << QVariant(QStringLiteral("card")) << true;
+    QTest::newRow("zero") << QVariant(0) << false;
+    QTest::newRow("above 65535") << QVariant(70000) << false;
+    QTest::newRow("no number") << QVariant(QStringLiteral("50O1")) << false;
+}
+
+// A card on another port than 5000 (the Simulator's on loopback) is reached through the
+// setting; a setting that is no port number leaves the default.
+void tst_DecoderCommunication::portFromSettings()
+{
+    QFETCH(QVariant, setting);
+    QFETCH(bool, valid);
+    QSettings settings(QStringLiteral("zq"), QStringLiteral("Tessellon"));
+    if (setting == QVariant(-1))
+        setting = int(card->port());
+    else if (setting == QVariant(QStringLiteral("card")))
+        setting = QString::number(card->port());
+    if (setting.isValid())
+        settings.setValue(QLatin1String(DecoderCommunication::PortKey), setting);
+    settings.sync();
+    if (setting.isValid() && !valid)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Decoder/Port is no port number")));
+    const quint16 port = DecoderCommunication::configuredPort();
+    QCOMPARE(port, valid ? card->port() : DecoderCommunication::DefaultPort);
+    if (valid) {
+        QVERIFY(link->connectTcpServer(QStringLiteral("127.0.0.1")));
+        QCOMPARE(card->requests(DECODER_MSG_LOGIN).size(), 1);
+    }
 }
 
 void tst_DecoderCommunication::connectRefused()

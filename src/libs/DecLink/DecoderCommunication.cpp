@@ -56,6 +56,26 @@ QString loginCredential()
 } // namespace
 
 const char *const DecoderCommunication::LoginCredentialKey = "Decoder/LoginCredential";
+const char *const DecoderCommunication::PortKey = "Decoder/Port";
+
+quint16 DecoderCommunication::configuredPort()
+{
+    const QSettings settings(QStringLiteral("zq"), QStringLiteral("Tessellon"));
+    if (!settings.contains(QLatin1String(PortKey)))
+        return DefaultPort;
+    bool ok = false;
+    const int port = settings.value(QLatin1String(PortKey)).toInt(&ok);
+    if (ok && port >= 1 && port <= 65535)
+        return quint16(port);
+    qCWarning(lcDecLink).noquote() << PortKey << "is no port number:" << settings.value(QLatin1String(PortKey)).toString()
+                                   << "- using" << DefaultPort;
+    return DefaultPort;
+}
+
+bool DecoderCommunication::connectTcpServer(const QString &host)
+{
+    return connectTcpServer(host, configuredPort());
+}
 
 DecoderCommunication *DecoderCommunication::getInstance()
 {

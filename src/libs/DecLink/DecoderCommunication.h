@@ -44,6 +44,8 @@ public:
     static constexpr quint32 MaxReplyBodySize = 4 * 1024 * 1024;
     // Settings key (organisation "zq", application "Tessellon") of the login word.
     static const char *const LoginCredentialKey;
+    // Settings key of the card's port, for cards (or the Simulator) on another port.
+    static const char *const PortKey;
 
     static DecoderCommunication *getInstance();
 
@@ -53,8 +55,12 @@ public:
     DecoderTiming timing() const { return m_timing; }
     void setTiming(const DecoderTiming &timing);
 
-    // Closes any open link (without disconnected()), connects and logs in.
-    bool connectTcpServer(const QString &host, quint16 port = DefaultPort);
+    // Closes any open link (without disconnected()), connects and logs in: to the port of the
+    // setting PortKey (DefaultPort when there is none), or to the given one.
+    bool connectTcpServer(const QString &host);
+    bool connectTcpServer(const QString &host, quint16 port);
+    // The port connectTcpServer(host) uses.
+    static quint16 configuredPort();
     // Stops the heartbeat and closes the socket without emitting anything.
     void closeConnection();
 

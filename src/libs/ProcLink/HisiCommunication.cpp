@@ -29,6 +29,13 @@ const QLoggingCategory &lcBoard()
 const char kDefaultBoardAccount[] = "admin";
 const char kUserNameKey[] = "BoardLink/UserName";
 const char kPasswordKey[] = "BoardLink/Password";
+const char kPortKey[] = "BoardLink/Port";
+
+// The Client's settings store; named, because the Client sets no application-wide names.
+QSettings clientSettings()
+{
+    return QSettings(QStringLiteral("zq"), QStringLiteral("Tessellon"));
+}
 
 constexpr quint8 kTypeLogin = 1;
 constexpr quint8 kTypeDownload = 3;
@@ -105,6 +112,7 @@ HisiCommunication::HisiCommunication()
     m_heartTimer.setInterval(m_timing.heartbeatInterval);
     connect(&m_heartTimer, &QTimer::timeout, this, &HisiCommunication::keepLife);
     initTcpSocket();
+    initConfig();
 }
 
 HisiCommunication::~HisiCommunication()
@@ -136,6 +144,18 @@ void HisiCommunication::initData()
 
 void HisiCommunication::initConfig()
 {
+    // The media board listens on kDefaultPort; a site (or the Simulator on loopback) may name
+    // another port in the settings.
+    const QSettings settings = clientSettings();
+    if (!settings.contains(QLatin1String(kPortKey)))
+        return;
+    bool ok = false;
+    const int port = settings.value(QLatin1String(kPortKey)).toInt(&ok);
+    if (ok && port >= 1 && port <= 65535)
+        m_port = quint16(port);
+    else
+        qCWarning(lcBoard).noquote() << kPortKey << "is no port number:" << settings.value(QLatin1String(kPortKey)).toString()
+                                     << "- using" << kDefaultPort;
 }
 
 void HisiCommunication::initConnect()
@@ -206,7 +226,7 @@ bool HisiCommunication::connectTcpServer(const QString &host)
     m_bLogin = true;
     qCDebug(lcBoard) << "用户登录";
 
-    const QSettings settings;
+    const QSettings settings = clientSettings();
     com::kq::protobuf::ProtoLogin login;
     login.set_username(settings.value(QLatin1String(kUserNameKey), QLatin1String(kDefaultBoardAccount))
                            .toString()
