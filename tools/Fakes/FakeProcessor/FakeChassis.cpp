@@ -251,6 +251,16 @@ QByteArray FakeChassis::sceneFile(const Scene &scene)
     return bytes;
 }
 
+int FakeChassis::portCount(int deviceType)
+{
+    return ::portCount(deviceType);
+}
+
+bool FakeChassis::portExists(int cardType, int n, bool input)
+{
+    return portPresent(cardType, n, input);
+}
+
 QByteArray FakeChassis::writtenFile(const QString &name) const
 {
     QMutexLocker locker(&m_mutex);

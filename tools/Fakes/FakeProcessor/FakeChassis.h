@@ -108,6 +108,10 @@ public:
 
     // Bytes of one scene file as the processor stores it.
     static QByteArray sceneFile(const Scene &scene);
+    // Ports per side of a device type ("{Qdevprop}" "Type", bit 0 ignored; 0 for an unknown one).
+    static int portCount(int deviceType);
+    // Whether port n (0..3) of a card of this type exists.
+    static bool portExists(int cardType, int n, bool input);
 
 private:
     FakeResponse answer(const FakeRequest &request);

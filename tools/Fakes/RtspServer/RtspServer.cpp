@@ -32,6 +32,8 @@ bool RtspServer::start(quint16 port)
                           QStringLiteral("--fps"), QString::number(m_options.fps)};
     if (m_options.shared)
         arguments << QStringLiteral("--shared");
+    if (m_options.moving)
+        arguments << QStringLiteral("--moving");
     m_process.start(QStringLiteral(RTSP_SERVER_PYTHON), arguments);
     if (!m_process.waitForStarted(5000)) {
         m_error = m_process.errorString();

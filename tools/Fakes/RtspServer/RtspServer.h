@@ -7,7 +7,8 @@
 namespace TestSupport {
 
 // A real RTSP server on 127.0.0.1 for the media tests: /realmonitor?channel=N&subtype=0 for
-// N = 0..7, H.264 over RTP, channel N a solid picture of channelColor(N).
+// N = 0..7, H.264 over RTP, channel N a solid picture of channelColor(N) (with a moving ball
+// when asked).
 class RtspServer
 {
 public:
@@ -16,6 +17,7 @@ public:
         int height = 180;
         int fps = 25;
         bool shared = false; // one pipeline per channel for all clients
+        bool moving = false; // a white ball moves over the colour, so a playing picture shows
     };
 
     RtspServer();

@@ -3,7 +3,7 @@
 
 Serves /realmonitor?channel=N&subtype=0 for N = 0..7 as H.264 over RTP (TCP interleaved is
 what the clients ask for). Channel N shows a solid colour of its own, so a test can tell the
-channels apart by probing pixels. Prints "PORT <n>" on stdout once it listens, then runs until
+channels apart by probing pixels (--moving adds a white ball that moves over it). Prints "PORT <n>" on stdout once it listens, then runs until
 it is terminated.
 """
 import argparse
@@ -32,11 +32,12 @@ CHANNEL_COLORS = [
 
 
 class ChannelFactory(GstRtspServer.RTSPMediaFactory):
-    def __init__(self, width, height, fps):
+    def __init__(self, width, height, fps, moving):
         super().__init__()
         self.width = width
         self.height = height
         self.fps = fps
+        self.moving = moving
 
     def do_create_element(self, url):
         query = urllib.parse.parse_qs(url.query or "")
@@ -46,8 +47,12 @@ class ChannelFactory(GstRtspServer.RTSPMediaFactory):
             return None
         if channel < 0 or channel >= len(CHANNEL_COLORS):
             return None
+        if self.moving:
+            picture = "pattern=ball foreground-color=0xFFFFFFFF background-color={color}"
+        else:
+            picture = "pattern=solid-color foreground-color={color}"
         launch = (
-            "( videotestsrc is-live=true pattern=solid-color foreground-color={color} "
+            "( videotestsrc is-live=true " + picture + " "
             "! video/x-raw,format=I420,width={w},height={h},framerate={fps}/1 "
             "! x264enc tune=zerolatency speed-preset=ultrafast key-int-max={gop} bitrate=512 "
             "! video/x-h264,profile=baseline "
@@ -65,13 +70,15 @@ def main():
     parser.add_argument("--fps", type=int, default=25)
     parser.add_argument("--shared", action="store_true",
                         help="one pipeline per channel for all clients")
+    parser.add_argument("--moving", action="store_true",
+                        help="a white ball moves over each channel's colour")
     args = parser.parse_args()
 
     Gst.init(None)
     server = GstRtspServer.RTSPServer()
     server.set_address("127.0.0.1")
     server.set_service(str(args.port))
-    factory = ChannelFactory(args.width, args.height, args.fps)
+    factory = ChannelFactory(args.width, args.height, args.fps, args.moving)
     factory.set_shared(args.shared)
     server.get_mount_points().add_factory("/realmonitor", factory)
     if server.attach(None) == 0:

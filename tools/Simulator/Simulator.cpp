@@ -1,0 +1,334 @@
+#include "Simulator.h"
+
+#include "FakeChassis.h"
+#include "FakeDecoder.h"
+#include "FakeFileStore.h"
+#include "FakeMediaBoard.h"
+#include "FakeProcessor.h"
+#include "RtspServer.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSettings>
+#include <QUdpSocket>
+
+#include <cstdio>
+
+namespace {
+
+const QString kLoopback = QStringLiteral("127.0.0.1");
+
+// Words that change nothing a restart has to bring back: queries start with "Q"; these
+// others only steer the link, the previews or a pass-through, or belong to the file store.
+bool changesChassis(const QByteArray &word)
+{
+    static const QList<QByteArray> stateless{"Subscribe", "Preview", "Echo", "SetExctrl", "Disconnect",
+                                             "File", "Iedid", "Iedef", "Itextload"};
+    return !word.isEmpty() && !word.startsWith('Q') && !stateless.contains(word);
+}
+
+// The reply line of an answer (its last JSON line with "success").
+QJsonObject replyOf(const FakeResponse &response)
+{
+    QByteArray bytes;
+    for (const FakeResponse::Chunk &chunk : response.chunks)
+        bytes += chunk.bytes;
+    const QList<QByteArray> lines = bytes.split('\n');
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+        const QJsonObject object = QJsonDocument::fromJson(it->trimmed()).object();
+        if (object.contains(QLatin1String("success")))
+            return object;
+    }
+    return QJsonObject();
+}
+
+bool isSceneFolder(const QByteArray &name)
+{
+    return name.size() > 2 && name.startsWith("/S") && name.at(2) >= '0' && name.at(2) <= '9';
+}
+
+} // namespace
+
+// The handlers the chassis and the store installed, before the routing took their words.
+struct Simulator::Routes {
+    FakeHandler chassisFile;
+    FakeHandler chassisRaw;
+    FakeHandler chassisOther;
+    FakeHandler storeFile;
+    FakeHandler storeRaw;
+    QMap<QByteArray, FakeHandler> storeUploads;
+};
+
+Simulator::Simulator(QObject *parent)
+    : QObject(parent)
+{
+}
+
+Simulator::~Simulator()
+{
+    m_board.reset();
+    m_decoder.reset();
+    m_rtsp.reset();
+    if (!m_fake)
+        return;
+    // The fake answers on a thread of its own: once its connections are gone it calls neither
+    // the chassis nor the store, which take their handlers from it as they go.
+    m_fake->setRefuseConnections(true);
+    m_fake->dropConnection();
+    m_fake->setObserver(FakeObserver());
+    m_store.reset();
+    m_chassis.reset();
+    m_fake.reset();
+}
+
+bool Simulator::start(const ChassisDescription &chassis, const Options &options)
+{
+    m_options = options;
+    m_fake = std::make_unique<FakeProcessor>();
+    m_fake->setRecording(false);
+    m_chassis = std::make_unique<FakeChassis>(m_fake.get());
+    m_routes = std::make_unique<Routes>();
+    m_routes->chassisFile = m_fake->handler("File");
+    m_routes->chassisRaw = m_fake->handler("#raw");
+    m_routes->chassisOther = m_fake->handler("SetExctrl");
+    m_store = std::make_unique<FakeFileStore>(m_fake.get());
+    m_routes->storeFile = m_fake->handler("File");
+    m_routes->storeRaw = m_fake->handler("#raw");
+    for (const QByteArray &word : {QByteArrayLiteral("Iedid"), QByteArrayLiteral("Iedef"), QByteArrayLiteral("Itextload")})
+        m_routes->storeUploads.insert(word, m_fake->handler(word));
+    initRouting();
+
+    chassis.applyTo(m_chassis.get(), kLoopback);
+
+    if (!options.dataFolder.isEmpty()) {
+        if (!m_data.open(options.dataFolder)) {
+            m_error = m_data.errorString();
+            return false;
+        }
+        m_data.restore(m_store.get());
+        for (const QByteArray &command : m_data.commands())
+            m_chassis->replay(command);
+        m_persist = true;
+    }
+    m_fake->setObserver([this](const FakeRequest &request, const FakeResponse &response) { observe(request, response); });
+
+    if (!m_fake->listen(QHostAddress::LocalHost, options.port)) {
+        m_error = QStringLiteral("cannot listen on %1:%2 for the Client: %3")
+                      .arg(kLoopback).arg(options.port).arg(m_fake->listenError());
+        return false;
+    }
+    QJsonObject netprop = FakeProcessor::defaultNetprop();
+    netprop.insert(QStringLiteral("port"), int(m_fake->port()));
+    m_fake->setNetprop(netprop);
+
+    // The disconnect notice and the network query arrive as datagrams on the command port.
+    m_udp = new QUdpSocket(this);
+    if (m_udp->bind(QHostAddress::LocalHost, m_fake->port(),
+                    QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint))
+        connect(m_udp, &QUdpSocket::readyRead, this, &Simulator::readDatagrams);
+    else
+        log(QStringLiteral("no datagrams on port %1: %2").arg(m_fake->port()).arg(m_udp->errorString()));
+
+    if (chassis.advancedControlCard) {
+        m_board = std::make_unique<FakeMediaBoard>(options.boardPort);
+        if (!m_board->port()) {
+            m_error = QStringLiteral("cannot listen on %1:%2 for the board link: %3")
+                          .arg(kLoopback).arg(options.boardPort).arg(m_board->listenError());
+            return false;
+        }
+        m_board->setRecording(false);
+        if (options.verbose) {
+            m_board->setObserver([this](const FakeMediaBoard::Frame &frame, const FakeMediaBoard::Reply &reply) {
+                log(QStringLiteral("board <- type %1 subtype %2, %3 bytes; code %4")
+                        .arg(frame.type).arg(frame.subtype).arg(frame.body.size()).arg(reply.code));
+            });
+        }
+    }
+
+    TestSupport::RtspServer::Options streams;
+    streams.shared = true;
+    streams.moving = true;
+    m_rtsp = std::make_unique<TestSupport::RtspServer>(streams);
+    if (!m_rtsp->start(options.rtspPort)) {
+        const QString why = m_rtsp->errorString();
+        m_rtsp.reset();
+        if (why.contains(QLatin1String("cannot listen"))) {
+            m_error = QStringLiteral("cannot listen on %1:%2 for the previews").arg(kLoopback).arg(options.rtspPort);
+            return false;
+        }
+        m_rtspProblem = QStringLiteral("GStreamer's RTSP server is not installed (Debian: gir1.2-gst-rtsp-server-1.0, "
+                                       "python3-gi, gstreamer1.0-plugins-ugly); the previews show no signal. %1")
+                            .arg(why.simplified());
+    }
+
+    if (chassis.hasDecoderCard()) {
+        m_decoder = std::make_unique<FakeDecoder>(options.decoderPort);
+        if (!m_decoder->port()) {
+            m_error = QStringLiteral("cannot listen on %1:%2 for the IP decoder card: %3")
+                          .arg(kLoopback).arg(options.decoderPort).arg(m_decoder->listenError());
+            return false;
+        }
+        m_decoder->setRecording(false);
+        com::kq::protobuf::NetworkConfig network;
+        network.set_hostaddr(kLoopback.toStdString());
+        network.set_submask("255.0.0.0");
+        network.set_gateway("127.0.0.254");
+        network.set_mac("00:1A:2B:3C:4D:60");
+        network.set_port(m_decoder->port());
+        m_decoder->setNetworkConfig(network);
+        com::kq::protobuf::VersionInfo version;
+        version.set_version("1.0.0");
+        version.set_updatetime("2024-01-01");
+        m_decoder->setVersion(version);
+        if (m_rtsp) {
+            // Two cameras: the first two preview streams.
+            com::kq::protobuf::VideoSourceGroupManage sources;
+            com::kq::protobuf::VideoSourceGroup *group = sources.add_groups();
+            group->set_groupname("Simulated cameras");
+            for (int i = 0; i < 2; ++i) {
+                com::kq::protobuf::VideoSource *camera = group->add_videosources();
+                camera->set_id(i + 1);
+                camera->set_name(QStringLiteral("Camera %1").arg(i + 1).toStdString());
+                camera->set_type(com::kq::protobuf::VideoSource::OTHER);
+                camera->set_addr(kLoopback.toStdString());
+                camera->set_mediaport(m_rtsp->port());
+                camera->set_mainstreamuri(m_rtsp->url(i).toStdString());
+                camera->set_substreamuri(m_rtsp->url(i).toStdString());
+            }
+            m_decoder->setVideoSources(sources);
+        }
+        if (options.verbose) {
+            m_decoder->setObserver([this](const FakeDecoder::Request &request) {
+                log(QStringLiteral("decoder <- type %1 subtype %2, %3 bytes")
+                        .arg(request.head.MSG_TYPE).arg(request.head.MSG_SUBTYPE).arg(request.body.size()));
+            });
+        }
+    }
+    return true;
+}
+
+quint16 Simulator::port() const
+{
+    return m_fake ? m_fake->port() : 0;
+}
+
+quint16 Simulator::boardPort() const
+{
+    return m_board ? m_board->port() : 0;
+}
+
+quint16 Simulator::decoderPort() const
+{
+    return m_decoder ? m_decoder->port() : 0;
+}
+
+quint16 Simulator::rtspPort() const
+{
+    return m_rtsp ? m_rtsp->port() : 0;
+}
+
+bool Simulator::pointClient(const QString &configFolder, QString *error) const
+{
+    // The Client's settings: organisation "zq", application "Tessellon", in this folder.
+    QSettings settings(QDir(configFolder).filePath(QStringLiteral("zq/Tessellon.conf")), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("Communicate/CommunicateType"), false);
+    settings.setValue(QStringLiteral("Communicate/IP"), kLoopback);
+    settings.setValue(QStringLiteral("Communicate/Port"), int(port()));
+    if (m_board)
+        settings.setValue(QStringLiteral("BoardLink/Port"), int(boardPort()));
+    else
+        settings.remove(QStringLiteral("BoardLink/Port"));
+    if (m_decoder)
+        settings.setValue(QStringLiteral("Decoder/Port"), int(decoderPort()));
+    else
+        settings.remove(QStringLiteral("Decoder/Port"));
+    settings.sync();
+    if (settings.status() != QSettings::NoError) {
+        *error = QStringLiteral("%1: the Client's settings cannot be written")
+                     .arg(QDir::toNativeSeparators(settings.fileName()));
+        return false;
+    }
+    return true;
+}
+
+void Simulator::initRouting()
+{
+    // The chassis keeps the scene folders ("/S1" ...), the store every other file. Raw pieces
+    // go to whoever announced them.
+    m_fake->setHandler("File", [this](const FakeRequest &request) { return routeFile(request); });
+    m_fake->setHandler("#raw", [this](const FakeRequest &request) { return routeRaw(request); });
+    m_fake->setHandler("SetExctrl", [this](const FakeRequest &request) {
+        const FakeResponse response = m_routes->chassisOther(request);
+        m_rawOwner = response.rawFollows > 0 ? RawOwner::Chassis : RawOwner::None;
+        return response;
+    });
+    for (auto it = m_routes->storeUploads.cbegin(); it != m_routes->storeUploads.cend(); ++it) {
+        const FakeHandler handler = it.value();
+        m_fake->setHandler(it.key(), [this, handler](const FakeRequest &request) {
+            const FakeResponse response = handler(request);
+            m_rawOwner = response.rawFollows > 0 ? RawOwner::Store : RawOwner::None;
+            return response;
+        });
+    }
+}
+
+FakeResponse Simulator::routeFile(const FakeRequest &request)
+{
+    const bool chassis = isSceneFolder(request.params.value(1));
+    const FakeResponse response = (chassis ? m_routes->chassisFile : m_routes->storeFile)(request);
+    m_rawOwner = response.rawFollows <= 0 ? RawOwner::None : chassis ? RawOwner::Chassis : RawOwner::Store;
+    if (!chassis && m_persist)
+        m_data.saveStore(*m_store); // an empty file is complete without pieces
+    return response;
+}
+
+FakeResponse Simulator::routeRaw(const FakeRequest &request)
+{
+    const RawOwner owner = m_rawOwner;
+    const FakeResponse response = (owner == RawOwner::Chassis ? m_routes->chassisRaw : m_routes->storeRaw)(request);
+    if (response.rawFollows <= 0)
+        m_rawOwner = RawOwner::None;
+    if (owner != RawOwner::Chassis && m_persist)
+        m_data.saveStore(*m_store);
+    return response;
+}
+
+void Simulator::observe(const FakeRequest &request, const FakeResponse &response)
+{
+    const QJsonObject reply = replyOf(response);
+    const bool accepted = reply.value(QLatin1String("success")).toInt() == 1;
+    if (m_options.verbose) {
+        QString text = request.raw ? QStringLiteral("<- %1 bytes of data").arg(request.line.size())
+                                   : QStringLiteral("<- %1").arg(QString::fromUtf8(request.line));
+        if (!accepted)
+            text += QStringLiteral("   refused: %1").arg(reply.value(QLatin1String("message")).toString());
+        log(text);
+    }
+    if (m_persist && !request.raw && accepted && changesChassis(request.word))
+        m_data.addCommand(request.line);
+}
+
+void Simulator::readDatagrams()
+{
+    while (m_udp->hasPendingDatagrams()) {
+        QByteArray bytes(int(m_udp->pendingDatagramSize()), '\0');
+        QHostAddress from;
+        quint16 fromPort = 0;
+        m_udp->readDatagram(bytes.data(), bytes.size(), &from, &fromPort);
+        if (m_options.verbose)
+            log(QStringLiteral("udp <- %1").arg(QString::fromUtf8(bytes.trimmed())));
+        if (bytes.trimmed() == "{Qnet}") {
+            const QJsonObject answer{{QStringLiteral("success"), 1},
+                                     {QStringLiteral("message"), QString()},
+                                     {QStringLiteral("netprop"), m_fake->netprop()}};
+            m_udp->writeDatagram(FakeProcessor::line(answer), from, fromPort);
+        }
+    }
+}
+
+void Simulator::log(const QString &text) const
+{
+    std::fprintf(stdout, "%s\n", text.toLocal8Bit().constData());
+    std::fflush(stdout);
+}
