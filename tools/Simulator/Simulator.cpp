@@ -24,7 +24,7 @@ const QString kLoopback = QStringLiteral("127.0.0.1");
 bool changesChassis(const QByteArray &word)
 {
     static const QList<QByteArray> stateless{"Subscribe", "Preview", "Echo", "SetExctrl", "Disconnect",
-                                             "File", "Iedid", "Iedef", "Itextload"};
+                                             "File", "Iedid", "Iedef", "Itextload", "Upgrade"};
     return !word.isEmpty() && !word.startsWith('Q') && !stateless.contains(word);
 }
 
@@ -138,6 +138,12 @@ bool Simulator::start(const ChassisDescription &chassis, const Options &options)
             return false;
         }
         m_board->setRecording(false);
+        QString why;
+        if (!m_board->startTelnet(options.telnetPort, QStringLiteral("7203"), &why)) {
+            m_error = QStringLiteral("cannot listen on %1:%2 for the board's telnet login: %3")
+                          .arg(kLoopback).arg(options.telnetPort).arg(why);
+            return false;
+        }
         if (options.verbose) {
             m_board->setObserver([this](const FakeMediaBoard::Frame &frame, const FakeMediaBoard::Reply &reply) {
                 log(QStringLiteral("board <- type %1 subtype %2, %3 bytes; code %4")
@@ -218,6 +224,11 @@ quint16 Simulator::boardPort() const
     return m_board ? m_board->port() : 0;
 }
 
+quint16 Simulator::telnetPort() const
+{
+    return m_board ? m_board->telnetPort() : 0;
+}
+
 quint16 Simulator::decoderPort() const
 {
     return m_decoder ? m_decoder->port() : 0;
@@ -235,10 +246,13 @@ bool Simulator::pointClient(const QString &configFolder, QString *error) const
     settings.setValue(QStringLiteral("Communicate/CommunicateType"), false);
     settings.setValue(QStringLiteral("Communicate/IP"), kLoopback);
     settings.setValue(QStringLiteral("Communicate/Port"), int(port()));
-    if (m_board)
+    if (m_board) {
         settings.setValue(QStringLiteral("BoardLink/Port"), int(boardPort()));
-    else
+        settings.setValue(QStringLiteral("BoardLink/TelnetPort"), int(telnetPort()));
+    } else {
         settings.remove(QStringLiteral("BoardLink/Port"));
+        settings.remove(QStringLiteral("BoardLink/TelnetPort"));
+    }
     if (m_decoder)
         settings.setValue(QStringLiteral("Decoder/Port"), int(decoderPort()));
     else
@@ -258,11 +272,14 @@ void Simulator::initRouting()
     // go to whoever announced them.
     m_fake->setHandler("File", [this](const FakeRequest &request) { return routeFile(request); });
     m_fake->setHandler("#raw", [this](const FakeRequest &request) { return routeRaw(request); });
-    m_fake->setHandler("SetExctrl", [this](const FakeRequest &request) {
-        const FakeResponse response = m_routes->chassisOther(request);
-        m_rawOwner = response.rawFollows > 0 ? RawOwner::Chassis : RawOwner::None;
-        return response;
-    });
+    // Pass-through data and firmware packets follow these commands as raw pieces for the chassis.
+    for (const QByteArray &word : {QByteArrayLiteral("SetExctrl"), QByteArrayLiteral("Upgrade")}) {
+        m_fake->setHandler(word, [this](const FakeRequest &request) {
+            const FakeResponse response = m_routes->chassisOther(request);
+            m_rawOwner = response.rawFollows > 0 ? RawOwner::Chassis : RawOwner::None;
+            return response;
+        });
+    }
     for (auto it = m_routes->storeUploads.cbegin(); it != m_routes->storeUploads.cend(); ++it) {
         const FakeHandler handler = it.value();
         m_fake->setHandler(it.key(), [this, handler](const FakeRequest &request) {

@@ -34,6 +34,7 @@ public:
     struct Options {
         quint16 port = 5000;
         quint16 boardPort = 5001;
+        quint16 telnetPort = 0;  // the media board's telnet login; 0: a free port
         quint16 decoderPort = 0; // 0: a free port
         quint16 rtspPort = 0;
         QString dataFolder;      // empty: nothing survives the end of the program
@@ -49,6 +50,7 @@ public:
 
     quint16 port() const;
     quint16 boardPort() const;
+    quint16 telnetPort() const;
     quint16 decoderPort() const;
     quint16 rtspPort() const;
     QString rtspProblem() const { return m_rtspProblem; }

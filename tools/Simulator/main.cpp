@@ -74,6 +74,9 @@ int main(int argc, char *argv[])
         {QStringLiteral("board-port"),
          QStringLiteral("Media board link port, with an advanced control card (default 5001, 0 a free one)."),
          QStringLiteral("port")},
+        {QStringLiteral("telnet-port"),
+         QStringLiteral("The media board's telnet login, with an advanced control card (default: a free one)."),
+         QStringLiteral("port")},
         {QStringLiteral("decoder-port"),
          QStringLiteral("IP decoder card port, when the chassis holds one (default: a free one)."),
          QStringLiteral("port")},
@@ -93,6 +96,7 @@ int main(int argc, char *argv[])
     QString error;
     if (!portOption(parser, QStringLiteral("port"), &options.port, &error)
         || !portOption(parser, QStringLiteral("board-port"), &options.boardPort, &error)
+        || !portOption(parser, QStringLiteral("telnet-port"), &options.telnetPort, &error)
         || !portOption(parser, QStringLiteral("decoder-port"), &options.decoderPort, &error)
         || !portOption(parser, QStringLiteral("rtsp-port"), &options.rtspPort, &error))
         return refuse(error);
@@ -118,6 +122,8 @@ int main(int argc, char *argv[])
     print(QStringLiteral("  processor     %1:%2").arg(address).arg(simulator.port()));
     if (simulator.boardPort())
         print(QStringLiteral("  board link    %1:%2").arg(address).arg(simulator.boardPort()));
+    if (simulator.telnetPort())
+        print(QStringLiteral("  board telnet  %1:%2").arg(address).arg(simulator.telnetPort()));
     if (simulator.decoderPort())
         print(QStringLiteral("  decoder card  %1:%2").arg(address).arg(simulator.decoderPort()));
     if (simulator.rtspPort())

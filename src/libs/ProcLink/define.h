@@ -102,6 +102,12 @@ public:
         QString mcu;
         QString fpga;
 
+        // The label the operator sees: the card name and the 1-based slot ("HDMI-1").
+        QString name() const
+        {
+            return QStringLiteral("%1-%2").arg(getDefaultCardName(static_cast<_CARD_TYPE>(type))).arg(index + 1);
+        }
+
         bool operator<(const _CARD_SLOT_INFO &other) const { return index < other.index; }
     } CARD_SLOT_INFO, *PCARD_SLOT_INFO;
 

@@ -15,6 +15,8 @@ namespace {
 
 constexpr int kHeadSize = 24;
 constexpr quint8 kTypeLogin = 1;
+constexpr quint8 kTypeSystem = 7;
+constexpr quint8 kSubUpgrade = 3;
 
 FakeMediaBoard::Frame decodeFrame(const QByteArray &bytes, quint32 size)
 {
@@ -184,7 +186,11 @@ FakeMediaBoard::FakeMediaBoard(quint16 port)
 
 FakeMediaBoard::~FakeMediaBoard()
 {
-    QMetaObject::invokeMethod(m_worker, [this] { m_worker->stop(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(m_worker, [this] {
+        m_worker->stop();
+        delete m_shell;
+    }, Qt::BlockingQueuedConnection);
+    m_shell = nullptr;
     m_thread.quit();
     m_thread.wait();
     delete m_worker;
@@ -200,6 +206,47 @@ void FakeMediaBoard::setAccount(const QString &userName, const QString &password
     QMutexLocker locker(&m_mutex);
     m_userName = userName;
     m_password = password;
+}
+
+quint16 FakeMediaBoard::startTelnet(quint16 port, const QString &password, QString *error)
+{
+    quint16 listening = 0;
+    QString why;
+    QMetaObject::invokeMethod(m_worker, [&] {
+        delete m_shell;
+        auto *shell = new FakeBoardShell(password);
+        listening = shell->listen(port, &why);
+        QMutexLocker locker(&m_mutex);
+        m_shell = shell;
+    }, Qt::BlockingQueuedConnection);
+    if (error)
+        *error = why;
+    return listening;
+}
+
+quint16 FakeMediaBoard::telnetPort() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_shell ? m_shell->port() : 0;
+}
+
+QList<FakeBoardShell::Session> FakeMediaBoard::telnetSessions() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_shell ? m_shell->sessions() : QList<FakeBoardShell::Session>();
+}
+
+bool FakeMediaBoard::hasFolder(const QString &path) const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_shell && m_shell->hasFolder(path);
+}
+
+void FakeMediaBoard::removeFolder(const QString &path)
+{
+    QMutexLocker locker(&m_mutex);
+    if (m_shell)
+        m_shell->removeFolder(path);
 }
 
 void FakeMediaBoard::setReply(quint8 type, quint8 subtype, const Reply &reply)
@@ -339,6 +386,10 @@ FakeMediaBoard::Reply FakeMediaBoard::replyFor(const Frame &request)
             reply.code = 31;
         else if (QString::fromStdString(login.password()) != m_password)
             reply.code = 32;
+    } else if (request.type == kTypeSystem && request.subtype == kSubUpgrade && m_shell
+               && !m_shell->hasFolder(QStringLiteral("/home/temp"))) {
+        // The image is unpacked into the working folder that the telnet login makes.
+        reply.code = 2;
     }
     return reply;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FakeBoardShell.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -60,6 +62,17 @@ public:
     QString listenError() const { return m_listenError; }
 
     void setAccount(const QString &userName, const QString &password);
+
+    // The board's telnet login (FakeBoardShell) on 127.0.0.1:port (0: a free one), "root" with
+    // `password`; returns the port, 0 (with `error`) when it cannot listen. From then on the board takes a
+    // firmware image (type 7, subtype 3) only once its working folder "/home/temp" was made
+    // there, and refuses it with code 2 before.
+    quint16 startTelnet(quint16 port = 0, const QString &password = QStringLiteral("7203"),
+                        QString *error = nullptr);
+    quint16 telnetPort() const;
+    QList<FakeBoardShell::Session> telnetSessions() const;
+    bool hasFolder(const QString &path) const;
+    void removeFolder(const QString &path);
     // Standing answer for every request of this type and subtype.
     void setReply(quint8 type, quint8 subtype, const Reply &reply);
     // Answer for the next request of this type and subtype only; queued answers go first.
@@ -125,6 +138,7 @@ private:
 
     QThread m_thread;
     FakeMediaBoardWorker *m_worker = nullptr;
+    FakeBoardShell *m_shell = nullptr; // lives on m_thread
     quint16 m_port = 0;
     QString m_listenError;
 };

@@ -147,6 +147,33 @@ void FakeChassis::setRoute(int output, int input)
     m_routing.insert(output, input);
 }
 
+void FakeChassis::setControlVersions(const QString &hw, const QString &mcu, const QString &fpga)
+{
+    QMutexLocker locker(&m_mutex);
+    m_control = Card{0, hw, mcu, fpga};
+}
+
+void FakeChassis::setKeyboardVersions(const QString &hw, const QString &mcu)
+{
+    QMutexLocker locker(&m_mutex);
+    m_keyboard = Card{0, hw, mcu, QString()};
+}
+
+void FakeChassis::setUpgradeFault(int packet, PacketFault fault)
+{
+    QMutexLocker locker(&m_mutex);
+    if (fault == PacketFault::None)
+        m_packetFaults.remove(packet);
+    else
+        m_packetFaults.insert(packet, fault);
+}
+
+QList<FakeChassis::Upgrade> FakeChassis::upgrades() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_upgrades;
+}
+
 void FakeChassis::fillSplicing(int groups, int scenesPerGroup, int windowsPerScene, int windowsPerGroup)
 {
     QMutexLocker locker(&m_mutex);
@@ -273,6 +300,8 @@ FakeResponse FakeChassis::answer(const FakeRequest &request)
     if (request.raw) {
         // One piece of a file write; the next piece is announced until the file is complete.
         QMutexLocker locker(&m_mutex);
+        if (m_upgrading)
+            return upgradePacket(request);
         if (m_rawIsExctrl) {
             m_rawIsExctrl = false;
             return FakeResponse::send(ok);
@@ -292,6 +321,11 @@ FakeResponse FakeChassis::answer(const FakeRequest &request)
         response.rawFollows = num(request.params, 2);
         m_rawIsExctrl = response.rawFollows > 0;
         return response;
+    }
+    if (request.word == "Upgrade") {
+        QMutexLocker locker(&m_mutex);
+        m_log.append(request.line);
+        return beginUpgrade(request);
     }
     if (request.word == "File" && request.params.value(0) == "W") {
         QMutexLocker locker(&m_mutex);
@@ -327,6 +361,74 @@ FakeResponse FakeChassis::answer(const FakeRequest &request)
         return FakeResponse::send(body + line(reply) + raw);
     }
     return FakeResponse::send(body + line(reply));
+}
+
+namespace {
+
+constexpr int kPacketSize = 1024;
+constexpr int kTrailerSize = 76;
+
+int packetsOf(int size)
+{
+    return (size + kPacketSize - 1) / kPacketSize;
+}
+
+} // namespace
+
+// "{Upgrade:chip,card,force,slot,size}": chip 1 MCU or 2 FPGA; card 1 control, 2 input,
+// 3 output, 4 front panel; force 0, or 255 with a card type in the slot field.
+FakeResponse FakeChassis::beginUpgrade(const FakeRequest &request)
+{
+    Upgrade upgrade;
+    upgrade.chip = num(request.params, 0);
+    upgrade.card = num(request.params, 1);
+    upgrade.force = num(request.params, 2);
+    upgrade.slot = num(request.params, 3);
+    upgrade.size = num(request.params, 4);
+    const bool known = request.params.size() == 5 && (upgrade.chip == 1 || upgrade.chip == 2)
+        && upgrade.card >= 1 && upgrade.card <= 4 && (upgrade.force == 0 || upgrade.force == 255)
+        && upgrade.size > 0 && upgrade.size <= 64 * 1024 * 1024;
+    const PacketFault fault = m_packetFaults.value(0, PacketFault::None);
+    if (fault == PacketFault::Silent)
+        return FakeResponse::silent();
+    if (!known || fault == PacketFault::Refuse)
+        return FakeResponse::send(FakeProcessor::echo(request.line, 0, QStringLiteral("upgrade refused")));
+    m_upgrades.append(upgrade);
+    m_upgrading = true;
+    FakeResponse response = FakeResponse::send(FakeProcessor::echo(request.line));
+    response.rawFollows = kPacketSize;
+    return response;
+}
+
+// One packet of the running upgrade; the next one is announced until the check packet came.
+FakeResponse FakeChassis::upgradePacket(const FakeRequest &request)
+{
+    Upgrade &upgrade = m_upgrades.last();
+    const int dataPackets = packetsOf(upgrade.size);
+    const int received = upgrade.packets.size() / kPacketSize;
+    const bool check = received == dataPackets;
+    const int k = received + 1;
+    const PacketFault fault = m_packetFaults.value(k, PacketFault::None);
+    const QByteArray refused =
+        line(QJsonObject{{QStringLiteral("success"), 0}, {QStringLiteral("message"), QStringLiteral("packet %1 refused").arg(k)}});
+    if (fault != PacketFault::None) {
+        m_upgrading = false;
+        return fault == PacketFault::Silent ? FakeResponse::silent() : FakeResponse::send(refused);
+    }
+    const QByteArray ok = line(QJsonObject{{QStringLiteral("success"), 1}, {QStringLiteral("message"), QString()}});
+    if (!check) {
+        upgrade.packets += request.line;
+        FakeResponse response = FakeResponse::send(ok);
+        response.rawFollows = k == dataPackets ? kTrailerSize : kPacketSize;
+        return response;
+    }
+    // The check packet: the trailer of the image, naming the size the command announced.
+    m_upgrading = false;
+    upgrade.trailer = request.line;
+    const auto *trailer = reinterpret_cast<const uchar *>(request.line.constData());
+    upgrade.complete = request.line.size() == kTrailerSize && request.line.startsWith("qpfn")
+        && qFromBigEndian<quint32>(trailer + 12) == quint32(upgrade.size);
+    return FakeResponse::send(upgrade.complete ? ok : refused);
 }
 
 // Data lines of a query (in front of its reply line), or null for a command.
@@ -457,8 +559,8 @@ QByteArray FakeChassis::queryLines(const QByteArray &word, const QList<QByteArra
             in.append(QJsonObject{{"ch", it.key() + 1}, {"hw", it->hw + "v"}, {"mcu", it->mcu + "v"}, {"fpga", it->fpga + "v"}});
         for (auto it = m_outputs.cbegin(); it != m_outputs.cend(); ++it)
             out.append(QJsonObject{{"ch", it.key() + 1}, {"hw", it->hw + "v"}, {"mcu", it->mcu + "v"}, {"fpga", it->fpga + "v"}});
-        const QJsonObject v{{"keyboard", QJsonObject{{"hw", "KH"}, {"mcu", "KM"}}},
-                            {"ctrlcard", QJsonObject{{"hw", "CH"}, {"mcu", "CM"}, {"fpga", "CF"}}},
+        const QJsonObject v{{"keyboard", QJsonObject{{"hw", m_keyboard.hw}, {"mcu", m_keyboard.mcu}}},
+                            {"ctrlcard", versions(m_control)},
                             {"incard", in},
                             {"outcard", out}};
         return line(QJsonObject{{"VersionInfo", v}});

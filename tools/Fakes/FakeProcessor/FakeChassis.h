@@ -67,6 +67,22 @@ public:
         QString hw, mcu, fpga;
     };
 
+    // A firmware upgrade as the chassis took it: "{Upgrade:chip,card,force,slot,size}", then the
+    // payload in 1024-byte packets (the last one filled up with 0xFF) and the 76-byte trailer
+    // as the check packet, each answered on its own.
+    struct Upgrade {
+        int chip = 0;
+        int card = 0;
+        int force = 0;
+        int slot = 0;
+        int size = 0;
+        QByteArray packets; // the data packets as received, filling included
+        QByteArray trailer; // the check packet
+        bool complete = false; // the check packet came and matched the command
+    };
+    // What the chassis does with one packet of an upgrade.
+    enum class PacketFault { None, Refuse, Silent };
+
     explicit FakeChassis(FakeProcessor *fake);
     ~FakeChassis();
     FakeChassis(const FakeChassis &) = delete;
@@ -86,6 +102,12 @@ public:
     void setScene(const Scene &scene);
     void setCaption(const Caption &caption);
     void setRoute(int output, int input);
+    // Version texts "{Qver}" reports for the control card and the front panel's keyboard.
+    void setControlVersions(const QString &hw, const QString &mcu, const QString &fpga);
+    void setKeyboardVersions(const QString &hw, const QString &mcu);
+    // Packet k of every upgrade from now on (0 the command, 1 to n the data packets, n + 1 the
+    // check packet) is refused or left unanswered; PacketFault::None takes the fault away.
+    void setUpgradeFault(int packet, PacketFault fault);
     // Fills a typical splicing chassis: all slots with HDMI cards, groups of 2 x 2 screens.
     void fillSplicing(int groups, int scenesPerGroup, int windowsPerScene, int windowsPerGroup);
 
@@ -95,6 +117,8 @@ public:
     int currentGroup() const;
     // Commands answered so far, in arrival order (query and command lines alike).
     QList<QByteArray> log() const;
+    // The upgrades begun so far, the last one possibly still running or broken off.
+    QList<Upgrade> upgrades() const;
 
     // Another client's command: applied to the state and pushed to the link as a report.
     void acceptFromOther(const QByteArray &command);
@@ -115,6 +139,8 @@ public:
 
 private:
     FakeResponse answer(const FakeRequest &request);
+    FakeResponse beginUpgrade(const FakeRequest &request);
+    FakeResponse upgradePacket(const FakeRequest &request);
     QByteArray queryLines(const QByteArray &word, const QList<QByteArray> &params, QByteArray *raw);
     bool apply(const QByteArray &word, const QList<QByteArray> &params);
 
@@ -143,4 +169,9 @@ private:
     int m_pendingSize = 0;
     QByteArray m_pendingBytes;
     bool m_rawIsExctrl = false; // the next raw piece is pass-through data, not a file piece
+    bool m_upgrading = false;   // the next raw piece is a packet of m_upgrades.last()
+    QList<Upgrade> m_upgrades;
+    QMap<int, PacketFault> m_packetFaults;
+    Card m_control{0, QStringLiteral("CH"), QStringLiteral("CM"), QStringLiteral("CF")};
+    Card m_keyboard{0, QStringLiteral("KH"), QStringLiteral("KM"), QString()};
 };
