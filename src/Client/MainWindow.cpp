@@ -13,13 +13,16 @@
 #include "Theme.h"
 #include "Toast.h"
 #include "UICanvasView.h"
+#include "UpgradeWidget.h"
 #include "UserManager.h"
 #include "VersionDialog.h"
+#include "VersionWidget.h"
 #include "WindowPlacement.h"
 
 #include <TinyTabWidget.h>
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QMessageLogger>
 #include <QMutex>
 #include <QMutexLocker>
@@ -124,8 +127,14 @@ void MainWindow::initUi()
 
 QWidget *MainWindow::createPage(const char *className)
 {
-    // Stands in for a page until that page is built; named after the page's class.
-    auto *page = new QWidget(this);
+    // A page is named after its class; a plain widget stands in for a page not built yet.
+    using Factory = QWidget *(*)(QWidget *);
+    static const QHash<QByteArray, Factory> pages = {
+        {"UpgradeWidget", [](QWidget *parent) -> QWidget * { return new UpgradeWidget(parent); }},
+        {"VersionWidget", [](QWidget *parent) -> QWidget * { return new VersionWidget(parent); }},
+    };
+    const Factory create = pages.value(QByteArray(className));
+    QWidget *page = create ? create(this) : new QWidget(this);
     page->setObjectName(QString::fromLatin1(className));
     return page;
 }

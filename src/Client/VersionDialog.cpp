@@ -10,6 +10,11 @@ namespace {
 const char *const kSoftwareVersion = "2.0.2";
 }
 
+QString VersionDialog::softwareVersion()
+{
+    return QString::fromLatin1(kSoftwareVersion);
+}
+
 VersionDialog::VersionDialog(QWidget *parent)
     : QCanpool::FancyDialog(parent)
 {
@@ -41,7 +46,7 @@ void VersionDialog::initUi()
 
     m_table->setRowCount(1);
     m_table->setItem(0, 0, new QTableWidgetItem(QIcon(QStringLiteral(":/icons/ver_on")), tr("Software Version")));
-    m_table->setItem(0, 1, new QTableWidgetItem(QString::fromLatin1(kSoftwareVersion)));
+    m_table->setItem(0, 1, new QTableWidgetItem(softwareVersion()));
 
     setCentralWidget(m_table);
     m_table->setFocus();

@@ -13,6 +13,8 @@ public:
     explicit VersionDialog(QWidget *parent = nullptr);
 
     QTableWidget *table() const { return m_table; }
+    // The client software's version text ("2.0.2").
+    static QString softwareVersion();
 
 private:
     void initUi();
