@@ -369,6 +369,7 @@ void tst_Simulator::portInUse_data()
     QTest::addColumn<QString>("what");
     QTest::newRow("command port") << "--port" << "the Client";
     QTest::newRow("board link") << "--board-port" << "the board link";
+    QTest::newRow("board telnet") << "--telnet-port" << "the board's telnet login";
     QTest::newRow("decoder card") << "--decoder-port" << "the IP decoder card";
 }
 

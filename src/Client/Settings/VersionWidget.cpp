@@ -67,4 +67,5 @@ void VersionWidget::on_pushButtonRefresh_clicked()
     };
     addCards(inputs, tr("输入卡"));
     addCards(outputs, tr("输出卡"));
+    table->resizeColumnsToContents();
 }

@@ -1,0 +1,182 @@
+#pragma once
+
+// The firmware and versions pages in a logged-in Client against the simulated chassis: the fake
+// processor with its chassis on loopback TCP or on a socat pty pair, the link's cache read as a
+// login leaves it, the main window with its settings pages, and a recorder that answers every
+// message box. Firmware files are built here with the trailer the processor checks.
+#include "ClientStartup.h"
+#include "FakeChassis.h"
+#include "FakeProcessor.h"
+#include "MainWindow.h"
+#include "MessageBoxDialog.h"
+#include "ModalAnswer.h"
+#include "ProcLinkManage.h"
+#include "PtyPair.h"
+#include "UserManager.h"
+#include "ui_MessageBoxDialog.h"
+
+#include <TinyTabWidget.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+#include <memory>
+
+namespace FirmwareTest {
+
+// A firmware file: `payload`, then the 76-byte trailer ("qpfn", the size at 12 big-endian, the
+// tag at 40). `announced` >= 0 puts another size into the trailer.
+inline QByteArray firmware(const QByteArray &payload, const QByteArray &tag, qint64 announced = -1,
+                           const QByteArray &signature = QByteArrayLiteral("qpfn"))
+{
+    QByteArray trailer(76, '\0');
+    trailer.replace(0, 4, signature.left(4));
+    for (int i = 4; i < 12; ++i)
+        trailer[i] = char(0x40 + i); // not examined
+    qToBigEndian<quint32>(quint32(announced >= 0 ? announced : payload.size()),
+                          reinterpret_cast<uchar *>(trailer.data()) + 12);
+    trailer.replace(40, qMin(28, tag.size()), tag.left(28));
+    return payload + trailer;
+}
+
+// Bytes that differ from packet to packet, so a lost or repeated packet shows.
+inline QByteArray payloadOf(int size)
+{
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char((i * 7 + i / 1024) & 0xFF);
+    return bytes;
+}
+
+// Answers every MessageBoxDialog while it lives with Ok; keeps "<title>: <text>" of each box.
+class BoxRecorder
+{
+public:
+    BoxRecorder() { arm(); }
+    ~BoxRecorder() { delete m_timer; }
+    BoxRecorder(const BoxRecorder &) = delete;
+    BoxRecorder &operator=(const BoxRecorder &) = delete;
+
+    QStringList texts() const { return m_texts; }
+    void clear() { m_texts.clear(); }
+
+private:
+    void arm()
+    {
+        m_timer = TestSupport::answerModal<MessageBoxDialog>(
+            [this](MessageBoxDialog *box) {
+                auto *ui = box->messageWidget()->ui();
+                if (m_current != box) {
+                    m_texts << box->windowTitle() + QStringLiteral(": ") + ui->labelMsg->text();
+                    m_current = box;
+                }
+                ui->pushButtonOk->click();
+                if (!box->isVisible())
+                    arm();
+            },
+            600000);
+    }
+
+    QPointer<QTimer> m_timer;
+    QPointer<MessageBoxDialog> m_current;
+    QStringList m_texts;
+};
+
+class Fixture
+{
+public:
+    // Short link waits (a silent packet costs one), the fakes answer at once.
+    static void initTestCase()
+    {
+        ClientStartup::initResources();
+        ClientStartup::applyStyleSheet(qApp);
+        ProcLinkManage::Timings t;
+        t.heartInterval = 600000;
+        t.heartReplyWait = 500;
+        t.commandWait = 700;
+        t.connectWait = 1000;
+        t.receiveWait = 300;
+        ProcLinkManage::getInstance()->setTimings(t);
+    }
+
+    // A chassis in `mode` (1 matrix, 2 splicing), with an advanced control card or not, every
+    // slot holding an HDMI card; over a pty pair when `serial` is set.
+    bool start(int mode, bool advanced, bool serial = false)
+    {
+        fake = std::make_unique<FakeProcessor>();
+        if (!fake->listen())
+            return false;
+        chassis = std::make_unique<FakeChassis>(fake.get());
+        chassis->setDevice(mode, 48 | (advanced ? 1 : 0));
+        chassis->fillSplicing(mode == 1 ? 0 : 1, 0, 0, 0);
+        if (serial) {
+            pty = std::make_unique<TestSupport::PtyPair>();
+            if (!pty->waitReady() || !fake->attachSerial(pty->peerEnd()))
+                return false;
+        }
+        return true;
+    }
+
+    // What a login leaves behind, then the main window with the settings tab current.
+    MainWindow *login()
+    {
+        ProcLinkManage *link = ProcLinkManage::getInstance();
+        const bool open = pty ? link->openSerialPort(pty->linkEnd()) : link->connectTcpServer(fake->host(), fake->port());
+        if (!open || !link->getNetCfg(true) || !link->getDevInfo(true))
+            return nullptr;
+        link->getInputCardPortList(true);
+        link->getOutputCardPortList(true);
+        window = MainWindow::getInstance();
+        window->resize(1280, 800);
+        window->show();
+        window->mainTabWidget()->setCurrentWidget(window->settingTabWidget());
+        fake->clearReceived();
+        return window;
+    }
+
+    // The settings page of class T, made the current tab (which shows it).
+    template<typename T>
+    T *page()
+    {
+        T *found = window->settingTabWidget()->findChild<T *>();
+        if (found)
+            window->settingTabWidget()->setCurrentWidget(found);
+        return found;
+    }
+
+    QString writeFile(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return QString();
+        return path;
+    }
+
+    void stop()
+    {
+        if (window) {
+            window->close();
+            QTRY_VERIFY(!window);
+        }
+        ProcLinkManage::getInstance()->closeConnection();
+        QCoreApplication::processEvents();
+        chassis.reset();
+        fake.reset();
+        pty.reset();
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<FakeProcessor> fake;
+    std::unique_ptr<FakeChassis> chassis;
+    std::unique_ptr<TestSupport::PtyPair> pty;
+    QPointer<MainWindow> window;
+};
+
+} // namespace FirmwareTest
