@@ -360,4 +360,134 @@
             <translation>Device wake-up failed!</translation>
         </message>
     </context>
+    <context>
+        <name>UpgradeWidget</name>
+        <message>
+            <source>控制卡</source>
+            <translation>Control card</translation>
+        </message>
+        <message>
+            <source>输入卡</source>
+            <translation>Input card</translation>
+        </message>
+        <message>
+            <source>输出卡</source>
+            <translation>Output card</translation>
+        </message>
+        <message>
+            <source>前面板</source>
+            <translation>Front panel</translation>
+        </message>
+        <message>
+            <source>获取数据失败！</source>
+            <translation>Failed to get data!</translation>
+        </message>
+        <message>
+            <source>升级成功！</source>
+            <translation>Upgrade successful!</translation>
+        </message>
+        <message>
+            <source>升级失败！</source>
+            <translation>Upgrade failed!</translation>
+        </message>
+        <message>
+            <source>请选择升级文件！</source>
+            <translation>Please select the upgrade file!</translation>
+        </message>
+        <message>
+            <source>请选择要升级的板卡！</source>
+            <translation>Please select the card you want to upgrade!</translation>
+        </message>
+        <message>
+            <source>选择文件</source>
+            <translation>Select File</translation>
+        </message>
+        <message>
+            <source>所有文件(*.*)</source>
+            <translation>All file (*.*)</translation>
+        </message>
+        <message>
+            <source>MCU固件(*.bin)</source>
+            <translation>MCU Firmware(*.bin)</translation>
+        </message>
+        <message>
+            <source>FPGA固件(*.bit)</source>
+            <translation>FPGA Firmware (*.bit)</translation>
+        </message>
+        <message>
+            <source>HISI固件(*.hex)</source>
+            <translation>HISI firmware (*.hex)</translation>
+        </message>
+        <message>
+            <source>未选择文件</source>
+            <translation>No file selected</translation>
+        </message>
+        <message>
+            <source>MCU升级</source>
+            <translation>MCU</translation>
+        </message>
+        <message>
+            <source>FPGA升级</source>
+            <translation>FPGA</translation>
+        </message>
+        <message>
+            <source>HISI升级</source>
+            <translation>HISI</translation>
+        </message>
+        <message>
+            <source>升级</source>
+            <translation>Upgrade</translation>
+        </message>
+        <message>
+            <source>全选</source>
+            <translation>Select all</translation>
+        </message>
+        <message>
+            <source>强制升级</source>
+            <translation>Force upgrade</translation>
+        </message>
+        <message>
+            <source>前面板升级</source>
+            <translation>Front panel upgrade</translation>
+        </message>
+    </context>
+    <context>
+        <name>VersionWidget</name>
+        <message>
+            <source>刷新</source>
+            <translation>Refresh</translation>
+        </message>
+        <message>
+            <source>控制软件</source>
+            <translation>APP</translation>
+        </message>
+        <message>
+            <source>获取数据失败！</source>
+            <translation>Failed to get data!</translation>
+        </message>
+        <message>
+            <source>硬件 V%1</source>
+            <translation>HD V%1</translation>
+        </message>
+        <message>
+            <source>前面板</source>
+            <translation>Front panel</translation>
+        </message>
+        <message>
+            <source>按键板</source>
+            <translation>Key board</translation>
+        </message>
+        <message>
+            <source>控制卡</source>
+            <translation>YQB</translation>
+        </message>
+        <message>
+            <source>输入卡</source>
+            <translation>Input card</translation>
+        </message>
+        <message>
+            <source>输出卡</source>
+            <translation>Output card</translation>
+        </message>
+    </context>
 </TS>

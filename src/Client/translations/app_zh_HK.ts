@@ -375,6 +375,97 @@
         </message>
     </context>
     <context>
+        <name>UpgradeWidget</name>
+        <message>
+            <source>控制卡</source>
+            <translation>控制卡</translation>
+        </message>
+        <message>
+            <source>输入卡</source>
+            <translation>輸入卡</translation>
+        </message>
+        <message>
+            <source>输出卡</source>
+            <translation>輸出卡</translation>
+        </message>
+        <message>
+            <source>前面板</source>
+            <translation>前面板</translation>
+        </message>
+        <message>
+            <source>获取数据失败！</source>
+            <translation>獲取數據失敗！</translation>
+        </message>
+        <message>
+            <source>升级成功！</source>
+            <translation>升級成功！</translation>
+        </message>
+        <message>
+            <source>升级失败！</source>
+            <translation>升級失敗！</translation>
+        </message>
+        <message>
+            <source>请选择升级文件！</source>
+            <translation>請選擇升級文件！</translation>
+        </message>
+        <message>
+            <source>请选择要升级的板卡！</source>
+            <translation>請選擇要升級的板卡！</translation>
+        </message>
+        <message>
+            <source>选择文件</source>
+            <translation>選擇文件</translation>
+        </message>
+        <message>
+            <source>所有文件(*.*)</source>
+            <translation>所有文件(*.*)</translation>
+        </message>
+        <message>
+            <source>MCU固件(*.bin)</source>
+            <translation>MCU固件(*.bin)</translation>
+        </message>
+        <message>
+            <source>FPGA固件(*.bit)</source>
+            <translation>FPGA固件(*.bit)</translation>
+        </message>
+        <message>
+            <source>HISI固件(*.hex)</source>
+            <translation>HISI固件(*.hex)</translation>
+        </message>
+        <message>
+            <source>未选择文件</source>
+            <translation>未選擇文件</translation>
+        </message>
+        <message>
+            <source>MCU升级</source>
+            <translation>MCU升級</translation>
+        </message>
+        <message>
+            <source>FPGA升级</source>
+            <translation>FPGA升級</translation>
+        </message>
+        <message>
+            <source>HISI升级</source>
+            <translation>HISI升級</translation>
+        </message>
+        <message>
+            <source>升级</source>
+            <translation>升級</translation>
+        </message>
+        <message>
+            <source>全选</source>
+            <translation>全選</translation>
+        </message>
+        <message>
+            <source>强制升级</source>
+            <translation>強制升級</translation>
+        </message>
+        <message>
+            <source>前面板升级</source>
+            <translation>前面板升級</translation>
+        </message>
+    </context>
+    <context>
         <name>VersionDialog</name>
         <message>
             <source>Node</source>
@@ -387,6 +478,45 @@
         <message>
             <source>Version</source>
             <translation>版本</translation>
+        </message>
+    </context>
+    <context>
+        <name>VersionWidget</name>
+        <message>
+            <source>刷新</source>
+            <translation>刷新</translation>
+        </message>
+        <message>
+            <source>控制软件</source>
+            <translation>控制軟件</translation>
+        </message>
+        <message>
+            <source>获取数据失败！</source>
+            <translation>獲取數據失敗！</translation>
+        </message>
+        <message>
+            <source>硬件 V%1</source>
+            <translation>硬件 V%1</translation>
+        </message>
+        <message>
+            <source>前面板</source>
+            <translation>前面板</translation>
+        </message>
+        <message>
+            <source>按键板</source>
+            <translation>按鍵板</translation>
+        </message>
+        <message>
+            <source>控制卡</source>
+            <translation>控制卡</translation>
+        </message>
+        <message>
+            <source>输入卡</source>
+            <translation>輸入卡</translation>
+        </message>
+        <message>
+            <source>输出卡</source>
+            <translation>輸出卡</translation>
         </message>
     </context>
 </TS>
