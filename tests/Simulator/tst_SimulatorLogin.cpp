@@ -1,8 +1,10 @@
 // The Client's login against the Simulator program with each bundled chassis, set up as
 // scripts/run-client.sh does it: the Simulator writes the connection settings into the Client's
 // settings folder, the login dialog offers the default account, and the login reaches the
-// main window with the tabs of the mode, the board link on the Simulator's board port.
+// main window with the tabs of the mode, the board link on the Simulator's board port; the
+// firmware page upgrades the control card and, through the board's telnet login, the media board.
 #include "ClientStartup.h"
+#include "FirmwareFile.h"
 #include "HisiCommunication.h"
 #include "LoginDialog.h"
 #include "MainWindow.h"
@@ -10,6 +12,7 @@
 #include "ProcLinkManage.h"
 #include "Screenshot.h"
 #include "SimulatorProcess.h"
+#include "UpgradeWidget.h"
 #include "ui_LoginDialog.h"
 #include "ui_MessageBoxDialog.h"
 
@@ -20,6 +23,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -60,6 +64,9 @@ private:
 void tst_SimulatorLogin::initTestCase()
 {
     ClientStartup::initResources();
+    UpgradeWidget::Timing firmware;
+    firmware.telnetPause = 30;
+    UpgradeWidget::setTiming(firmware);
     QSettings(QStringLiteral("zq"), QStringLiteral("Tessellon")).clear();
     // The board link reads its port once, when it is first used: one port for both chassis.
     m_boardPort = freePort();
@@ -163,6 +170,22 @@ void tst_SimulatorLogin::loginReachesMainWindow()
         QCOMPARE(names, walls);
     }
     QCOMPARE(int(link->getMatrixStatus(false).size()), routes);
+
+    // Firmware of the control card's FPGA, then of the media board after its telnet login.
+    auto *upgrade = m_window->settingTabWidget()->findChild<UpgradeWidget *>();
+    QVERIFY(upgrade);
+    QTemporaryDir dir;
+    const QByteArray payload = TestSupport::payloadOf(3000);
+    for (const char *name : {"ctrl.bit", "board.hex"}) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(TestSupport::firmware(payload, name[0] == 'c' ? "KQ(CTRL)" : "KQ(CTRL_HISI)"));
+    }
+    QVERIFY(upgrade->upgrade(QStringLiteral("fpga"), QStringLiteral("ctrl"), 0, -1, dir.filePath(QStringLiteral("ctrl.bit"))));
+    QVERIFY(upgrade->upgrade(QStringLiteral("hisi"), QStringLiteral("ctrl"), 0, -1, dir.filePath(QStringLiteral("board.hex"))));
+    QTRY_VERIFY(m_simulator.output().contains(QLatin1String("board <- type 7 subtype 3, 3000 bytes; code 1")));
+    QVERIFY(m_simulator.output().contains(QLatin1String("<- {Upgrade:2,1,0,0,3000}\n")));
+
     const QString log = m_simulator.output();
     QVERIFY(log.contains(QLatin1String("<- {Qdevprop}")));
     QVERIFY2(!log.contains(QLatin1String("unknown command")), qPrintable(log));

@@ -1,13 +1,13 @@
 // The firmware file's trailer: which files are refused and why, the packets and the check
 // packet, the file tag, and which targets a tag fits (an HDMI file never fits an HDMI-4K card,
 // an empty tag fits nothing).
-#include "FirmwareFixture.h"
+#include "FirmwareFile.h"
 #include "FirmwareImage.h"
 
 #include <QtTest>
 
-using FirmwareTest::firmware;
-using FirmwareTest::payloadOf;
+using TestSupport::firmware;
+using TestSupport::payloadOf;
 
 Q_DECLARE_METATYPE(FirmwareImage::Status)
 

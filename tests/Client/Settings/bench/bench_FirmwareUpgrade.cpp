@@ -9,6 +9,7 @@
 
 #include "FakeChassis.h"
 #include "FakeProcessor.h"
+#include "FirmwareFile.h"
 #include "FirmwareImage.h"
 #include "ProcLinkManage.h"
 #include "UpgradeWidget.h"
@@ -19,7 +20,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QtEndian>
 
 #include <atomic>
 #include <chrono>
@@ -35,18 +35,6 @@ namespace {
 constexpr double kBaud = 115200.0;
 constexpr double kBytesPerSecond = kBaud / 10.0;
 constexpr int kFifo = 16;
-
-QByteArray firmware(int size)
-{
-    QByteArray payload(size, '\0');
-    for (int i = 0; i < size; ++i)
-        payload[i] = char((i * 31 + i / 1024) & 0xFF);
-    QByteArray trailer(76, '\0');
-    trailer.replace(0, 4, "qpfn");
-    qToBigEndian<quint32>(quint32(size), reinterpret_cast<uchar *>(trailer.data()) + 12);
-    trailer.replace(40, 8, QByteArray("KQ(CTRL)", 8));
-    return payload + trailer;
-}
 
 // A socat pty pair whose two ends are symbolic links in a folder.
 class PtyPair
@@ -204,7 +192,7 @@ Result upgradeOnce(const QString &kind, int mib, const QString &folder)
         link->closeConnection();
         return result;
     }
-    const QByteArray file = firmware(mib * 1024 * 1024);
+    const QByteArray file = TestSupport::firmware(TestSupport::payloadOf(mib * 1024 * 1024), "KQ(CTRL)");
     const QString path = folder + QStringLiteral("/image.bit");
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(file) != file.size())
