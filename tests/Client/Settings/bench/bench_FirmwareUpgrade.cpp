@@ -1,7 +1,7 @@
 // Firmware upgrade of 1 MiB and 4 MiB images through the firmware page's upgrade procedure
 // against the simulated chassis: over loopback TCP, over a socat pty pair (no line rate), and
-// over two pty pairs joined by a relay that lets bytes through at 115200 baud (10 bits a byte,
-// a 16-byte UART FIFO) in both directions. Prints packets per second, the total time, and the
+// over two pty pairs joined by a relay that lets bytes through at 115200 baud (10 bits a byte)
+// in both directions. Prints packets per second, the total time, and the
 // bare line time of the same bytes at 115200 baud next to it. FPGA images, so the MCU's fixed
 // settle wait (10 s) is not in the figures.
 //
@@ -34,7 +34,6 @@ namespace {
 
 constexpr double kBaud = 115200.0;
 constexpr double kBytesPerSecond = kBaud / 10.0;
-constexpr int kFifo = 16;
 
 // A socat pty pair whose two ends are symbolic links in a folder.
 class PtyPair
@@ -127,11 +126,13 @@ private:
                 const ssize_t n = ::read(way.from, buffer, sizeof buffer);
                 if (n > 0)
                     way.queue.append(buffer, int(n));
-                way.credit = std::min<double>(kFifo, way.credit + seconds * kBytesPerSecond);
+                // An idle line sends nothing; a busy one sends at the line rate, however late
+                // this loop comes round (the driver keeps the UART fed from its buffer).
                 if (way.queue.isEmpty()) {
-                    way.credit = std::min<double>(way.credit, kFifo);
+                    way.credit = 0;
                     continue;
                 }
+                way.credit += seconds * kBytesPerSecond;
                 const int allowed = std::min<int>(int(way.credit), way.queue.size());
                 if (allowed <= 0)
                     continue;
