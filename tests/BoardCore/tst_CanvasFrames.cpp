@@ -3,6 +3,7 @@
 #include "UICanvasItemManager.h"
 #include "UICanvasPaintCache.h"
 #include "UICanvasScreenItem.h"
+#include "UICanvasTextItem.h"
 #include "UICanvasView.h"
 #include "UICanvasWindowItem.h"
 
@@ -89,6 +90,7 @@ private slots:
     void partialRepaintsLeaveNoTrace();
     void repaintsAtMostOncePerFrame();
     void picturesStayWithinBudget();
+    void captionTextLeftOutWhenTiny();
 
 private:
     UICanvasItemManager *manager() const { return UICanvasItemManager::getCurrentCanvasManager(); }
@@ -345,6 +347,40 @@ void tst_CanvasFrames::picturesStayWithinBudget()
     const QImage full = m_view->viewport()->grab().toImage();
     QVERIFY(difference(limited, full).largest <= 2);
     QVERIFY(UICanvasPaintCache::totalBytes() > 3 * 1024 * 1024);
+}
+
+void tst_CanvasFrames::captionTextLeftOutWhenTiny()
+{
+    m_view->setSceneSize(4 * 1920, 2 * 1080);
+    auto item = manager()->createCanvasItem(UICanvasItemManager::TextNode, QString(), true);
+    auto *caption = static_cast<UICanvasTextItem *>(item.data());
+    NET_SDK::_SCREEN_OSD_INFO osd;
+    osd.x = 400;
+    osd.y = 300;
+    osd.w = 1200;
+    osd.h = 200;
+    osd.content = QStringLiteral("WWWW WWWW WWWW");
+    osd.font = QFont(QApplication::font().family(), 10);
+    osd.foreground = QColor(255, 255, 255);
+    osd.background = QColor(0, 0, 160);
+    osd.transparent = false;
+    caption->setScreenOSDInfo(osd);
+    auto colours = [&](double zoom) {
+        m_view->setZoom(zoom, zoom);
+        m_view->centerOn(caption);
+        const QImage shot = m_view->viewport()->grab().toImage();
+        const QRect area = m_view->mapFromScene(caption->sceneBoundingRect()).boundingRect().adjusted(2, 2, -2, -2);
+        QSet<QRgb> seen;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                seen.insert(shot.pixel(x, y));
+        return seen;
+    };
+    // A 10 point text at zoom 1 shows; at zoom 0.17 it would be two pixels high: fill only.
+    QVERIFY(colours(1.0).size() > 2);
+    const QSet<QRgb> tiny = colours(0.17);
+    QCOMPARE(tiny.size(), 1);
+    QCOMPARE(QColor(*tiny.begin()), QColor(0, 0, 160));
 }
 
 QTEST_MAIN(tst_CanvasFrames)
