@@ -2,11 +2,13 @@
 
 #include "CWaitMask.h"
 #include "ClientStartup.h"
+#include "EdidManageWidget.h"
 #include "FancyBar.h"
 #include "HisiCommunication.h"
 #include "LoginDialog.h"
 #include "MessageBoxDialog.h"
 #include "ProcLinkManage.h"
+#include "ResolutionManageWidget.h"
 #include "ShellResources.h"
 #include "SkinDialog.h"
 #include "StandbyDialog.h"
@@ -130,6 +132,16 @@ QWidget *MainWindow::createPage(const char *className)
     return page;
 }
 
+QWidget *MainWindow::createSettingPage(const char *className)
+{
+    const QLatin1String name(className);
+    if (name == QLatin1String("ResolutionManageWidget"))
+        return new ResolutionManageWidget(this);
+    if (name == QLatin1String("EdidManageWidget"))
+        return new EdidManageWidget(this);
+    return createPage(className);
+}
+
 void MainWindow::createPages()
 {
     m_bMatrix = ProcLinkManage::getInstance()->isMatrix();
@@ -189,7 +201,7 @@ void MainWindow::createPages()
             continue;
         if (page.matrixOnly && !m_bMatrix)
             continue;
-        m_settingTabWidget->addTab(createPage(page.className), QIcon(QString::fromLatin1(page.icon)),
+        m_settingTabWidget->addTab(createSettingPage(page.className), QIcon(QString::fromLatin1(page.icon)),
                                    tr(page.text));
     }
     m_settingTabWidget->setTabPosition(QCanpool::TinyTabWidget::West);

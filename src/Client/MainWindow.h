@@ -58,6 +58,8 @@ private:
     void initConfig();
     void createPages();
     QWidget *createPage(const char *className);
+    // The settings page of that class, or its placeholder while the page is not built.
+    QWidget *createSettingPage(const char *className);
 
     void onInitialized();
     void onDeviceMode();

@@ -181,6 +181,25 @@ void FakeChassis::fillSplicing(int groups, int scenesPerGroup, int windowsPerSce
     }
 }
 
+void FakeChassis::setEdidName(int slot, const QString &name)
+{
+    QMutexLocker locker(&m_mutex);
+    if (slot == 0 || slot == 1)
+        m_edidNames[slot] = name;
+}
+
+QString FakeChassis::edidName(int slot) const
+{
+    QMutexLocker locker(&m_mutex);
+    return slot == 0 || slot == 1 ? m_edidNames[slot] : QString();
+}
+
+QList<int> FakeChassis::customTiming() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_customTiming;
+}
+
 int FakeChassis::windowCount() const
 {
     QMutexLocker locker(&m_mutex);
@@ -338,6 +357,8 @@ QByteArray FakeChassis::queryLines(const QByteArray &word, const QList<QByteArra
         QJsonObject devProp = FakeProcessor::defaultDevProp();
         devProp.insert(QStringLiteral("Mode"), m_mode);
         devProp.insert(QStringLiteral("Type"), m_type);
+        devProp.insert(QStringLiteral("EdidDef1Name"), m_edidNames[0]);
+        devProp.insert(QStringLiteral("EdidDef2Name"), m_edidNames[1]);
         return line(QJsonObject{{"DevProp", devProp}});
     }
     if (word == "Qinprop" || word == "Qoutprop") {
@@ -573,6 +594,10 @@ bool FakeChassis::apply(const QByteArray &word, const QList<QByteArray> &params)
             m_inputNames.insert(item, QString::fromUtf8(name));
         else if (num(params, 0) == 4)
             m_outputNames.insert(item, QString::fromUtf8(name));
+        else if (num(params, 0) == 6 && (item == 0 || item == 1))
+            m_edidNames[item] = QString::fromUtf8(name);
+        else if (num(params, 0) == 6)
+            return false;
     } else if (word == "Screat") {
         const int group = num(params, 0) - 1;
         if (num(params, 1) == 0) {
@@ -603,6 +628,14 @@ bool FakeChassis::apply(const QByteArray &word, const QList<QByteArray> &params)
         }
     } else if (word == "File") {
         return false; // only the scene folders are kept here
+    } else if (word == "Ores") {
+        // Custom output timing: 1, then HActive, HTotal, HBack, HFront, HSync, HPolarity, VActive,
+        // VTotal, VBack, VFront, VSync, VPolarity, Fps, DClock, MClock.
+        if (params.size() != 16 || num(params, 0) != 1)
+            return false;
+        m_customTiming.clear();
+        for (int i = 1; i < params.size(); ++i)
+            m_customTiming.append(num(params, i));
     } else if (word == "Sbright") {
         if (m_groups.contains(num(params, 0) - 1))
             m_groups[num(params, 0) - 1].brightness = num(params, 1);

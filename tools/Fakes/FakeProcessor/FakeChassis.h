@@ -86,6 +86,11 @@ public:
     void setScene(const Scene &scene);
     void setCaption(const Caption &caption);
     void setRoute(int output, int input);
+    // Names of the two custom EDID slots (0-based), as "{Qdevprop}" reports them.
+    void setEdidName(int slot, const QString &name);
+    QString edidName(int slot) const;
+    // The custom output timing of the last accepted "{Ores:1,...}": its 15 values in wire order.
+    QList<int> customTiming() const;
     // Fills a typical splicing chassis: all slots with HDMI cards, groups of 2 x 2 screens.
     void fillSplicing(int groups, int scenesPerGroup, int windowsPerScene, int windowsPerGroup);
 
@@ -137,6 +142,8 @@ private:
     QMap<int, Scene> m_scenes;
     QMap<int, Caption> m_captions;
     QMap<int, int> m_routing;
+    QString m_edidNames[2];
+    QList<int> m_customTiming;
     QList<QByteArray> m_log;
     QMap<QString, QByteArray> m_files;
     QString m_pendingName;
