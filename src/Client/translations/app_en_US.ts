@@ -360,4 +360,362 @@
             <translation>Device wake-up failed!</translation>
         </message>
     </context>
+    <context>
+        <name>DetailedEdidWidget</name>
+        <message>
+            <source>Timing:</source>
+            <translation>Timing:</translation>
+        </message>
+        <message>
+            <source>Horizontal</source>
+            <translation>Horizontal</translation>
+        </message>
+        <message>
+            <source>Vertical</source>
+            <translation>Vertical</translation>
+        </message>
+        <message>
+            <source>Active:</source>
+            <translation>Active:</translation>
+        </message>
+        <message>
+            <source>Front porch:</source>
+            <translation>Front porch:</translation>
+        </message>
+        <message>
+            <source>Sync width:</source>
+            <translation>Sync width:</translation>
+        </message>
+        <message>
+            <source>Back porch:</source>
+            <translation>Back porch:</translation>
+        </message>
+        <message>
+            <source>Blanking:</source>
+            <translation>Blanking:</translation>
+        </message>
+        <message>
+            <source>Total:</source>
+            <translation>Total:</translation>
+        </message>
+        <message>
+            <source>Polarity:</source>
+            <translation>Polarity:</translation>
+        </message>
+        <message>
+            <source>Refresh rate:</source>
+            <translation>Refresh rate:</translation>
+        </message>
+        <message>
+            <source>Horizontal:</source>
+            <translation>Horizontal:</translation>
+        </message>
+        <message>
+            <source>Pixel clock:</source>
+            <translation>Pixel clock:</translation>
+        </message>
+        <message>
+            <source>Import</source>
+            <translation>Import</translation>
+        </message>
+        <message>
+            <source>Export</source>
+            <translation>Export</translation>
+        </message>
+        <message>
+            <source>Upload</source>
+            <translation>Upload</translation>
+        </message>
+        <message>
+            <source>EDID更新失败！</source>
+            <translation>EDID update failed!</translation>
+        </message>
+        <message>
+            <source>EDID更新成功！</source>
+            <translation>EDID updated successfully!</translation>
+        </message>
+    </context>
+    <context>
+        <name>DetailedResolutionDialog</name>
+        <message>
+            <source>Timing:</source>
+            <translation>Timing:</translation>
+        </message>
+        <message>
+            <source>Horizontal</source>
+            <translation>Horizontal</translation>
+        </message>
+        <message>
+            <source>Vertical</source>
+            <translation>Vertical</translation>
+        </message>
+        <message>
+            <source>Active:</source>
+            <translation>Active:</translation>
+        </message>
+        <message>
+            <source>Front porch:</source>
+            <translation>Front porch:</translation>
+        </message>
+        <message>
+            <source>Sync width:</source>
+            <translation>Sync width:</translation>
+        </message>
+        <message>
+            <source>Back porch:</source>
+            <translation>Back porch:</translation>
+        </message>
+        <message>
+            <source>Blanking:</source>
+            <translation>Blanking:</translation>
+        </message>
+        <message>
+            <source>Total:</source>
+            <translation>Total:</translation>
+        </message>
+        <message>
+            <source>Polarity:</source>
+            <translation>Polarity:</translation>
+        </message>
+        <message>
+            <source>Refresh rate:</source>
+            <translation>Refresh rate:</translation>
+        </message>
+        <message>
+            <source>Horizontal:</source>
+            <translation>Horizontal:</translation>
+        </message>
+        <message>
+            <source>Pixel clock:</source>
+            <translation>Pixel clock:</translation>
+        </message>
+        <message>
+            <source>Import</source>
+            <translation>Import</translation>
+        </message>
+        <message>
+            <source>Export</source>
+            <translation>Export</translation>
+        </message>
+        <message>
+            <source>Upload</source>
+            <translation>Upload</translation>
+        </message>
+        <message>
+            <source>Parameters</source>
+            <translation>Parameters</translation>
+        </message>
+        <message>
+            <source>Frequency</source>
+            <translation>Frequency</translation>
+        </message>
+        <message>
+            <source>Name：</source>
+            <translation>Name：</translation>
+        </message>
+        <message>
+            <source>Ok</source>
+            <translation>Ok</translation>
+        </message>
+        <message>
+            <source>EDID设置</source>
+            <translation>EDID Settings</translation>
+        </message>
+        <message>
+            <source>修改分辨率</source>
+            <translation>Edit</translation>
+        </message>
+        <message>
+            <source>添加分辨率</source>
+            <translation>Add</translation>
+        </message>
+    </context>
+    <context>
+        <name>DetailedResolutionWidget</name>
+        <message>
+            <source>保存失败！</source>
+            <translation>Save failed!</translation>
+        </message>
+        <message>
+            <source>名称不能为空！</source>
+            <translation>The name cannot be empty!</translation>
+        </message>
+        <message>
+            <source>名称不能包含回车、换行、“{”或“}”！</source>
+            <translation>The name cannot contain CR, LF, "{" or "}"!</translation>
+        </message>
+    </context>
+    <context>
+        <name>DetailedTimingPanel</name>
+        <message>
+            <source>The timing is not valid and was not written!</source>
+            <translation>The timing is not valid and was not written!</translation>
+        </message>
+        <message>
+            <source>Failed to write file!</source>
+            <translation>Failed to write file!</translation>
+        </message>
+        <message>
+            <source>Import</source>
+            <translation>Import</translation>
+        </message>
+        <message>
+            <source>Export</source>
+            <translation>Export</translation>
+        </message>
+        <message>
+            <source>Failed to import file!</source>
+            <translation>Failed to import file!</translation>
+        </message>
+    </context>
+    <context>
+        <name>EdidManageWidget</name>
+        <message>
+            <source>EDID更新失败！</source>
+            <translation>EDID update failed!</translation>
+        </message>
+        <message>
+            <source>EDID更新成功！</source>
+            <translation>EDID updated successfully!</translation>
+        </message>
+        <message>
+            <source>获取数据失败！</source>
+            <translation>Failed to get data!</translation>
+        </message>
+        <message>
+            <source>Edit</source>
+            <translation>Edit</translation>
+        </message>
+        <message>
+            <source>EDID重命名失败！</source>
+            <translation>Failed to rename EDID!</translation>
+        </message>
+        <message>
+            <source>EDID列表</source>
+            <translation>EDID List</translation>
+        </message>
+        <message>
+            <source>编号</source>
+            <translation>No.</translation>
+        </message>
+        <message>
+            <source>名称</source>
+            <translation>Name</translation>
+        </message>
+        <message>
+            <source>操作</source>
+            <translation>Operate</translation>
+        </message>
+    </context>
+    <context>
+        <name>ResolutionManageWidget</name>
+        <message>
+            <source>Edit</source>
+            <translation>Edit</translation>
+        </message>
+        <message>
+            <source>Delete</source>
+            <translation>Delete</translation>
+        </message>
+        <message>
+            <source>资源超限，操作无效！</source>
+            <translation>Resource exceeded limit, operation invalid!</translation>
+        </message>
+        <message>
+            <source>添加分辨率成功！</source>
+            <translation>Add resolution successfully!</translation>
+        </message>
+        <message>
+            <source>修改分辨率成功！</source>
+            <translation>Modified the resolution successfully!</translation>
+        </message>
+        <message>
+            <source>Are you sure you want to delete!</source>
+            <translation>Are you sure you want to delete!</translation>
+        </message>
+        <message>
+            <source>删除分辨率成功！</source>
+            <translation>Deletion successful!</translation>
+        </message>
+        <message>
+            <source>Delete failed!</source>
+            <translation>Delete failed!</translation>
+        </message>
+        <message>
+            <source>导出分辨率配置</source>
+            <translation>Export the resolution configuration</translation>
+        </message>
+        <message>
+            <source>配置文件(*.dat)</source>
+            <translation>Configuration File(*.dat)</translation>
+        </message>
+        <message>
+            <source>打开文件失败！</source>
+            <translation>Failed to open file!</translation>
+        </message>
+        <message>
+            <source>导出配置文件成功！</source>
+            <translation>Export configuration file successfully!</translation>
+        </message>
+        <message>
+            <source>导入分辨率配置</source>
+            <translation>Import the resolution configuration</translation>
+        </message>
+        <message>
+            <source>不是有效的配置文件！</source>
+            <translation>Not a valid configuration file!</translation>
+        </message>
+        <message>
+            <source>配置文件版本不匹配！</source>
+            <translation>Profile version mismatch!</translation>
+        </message>
+        <message>
+            <source>导入分辨率配置文件成功！</source>
+            <translation>Import resolution profile successfully!</translation>
+        </message>
+        <message>
+            <source>导入分辨率配置文件失败！</source>
+            <translation>Failed to import resolution profile!</translation>
+        </message>
+        <message>
+            <source>Add</source>
+            <translation>Add</translation>
+        </message>
+        <message>
+            <source>导出</source>
+            <translation>Export</translation>
+        </message>
+        <message>
+            <source>导入</source>
+            <translation>Import</translation>
+        </message>
+        <message>
+            <source>分辨率列表</source>
+            <translation>Resolution List</translation>
+        </message>
+        <message>
+            <source>水平有效像素</source>
+            <translation>H Active</translation>
+        </message>
+        <message>
+            <source>垂直有效像素</source>
+            <translation>V Active</translation>
+        </message>
+        <message>
+            <source>刷新率</source>
+            <translation>Frame Rate</translation>
+        </message>
+        <message>
+            <source>编号</source>
+            <translation>No.</translation>
+        </message>
+        <message>
+            <source>名称</source>
+            <translation>Name</translation>
+        </message>
+        <message>
+            <source>操作</source>
+            <translation>Operate</translation>
+        </message>
+    </context>
 </TS>
