@@ -1,15 +1,16 @@
 #include "DetailedTimingPanel.h"
 
 #include "Common.h"
+#include "FilterSuffix.h"
 #include "MessageBoxDialog.h"
 #include "ShellResources.h"
 
 #include <QComboBox>
+#include <QDebug>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QDebug>
 #include <QPushButton>
 
 namespace {
@@ -377,11 +378,7 @@ void DetailedTimingPanel::on_pushButtonExport_clicked()
                                                 QString::fromUtf8(DisplayClass::GetExportFormats()), &selectedFilter);
     if (name.isEmpty())
         return;
-    if (QFileInfo(name).suffix().isEmpty()) {
-        QString suffix = selectedFilter.mid(selectedFilter.lastIndexOf(QLatin1Char('.')));
-        suffix = suffix.left(suffix.lastIndexOf(QLatin1Char(')')));
-        name += suffix;
-    }
+    name = withFilterSuffix(name, selectedFilter);
     const int type = exportType(name);
     const bool stored = storeTiming();
     if (type == 0

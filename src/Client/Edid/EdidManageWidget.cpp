@@ -11,10 +11,10 @@
 #include "ui_EdidManageWidget.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QDebug>
 #include <QPushButton>
 #include <QSaveFile>
 

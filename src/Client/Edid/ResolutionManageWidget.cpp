@@ -4,6 +4,7 @@
 #include "CWaitMask.h"
 #include "DetailedResolutionDialog.h"
 #include "DeviceFileStore.h"
+#include "FilterSuffix.h"
 #include "MessageBoxDialog.h"
 #include "ShellResources.h"
 #include "ProcLinkManage.h"
@@ -12,28 +13,18 @@
 
 #include <QCoreApplication>
 #include <QDataStream>
+#include <QDebug>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QDebug>
 #include <QPushButton>
 #include <QSaveFile>
 
 namespace {
 
 const QLatin1String kListVersion("1.0.0.0");
-
-// A file name without a suffix gets the one of the chosen filter: "(*.dat)" gives ".dat".
-QString withFilterSuffix(const QString &name, const QString &filter)
-{
-    if (!QFileInfo(name).suffix().isEmpty())
-        return name;
-    QString suffix = filter.mid(filter.lastIndexOf(QLatin1Char('.')));
-    suffix = suffix.left(suffix.lastIndexOf(QLatin1Char(')')));
-    return name + suffix;
-}
 
 } // namespace
 
