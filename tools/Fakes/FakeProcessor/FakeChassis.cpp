@@ -596,8 +596,6 @@ bool FakeChassis::apply(const QByteArray &word, const QList<QByteArray> &params)
             m_outputNames.insert(item, QString::fromUtf8(name));
         else if (num(params, 0) == 6 && (item == 0 || item == 1))
             m_edidNames[item] = QString::fromUtf8(name);
-        else if (num(params, 0) == 6)
-            return false;
     } else if (word == "Screat") {
         const int group = num(params, 0) - 1;
         if (num(params, 1) == 0) {
@@ -629,13 +627,16 @@ bool FakeChassis::apply(const QByteArray &word, const QList<QByteArray> &params)
     } else if (word == "File") {
         return false; // only the scene folders are kept here
     } else if (word == "Ores") {
-        // Custom output timing: 1, then HActive, HTotal, HBack, HFront, HSync, HPolarity, VActive,
-        // VTotal, VBack, VFront, VSync, VPolarity, Fps, DClock, MClock.
-        if (params.size() != 16 || num(params, 0) != 1)
-            return false;
-        m_customTiming.clear();
-        for (int i = 1; i < params.size(); ++i)
-            m_customTiming.append(num(params, i));
+        // Kind 1, the custom output timing: HActive, HTotal, HBack, HFront, HSync, HPolarity,
+        // VActive, VTotal, VBack, VFront, VSync, VPolarity, Fps, DClock, MClock. Other kinds
+        // choose an output card's resolution.
+        if (num(params, 0) == 1) {
+            if (params.size() != 16)
+                return false;
+            m_customTiming.clear();
+            for (int i = 1; i < params.size(); ++i)
+                m_customTiming.append(num(params, i));
+        }
     } else if (word == "Sbright") {
         if (m_groups.contains(num(params, 0) - 1))
             m_groups[num(params, 0) - 1].brightness = num(params, 1);
