@@ -2,6 +2,190 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
     <context>
+        <name>AddUserDialog</name>
+        <message>
+            <source>New User</source>
+            <translation>添加用户</translation>
+        </message>
+        <message>
+            <source>Edit User</source>
+            <translation>修改用户</translation>
+        </message>
+        <message>
+            <source>User Name:</source>
+            <translation>用户名：</translation>
+        </message>
+        <message>
+            <source>Password:</source>
+            <translation>密码：</translation>
+        </message>
+        <message>
+            <source>Comment:</source>
+            <translation>备注：</translation>
+        </message>
+        <message>
+            <source>Validity:</source>
+            <translation>是否可用：</translation>
+        </message>
+        <message>
+            <source>Valid</source>
+            <translation>是</translation>
+        </message>
+        <message>
+            <source>Invalid</source>
+            <translation>否</translation>
+        </message>
+        <message>
+            <source>Authority:</source>
+            <translation>权限设置：</translation>
+        </message>
+        <message>
+            <source>Ok</source>
+            <translation>确定</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>取消</translation>
+        </message>
+    </context>
+    <context>
+        <name>AddUserWidget</name>
+        <message>
+            <source>All</source>
+            <translation>所有</translation>
+        </message>
+        <message>
+            <source>Switch Module</source>
+            <translation>视频切换</translation>
+        </message>
+        <message>
+            <source>Programming Module</source>
+            <translation>大屏编辑</translation>
+        </message>
+        <message>
+            <source>Device Module</source>
+            <translation>运维管理</translation>
+        </message>
+        <message>
+            <source>Peripherals Module</source>
+            <translation>外设控制</translation>
+        </message>
+        <message>
+            <source>Configuration Module</source>
+            <translation>大屏配置</translation>
+        </message>
+        <message>
+            <source>Settings Module</source>
+            <translation>系统设置</translation>
+        </message>
+        <message>
+            <source>User Management</source>
+            <translation>用户管理</translation>
+        </message>
+        <message>
+            <source>Resolution Management</source>
+            <translation>分辨率管理</translation>
+        </message>
+        <message>
+            <source>EDID Management</source>
+            <translation>EDID管理</translation>
+        </message>
+        <message>
+            <source>IPC Management</source>
+            <translation>IPC管理</translation>
+        </message>
+        <message>
+            <source>Backup Management</source>
+            <translation>备份管理</translation>
+        </message>
+        <message>
+            <source>Network Settings</source>
+            <translation>网络设置</translation>
+        </message>
+        <message>
+            <source>Firmware Update</source>
+            <translation>固件升级</translation>
+        </message>
+        <message>
+            <source>Reset</source>
+            <translation>重置</translation>
+        </message>
+        <message>
+            <source>Other</source>
+            <translation>其它</translation>
+        </message>
+        <message>
+            <source>User name cannot be empty!</source>
+            <translation>用户名不能为空！</translation>
+        </message>
+        <message>
+            <source>Password cannot be empty!</source>
+            <translation>密码不能为空！</translation>
+        </message>
+        <message>
+            <source>用户名已存在！</source>
+            <translation>用户名已存在！</translation>
+        </message>
+        <message>
+            <source>至少保留一个可用的用户管理账户！</source>
+            <translation>至少保留一个可用的用户管理账户！</translation>
+        </message>
+        <message>
+            <source>保存失败！</source>
+            <translation>保存失败！</translation>
+        </message>
+    </context>
+    <context>
+        <name>ChangePasswordDialog</name>
+        <message>
+            <source>Change Password</source>
+            <translation>修改密码</translation>
+        </message>
+        <message>
+            <source>User Name:</source>
+            <translation>用户名：</translation>
+        </message>
+        <message>
+            <source>Old Password:</source>
+            <translation>旧密码：</translation>
+        </message>
+        <message>
+            <source>New Password:</source>
+            <translation>新密码：</translation>
+        </message>
+        <message>
+            <source>Confirm Password:</source>
+            <translation>确认密码：</translation>
+        </message>
+        <message>
+            <source>Ok</source>
+            <translation>确定</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>取消</translation>
+        </message>
+    </context>
+    <context>
+        <name>ChangePasswordWidget</name>
+        <message>
+            <source>Password cannot be empty!</source>
+            <translation>密码不能为空！</translation>
+        </message>
+        <message>
+            <source>新密码和确认密码不一致！</source>
+            <translation>新密码和确认密码不一致！</translation>
+        </message>
+        <message>
+            <source>旧密码错误！</source>
+            <translation>旧密码错误！</translation>
+        </message>
+        <message>
+            <source>保存失败！</source>
+            <translation>保存失败！</translation>
+        </message>
+    </context>
+    <context>
         <name>CommunicateSettingDialog</name>
         <message>
             <source>Communicate Setting</source>
@@ -324,6 +508,201 @@
         </message>
     </context>
     <context>
+        <name>NetWorkWidget</name>
+        <message>
+            <source>IP Address:</source>
+            <translation>IP地址：</translation>
+        </message>
+        <message>
+            <source>Subnet Mask:</source>
+            <translation>子网掩码：</translation>
+        </message>
+        <message>
+            <source>Gateway:</source>
+            <translation>默认网关：</translation>
+        </message>
+        <message>
+            <source>TCP Port:</source>
+            <translation>TCP端口：</translation>
+        </message>
+        <message>
+            <source>MAC:</source>
+            <translation>物理地址：</translation>
+        </message>
+        <message>
+            <source>Apply</source>
+            <translation>应用</translation>
+        </message>
+        <message>
+            <source>Reset</source>
+            <translation>重置</translation>
+        </message>
+        <message>
+            <source>获取网络配置失败！</source>
+            <translation>获取网络配置失败！</translation>
+        </message>
+        <message>
+            <source>IP地址不正确！</source>
+            <translation>IP地址不正确！</translation>
+        </message>
+        <message>
+            <source>子网掩码不正确！</source>
+            <translation>子网掩码不正确！</translation>
+        </message>
+        <message>
+            <source>默认网关不正确！</source>
+            <translation>默认网关不正确！</translation>
+        </message>
+        <message>
+            <source>IP地址和默认网关网段不同！</source>
+            <translation>IP地址和默认网关网段不同！</translation>
+        </message>
+        <message>
+            <source>物理地址不正确！</source>
+            <translation>物理地址不正确！</translation>
+        </message>
+        <message>
+            <source>修改网络成功！</source>
+            <translation>修改网络成功！</translation>
+        </message>
+        <message>
+            <source>修改网络失败！</source>
+            <translation>修改网络失败！</translation>
+        </message>
+    </context>
+    <context>
+        <name>OtherSettingsWidget</name>
+        <message>
+            <source>Language</source>
+            <translation>语言</translation>
+        </message>
+        <message>
+            <source>Select Language:</source>
+            <translation>选择语言：</translation>
+        </message>
+        <message>
+            <source>Performance</source>
+            <translation>性能</translation>
+        </message>
+        <message>
+            <source>Play video streaming in editing area</source>
+            <translation>大屏编辑区域显示视频</translation>
+        </message>
+        <message>
+            <source>Fan speed</source>
+            <translation>风扇速度</translation>
+        </message>
+        <message>
+            <source>Slow</source>
+            <translation>慢</translation>
+        </message>
+        <message>
+            <source>Normal</source>
+            <translation>正常</translation>
+        </message>
+        <message>
+            <source>Fast</source>
+            <translation>快</translation>
+        </message>
+        <message>
+            <source>Brightness control</source>
+            <translation>亮度调节</translation>
+        </message>
+        <message>
+            <source>Select Screen:</source>
+            <translation>选择大屏：</translation>
+        </message>
+        <message>
+            <source>Brightness</source>
+            <translation>亮度</translation>
+        </message>
+        <message>
+            <source>Peripherals</source>
+            <translation>外设控制</translation>
+        </message>
+        <message>
+            <source>Baudrate：</source>
+            <translation>波特率：</translation>
+        </message>
+        <message>
+            <source>English</source>
+            <translation>English</translation>
+        </message>
+        <message>
+            <source>简体中文</source>
+            <translation>简体中文</translation>
+        </message>
+        <message>
+            <source>繁體中文</source>
+            <translation>繁體中文</translation>
+        </message>
+        <message>
+            <source>重启软件后生效！</source>
+            <translation>重启软件后生效！</translation>
+        </message>
+        <message>
+            <source>设置风扇速度成功！</source>
+            <translation>设置风扇速度成功！</translation>
+        </message>
+        <message>
+            <source>设置失败！</source>
+            <translation>设置失败！</translation>
+        </message>
+        <message>
+            <source>修改波特率成功！</source>
+            <translation>修改波特率成功！</translation>
+        </message>
+        <message>
+            <source>修改波特率失败！</source>
+            <translation>修改波特率失败！</translation>
+        </message>
+    </context>
+    <context>
+        <name>ResetWidget</name>
+        <message>
+            <source>恢复出厂配置</source>
+            <translation>恢复出厂配置</translation>
+        </message>
+        <message>
+            <source>恢复出厂后，设备的配置将恢复到出厂状态，请慎用！建议您在恢复出厂前备份当前配置。
+提示：设备恢复出厂配置会自动重启，重启后IP地址变为：192.168.1.200。</source>
+            <translation>恢复出厂后，设备的配置将恢复到出厂状态，请慎用！建议您在恢复出厂前备份当前配置。
+提示：设备恢复出厂配置会自动重启，重启后IP地址变为：192.168.1.200。</translation>
+        </message>
+        <message>
+            <source>恢复出厂</source>
+            <translation>恢复出厂</translation>
+        </message>
+        <message>
+            <source>重启设备</source>
+            <translation>重启设备</translation>
+        </message>
+        <message>
+            <source>确定要恢复出厂配置吗？</source>
+            <translation>确定要恢复出厂配置吗？</translation>
+        </message>
+        <message>
+            <source>恢复出厂配置失败！</source>
+            <translation>恢复出厂配置失败！</translation>
+        </message>
+        <message>
+            <source>恢复出厂配置成功，软件即将重启，请将设备断电重启！</source>
+            <translation>恢复出厂配置成功，软件即将重启，请将设备断电重启！</translation>
+        </message>
+        <message>
+            <source>确定要重启设备吗？</source>
+            <translation>确定要重启设备吗？</translation>
+        </message>
+        <message>
+            <source>重启设备失败！</source>
+            <translation>重启设备失败！</translation>
+        </message>
+        <message>
+            <source>重启设备成功！</source>
+            <translation>重启设备成功！</translation>
+        </message>
+    </context>
+    <context>
         <name>ScreenSwitchWidget</name>
         <message>
             <source>上一页</source>
@@ -365,6 +744,85 @@
         <message>
             <source>设备唤醒失败！</source>
             <translation>设备唤醒失败！</translation>
+        </message>
+    </context>
+    <context>
+        <name>UserManageWidget</name>
+        <message>
+            <source>Add</source>
+            <translation>新增</translation>
+        </message>
+        <message>
+            <source>No.</source>
+            <translation>序号</translation>
+        </message>
+        <message>
+            <source>User Name</source>
+            <translation>用户名</translation>
+        </message>
+        <message>
+            <source>Validity</source>
+            <translation>是否可用</translation>
+        </message>
+        <message>
+            <source>Comment</source>
+            <translation>备注</translation>
+        </message>
+        <message>
+            <source>Operation</source>
+            <translation>操作</translation>
+        </message>
+        <message>
+            <source>Valid</source>
+            <translation>是</translation>
+        </message>
+        <message>
+            <source>Invalid</source>
+            <translation>否</translation>
+        </message>
+        <message>
+            <source>Edit</source>
+            <translation>编辑</translation>
+        </message>
+        <message>
+            <source>Change Password</source>
+            <translation>修改密码</translation>
+        </message>
+        <message>
+            <source>Delete</source>
+            <translation>删除</translation>
+        </message>
+        <message>
+            <source>资源超限，操作无效！</source>
+            <translation>资源超限，操作无效！</translation>
+        </message>
+        <message>
+            <source>添加用户成功！</source>
+            <translation>添加用户成功！</translation>
+        </message>
+        <message>
+            <source>修改用户成功！</source>
+            <translation>修改用户成功！</translation>
+        </message>
+        <message>
+            <source>修改密码成功！</source>
+            <translation>修改密码成功！</translation>
+        </message>
+        <message>
+            <source>Are you sure you want to delete!</source>
+            <translation>确定要删除吗？</translation>
+        </message>
+        <message>
+            <source>至少保留一个可用的用户管理账户！</source>
+            <translation>至少保留一个可用的用户管理账户！</translation>
+        </message>
+        <message>
+            <source>Delete failed!</source>
+            <translation>删除失败！</translation>
+        </message>
+        <message>
+            <source>删除用户成功！</source>
+            <translation>删除用户成功！</translation>
         </message>
     </context>
     <context>

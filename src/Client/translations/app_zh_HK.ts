@@ -2,6 +2,190 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_HK">
     <context>
+        <name>AddUserDialog</name>
+        <message>
+            <source>New User</source>
+            <translation>添加用戶</translation>
+        </message>
+        <message>
+            <source>Edit User</source>
+            <translation>修改用戶</translation>
+        </message>
+        <message>
+            <source>User Name:</source>
+            <translation>用戶名：</translation>
+        </message>
+        <message>
+            <source>Password:</source>
+            <translation>密碼：</translation>
+        </message>
+        <message>
+            <source>Comment:</source>
+            <translation>備註：</translation>
+        </message>
+        <message>
+            <source>Validity:</source>
+            <translation>是否可用：</translation>
+        </message>
+        <message>
+            <source>Valid</source>
+            <translation>是</translation>
+        </message>
+        <message>
+            <source>Invalid</source>
+            <translation>否</translation>
+        </message>
+        <message>
+            <source>Authority:</source>
+            <translation>權限設置：</translation>
+        </message>
+        <message>
+            <source>Ok</source>
+            <translation>確定</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>取消</translation>
+        </message>
+    </context>
+    <context>
+        <name>AddUserWidget</name>
+        <message>
+            <source>All</source>
+            <translation>所有</translation>
+        </message>
+        <message>
+            <source>Switch Module</source>
+            <translation>視頻切換</translation>
+        </message>
+        <message>
+            <source>Programming Module</source>
+            <translation>大屏編輯</translation>
+        </message>
+        <message>
+            <source>Device Module</source>
+            <translation>運維管理</translation>
+        </message>
+        <message>
+            <source>Peripherals Module</source>
+            <translation>外設控制</translation>
+        </message>
+        <message>
+            <source>Configuration Module</source>
+            <translation>大屏配置</translation>
+        </message>
+        <message>
+            <source>Settings Module</source>
+            <translation>系統設置</translation>
+        </message>
+        <message>
+            <source>User Management</source>
+            <translation>用戶管理</translation>
+        </message>
+        <message>
+            <source>Resolution Management</source>
+            <translation>分辨率管理</translation>
+        </message>
+        <message>
+            <source>EDID Management</source>
+            <translation>EDID管理</translation>
+        </message>
+        <message>
+            <source>IPC Management</source>
+            <translation>IPC管理</translation>
+        </message>
+        <message>
+            <source>Backup Management</source>
+            <translation>備份管理</translation>
+        </message>
+        <message>
+            <source>Network Settings</source>
+            <translation>網絡設置</translation>
+        </message>
+        <message>
+            <source>Firmware Update</source>
+            <translation>固件升級</translation>
+        </message>
+        <message>
+            <source>Reset</source>
+            <translation>重置</translation>
+        </message>
+        <message>
+            <source>Other</source>
+            <translation>其它</translation>
+        </message>
+        <message>
+            <source>User name cannot be empty!</source>
+            <translation>用戶名不能為空！</translation>
+        </message>
+        <message>
+            <source>Password cannot be empty!</source>
+            <translation>密碼不能為空！</translation>
+        </message>
+        <message>
+            <source>用户名已存在！</source>
+            <translation>用戶名已存在！</translation>
+        </message>
+        <message>
+            <source>至少保留一个可用的用户管理账户！</source>
+            <translation>至少保留一個可用的用戶管理賬戶！</translation>
+        </message>
+        <message>
+            <source>保存失败！</source>
+            <translation>保存失敗！</translation>
+        </message>
+    </context>
+    <context>
+        <name>ChangePasswordDialog</name>
+        <message>
+            <source>Change Password</source>
+            <translation>修改密碼</translation>
+        </message>
+        <message>
+            <source>User Name:</source>
+            <translation>用戶名：</translation>
+        </message>
+        <message>
+            <source>Old Password:</source>
+            <translation>舊密碼：</translation>
+        </message>
+        <message>
+            <source>New Password:</source>
+            <translation>新密碼：</translation>
+        </message>
+        <message>
+            <source>Confirm Password:</source>
+            <translation>確認密碼：</translation>
+        </message>
+        <message>
+            <source>Ok</source>
+            <translation>確定</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>取消</translation>
+        </message>
+    </context>
+    <context>
+        <name>ChangePasswordWidget</name>
+        <message>
+            <source>Password cannot be empty!</source>
+            <translation>密碼不能為空！</translation>
+        </message>
+        <message>
+            <source>新密码和确认密码不一致！</source>
+            <translation>新密碼和確認密碼不一致！</translation>
+        </message>
+        <message>
+            <source>旧密码错误！</source>
+            <translation>舊密碼錯誤！</translation>
+        </message>
+        <message>
+            <source>保存失败！</source>
+            <translation>保存失敗！</translation>
+        </message>
+    </context>
+    <context>
         <name>ChartsMode</name>
         <message>
             <source>Charts</source>
@@ -338,6 +522,201 @@
         </message>
     </context>
     <context>
+        <name>NetWorkWidget</name>
+        <message>
+            <source>IP Address:</source>
+            <translation>IP地址：</translation>
+        </message>
+        <message>
+            <source>Subnet Mask:</source>
+            <translation>子網掩碼：</translation>
+        </message>
+        <message>
+            <source>Gateway:</source>
+            <translation>默認網關：</translation>
+        </message>
+        <message>
+            <source>TCP Port:</source>
+            <translation>TCP端口：</translation>
+        </message>
+        <message>
+            <source>MAC:</source>
+            <translation>物理地址：</translation>
+        </message>
+        <message>
+            <source>Apply</source>
+            <translation>應用</translation>
+        </message>
+        <message>
+            <source>Reset</source>
+            <translation>重置</translation>
+        </message>
+        <message>
+            <source>获取网络配置失败！</source>
+            <translation>獲取網絡配置失敗！</translation>
+        </message>
+        <message>
+            <source>IP地址不正确！</source>
+            <translation>IP地址不正確！</translation>
+        </message>
+        <message>
+            <source>子网掩码不正确！</source>
+            <translation>子網掩碼不正確！</translation>
+        </message>
+        <message>
+            <source>默认网关不正确！</source>
+            <translation>默認網關不正確！</translation>
+        </message>
+        <message>
+            <source>IP地址和默认网关网段不同！</source>
+            <translation>IP地址和默認網關網段不同！</translation>
+        </message>
+        <message>
+            <source>物理地址不正确！</source>
+            <translation>物理地址不正確！</translation>
+        </message>
+        <message>
+            <source>修改网络成功！</source>
+            <translation>修改網絡成功！</translation>
+        </message>
+        <message>
+            <source>修改网络失败！</source>
+            <translation>修改網絡失敗！</translation>
+        </message>
+    </context>
+    <context>
+        <name>OtherSettingsWidget</name>
+        <message>
+            <source>Language</source>
+            <translation>語言</translation>
+        </message>
+        <message>
+            <source>Select Language:</source>
+            <translation>選擇語言：</translation>
+        </message>
+        <message>
+            <source>Performance</source>
+            <translation>性能</translation>
+        </message>
+        <message>
+            <source>Play video streaming in editing area</source>
+            <translation>大屏編輯區域顯示視頻</translation>
+        </message>
+        <message>
+            <source>Fan speed</source>
+            <translation>風扇速度</translation>
+        </message>
+        <message>
+            <source>Slow</source>
+            <translation>慢</translation>
+        </message>
+        <message>
+            <source>Normal</source>
+            <translation>正常</translation>
+        </message>
+        <message>
+            <source>Fast</source>
+            <translation>快</translation>
+        </message>
+        <message>
+            <source>Brightness control</source>
+            <translation>亮度調節</translation>
+        </message>
+        <message>
+            <source>Select Screen:</source>
+            <translation>選擇大屏：</translation>
+        </message>
+        <message>
+            <source>Brightness</source>
+            <translation>亮度</translation>
+        </message>
+        <message>
+            <source>Peripherals</source>
+            <translation>外設控制</translation>
+        </message>
+        <message>
+            <source>Baudrate：</source>
+            <translation>波特率：</translation>
+        </message>
+        <message>
+            <source>English</source>
+            <translation>English</translation>
+        </message>
+        <message>
+            <source>简体中文</source>
+            <translation>简体中文</translation>
+        </message>
+        <message>
+            <source>繁體中文</source>
+            <translation>繁體中文</translation>
+        </message>
+        <message>
+            <source>重启软件后生效！</source>
+            <translation>重啟軟件後生效！</translation>
+        </message>
+        <message>
+            <source>设置风扇速度成功！</source>
+            <translation>設置風扇速度成功！</translation>
+        </message>
+        <message>
+            <source>设置失败！</source>
+            <translation>設置失敗！</translation>
+        </message>
+        <message>
+            <source>修改波特率成功！</source>
+            <translation>修改波特率成功！</translation>
+        </message>
+        <message>
+            <source>修改波特率失败！</source>
+            <translation>修改波特率失敗！</translation>
+        </message>
+    </context>
+    <context>
+        <name>ResetWidget</name>
+        <message>
+            <source>恢复出厂配置</source>
+            <translation>恢復出廠配置</translation>
+        </message>
+        <message>
+            <source>恢复出厂后，设备的配置将恢复到出厂状态，请慎用！建议您在恢复出厂前备份当前配置。
+提示：设备恢复出厂配置会自动重启，重启后IP地址变为：192.168.1.200。</source>
+            <translation>恢復出廠後，設備的配置將恢復到出廠狀態，請慎用！建議您在恢復出廠前備份當前配置。
+提示：設備恢復出廠配置會自動重啟，重啟後IP地址變為：192.168.1.200。</translation>
+        </message>
+        <message>
+            <source>恢复出厂</source>
+            <translation>恢復出廠</translation>
+        </message>
+        <message>
+            <source>重启设备</source>
+            <translation>重啟設備</translation>
+        </message>
+        <message>
+            <source>确定要恢复出厂配置吗？</source>
+            <translation>確定要恢復出廠配置嗎？</translation>
+        </message>
+        <message>
+            <source>恢复出厂配置失败！</source>
+            <translation>恢復出廠配置失敗！</translation>
+        </message>
+        <message>
+            <source>恢复出厂配置成功，软件即将重启，请将设备断电重启！</source>
+            <translation>恢復出廠配置成功，軟件即將重啟，請將設備斷電重啟！</translation>
+        </message>
+        <message>
+            <source>确定要重启设备吗？</source>
+            <translation>確定要重啟設備嗎？</translation>
+        </message>
+        <message>
+            <source>重启设备失败！</source>
+            <translation>重啟設備失敗！</translation>
+        </message>
+        <message>
+            <source>重启设备成功！</source>
+            <translation>重啟設備成功！</translation>
+        </message>
+    </context>
+    <context>
         <name>ScreenSwitchWidget</name>
         <message>
             <source>上一页</source>
@@ -372,6 +751,85 @@
         <message>
             <source>设备唤醒失败！</source>
             <translation>設備喚醒失敗！</translation>
+        </message>
+    </context>
+    <context>
+        <name>UserManageWidget</name>
+        <message>
+            <source>Add</source>
+            <translation>新增</translation>
+        </message>
+        <message>
+            <source>No.</source>
+            <translation>序號</translation>
+        </message>
+        <message>
+            <source>User Name</source>
+            <translation>用戶名</translation>
+        </message>
+        <message>
+            <source>Validity</source>
+            <translation>是否可用</translation>
+        </message>
+        <message>
+            <source>Comment</source>
+            <translation>備註</translation>
+        </message>
+        <message>
+            <source>Operation</source>
+            <translation>操作</translation>
+        </message>
+        <message>
+            <source>Valid</source>
+            <translation>是</translation>
+        </message>
+        <message>
+            <source>Invalid</source>
+            <translation>否</translation>
+        </message>
+        <message>
+            <source>Edit</source>
+            <translation>編輯</translation>
+        </message>
+        <message>
+            <source>Change Password</source>
+            <translation>修改密碼</translation>
+        </message>
+        <message>
+            <source>Delete</source>
+            <translation>刪除</translation>
+        </message>
+        <message>
+            <source>资源超限，操作无效！</source>
+            <translation>資源超限，操作無效！</translation>
+        </message>
+        <message>
+            <source>添加用户成功！</source>
+            <translation>添加用戶成功！</translation>
+        </message>
+        <message>
+            <source>修改用户成功！</source>
+            <translation>修改用戶成功！</translation>
+        </message>
+        <message>
+            <source>修改密码成功！</source>
+            <translation>修改密碼成功！</translation>
+        </message>
+        <message>
+            <source>Are you sure you want to delete!</source>
+            <translation>確定要刪除嗎？</translation>
+        </message>
+        <message>
+            <source>至少保留一个可用的用户管理账户！</source>
+            <translation>至少保留一個可用的用戶管理賬戶！</translation>
+        </message>
+        <message>
+            <source>Delete failed!</source>
+            <translation>刪除失敗！</translation>
+        </message>
+        <message>
+            <source>删除用户成功！</source>
+            <translation>刪除用戶成功！</translation>
         </message>
     </context>
     <context>

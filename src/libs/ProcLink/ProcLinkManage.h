@@ -75,6 +75,10 @@ public:
     QString peerName() const;
     bool openSerialPort(const QString &portName);
     void closeConnection();
+    // TCP rather than serial since the last successful connect or open; kept after a close.
+    bool isTcpLink() const { return m_bTcp; }
+    // From a successful connect or open until closeConnection() (every loss of the link ends there).
+    bool isLinkOpen() const { return m_bConnected; }
     void startHeart();
     void stopHeart();
     void setAutoHeart(bool on);

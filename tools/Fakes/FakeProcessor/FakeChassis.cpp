@@ -224,6 +224,18 @@ int FakeChassis::currentGroup() const
     return m_current;
 }
 
+int FakeChassis::fanSpeed() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_fan;
+}
+
+int FakeChassis::baudRate() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_baud;
+}
+
 QList<QByteArray> FakeChassis::log() const
 {
     QMutexLocker locker(&m_mutex);
@@ -334,13 +346,17 @@ FakeResponse FakeChassis::answer(const FakeRequest &request)
         if (body.isNull() && raw.isNull())
             known = apply(request.word, request.params);
     }
-    if (!known)
-        return FakeResponse::send(FakeProcessor::echo(request.line, 0, QStringLiteral("unknown command")));
+    if (!known) {
+        const QString why = isSetting(request.word) ? QStringLiteral("invalid value") : QStringLiteral("unknown command");
+        return FakeResponse::send(FakeProcessor::echo(request.line, 0, why));
+    }
     QJsonObject reply{{QStringLiteral("success"), 1},
                       {QStringLiteral("message"), QString()},
                       {QStringLiteral("data"), QString::fromUtf8(request.line + "\r\n")}};
     if (request.word == "Qnet")
         reply.insert(QStringLiteral("netprop"), m_fake->netprop());
+    if (request.word == "Reboot")
+        return FakeResponse::send(line(reply)).close();
     if (!raw.isNull()) {
         reply.insert(QStringLiteral("filelen"), raw.size());
         return FakeResponse::send(body + line(reply) + raw);
@@ -359,6 +375,8 @@ QByteArray FakeChassis::queryLines(const QByteArray &word, const QList<QByteArra
         devProp.insert(QStringLiteral("Type"), m_type);
         devProp.insert(QStringLiteral("EdidDef1Name"), m_edidNames[0]);
         devProp.insert(QStringLiteral("EdidDef2Name"), m_edidNames[1]);
+        devProp.insert(QStringLiteral("FanRpm"), m_fan);
+        devProp.insert(QStringLiteral("Baudrate"), m_baud);
         return line(QJsonObject{{"DevProp", devProp}});
     }
     if (word == "Qinprop" || word == "Qoutprop") {
@@ -500,6 +518,8 @@ QByteArray FakeChassis::queryLines(const QByteArray &word, const QList<QByteArra
 // Applies an accepted command; false for a word the chassis does not know.
 bool FakeChassis::apply(const QByteArray &word, const QList<QByteArray> &params)
 {
+    if (isSetting(word))
+        return applySetting(word, params);
     auto windowAt = [this](int id) -> Window * {
         const int group = (id - 1) / 4000;
         const int index = ((id - 1) % 4000) / 4;
@@ -642,6 +662,49 @@ bool FakeChassis::apply(const QByteArray &word, const QList<QByteArray> &params)
             m_groups[num(params, 0) - 1].brightness = num(params, 1);
     }
     // Every other command is accepted as it is.
+    return true;
+}
+
+bool FakeChassis::isSetting(const QByteArray &word)
+{
+    return word == "Setnet" || word == "SetFanRpm" || word == "SetBaudrate" || word == "Factory";
+}
+
+bool FakeChassis::applySetting(const QByteArray &word, const QList<QByteArray> &params)
+{
+    if (word == "Setnet") {
+        // ip, mac, mask, gateway, port; the processor takes all five or none.
+        if (params.size() != 5 || num(params, 4) < 1 || num(params, 4) > 65535)
+            return false;
+        m_fake->setNetprop(QJsonObject{{"ip", QString::fromUtf8(params.at(0))}, {"mac", QString::fromUtf8(params.at(1))},
+                                       {"submask", QString::fromUtf8(params.at(2))},
+                                       {"gateway", QString::fromUtf8(params.at(3))}, {"port", num(params, 4)}});
+        return true;
+    }
+    if (word == "SetFanRpm") {
+        if (num(params, 0) < 1 || num(params, 0) > 3)
+            return false;
+        m_fan = num(params, 0);
+        return true;
+    }
+    if (word == "SetBaudrate") {
+        if (num(params, 0) <= 0)
+            return false;
+        m_baud = num(params, 0);
+        return true;
+    }
+    // "{Factory}": the configuration as the processor left the factory; its MAC stays.
+    const QJsonValue mac = m_fake->netprop().value(QStringLiteral("mac"));
+    m_fake->setNetprop(QJsonObject{{"ip", "192.168.1.200"}, {"mac", mac}, {"submask", "255.255.255.0"},
+                                   {"gateway", "192.168.1.1"}, {"port", 5000}});
+    m_fan = 2;
+    m_baud = 115200;
+    m_groups.clear();
+    m_current = 0;
+    m_windows.clear();
+    m_scenes.clear();
+    m_captions.clear();
+    m_routing.clear();
     return true;
 }
 

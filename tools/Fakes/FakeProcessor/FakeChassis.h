@@ -19,6 +19,12 @@ struct FakeResponse;
 // 0-based here; the answers carry the wire's 1-based numbers. One chassis per fake,
 // destroyed before it. A FakeFileStore attached after the chassis takes over "{File:"
 // and raw pieces (the scene folders then come from the store).
+//
+// Device settings: "{Setnet:" changes the fake's network settings, which "{Qnet}" reports (the
+// link stays, as it does on loopback); "{SetFanRpm:" (levels 1 to 3) and "{SetBaudrate:"
+// change what "{Qdevprop}" reports; "{Factory}" puts the factory's network settings, fan and baud rate back and empties groups,
+// windows, scenes, captions and routing; "{Reboot}" is answered and the connection then ends,
+// as the restarting processor drops it.
 class FakeChassis
 {
 public:
@@ -98,6 +104,8 @@ public:
     QList<Window> windows() const;
     QMap<int, int> routing() const;
     int currentGroup() const;
+    int fanSpeed() const;
+    int baudRate() const;
     // Commands answered so far, in arrival order (query and command lines alike).
     QList<QByteArray> log() const;
 
@@ -122,6 +130,9 @@ private:
     FakeResponse answer(const FakeRequest &request);
     QByteArray queryLines(const QByteArray &word, const QList<QByteArray> &params, QByteArray *raw);
     bool apply(const QByteArray &word, const QList<QByteArray> &params);
+    // Network, fan, baud rate and factory reset; false for a refused value.
+    bool applySetting(const QByteArray &word, const QList<QByteArray> &params);
+    static bool isSetting(const QByteArray &word);
 
     int inputSlots() const;
     int outputSlots() const;
@@ -150,4 +161,6 @@ private:
     int m_pendingSize = 0;
     QByteArray m_pendingBytes;
     bool m_rawIsExctrl = false; // the next raw piece is pass-through data, not a file piece
+    int m_fan = 2;
+    int m_baud = 115200;
 };
