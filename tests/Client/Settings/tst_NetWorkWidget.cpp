@@ -34,6 +34,7 @@ private slots:
     void showsHeldSettings();
     void apply_data();
     void apply();
+    void refusedChange_data();
     void refusedChange();
     void macUnlock_data();
     void macUnlock();
@@ -174,12 +175,21 @@ void tst_NetWorkWidget::apply()
     QCOMPARE(m_f.sent(), QList<QByteArray>());
 }
 
+void tst_NetWorkWidget::refusedChange_data()
+{
+    QTest::addColumn<bool>("answered");
+    QTest::newRow("refused") << true;
+    QTest::newRow("no answer") << false;
+}
+
 void tst_NetWorkWidget::refusedChange()
 {
+    QFETCH(bool, answered);
     NetWorkWidget *page = open();
     QVERIFY(page);
     page->ui()->lineEditIP->setText(QStringLiteral("127.0.0.9"));
-    m_f.fake->script("Setnet", {FakeResponse::send(FakeProcessor::echo("{Setnet:127.0.0.9}", 0))});
+    m_f.fake->script("Setnet", {answered ? FakeResponse::send(FakeProcessor::echo("{Setnet:127.0.0.9}", 0))
+                                         : FakeResponse::silent()});
     page->ui()->pushButtonOk->click();
     QCOMPARE(m_f.toastText(), QStringLiteral("修改网络失败！"));
     QCOMPARE(m_f.fake->count("Setnet"), 1);

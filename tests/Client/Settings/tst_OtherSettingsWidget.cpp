@@ -53,6 +53,8 @@ private slots:
     void brightnessRefused();
     void noWallNoBrightness();
     void baudRate();
+    void unansweredCommands();
+    void reportsFromAnotherClient();
     void matrixHidesBrightness();
     void serialLinkDisablesPreview();
     void catalogues_data();
@@ -261,6 +263,50 @@ void tst_OtherSettingsWidget::baudRate()
     QTRY_COMPARE(ProcLinkManage::getInstance()->getExctrlBaudRate(), 14400);
     page->refresh();
     QCOMPARE(combo->currentText(), QStringLiteral("9600"));
+    QCOMPARE(m_f.sent(), QList<QByteArray>());
+}
+
+void tst_OtherSettingsWidget::unansweredCommands()
+{
+    OtherSettingsWidget *page = open();
+    QVERIFY(page);
+    auto *ui = page->ui();
+    BoxRecorder boxes;
+    m_f.fake->setSilent(true);
+    QTest::mouseClick(ui->radioButton_1, Qt::LeftButton);
+    QCOMPARE(boxes.texts(), QStringList({"Critical: 设置失败！"}));
+    QTest::keyClick(ui->spinBoxBrightness, Qt::Key_Up);
+    QCOMPARE(boxes.texts(), QStringList({"Critical: 设置失败！", "Critical: 设置失败！"}));
+    ui->comboBoxBaudrate->setCurrentIndex(3);
+    QCOMPARE(m_f.toastText(), QStringLiteral("修改波特率失败！"));
+    m_f.fake->setSilent(false);
+    QCOMPARE(m_f.sent(), QList<QByteArray>({"{SetFanRpm:1}", "{Sbright:1,3}", "{SetBaudrate:9600}"}));
+    // The cache keeps the processor's values; the next showing shows them.
+    ProcLinkManage *link = ProcLinkManage::getInstance();
+    QCOMPARE(link->fanSpeed(), 2);
+    QCOMPARE(link->brightness(0), 50);
+    QCOMPARE(link->getExctrlBaudRate(), 115200);
+    page->refresh();
+    QVERIFY(ui->radioButton_2->isChecked());
+    QCOMPARE(ui->spinBoxBrightness->value(), 50);
+    QCOMPARE(ui->comboBoxBaudrate->currentText(), QStringLiteral("115200"));
+}
+
+void tst_OtherSettingsWidget::reportsFromAnotherClient()
+{
+    OtherSettingsWidget *page = open();
+    QVERIFY(page);
+    ProcLinkManage *link = ProcLinkManage::getInstance();
+    m_f.chassis->acceptFromOther("{SetFanRpm:3}");
+    m_f.chassis->acceptFromOther("{Sbright:1,20}");
+    QTRY_COMPARE(link->fanSpeed(), 3);
+    QTRY_COMPARE(link->brightness(0), ProcLinkManage::brightnessFromDevice(20));
+    // Nothing changes under the operator's hands; the next showing takes the new values.
+    QVERIFY(page->ui()->radioButton_2->isChecked());
+    m_f.window->settingTabWidget()->setCurrentIndex(0);
+    m_f.page<OtherSettingsWidget>();
+    QVERIFY(page->ui()->radioButton_3->isChecked());
+    QCOMPARE(page->ui()->spinBoxBrightness->value(), ProcLinkManage::brightnessFromDevice(20));
     QCOMPARE(m_f.sent(), QList<QByteArray>());
 }
 

@@ -65,11 +65,13 @@ private slots:
     void form();
     void cancelSendsNothing_data();
     void cancelSendsNothing();
+    void refusedFactoryResetTouchesNothing_data();
     void refusedFactoryResetTouchesNothing();
     void factoryReset_data();
     void factoryReset();
     void reboot_data();
     void reboot();
+    void refusedReboot_data();
     void refusedReboot();
 
 private:
@@ -185,13 +187,22 @@ void tst_ResetWidget::cancelSendsNothing()
     QVERIFY(ProcLinkManage::getInstance()->isLinkOpen());
 }
 
+void tst_ResetWidget::refusedFactoryResetTouchesNothing_data()
+{
+    QTest::addColumn<bool>("answered");
+    QTest::newRow("refused") << true;
+    QTest::newRow("no answer") << false;
+}
+
 void tst_ResetWidget::refusedFactoryResetTouchesNothing()
 {
+    QFETCH(bool, answered);
     fillLocalState();
     ResetWidget *page = open();
     QVERIFY(page);
     const QStringList keys = settingKeys();
-    m_f.fake->script("Factory", {FakeResponse::send(FakeProcessor::echo("{Factory}", 0))});
+    m_f.fake->script("Factory", {answered ? FakeResponse::send(FakeProcessor::echo("{Factory}", 0))
+                                          : FakeResponse::silent()});
     BoxRecorder boxes;
     page->ui()->pushButtonRestoreFactory->click();
     QCOMPARE(boxes.texts(), QStringList({"Question: 确定要恢复出厂配置吗？", "Critical: 恢复出厂配置失败！"}));
@@ -313,8 +324,16 @@ void tst_ResetWidget::reboot()
     board->setServerPort(HisiCommunication::kDefaultPort);
 }
 
+void tst_ResetWidget::refusedReboot_data()
+{
+    QTest::addColumn<bool>("answered");
+    QTest::newRow("refused") << true;
+    QTest::newRow("no answer") << false;
+}
+
 void tst_ResetWidget::refusedReboot()
 {
+    QFETCH(bool, answered);
     FakeMediaBoard media;
     HisiCommunication *board = HisiCommunication::getInstance();
     board->setServerPort(media.port());
@@ -322,7 +341,8 @@ void tst_ResetWidget::refusedReboot()
     QVERIFY(page);
     QVERIFY(board->connectTcpServer(QStringLiteral("127.0.0.1")));
     media.clearFrames();
-    m_f.fake->script("Reboot", {FakeResponse::send(FakeProcessor::echo("{Reboot}", 0))});
+    m_f.fake->script("Reboot", {answered ? FakeResponse::send(FakeProcessor::echo("{Reboot}", 0))
+                                         : FakeResponse::silent()});
     BoxRecorder boxes;
     page->ui()->pushButtonReboot->click();
     QCOMPARE(boxes.texts(), QStringList({"Question: 确定要重启设备吗？", "Critical: 重启设备失败！"}));

@@ -469,23 +469,30 @@ void tst_UserManageWidget::ownAccountKeepsRights()
 void tst_UserManageWidget::refusedWriteKeepsList_data()
 {
     QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("answered");
     QTest::addColumn<QString>("box");
-    QTest::newRow("add") << "add" << "Critical: 保存失败！";
-    QTest::newRow("edit") << "edit" << "Critical: 保存失败！";
-    QTest::newRow("password") << "password" << "Critical: 保存失败！";
-    QTest::newRow("delete") << "delete" << "Critical: Delete failed!";
+    QTest::newRow("add") << "add" << true << "Critical: 保存失败！";
+    QTest::newRow("edit") << "edit" << true << "Critical: 保存失败！";
+    QTest::newRow("password") << "password" << true << "Critical: 保存失败！";
+    QTest::newRow("delete") << "delete" << true << "Critical: Delete failed!";
+    QTest::newRow("add, no answer") << "add" << false << "Critical: 保存失败！";
+    QTest::newRow("delete, no answer") << "delete" << false << "Critical: Delete failed!";
 }
 
 void tst_UserManageWidget::refusedWriteKeepsList()
 {
     QFETCH(QString, action);
+    QFETCH(bool, answered);
     QFETCH(QString, box);
     UserManageWidget *page = open(2, 0);
     QVERIFY(page);
     const QByteArray storedBefore = m_f.files->content(QStringLiteral("User.dat"));
     const QStringList before = names(UserManager::getInstance()->getAllUser());
     const QStringList tableBefore = column(page, 1) + column(page, 3);
-    m_f.files->setRefuseWrite(true);
+    if (answered)
+        m_f.files->setRefuseWrite(true);
+    else
+        m_f.fake->setSilent(true);
     BoxRecorder boxes;
     // The dialog stays open after the failure; the second answer cancels it.
     int answers = 0;
@@ -527,6 +534,7 @@ void tst_UserManageWidget::refusedWriteKeepsList()
     QCOMPARE(m_f.files->content(QStringLiteral("User.dat")), storedBefore);
     // The next accepted write carries only its own change.
     m_f.files->setRefuseWrite(false);
+    m_f.fake->setSilent(false);
     page->refresh();
     QCOMPARE(column(page, 1) + column(page, 3), tableBefore);
     NET_SDK::USER_INFO op = UserManager::getInstance()->getUserInfo(1);
