@@ -4,13 +4,12 @@
 // command without a wall, the brightness section hidden in matrix mode, and the preview box
 // disabled over a serial link.
 #include "OtherSettingsWidget.h"
+#include "PtyPair.h"
 #include "SettingsFixture.h"
 #include "ui_OtherSettingsWidget.h"
 
-#include <QProcess>
 #include <QTranslator>
 #include <QSettings>
-#include <QTemporaryDir>
 
 using namespace SettingsTest;
 
@@ -326,26 +325,18 @@ void tst_OtherSettingsWidget::matrixHidesBrightness()
 
 void tst_OtherSettingsWidget::serialLinkDisablesPreview()
 {
-    QTemporaryDir dir;
-    const QString linkEnd = dir.filePath(QStringLiteral("link"));
-    const QString fakeEnd = dir.filePath(QStringLiteral("fake"));
-    QProcess socat;
-    socat.start(QStringLiteral("socat"), {QStringLiteral("pty,raw,echo=0,link=%1").arg(linkEnd),
-                                          QStringLiteral("pty,raw,echo=0,link=%1").arg(fakeEnd)});
-    QVERIFY(socat.waitForStarted(3000));
-    QTRY_VERIFY(QFileInfo::exists(linkEnd) && QFileInfo::exists(fakeEnd));
+    TestSupport::PtyPair pty;
+    QVERIFY(pty.waitReady());
     QVERIFY(m_f.start(2, {account(0, QStringLiteral("qovet"), QStringLiteral("917"))}));
-    QVERIFY(m_f.fake->attachSerial(fakeEnd));
+    QVERIFY(m_f.fake->attachSerial(pty.peerEnd()));
     store().setValue(QStringLiteral("Advance/Preview"), false);
-    m_f.serialPort = linkEnd;
+    m_f.serialPort = pty.linkEnd();
     QVERIFY(m_f.login(0));
     auto *page = m_f.page<OtherSettingsWidget>();
     QVERIFY(page);
     QVERIFY(!page->ui()->checkBoxPreview->isEnabled());
     QVERIFY(!page->ui()->checkBoxPreview->isChecked());
     m_f.stop();
-    socat.terminate();
-    socat.waitForFinished(3000);
 }
 
 void tst_OtherSettingsWidget::catalogues_data()

@@ -3,6 +3,7 @@
 // Client's data and scene folders (inside a temporary folder, a symbolic link left as it is) and
 // its settings and ends the loop with the restart code without a login dialog; the reboot with
 // and without an advanced control card, a refused reboot, and the login that follows.
+#include "EventLoop.h"
 #include "FakeMediaBoard.h"
 #include "HisiCommunication.h"
 #include "LocalFolder.h"
@@ -29,16 +30,6 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-// Runs the event loop until something ends it; -1 after `limitMs`.
-int runLoop(int limitMs = 10000)
-{
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, qApp, [] { QCoreApplication::exit(-1); });
-    limit.start(limitMs);
-    return QCoreApplication::exec();
 }
 
 QList<FakeMediaBoard::Frame> rebootFrames(const FakeMediaBoard &board)
@@ -247,7 +238,7 @@ void tst_ResetWidget::factoryReset()
         },
         3000);
     QTimer::singleShot(0, page->ui()->pushButtonRestoreFactory, &QPushButton::click);
-    QCOMPARE(runLoop(), 773);
+    QCOMPARE(TestSupport::runEventLoop(10000), 773);
     QCOMPARE(boxes.texts(), QStringList({"Question: 确定要恢复出厂配置吗？",
                                          "Warning: 恢复出厂配置成功，软件即将重启，请将设备断电重启！"}));
     QCOMPARE(m_f.sent(), QList<QByteArray>({"{Factory}"}));
