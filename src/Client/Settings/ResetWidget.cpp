@@ -5,6 +5,7 @@
 #include "LocalFolder.h"
 #include "MainWindow.h"
 #include "MessageBoxDialog.h"
+#include "PasswordStore.h"
 #include "ProcLinkManage.h"
 #include "ui_ResetWidget.h"
 
@@ -41,6 +42,8 @@ void ResetWidget::removeLocalFolder(const QString &name)
 
 void ResetWidget::clearSettings()
 {
+    // The remembered login password may live outside the settings, in the credential store.
+    PasswordStore::clear();
     QSettings settings {QStringLiteral("zq"), QStringLiteral("Tessellon")};
     settings.clear();
     settings.setValue(QStringLiteral("skin"), QString(QLatin1String("")));

@@ -21,7 +21,8 @@ public:
     // folder is removed: a symbolic link in its place is left as it is, and links inside it are
     // removed without following them.
     static void removeLocalFolder(const QString &name);
-    // Empties the settings store; it then holds only an empty "skin".
+    // Empties the settings store (it then holds only an empty "skin") and forgets the remembered
+    // login password.
     static void clearSettings();
 
     Ui::ResetWidget *ui() const { return m_ui; }

@@ -9,6 +9,7 @@
 #include "LocalFolder.h"
 #include "LogCapture.h"
 #include "LoginDialog.h"
+#include "PasswordStore.h"
 #include "ResetWidget.h"
 #include "SettingsFixture.h"
 #include "ui_ResetWidget.h"
@@ -82,6 +83,8 @@ void tst_ResetWidget::initTestCase()
 {
     Fixture::initTestCase();
     m_savedCwd = QDir::currentPath();
+    // No credential store: the remembered password goes to the settings, encrypted.
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
 void tst_ResetWidget::init()
@@ -131,6 +134,7 @@ void tst_ResetWidget::fillLocalState()
     s.setValue(QStringLiteral("skin"), QStringLiteral("blue"));
     s.sync();
     QVERIFY(s.fileName().startsWith(m_dir->path()));
+    QVERIFY(PasswordStore::save(QStringLiteral("remembered1")) != PasswordStore::Where::Nowhere);
 }
 
 QStringList tst_ResetWidget::settingKeys() const
@@ -260,8 +264,9 @@ void tst_ResetWidget::factoryReset()
     } else {
         QVERIFY(!QFileInfo::exists(m_local + QStringLiteral("/scene")));
     }
-    // Only the empty skin is left of the settings.
+    // Only the empty skin is left of the settings; no password is remembered.
     QCOMPARE(settingKeys(), QStringList({"skin"}));
+    QVERIFY(PasswordStore::load().isEmpty());
     QCOMPARE(QSettings(QStringLiteral("zq"), QStringLiteral("Tessellon")).value(QStringLiteral("skin")).toString(),
              QString());
     // The processor took its factory settings.
