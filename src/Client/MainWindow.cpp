@@ -124,21 +124,13 @@ QWidget *MainWindow::createPage(const char *className)
         {"NetWorkWidget", [](QWidget *parent) -> QWidget * { return new NetWorkWidget(parent); }},
         {"ResetWidget", [](QWidget *parent) -> QWidget * { return new ResetWidget(parent); }},
         {"OtherSettingsWidget", [](QWidget *parent) -> QWidget * { return new OtherSettingsWidget(parent); }},
+        {"ResolutionManageWidget", [](QWidget *parent) -> QWidget * { return new ResolutionManageWidget(parent); }},
+        {"EdidManageWidget", [](QWidget *parent) -> QWidget * { return new EdidManageWidget(parent); }},
     };
     const Factory create = pages.value(QByteArray(className));
     QWidget *page = create ? create(this) : new QWidget(this);
     page->setObjectName(QString::fromLatin1(className));
     return page;
-}
-
-QWidget *MainWindow::createSettingPage(const char *className)
-{
-    const QLatin1String name(className);
-    if (name == QLatin1String("ResolutionManageWidget"))
-        return new ResolutionManageWidget(this);
-    if (name == QLatin1String("EdidManageWidget"))
-        return new EdidManageWidget(this);
-    return createPage(className);
 }
 
 void MainWindow::createPages()
@@ -200,7 +192,7 @@ void MainWindow::createPages()
             continue;
         if (page.matrixOnly && !m_bMatrix)
             continue;
-        m_settingTabWidget->addTab(createSettingPage(page.className), QIcon(QString::fromLatin1(page.icon)),
+        m_settingTabWidget->addTab(createPage(page.className), QIcon(QString::fromLatin1(page.icon)),
                                    tr(page.text));
     }
     m_settingTabWidget->setTabPosition(QCanpool::TinyTabWidget::West);

@@ -63,7 +63,6 @@ private:
     void createPages();
     QWidget *createPage(const char *className);
     // The settings page of that class, or its placeholder while the page is not built.
-    QWidget *createSettingPage(const char *className);
 
     void onInitialized();
     void onDeviceMode();
