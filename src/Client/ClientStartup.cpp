@@ -1,5 +1,6 @@
 #include "ClientStartup.h"
 
+#include "LocalFolder.h"
 #include "LogHandler.h"
 #include "LoginDialog.h"
 #include "MainWindow.h"
@@ -110,6 +111,8 @@ void initResources()
 
 void prepare(QApplication *app)
 {
+    // The local state lives in the folder the Client was started in.
+    LocalFolder::path();
     initResources();
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
     LogHandler::getInstance()->installMessageHandler();

@@ -2,11 +2,16 @@
 
 #include "CWaitMask.h"
 #include "ClientStartup.h"
+#include "EdidManageWidget.h"
 #include "FancyBar.h"
 #include "HisiCommunication.h"
 #include "LoginDialog.h"
 #include "MessageBoxDialog.h"
+#include "NetWorkWidget.h"
+#include "OtherSettingsWidget.h"
 #include "ProcLinkManage.h"
+#include "ResolutionManageWidget.h"
+#include "ResetWidget.h"
 #include "ShellResources.h"
 #include "SkinDialog.h"
 #include "StandbyDialog.h"
@@ -14,7 +19,9 @@
 #include "Toast.h"
 #include "UICanvasView.h"
 #include "UpgradeWidget.h"
+#include "UserManageWidget.h"
 #include "UserManager.h"
+#include "UserRights.h"
 #include "VersionDialog.h"
 #include "VersionWidget.h"
 #include "WindowPlacement.h"
@@ -38,22 +45,7 @@ namespace {
 
 QMutex g_instanceMutex;
 
-// Rights flags of the operator account.
-enum Right {
-    RightConfiguration = 2,
-    RightProgramming = 3,
-    RightDevice = 4,
-    RightUsers = 6,
-    RightResolutions = 7,
-    RightEdid = 8,
-    RightDecoders = 9,
-    RightBackup = 10,
-    RightNetwork = 11,
-    RightUpgrade = 12,
-    RightReset = 13,
-    RightOther = 14,
-    RightPeripherals = 15,
-};
+using Right = UserRights::Flag;
 
 std::array<bool, 16> rightsOf(const NET_SDK::USER_INFO &user)
 {
@@ -130,6 +122,12 @@ QWidget *MainWindow::createPage(const char *className)
     // A page is named after its class; a plain widget stands in for a page not built yet.
     using Factory = QWidget *(*)(QWidget *);
     static const QHash<QByteArray, Factory> pages = {
+        {"UserManageWidget", [](QWidget *parent) -> QWidget * { return new UserManageWidget(parent); }},
+        {"NetWorkWidget", [](QWidget *parent) -> QWidget * { return new NetWorkWidget(parent); }},
+        {"ResetWidget", [](QWidget *parent) -> QWidget * { return new ResetWidget(parent); }},
+        {"OtherSettingsWidget", [](QWidget *parent) -> QWidget * { return new OtherSettingsWidget(parent); }},
+        {"ResolutionManageWidget", [](QWidget *parent) -> QWidget * { return new ResolutionManageWidget(parent); }},
+        {"EdidManageWidget", [](QWidget *parent) -> QWidget * { return new EdidManageWidget(parent); }},
         {"UpgradeWidget", [](QWidget *parent) -> QWidget * { return new UpgradeWidget(parent); }},
         {"VersionWidget", [](QWidget *parent) -> QWidget * { return new VersionWidget(parent); }},
     };
@@ -149,23 +147,23 @@ void MainWindow::createPages()
     m_tabWidget->setObjectName(QStringLiteral("tabWidgetMainWindow"));
     setCentralWidget(m_tabWidget);
 
-    if (m_bMatrix && has(RightProgramming)) {
+    if (m_bMatrix && has(UserRights::Programming)) {
         m_matrixWindow = createPage("MatrixWindow");
         m_tabWidget->addTab(m_matrixWindow, QIcon(QStringLiteral(":/mode/edit")), tr("Switch"));
     }
-    if (!m_bMatrix && has(RightProgramming)) {
+    if (!m_bMatrix && has(UserRights::Programming)) {
         m_editWindow = createPage("EditWindow");
         m_tabWidget->addTab(m_editWindow, QIcon(QStringLiteral(":/mode/edit")), tr("Programming"));
     }
-    if (has(RightDevice)) {
+    if (has(UserRights::Device)) {
         m_deviceWindow = createPage("DeviceWindow");
         m_tabWidget->addTab(m_deviceWindow, QIcon(QStringLiteral(":/mode/refer")), tr("Device"));
     }
-    if (!m_bMatrix && has(RightConfiguration)) {
+    if (!m_bMatrix && has(UserRights::Configuration)) {
         m_setScreenWindow = createPage("SetScreenWindow");
         m_tabWidget->addTab(m_setScreenWindow, QIcon(QStringLiteral(":/mode/graph")), tr("Configuration"));
     }
-    if (has(RightPeripherals)) {
+    if (has(UserRights::Peripherals)) {
         m_peripheralsWidget = createPage("PeripheralsWidget");
         m_tabWidget->addTab(m_peripheralsWidget, QIcon(QStringLiteral(":/mode/menu")), tr("Peripherals"));
     }
@@ -182,15 +180,15 @@ void MainWindow::createPages()
         const char *text;
     };
     static const SettingPage pages[] = {
-        {RightUsers, false, "UserManageWidget", ":/mode/UserManage", QT_TR_NOOP("User Management")},
-        {RightResolutions, false, "ResolutionManageWidget", ":/mode/Resolution", QT_TR_NOOP("Resolution Management")},
-        {RightEdid, true, "EdidManageWidget", ":/mode/Edid", QT_TR_NOOP("Edid Management")},
-        {RightDecoders, false, "DecoderManageWidget", ":/mode/Decoder", QT_TR_NOOP("IPC Management")},
-        {RightBackup, false, "BackupRestoreWidget", ":/mode/Backup", QT_TR_NOOP("Backup Management")},
-        {RightNetwork, false, "NetWorkWidget", ":/mode/NetWork", QT_TR_NOOP("NetWork Settings")},
-        {RightUpgrade, false, "UpgradeWidget", ":/mode/Upgrade", QT_TR_NOOP("Firmware Upgrade")},
-        {RightReset, false, "ResetWidget", ":/mode/Reset", QT_TR_NOOP("Reset")},
-        {RightOther, false, "OtherSettingsWidget", ":/mode/Other", QT_TR_NOOP("Other")},
+        {UserRights::Users, false, "UserManageWidget", ":/mode/UserManage", QT_TR_NOOP("User Management")},
+        {UserRights::Resolutions, false, "ResolutionManageWidget", ":/mode/Resolution", QT_TR_NOOP("Resolution Management")},
+        {UserRights::Edid, true, "EdidManageWidget", ":/mode/Edid", QT_TR_NOOP("Edid Management")},
+        {UserRights::Decoders, false, "DecoderManageWidget", ":/mode/Decoder", QT_TR_NOOP("IPC Management")},
+        {UserRights::Backup, false, "BackupRestoreWidget", ":/mode/Backup", QT_TR_NOOP("Backup Management")},
+        {UserRights::Network, false, "NetWorkWidget", ":/mode/NetWork", QT_TR_NOOP("NetWork Settings")},
+        {UserRights::Upgrade, false, "UpgradeWidget", ":/mode/Upgrade", QT_TR_NOOP("Firmware Upgrade")},
+        {UserRights::Reset, false, "ResetWidget", ":/mode/Reset", QT_TR_NOOP("Reset")},
+        {UserRights::Other, false, "OtherSettingsWidget", ":/mode/Other", QT_TR_NOOP("Other")},
         {-1, false, "VersionWidget", ":/mode/Version", QT_TR_NOOP("Version")},
     };
     for (const SettingPage &page : pages) {

@@ -35,6 +35,10 @@ public:
     QCanpool::TinyTabWidget *settingTabWidget() const { return m_settingTabWidget; }
     UICanvasView *canvasView() const { return m_canvasView; }
 
+    // Closes the link without bringing the login back, warns with `text` and ends the event loop
+    // with the restart code, so that a fresh Client starts.
+    void restartFor(const QString &text);
+
 public slots:
     void tabWidgetCurrentChanged(int index);
     void slotResizable(bool resizable);
@@ -58,6 +62,7 @@ private:
     void initConfig();
     void createPages();
     QWidget *createPage(const char *className);
+    // The settings page of that class, or its placeholder while the page is not built.
 
     void onInitialized();
     void onDeviceMode();
@@ -65,8 +70,6 @@ private:
     // Runs the standby notice; false when the operator declined it (the Client then restarts).
     bool wakeFromStandby();
     void lockWhilePolling();
-    // Closes the link, warns with `text` and ends the event loop for a fresh Client.
-    void restartFor(const QString &text);
     bool rightsChanged() const;
     // After a re-login or a re-read: the pages redraw from the fresh cache and the login-finished
     // steps run again (mode and rights checks, reports).

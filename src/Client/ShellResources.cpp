@@ -9,4 +9,5 @@ void initShellResources()
         return;
     done = true;
     Q_INIT_RESOURCE(shell);
+    Q_INIT_RESOURCE(edid);
 }

@@ -223,6 +223,15 @@ void tst_Player::canvasPictureFollowsZoom()
     view.resetTransform();
     item->setTargetRect(QRectF(10, 10, 40, 20));
     QTRY_COMPARE_WITH_TIMEOUT(item->currentFrame().image().size(), QSize(40, 20), FrameTimeoutMs);
+
+    // Shown at a quarter of its scene size (a wall fitted into the view): converted at the
+    // size on screen, not at the larger scene size; moving the rectangle keeps that size.
+    view.scale(0.25, 0.25);
+    item->setTargetRect(QRectF(0, 0, 160, 80));
+    QTRY_COMPARE_WITH_TIMEOUT(item->currentFrame().image().size(), QSize(40, 20), FrameTimeoutMs);
+    item->setTargetRect(QRectF(40, 20, 160, 80));
+    QTest::qWait(200);
+    QCOMPARE(item->currentFrame().image().size(), QSize(40, 20));
 }
 
 void tst_Player::stopIsFastAndEmitsStoppedOnce()

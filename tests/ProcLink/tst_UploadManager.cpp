@@ -1,8 +1,7 @@
 #include "FileStoreFixture.h"
+#include "PtyPair.h"
 #include "UploadManager.h"
 
-#include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 using namespace FileStoreFixture;
@@ -405,13 +404,10 @@ void tst_UploadManager::serialLink()
     // The same exchange over a socat pty pair: refused reads are told apart
     // on the serial port too.
     m_device.reset();
-    const QString linkEnd = m_dir.filePath(QStringLiteral("link"));
-    const QString fakeEnd = m_dir.filePath(QStringLiteral("fake"));
-    QProcess socat;
-    socat.start(QStringLiteral("socat"), {QStringLiteral("pty,raw,echo=0,link=%1").arg(linkEnd),
-                                          QStringLiteral("pty,raw,echo=0,link=%1").arg(fakeEnd)});
-    QVERIFY(socat.waitForStarted(3000));
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(linkEnd) && QFileInfo::exists(fakeEnd), 5000);
+    TestSupport::PtyPair pty;
+    QVERIFY(pty.waitReady());
+    const QString linkEnd = pty.linkEnd();
+    const QString fakeEnd = pty.peerEnd();
     {
         FakeProcessor fake;
         FakeFileStore store(&fake);
@@ -430,8 +426,6 @@ void tst_UploadManager::serialLink()
         QCOMPARE(result, DeviceFileStore::Refused);
         link()->closeConnection();
     }
-    socat.terminate();
-    socat.waitForFinished(3000);
 }
 
 QTEST_GUILESS_MAIN(tst_UploadManager)

@@ -361,6 +361,743 @@
         </message>
     </context>
     <context>
+        <name>DetailedEdidWidget</name>
+        <message>
+            <source>Timing:</source>
+            <translation>Timing:</translation>
+        </message>
+        <message>
+            <source>Horizontal</source>
+            <translation>Horizontal</translation>
+        </message>
+        <message>
+            <source>Vertical</source>
+            <translation>Vertical</translation>
+        </message>
+        <message>
+            <source>Active:</source>
+            <translation>Active:</translation>
+        </message>
+        <message>
+            <source>Front porch:</source>
+            <translation>Front porch:</translation>
+        </message>
+        <message>
+            <source>Sync width:</source>
+            <translation>Sync width:</translation>
+        </message>
+        <message>
+            <source>Back porch:</source>
+            <translation>Back porch:</translation>
+        </message>
+        <message>
+            <source>Blanking:</source>
+            <translation>Blanking:</translation>
+        </message>
+        <message>
+            <source>Total:</source>
+            <translation>Total:</translation>
+        </message>
+        <message>
+            <source>Polarity:</source>
+            <translation>Polarity:</translation>
+        </message>
+        <message>
+            <source>Refresh rate:</source>
+            <translation>Refresh rate:</translation>
+        </message>
+        <message>
+            <source>Horizontal:</source>
+            <translation>Horizontal:</translation>
+        </message>
+        <message>
+            <source>Pixel clock:</source>
+            <translation>Pixel clock:</translation>
+        </message>
+        <message>
+            <source>Import</source>
+            <translation>Import</translation>
+        </message>
+        <message>
+            <source>Export</source>
+            <translation>Export</translation>
+        </message>
+        <message>
+            <source>Upload</source>
+            <translation>Upload</translation>
+        </message>
+        <message>
+            <source>EDID更新失败！</source>
+            <translation>EDID update failed!</translation>
+        </message>
+        <message>
+            <source>EDID更新成功！</source>
+            <translation>EDID updated successfully!</translation>
+        </message>
+    </context>
+    <context>
+        <name>DetailedResolutionDialog</name>
+        <message>
+            <source>Timing:</source>
+            <translation>Timing:</translation>
+        </message>
+        <message>
+            <source>Horizontal</source>
+            <translation>Horizontal</translation>
+        </message>
+        <message>
+            <source>Vertical</source>
+            <translation>Vertical</translation>
+        </message>
+        <message>
+            <source>Active:</source>
+            <translation>Active:</translation>
+        </message>
+        <message>
+            <source>Front porch:</source>
+            <translation>Front porch:</translation>
+        </message>
+        <message>
+            <source>Sync width:</source>
+            <translation>Sync width:</translation>
+        </message>
+        <message>
+            <source>Back porch:</source>
+            <translation>Back porch:</translation>
+        </message>
+        <message>
+            <source>Blanking:</source>
+            <translation>Blanking:</translation>
+        </message>
+        <message>
+            <source>Total:</source>
+            <translation>Total:</translation>
+        </message>
+        <message>
+            <source>Polarity:</source>
+            <translation>Polarity:</translation>
+        </message>
+        <message>
+            <source>Refresh rate:</source>
+            <translation>Refresh rate:</translation>
+        </message>
+        <message>
+            <source>Horizontal:</source>
+            <translation>Horizontal:</translation>
+        </message>
+        <message>
+            <source>Pixel clock:</source>
+            <translation>Pixel clock:</translation>
+        </message>
+        <message>
+            <source>Import</source>
+            <translation>Import</translation>
+        </message>
+        <message>
+            <source>Export</source>
+            <translation>Export</translation>
+        </message>
+        <message>
+            <source>Upload</source>
+            <translation>Upload</translation>
+        </message>
+        <message>
+            <source>Parameters</source>
+            <translation>Parameters</translation>
+        </message>
+        <message>
+            <source>Frequency</source>
+            <translation>Frequency</translation>
+        </message>
+        <message>
+            <source>Name：</source>
+            <translation>Name：</translation>
+        </message>
+        <message>
+            <source>Ok</source>
+            <translation>Ok</translation>
+        </message>
+        <message>
+            <source>EDID设置</source>
+            <translation>EDID Settings</translation>
+        </message>
+        <message>
+            <source>修改分辨率</source>
+            <translation>Edit</translation>
+        </message>
+        <message>
+            <source>添加分辨率</source>
+            <translation>Add</translation>
+        </message>
+    </context>
+    <context>
+        <name>DetailedResolutionWidget</name>
+        <message>
+            <source>保存失败！</source>
+            <translation>Save failed!</translation>
+        </message>
+        <message>
+            <source>名称不能为空！</source>
+            <translation>The name cannot be empty!</translation>
+        </message>
+        <message>
+            <source>名称不能包含回车、换行、“{”或“}”！</source>
+            <translation>The name cannot contain CR, LF, &quot;{&quot; or &quot;}&quot;!</translation>
+        </message>
+    </context>
+    <context>
+        <name>DetailedTimingPanel</name>
+        <message>
+            <source>The timing is not valid and was not written!</source>
+            <translation>The timing is not valid and was not written!</translation>
+        </message>
+        <message>
+            <source>Failed to write file!</source>
+            <translation>Failed to write file!</translation>
+        </message>
+        <message>
+            <source>Import</source>
+            <translation>Import</translation>
+        </message>
+        <message>
+            <source>Export</source>
+            <translation>Export</translation>
+        </message>
+        <message>
+            <source>Failed to import file!</source>
+            <translation>Failed to import file!</translation>
+        </message>
+    </context>
+    <context>
+        <name>EdidManageWidget</name>
+        <message>
+            <source>EDID更新失败！</source>
+            <translation>EDID update failed!</translation>
+        </message>
+        <message>
+            <source>EDID更新成功！</source>
+            <translation>EDID updated successfully!</translation>
+        </message>
+        <message>
+            <source>获取数据失败！</source>
+            <translation>Failed to get data!</translation>
+        </message>
+        <message>
+            <source>Edit</source>
+            <translation>Edit</translation>
+        </message>
+        <message>
+            <source>EDID重命名失败！</source>
+            <translation>Failed to rename EDID!</translation>
+        </message>
+        <message>
+            <source>EDID列表</source>
+            <translation>EDID List</translation>
+        </message>
+        <message>
+            <source>编号</source>
+            <translation>No.</translation>
+        </message>
+        <message>
+            <source>名称</source>
+            <translation>Name</translation>
+        </message>
+        <message>
+            <source>操作</source>
+            <translation>Operate</translation>
+        </message>
+    </context>
+    <context>
+        <name>ResolutionManageWidget</name>
+        <message>
+            <source>Edit</source>
+            <translation>Edit</translation>
+        </message>
+        <message>
+            <source>Delete</source>
+            <translation>Delete</translation>
+        </message>
+        <message>
+            <source>资源超限，操作无效！</source>
+            <translation>Resource exceeded limit, operation invalid!</translation>
+        </message>
+        <message>
+            <source>添加分辨率成功！</source>
+            <translation>Add resolution successfully!</translation>
+        </message>
+        <message>
+            <source>修改分辨率成功！</source>
+            <translation>Modified the resolution successfully!</translation>
+        </message>
+        <message>
+            <source>Are you sure you want to delete!</source>
+            <translation>Are you sure you want to delete!</translation>
+        </message>
+        <message>
+            <source>删除分辨率成功！</source>
+            <translation>Deletion successful!</translation>
+        </message>
+        <message>
+            <source>Delete failed!</source>
+            <translation>Delete failed!</translation>
+        </message>
+        <message>
+            <source>导出分辨率配置</source>
+            <translation>Export the resolution configuration</translation>
+        </message>
+        <message>
+            <source>配置文件(*.dat)</source>
+            <translation>Configuration File(*.dat)</translation>
+        </message>
+        <message>
+            <source>打开文件失败！</source>
+            <translation>Failed to open file!</translation>
+        </message>
+        <message>
+            <source>导出配置文件成功！</source>
+            <translation>Export configuration file successfully!</translation>
+        </message>
+        <message>
+            <source>导入分辨率配置</source>
+            <translation>Import the resolution configuration</translation>
+        </message>
+        <message>
+            <source>不是有效的配置文件！</source>
+            <translation>Not a valid configuration file!</translation>
+        </message>
+        <message>
+            <source>配置文件版本不匹配！</source>
+            <translation>Profile version mismatch!</translation>
+        </message>
+        <message>
+            <source>导入分辨率配置文件成功！</source>
+            <translation>Import resolution profile successfully!</translation>
+        </message>
+        <message>
+            <source>导入分辨率配置文件失败！</source>
+            <translation>Failed to import resolution profile!</translation>
+        </message>
+        <message>
+            <source>Add</source>
+            <translation>Add</translation>
+        </message>
+        <message>
+            <source>导出</source>
+            <translation>Export</translation>
+        </message>
+        <message>
+            <source>导入</source>
+            <translation>Import</translation>
+        </message>
+        <message>
+            <source>分辨率列表</source>
+            <translation>Resolution List</translation>
+        </message>
+        <message>
+            <source>水平有效像素</source>
+            <translation>H Active</translation>
+        </message>
+        <message>
+            <source>垂直有效像素</source>
+            <translation>V Active</translation>
+        </message>
+        <message>
+            <source>刷新率</source>
+            <translation>Frame Rate</translation>
+        </message>
+        <message>
+            <source>编号</source>
+            <translation>No.</translation>
+        </message>
+        <message>
+            <source>名称</source>
+            <translation>Name</translation>
+        </message>
+        <message>
+            <source>操作</source>
+            <translation>Operate</translation>
+        </message>
+    </context>
+    <context>
+        <name>AddUserDialog</name>
+        <message>
+            <source>New User</source>
+            <translation>New User</translation>
+        </message>
+        <message>
+            <source>Edit User</source>
+            <translation>Edit User</translation>
+        </message>
+        <message>
+            <source>User Name:</source>
+            <translation>User Name:</translation>
+        </message>
+        <message>
+            <source>Password:</source>
+            <translation>Password:</translation>
+        </message>
+        <message>
+            <source>Comment:</source>
+            <translation>Comment:</translation>
+        </message>
+        <message>
+            <source>Validity:</source>
+            <translation>Validity:</translation>
+        </message>
+        <message>
+            <source>Valid</source>
+            <translation>Valid</translation>
+        </message>
+        <message>
+            <source>Invalid</source>
+            <translation>Invalid</translation>
+        </message>
+        <message>
+            <source>Authority:</source>
+            <translation>Authority:</translation>
+        </message>
+        <message>
+            <source>Ok</source>
+            <translation>Ok</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Cancel</translation>
+        </message>
+    </context>
+    <context>
+        <name>AddUserWidget</name>
+        <message>
+            <source>All</source>
+            <translation>All</translation>
+        </message>
+        <message>
+            <source>Switch Module</source>
+            <translation>Switch Module</translation>
+        </message>
+        <message>
+            <source>Programming Module</source>
+            <translation>Programming Module</translation>
+        </message>
+        <message>
+            <source>Device Module</source>
+            <translation>Device Module</translation>
+        </message>
+        <message>
+            <source>Peripherals Module</source>
+            <translation>Peripherals Module</translation>
+        </message>
+        <message>
+            <source>Configuration Module</source>
+            <translation>Configuration Module</translation>
+        </message>
+        <message>
+            <source>Settings Module</source>
+            <translation>Settings Module</translation>
+        </message>
+        <message>
+            <source>User Management</source>
+            <translation>User Management</translation>
+        </message>
+        <message>
+            <source>Resolution Management</source>
+            <translation>Resolution Management</translation>
+        </message>
+        <message>
+            <source>EDID Management</source>
+            <translation>EDID Management</translation>
+        </message>
+        <message>
+            <source>IPC Management</source>
+            <translation>IPC Management</translation>
+        </message>
+        <message>
+            <source>Backup Management</source>
+            <translation>Backup Management</translation>
+        </message>
+        <message>
+            <source>Network Settings</source>
+            <translation>Network Settings</translation>
+        </message>
+        <message>
+            <source>Firmware Update</source>
+            <translation>Firmware Update</translation>
+        </message>
+        <message>
+            <source>Reset</source>
+            <translation>Reset</translation>
+        </message>
+        <message>
+            <source>Other</source>
+            <translation>Other</translation>
+        </message>
+        <message>
+            <source>User name cannot be empty!</source>
+            <translation>User name cannot be empty!</translation>
+        </message>
+        <message>
+            <source>Password cannot be empty!</source>
+            <translation>Password cannot be empty!</translation>
+        </message>
+        <message>
+            <source>用户名已存在！</source>
+            <translation>Username already exists!</translation>
+        </message>
+        <message>
+            <source>至少保留一个可用的用户管理账户！</source>
+            <translation>At least one valid account must keep the User Management right!</translation>
+        </message>
+        <message>
+            <source>保存失败！</source>
+            <translation>Save failed!</translation>
+        </message>
+    </context>
+    <context>
+        <name>ChangePasswordDialog</name>
+        <message>
+            <source>Change Password</source>
+            <translation>Change Password</translation>
+        </message>
+        <message>
+            <source>User Name:</source>
+            <translation>User Name:</translation>
+        </message>
+        <message>
+            <source>Old Password:</source>
+            <translation>Old Password:</translation>
+        </message>
+        <message>
+            <source>New Password:</source>
+            <translation>New Password:</translation>
+        </message>
+        <message>
+            <source>Confirm Password:</source>
+            <translation>Confirm Password:</translation>
+        </message>
+        <message>
+            <source>Ok</source>
+            <translation>Ok</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Cancel</translation>
+        </message>
+    </context>
+    <context>
+        <name>ChangePasswordWidget</name>
+        <message>
+            <source>Password cannot be empty!</source>
+            <translation>Password cannot be empty!</translation>
+        </message>
+        <message>
+            <source>新密码和确认密码不一致！</source>
+            <translation>The new password is inconsistent with the confirmed password!</translation>
+        </message>
+        <message>
+            <source>旧密码错误！</source>
+            <translation>Old password error!</translation>
+        </message>
+        <message>
+            <source>保存失败！</source>
+            <translation>Save failed!</translation>
+        </message>
+    </context>
+    <context>
+        <name>NetWorkWidget</name>
+        <message>
+            <source>IP Address:</source>
+            <translation>IP Address:</translation>
+        </message>
+        <message>
+            <source>Subnet Mask:</source>
+            <translation>Subnet Mask:</translation>
+        </message>
+        <message>
+            <source>Gateway:</source>
+            <translation>Gateway:</translation>
+        </message>
+        <message>
+            <source>TCP Port:</source>
+            <translation>TCP Port:</translation>
+        </message>
+        <message>
+            <source>MAC:</source>
+            <translation>MAC:</translation>
+        </message>
+        <message>
+            <source>Apply</source>
+            <translation>Apply</translation>
+        </message>
+        <message>
+            <source>Reset</source>
+            <translation>Reset</translation>
+        </message>
+        <message>
+            <source>获取网络配置失败！</source>
+            <translation>Failed to get network parameters!</translation>
+        </message>
+        <message>
+            <source>IP地址不正确！</source>
+            <translation>The IP address is incorrect!</translation>
+        </message>
+        <message>
+            <source>子网掩码不正确！</source>
+            <translation>The subnet mask is incorrect!</translation>
+        </message>
+        <message>
+            <source>默认网关不正确！</source>
+            <translation>The default gateway is incorrect!</translation>
+        </message>
+        <message>
+            <source>IP地址和默认网关网段不同！</source>
+            <translation>The IP address is different from the default gateway network segment!</translation>
+        </message>
+        <message>
+            <source>物理地址不正确！</source>
+            <translation>The MAC address is incorrect!</translation>
+        </message>
+        <message>
+            <source>修改网络成功！</source>
+            <translation>Network modification succeeded!</translation>
+        </message>
+        <message>
+            <source>修改网络失败！</source>
+            <translation>Failed to modify the network!</translation>
+        </message>
+    </context>
+    <context>
+        <name>OtherSettingsWidget</name>
+        <message>
+            <source>Language</source>
+            <translation>Language</translation>
+        </message>
+        <message>
+            <source>Select Language:</source>
+            <translation>Select Language:</translation>
+        </message>
+        <message>
+            <source>Performance</source>
+            <translation>Performance</translation>
+        </message>
+        <message>
+            <source>Play video streaming in editing area</source>
+            <translation>Play video streaming in editing area</translation>
+        </message>
+        <message>
+            <source>Fan speed</source>
+            <translation>Fan speed</translation>
+        </message>
+        <message>
+            <source>Slow</source>
+            <translation>Slow</translation>
+        </message>
+        <message>
+            <source>Normal</source>
+            <translation>Normal</translation>
+        </message>
+        <message>
+            <source>Fast</source>
+            <translation>Fast</translation>
+        </message>
+        <message>
+            <source>Brightness control</source>
+            <translation>Brightness control</translation>
+        </message>
+        <message>
+            <source>Select Screen:</source>
+            <translation>Select Screen:</translation>
+        </message>
+        <message>
+            <source>Brightness</source>
+            <translation>Brightness</translation>
+        </message>
+        <message>
+            <source>Peripherals</source>
+            <translation>Peripherals</translation>
+        </message>
+        <message>
+            <source>Baudrate：</source>
+            <translation>Baudrate:</translation>
+        </message>
+        <message>
+            <source>English</source>
+            <translation>English</translation>
+        </message>
+        <message>
+            <source>简体中文</source>
+            <translation>简体中文</translation>
+        </message>
+        <message>
+            <source>繁體中文</source>
+            <translation>繁體中文</translation>
+        </message>
+        <message>
+            <source>重启软件后生效！</source>
+            <translation>Restart the software to take effect!</translation>
+        </message>
+        <message>
+            <source>设置风扇速度成功！</source>
+            <translation>Set the fan speed successfully!</translation>
+        </message>
+        <message>
+            <source>设置失败！</source>
+            <translation>Setup failed!</translation>
+        </message>
+        <message>
+            <source>修改波特率成功！</source>
+            <translation>Baud rate modification succeeded!</translation>
+        </message>
+        <message>
+            <source>修改波特率失败！</source>
+            <translation>Failed to modify baud rate!</translation>
+        </message>
+    </context>
+    <context>
+        <name>ResetWidget</name>
+        <message>
+            <source>恢复出厂配置</source>
+            <translation>Restore the factory configuration</translation>
+        </message>
+        <message>
+            <source>恢复出厂后，设备的配置将恢复到出厂状态，请慎用！建议您在恢复出厂前备份当前配置。
+    提示：设备恢复出厂配置会自动重启，重启后IP地址变为：192.168.1.200。</source>
+            <translation>After the factory reset, the configuration of the device will be restored to the factory state, please use with caution! It is recommended that you back up your current configuration before a factory restore.
+    Tip: The device will be automatically restarted after factory configuration, and the IP address will become: 192.168.1.200 after the restart.</translation>
+        </message>
+        <message>
+            <source>恢复出厂</source>
+            <translation>Reset</translation>
+        </message>
+        <message>
+            <source>重启设备</source>
+            <translation>Restart</translation>
+        </message>
+        <message>
+            <source>确定要恢复出厂配置吗？</source>
+            <translation>Are you sure you want to restore the factory configuration?</translation>
+        </message>
+        <message>
+            <source>恢复出厂配置失败！</source>
+            <translation>Factory reset failed!</translation>
+        </message>
+        <message>
+            <source>恢复出厂配置成功，软件即将重启，请将设备断电重启！</source>
+            <translation>The factory configuration is restored successfully, and the software will restart soon. Please power off the device and restart it!</translation>
+        </message>
+        <message>
+            <source>确定要重启设备吗？</source>
+            <translation>Are you sure you want to restart your device?</translation>
+        </message>
+        <message>
+            <source>重启设备失败！</source>
+            <translation>Reboot device failed!</translation>
+        </message>
+        <message>
+            <source>重启设备成功！</source>
+            <translation>Reboot the device successfully!</translation>
+        </message>
+    </context>
+    <context>
         <name>UpgradeWidget</name>
         <message>
             <source>控制卡</source>
@@ -449,6 +1186,85 @@
         <message>
             <source>前面板升级</source>
             <translation>Front panel upgrade</translation>
+        </message>
+    </context>
+    <context>
+        <name>UserManageWidget</name>
+        <message>
+            <source>Add</source>
+            <translation>Add</translation>
+        </message>
+        <message>
+            <source>No.</source>
+            <translation>No.</translation>
+        </message>
+        <message>
+            <source>User Name</source>
+            <translation>User Name</translation>
+        </message>
+        <message>
+            <source>Validity</source>
+            <translation>Validity</translation>
+        </message>
+        <message>
+            <source>Comment</source>
+            <translation>Comment</translation>
+        </message>
+        <message>
+            <source>Operation</source>
+            <translation>Operation</translation>
+        </message>
+        <message>
+            <source>Valid</source>
+            <translation>Valid</translation>
+        </message>
+        <message>
+            <source>Invalid</source>
+            <translation>Invalid</translation>
+        </message>
+        <message>
+            <source>Edit</source>
+            <translation>Edit</translation>
+        </message>
+        <message>
+            <source>Change Password</source>
+            <translation>Change Password</translation>
+        </message>
+        <message>
+            <source>Delete</source>
+            <translation>Delete</translation>
+        </message>
+        <message>
+            <source>资源超限，操作无效！</source>
+            <translation>Resource exceeded limit, operation invalid!</translation>
+        </message>
+        <message>
+            <source>添加用户成功！</source>
+            <translation>Add User Successful!</translation>
+        </message>
+        <message>
+            <source>修改用户成功！</source>
+            <translation>Modify user successfully!</translation>
+        </message>
+        <message>
+            <source>修改密码成功！</source>
+            <translation>Password change successful!</translation>
+        </message>
+        <message>
+            <source>Are you sure you want to delete!</source>
+            <translation>Are you sure you want to delete!</translation>
+        </message>
+        <message>
+            <source>至少保留一个可用的用户管理账户！</source>
+            <translation>At least one valid account must keep the User Management right!</translation>
+        </message>
+        <message>
+            <source>Delete failed!</source>
+            <translation>Delete failed!</translation>
+        </message>
+        <message>
+            <source>删除用户成功！</source>
+            <translation>Delete user successfully!</translation>
         </message>
     </context>
     <context>

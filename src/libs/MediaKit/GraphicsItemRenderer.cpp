@@ -22,10 +22,14 @@ void GraphicsItemRenderer::setTargetRect(const QRectF &rect)
     if (m_targetRect == rect)
         return;
     prepareGeometryChange();
+    // A rectangle that only moved is shown at the size painted so far; a new size starts over.
+    const bool resized = rect.size() != m_targetRect.size();
     m_targetRect = rect;
-    m_paintedSize = QSize();
     update();
-    displaySizeChanged();
+    if (resized) {
+        m_paintedSize = QSize();
+        displaySizeChanged();
+    }
 }
 
 QRectF GraphicsItemRenderer::boundingRect() const
@@ -40,7 +44,7 @@ void GraphicsItemRenderer::paint(QPainter *painter, const QStyleOptionGraphicsIt
     if (m_targetRect.isEmpty())
         return;
     // Grows only: a small extra paint (a thumbnail of the scene) must not shrink the picture
-    // converted for the view. A new target rectangle starts over.
+    // converted for the view. A target rectangle of a new size starts over.
     const QSize painted = painter->worldTransform().mapRect(m_targetRect).size().toSize();
     const QSize grown = m_paintedSize.expandedTo(painted);
     if (grown != m_paintedSize) {
@@ -54,7 +58,8 @@ QSize GraphicsItemRenderer::displaySize() const
 {
     if (!isVisible() || m_targetRect.isEmpty())
         return QSize();
-    return m_paintedSize.expandedTo(m_targetRect.size().toSize());
+    // The scene size stands in until the first paint tells the size on screen.
+    return m_paintedSize.isEmpty() ? m_targetRect.size().toSize() : m_paintedSize;
 }
 
 void GraphicsItemRenderer::requestRepaint()

@@ -17,6 +17,7 @@
 #include "MessageBoxDialog.h"
 #include "PasswordStore.h"
 #include "ProcLinkManage.h"
+#include "PtyPair.h"
 #include "ResolutionManager.h"
 #include "ShellResources.h"
 #include "StuckListener.h"
@@ -30,7 +31,6 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QProcess>
 #include <QSettings>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -543,15 +543,10 @@ void tst_LoginDialog::notRememberedClears()
 
 void tst_LoginDialog::serialLoginWithoutBoardLink()
 {
-    QTemporaryDir dir;
-    const QString linkEnd = dir.filePath(QStringLiteral("link"));
-    const QString fakeEnd = dir.filePath(QStringLiteral("fake"));
-    QProcess socat;
-    socat.start(QStringLiteral("socat"), {QStringLiteral("pty,raw,echo=0,link=%1").arg(linkEnd),
-                                          QStringLiteral("pty,raw,echo=0,link=%1").arg(fakeEnd)});
-    QVERIFY(socat.waitForStarted(3000));
-    QTRY_VERIFY(QFileInfo::exists(linkEnd) && QFileInfo::exists(fakeEnd));
-    QVERIFY(m_fake->attachSerial(fakeEnd));
+    TestSupport::PtyPair pty;
+    QVERIFY(pty.waitReady());
+    const QString linkEnd = pty.linkEnd();
+    QVERIFY(m_fake->attachSerial(pty.peerEnd()));
     m_chassis->setAdvanced(true);
     {
         QSettings s = store();
@@ -572,8 +567,6 @@ void tst_LoginDialog::serialLoginWithoutBoardLink()
     QVERIFY(!HisiCommunication::getInstance()->isLogin());
     QVERIFY(!log.contains(QStringLiteral("获取视频流失败！")));
     ProcLinkManage::getInstance()->closeConnection();
-    socat.terminate();
-    socat.waitForFinished(3000);
 }
 
 void tst_LoginDialog::boardLinkWithAdvancedCard()

@@ -7,6 +7,7 @@
 // with the dark style sheet.
 #include "ClientStartup.h"
 #include "Dialogs.h"
+#include "EventLoop.h"
 #include "FakeChassis.h"
 #include "FakeProcessor.h"
 #include "LoginDialog.h"
@@ -60,16 +61,6 @@ QStringList tabTexts(QCanpool::TinyTabWidget *tabs)
     for (int i = 0; i < tabs->count(); ++i)
         texts << tabs->tabText(i);
     return texts;
-}
-
-// Runs the event loop until something ends it (or `limitMs`, giving -1).
-int runLoop(int limitMs = 5000)
-{
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, qApp, [] { QCoreApplication::exit(-1); });
-    limit.start(limitMs);
-    return QCoreApplication::exec();
 }
 
 } // namespace
@@ -271,7 +262,7 @@ void tst_MainWindow::modeChangeRestarts()
         box->messageWidget()->ui()->pushButtonOk->click();
     });
     QTimer::singleShot(0, qApp, [] { emit ProcLinkManage::getInstance()->syncDeviceMode(); });
-    QCOMPARE(runLoop(), ClientStartup::kRestartCode);
+    QCOMPARE(TestSupport::runEventLoop(), ClientStartup::kRestartCode);
     QCOMPARE(warning, QStringLiteral("检测到模式变化，软件即将重启！"));
     QTRY_COMPARE(m_fake->connectionCount(), 0);
 }
@@ -291,7 +282,7 @@ void tst_MainWindow::otherRightsAfterReloginRestart()
         login->accept();
     });
     QTimer::singleShot(0, qApp, [] { emit ProcLinkManage::getInstance()->disconnected(); });
-    QCOMPARE(runLoop(), ClientStartup::kRestartCode);
+    QCOMPARE(TestSupport::runEventLoop(), ClientStartup::kRestartCode);
     QCOMPARE(warning, QStringLiteral("检测到用户权限变化，软件即将重启！"));
     QCOMPARE(initialized.count(), 1);
     QVERIFY(m_window);
@@ -303,7 +294,7 @@ void tst_MainWindow::standbyDeclinedRestarts()
     TestSupport::answerModal<StandbyDialog>(
         [](StandbyDialog *s) { s->standbyWidget()->ui()->pushButtonCancel->click(); });
     QTimer::singleShot(0, qApp, [] { emit ProcLinkManage::getInstance()->syncStandby(); });
-    QCOMPARE(runLoop(), ClientStartup::kRestartCode);
+    QCOMPARE(TestSupport::runEventLoop(), ClientStartup::kRestartCode);
 }
 
 void tst_MainWindow::standbyWokenStays()
@@ -313,7 +304,7 @@ void tst_MainWindow::standbyWokenStays()
     TestSupport::answerModal<StandbyDialog>(
         [](StandbyDialog *s) { s->standbyWidget()->ui()->pushButtonWakeup->click(); });
     QTimer::singleShot(0, qApp, [] { emit ProcLinkManage::getInstance()->syncStandby(); });
-    QCOMPARE(runLoop(1500), -1);
+    QCOMPARE(TestSupport::runEventLoop(1500), -1);
     QCOMPARE(m_fake->count("Dctrl"), 1);
     QVERIFY(m_window);
 }
@@ -532,7 +523,7 @@ void tst_MainWindow::reconnectInOtherModeRestarts()
     });
     // Back as a matrix chassis: the pages of a splicing chassis do not fit it.
     restartProcessor(1, 1);
-    QCOMPARE(runLoop(), ClientStartup::kRestartCode);
+    QCOMPARE(TestSupport::runEventLoop(), ClientStartup::kRestartCode);
     QCOMPARE(warning, QStringLiteral("检测到模式变化，软件即将重启！"));
     QVERIFY(ProcLinkManage::getInstance()->isMatrix());
     // The mode was enough: nothing of a splicing chassis was read.

@@ -208,6 +208,25 @@ void FakeChassis::fillSplicing(int groups, int scenesPerGroup, int windowsPerSce
     }
 }
 
+void FakeChassis::setEdidName(int slot, const QString &name)
+{
+    QMutexLocker locker(&m_mutex);
+    if (slot == 0 || slot == 1)
+        m_edidNames[slot] = name;
+}
+
+QString FakeChassis::edidName(int slot) const
+{
+    QMutexLocker locker(&m_mutex);
+    return slot == 0 || slot == 1 ? m_edidNames[slot] : QString();
+}
+
+QList<int> FakeChassis::customTiming() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_customTiming;
+}
+
 int FakeChassis::windowCount() const
 {
     QMutexLocker locker(&m_mutex);
@@ -230,6 +249,18 @@ int FakeChassis::currentGroup() const
 {
     QMutexLocker locker(&m_mutex);
     return m_current;
+}
+
+int FakeChassis::fanSpeed() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_fan;
+}
+
+int FakeChassis::baudRate() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_baud;
 }
 
 QList<QByteArray> FakeChassis::log() const
@@ -349,13 +380,17 @@ FakeResponse FakeChassis::answer(const FakeRequest &request)
         if (body.isNull() && raw.isNull())
             known = apply(request.word, request.params);
     }
-    if (!known)
-        return FakeResponse::send(FakeProcessor::echo(request.line, 0, QStringLiteral("unknown command")));
+    if (!known) {
+        const QString why = isSetting(request.word) ? QStringLiteral("invalid value") : QStringLiteral("unknown command");
+        return FakeResponse::send(FakeProcessor::echo(request.line, 0, why));
+    }
     QJsonObject reply{{QStringLiteral("success"), 1},
                       {QStringLiteral("message"), QString()},
                       {QStringLiteral("data"), QString::fromUtf8(request.line + "\r\n")}};
     if (request.word == "Qnet")
         reply.insert(QStringLiteral("netprop"), m_fake->netprop());
+    if (request.word == "Reboot")
+        return FakeResponse::send(line(reply)).close();
     if (!raw.isNull()) {
         reply.insert(QStringLiteral("filelen"), raw.size());
         return FakeResponse::send(body + line(reply) + raw);
@@ -440,6 +475,10 @@ QByteArray FakeChassis::queryLines(const QByteArray &word, const QList<QByteArra
         QJsonObject devProp = FakeProcessor::defaultDevProp();
         devProp.insert(QStringLiteral("Mode"), m_mode);
         devProp.insert(QStringLiteral("Type"), m_type);
+        devProp.insert(QStringLiteral("EdidDef1Name"), m_edidNames[0]);
+        devProp.insert(QStringLiteral("EdidDef2Name"), m_edidNames[1]);
+        devProp.insert(QStringLiteral("FanRpm"), m_fan);
+        devProp.insert(QStringLiteral("Baudrate"), m_baud);
         return line(QJsonObject{{"DevProp", devProp}});
     }
     if (word == "Qinprop" || word == "Qoutprop") {
@@ -581,6 +620,8 @@ QByteArray FakeChassis::queryLines(const QByteArray &word, const QList<QByteArra
 // Applies an accepted command; false for a word the chassis does not know.
 bool FakeChassis::apply(const QByteArray &word, const QList<QByteArray> &params)
 {
+    if (isSetting(word))
+        return applySetting(word, params);
     auto windowAt = [this](int id) -> Window * {
         const int group = (id - 1) / 4000;
         const int index = ((id - 1) % 4000) / 4;
@@ -675,6 +716,8 @@ bool FakeChassis::apply(const QByteArray &word, const QList<QByteArray> &params)
             m_inputNames.insert(item, QString::fromUtf8(name));
         else if (num(params, 0) == 4)
             m_outputNames.insert(item, QString::fromUtf8(name));
+        else if (num(params, 0) == 6 && (item == 0 || item == 1))
+            m_edidNames[item] = QString::fromUtf8(name);
     } else if (word == "Screat") {
         const int group = num(params, 0) - 1;
         if (num(params, 1) == 0) {
@@ -705,11 +748,65 @@ bool FakeChassis::apply(const QByteArray &word, const QList<QByteArray> &params)
         }
     } else if (word == "File") {
         return false; // only the scene folders are kept here
+    } else if (word == "Ores") {
+        // Kind 1, the custom output timing: HActive, HTotal, HBack, HFront, HSync, HPolarity,
+        // VActive, VTotal, VBack, VFront, VSync, VPolarity, Fps, DClock, MClock. Other kinds
+        // choose an output card's resolution.
+        if (num(params, 0) == 1) {
+            if (params.size() != 16)
+                return false;
+            m_customTiming.clear();
+            for (int i = 1; i < params.size(); ++i)
+                m_customTiming.append(num(params, i));
+        }
     } else if (word == "Sbright") {
         if (m_groups.contains(num(params, 0) - 1))
             m_groups[num(params, 0) - 1].brightness = num(params, 1);
     }
     // Every other command is accepted as it is.
+    return true;
+}
+
+bool FakeChassis::isSetting(const QByteArray &word)
+{
+    return word == "Setnet" || word == "SetFanRpm" || word == "SetBaudrate" || word == "Factory";
+}
+
+bool FakeChassis::applySetting(const QByteArray &word, const QList<QByteArray> &params)
+{
+    if (word == "Setnet") {
+        // ip, mac, mask, gateway, port; the processor takes all five or none.
+        if (params.size() != 5 || num(params, 4) < 1 || num(params, 4) > 65535)
+            return false;
+        m_fake->setNetprop(QJsonObject{{"ip", QString::fromUtf8(params.at(0))}, {"mac", QString::fromUtf8(params.at(1))},
+                                       {"submask", QString::fromUtf8(params.at(2))},
+                                       {"gateway", QString::fromUtf8(params.at(3))}, {"port", num(params, 4)}});
+        return true;
+    }
+    if (word == "SetFanRpm") {
+        if (num(params, 0) < 1 || num(params, 0) > 3)
+            return false;
+        m_fan = num(params, 0);
+        return true;
+    }
+    if (word == "SetBaudrate") {
+        if (num(params, 0) <= 0)
+            return false;
+        m_baud = num(params, 0);
+        return true;
+    }
+    // "{Factory}": the configuration as the processor left the factory; its MAC stays.
+    const QJsonValue mac = m_fake->netprop().value(QStringLiteral("mac"));
+    m_fake->setNetprop(QJsonObject{{"ip", "192.168.1.200"}, {"mac", mac}, {"submask", "255.255.255.0"},
+                                   {"gateway", "192.168.1.1"}, {"port", 5000}});
+    m_fan = 2;
+    m_baud = 115200;
+    m_groups.clear();
+    m_current = 0;
+    m_windows.clear();
+    m_scenes.clear();
+    m_captions.clear();
+    m_routing.clear();
     return true;
 }
 

@@ -19,6 +19,12 @@ struct FakeResponse;
 // 0-based here; the answers carry the wire's 1-based numbers. One chassis per fake,
 // destroyed before it. A FakeFileStore attached after the chassis takes over "{File:"
 // and raw pieces (the scene folders then come from the store).
+//
+// Device settings: "{Setnet:" changes the fake's network settings, which "{Qnet}" reports (the
+// link stays, as it does on loopback); "{SetFanRpm:" (levels 1 to 3) and "{SetBaudrate:"
+// change what "{Qdevprop}" reports; "{Factory}" puts the factory's network settings, fan and baud rate back and empties groups,
+// windows, scenes, captions and routing; "{Reboot}" is answered and the connection then ends,
+// as the restarting processor drops it.
 class FakeChassis
 {
 public:
@@ -102,6 +108,11 @@ public:
     void setScene(const Scene &scene);
     void setCaption(const Caption &caption);
     void setRoute(int output, int input);
+    // Names of the two custom EDID slots (0-based), as "{Qdevprop}" reports them.
+    void setEdidName(int slot, const QString &name);
+    QString edidName(int slot) const;
+    // The custom output timing of the last accepted "{Ores:1,...}": its 15 values in wire order.
+    QList<int> customTiming() const;
     // Version texts "{Qver}" reports for the control card and the front panel's keyboard.
     void setControlVersions(const QString &hw, const QString &mcu, const QString &fpga);
     void setKeyboardVersions(const QString &hw, const QString &mcu);
@@ -115,6 +126,8 @@ public:
     QList<Window> windows() const;
     QMap<int, int> routing() const;
     int currentGroup() const;
+    int fanSpeed() const;
+    int baudRate() const;
     // Commands answered so far, in arrival order (query and command lines alike).
     QList<QByteArray> log() const;
     // The upgrades begun so far, the last one possibly still running or broken off.
@@ -143,6 +156,9 @@ private:
     FakeResponse upgradePacket(const FakeRequest &request);
     QByteArray queryLines(const QByteArray &word, const QList<QByteArray> &params, QByteArray *raw);
     bool apply(const QByteArray &word, const QList<QByteArray> &params);
+    // Network, fan, baud rate and factory reset; false for a refused value.
+    bool applySetting(const QByteArray &word, const QList<QByteArray> &params);
+    static bool isSetting(const QByteArray &word);
 
     int inputSlots() const;
     int outputSlots() const;
@@ -163,12 +179,16 @@ private:
     QMap<int, Scene> m_scenes;
     QMap<int, Caption> m_captions;
     QMap<int, int> m_routing;
+    QString m_edidNames[2];
+    QList<int> m_customTiming;
     QList<QByteArray> m_log;
     QMap<QString, QByteArray> m_files;
     QString m_pendingName;
     int m_pendingSize = 0;
     QByteArray m_pendingBytes;
     bool m_rawIsExctrl = false; // the next raw piece is pass-through data, not a file piece
+    int m_fan = 2;
+    int m_baud = 115200;
     bool m_upgrading = false;   // the next raw piece is a packet of m_upgrades.last()
     QList<Upgrade> m_upgrades;
     QMap<int, PacketFault> m_packetFaults;

@@ -204,7 +204,8 @@ FakeResponse FakeFileStore::onEdid(const FakeRequest &request, bool custom)
     m_pending = custom ? Pending::CustomEdid : Pending::Edid;
     m_pendingPort = request.params.value(0).toInt();
     FakeResponse response = FakeResponse::send(FakeProcessor::echo(request.line));
-    response.rawFollows = m_edidSize;
+    m_pendingBytes.clear();
+    response.rawFollows = m_edidSize > 0 ? m_edidSize : 128;
     return response;
 }
 
@@ -254,7 +255,15 @@ FakeResponse FakeFileStore::onRaw(const FakeRequest &request)
     }
     case Pending::Edid:
     case Pending::CustomEdid:
-        (m_pending == Pending::Edid ? m_edid : m_customEdid).insert(m_pendingPort, request.line);
+        m_pendingBytes.append(request.line);
+        // A base block that announces an extension: the processor takes the second block too.
+        if (m_edidSize == 0 && m_pendingBytes.size() == 128 && quint8(m_pendingBytes.at(126)) >= 1) {
+            FakeResponse more;
+            more.rawFollows = 128;
+            return more;
+        }
+        (m_pending == Pending::Edid ? m_edid : m_customEdid).insert(m_pendingPort, m_pendingBytes);
+        m_pendingBytes.clear();
         m_pending = Pending::None;
         return FakeResponse::send(pieceAnswer(1));
     case Pending::Caption: {

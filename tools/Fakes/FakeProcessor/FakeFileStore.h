@@ -54,7 +54,8 @@ public:
     // Sizes of the pieces of the last write, in arrival order.
     QList<int> lastPieceSizes() const;
 
-    // EDID uploads: the size the fake expects behind "{Iedid:"/"{Iedef:" (128 by default).
+    // EDID uploads: the size the fake expects behind "{Iedid:"/"{Iedef:". By default (0) it
+    // reads the base block and, when its byte 126 counts an extension, one block more.
     void setEdidSize(int size);
     QByteArray edid(int wirePort) const;
     QByteArray customEdid(int wireSlot) const;
@@ -89,7 +90,7 @@ private:
     QByteArray m_pendingBytes;
     QList<int> m_pieceSizes;
 
-    int m_edidSize = 128;
+    int m_edidSize = 0;
     QMap<int, QByteArray> m_edid;
     QMap<int, QByteArray> m_customEdid;
     QMap<int, QByteArray> m_caption;

@@ -192,8 +192,13 @@ void UICanvasScene::dropEvent(QGraphicsSceneDragDropEvent *event)
 
 void UICanvasScene::drawBackground(QPainter *painter, const QRectF &rect)
 {
+    // The exposed area lies on whole viewport pixels; antialiased, the float rounding of its
+    // edges would blend the last row and column with what was there before.
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
     painter->fillRect(rect, Qt::transparent);
     QGraphicsScene::drawBackground(painter, rect);
+    painter->restore();
 }
 
 void UICanvasScene::drawForeground(QPainter *painter, const QRectF &rect)

@@ -1,6 +1,7 @@
 #include "UICanvasScreenItem.h"
 
 #include "UICanvasItemManager.h"
+#include "UICanvasPaintCache.h"
 #include "UICanvasPortSource.h"
 #include "UICanvasScene.h"
 #include "UICanvasSnap.h"
@@ -10,6 +11,7 @@
 #include "ResolutionManager.h"
 
 #include <QCursor>
+#include <QDataStream>
 #include <QGraphicsScene>
 #include <QGraphicsSceneDragDropEvent>
 #include <QMimeData>
@@ -92,8 +94,44 @@ void UICanvasScreenItem::setColumnCount(int columns)
     update();
 }
 
+bool UICanvasScreenItem::showsOriginArrows() const
+{
+    return isSelected() && m_bCustomPaint && !m_bMatrix;
+}
+
+void UICanvasScreenItem::updateOriginArrows()
+{
+    // The arrows reach beyond the tile's rectangle, which is all that an update() repaints.
+    if (!scene())
+        return;
+    const double s = 1.0 / currentViewScale();
+    const double reach = 36 * s;
+    scene()->update(mapRectToScene(QRectF(-reach, -reach, reach + 8 * s, reach + 8 * s)));
+}
+
+QVariant UICanvasScreenItem::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    switch (change) {
+    case ItemPositionChange:
+    case ItemSceneChange:
+    case ItemVisibleChange:
+        if (showsOriginArrows())
+            updateOriginArrows();
+        break;
+    case ItemPositionHasChanged:
+    case ItemSelectedHasChanged:
+        updateOriginArrows();
+        break;
+    default:
+        break;
+    }
+    return UICanvasTileItemBase::itemChange(change, value);
+}
+
 void UICanvasScreenItem::setMatrixFlag()
 {
+    if (showsOriginArrows())
+        updateOriginArrows();
     m_bMatrix = true;
     setItemResizeable(false);
     setItemMoveable(false);
@@ -102,6 +140,8 @@ void UICanvasScreenItem::setMatrixFlag()
 
 void UICanvasScreenItem::setCustomPaintFlag(bool on)
 {
+    if (isSelected())
+        updateOriginArrows();
     m_bCustomPaint = on;
     update();
 }
@@ -123,7 +163,68 @@ QList<UICanvasItemBase *> UICanvasScreenItem::otherTiles() const
     return tiles;
 }
 
-void UICanvasScreenItem::customPaint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+QByteArray UICanvasScreenItem::pictureKey() const
+{
+    QByteArray key;
+    QDataStream out(&key, QIODevice::WriteOnly);
+    writeFrameKey(out);
+    out << m_size << m_pixmap.cacheKey() << m_bLimited << m_screenMapInfo.index << m_text << m_bMatrix
+        << m_resolutionInfo.name << m_nRowCount << m_nColumnCount << m_nHandleSize;
+    if (m_text.isEmpty() && !m_bMatrix) {
+        out << UICanvasPortSource::outputPort(m_screenMapInfo.outch).displayName();
+    } else if (m_text.isEmpty() && m_nRowCount > 0 && m_nColumnCount > 0) {
+        for (int i = 0; i < m_nRowCount * m_nColumnCount; ++i)
+            out << UICanvasPortSource::outputPort(m_screenMapInfo.outch + i).displayName();
+    }
+    return key;
+}
+
+void UICanvasScreenItem::customPaint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *widget)
+{
+    const QRectF r = getCustomRect();
+    // A tile being dragged is painted directly; the others come from their cached pictures.
+    if (m_itemOperator == OperatorMove || m_itemOperator == OperatorResize) {
+        m_paintCache.clear();
+        paintPicture(painter);
+    } else {
+        m_paintCache.paint(painter, widget, r, outlineWidth() / 2 + 2, pictureKey(), [this](QPainter *p) { paintPicture(p); });
+    }
+    if (!m_bCustomPaint || !isSelected() || m_bMatrix)
+        return;
+
+    double z = painter->transform().m11();
+    if (qFuzzyIsNull(z))
+        z = 1.0;
+    const double s = 1.0 / z;
+    painter->save();
+    setFramePenAndBrush(painter, s);
+    if (m_itemOperator == OperatorMove) {
+        QList<QRectF> others;
+        const QList<UICanvasItemBase *> tiles = otherTiles();
+        for (UICanvasItemBase *tile : tiles)
+            others.append(mapRectFromScene(tile->sceneBoundingRect()));
+        UICanvasSnap::drawGuides(painter, r, others, QPen(Qt::green, int(s * outlineWidth())));
+    }
+    // Origin arrows at the top-left corner: red up the y axis, green along the x axis.
+    const double k = s * (m_nHandleSize / 4);
+    const double l = -20 * s;
+    const int ik = int(k);
+    painter->save();
+    painter->setPen(QPen(Qt::red, int(2 * s), Qt::SolidLine));
+    painter->drawLine(QPointF(0, 0), QPointF(0, l - k));
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(Qt::red);
+    painter->drawPolygon(QPolygonF({QPointF(-ik, l), QPointF(0, l + int(-k / 2)), QPointF(ik, l), QPointF(0, l + int(-2 * k))}));
+    painter->setPen(QPen(Qt::green, int(2 * s), Qt::SolidLine));
+    painter->drawLine(QPointF(l - k, 0), QPointF(0, 0));
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(Qt::green);
+    painter->drawPolygon(QPolygonF({QPointF(l, -ik), QPointF(l + int(-k / 2), 0), QPointF(l, ik), QPointF(l + int(-2 * k), 0)}));
+    painter->restore();
+    painter->restore();
+}
+
+void UICanvasScreenItem::paintPicture(QPainter *painter)
 {
     const QRectF r = getCustomRect();
     double z = painter->transform().m11();
@@ -149,21 +250,24 @@ void UICanvasScreenItem::customPaint(QPainter *painter, const QStyleOptionGraphi
     painter->save();
     const QRectF t = r.adjusted(m_nHandleSize, 0, 0, 0);
     setLabelPenAndFont(painter, z);
-    painter->drawText(t, Qt::AlignLeft | Qt::AlignTop, QString::number(m_screenMapInfo.index + 1));
-    if (!m_text.isEmpty()) {
-        painter->drawText(t, Qt::AlignLeft | Qt::AlignBottom, m_text);
-    } else if (!m_bMatrix) {
-        painter->drawText(t, Qt::AlignCenter, m_resolutionInfo.name);
-        painter->drawText(t, Qt::AlignLeft | Qt::AlignBottom,
-                          UICanvasPortSource::outputPort(m_screenMapInfo.outch).displayName());
-    } else if (m_nRowCount > 0 && m_nColumnCount > 0) {
-        const double cw = t.width() / m_nColumnCount;
-        const double ch = t.height() / m_nRowCount;
-        for (int i = 0; i < m_nRowCount; ++i) {
-            for (int j = 0; j < m_nColumnCount; ++j) {
-                const QRectF cell(t.left() + j * cw, t.top() + i * ch, cw, ch);
-                const int port = m_screenMapInfo.outch + i * m_nColumnCount + j;
-                painter->drawText(cell, Qt::AlignLeft | Qt::AlignBottom, UICanvasPortSource::outputPort(port).displayName());
+    // Level of detail: labels that would be only a few pixels high are left out.
+    if (UICanvasPaint::fontDevicePixels(painter, painter->font()) >= UICanvasPaint::kMinTextPixels) {
+        painter->drawText(t, Qt::AlignLeft | Qt::AlignTop, QString::number(m_screenMapInfo.index + 1));
+        if (!m_text.isEmpty()) {
+            painter->drawText(t, Qt::AlignLeft | Qt::AlignBottom, m_text);
+        } else if (!m_bMatrix) {
+            painter->drawText(t, Qt::AlignCenter, m_resolutionInfo.name);
+            painter->drawText(t, Qt::AlignLeft | Qt::AlignBottom,
+                              UICanvasPortSource::outputPort(m_screenMapInfo.outch).displayName());
+        } else if (m_nRowCount > 0 && m_nColumnCount > 0) {
+            const double cw = t.width() / m_nColumnCount;
+            const double ch = t.height() / m_nRowCount;
+            for (int i = 0; i < m_nRowCount; ++i) {
+                for (int j = 0; j < m_nColumnCount; ++j) {
+                    const QRectF cell(t.left() + j * cw, t.top() + i * ch, cw, ch);
+                    const int port = m_screenMapInfo.outch + i * m_nColumnCount + j;
+                    painter->drawText(cell, Qt::AlignLeft | Qt::AlignBottom, UICanvasPortSource::outputPort(port).displayName());
+                }
             }
         }
     }
@@ -183,32 +287,6 @@ void UICanvasScreenItem::customPaint(QPainter *painter, const QStyleOptionGraphi
         painter->drawLine(QPointF(x, 0), QPointF(x, r.height()));
     }
     painter->restore();
-
-    if (isSelected() && !m_bMatrix) {
-        if (m_itemOperator == OperatorMove) {
-            QList<QRectF> others;
-            const QList<UICanvasItemBase *> tiles = otherTiles();
-            for (UICanvasItemBase *tile : tiles)
-                others.append(mapRectFromScene(tile->sceneBoundingRect()));
-            UICanvasSnap::drawGuides(painter, r, others, QPen(Qt::green, int(s * outlineWidth())));
-        }
-        // Origin arrows at the top-left corner: red up the y axis, green along the x axis.
-        const double k = s * (m_nHandleSize / 4);
-        const double l = -20 * s;
-        const int ik = int(k);
-        painter->save();
-        painter->setPen(QPen(Qt::red, int(2 * s), Qt::SolidLine));
-        painter->drawLine(QPointF(0, 0), QPointF(0, l - k));
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(Qt::red);
-        painter->drawPolygon(QPolygonF({QPointF(-ik, l), QPointF(0, l + int(-k / 2)), QPointF(ik, l), QPointF(0, l + int(-2 * k))}));
-        painter->setPen(QPen(Qt::green, int(2 * s), Qt::SolidLine));
-        painter->drawLine(QPointF(l - k, 0), QPointF(0, 0));
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(Qt::green);
-        painter->drawPolygon(QPolygonF({QPointF(l, -ik), QPointF(l + int(-k / 2), 0), QPointF(l, ik), QPointF(l + int(-2 * k), 0)}));
-        painter->restore();
-    }
     painter->restore();
 }
 

@@ -2,6 +2,7 @@
 
 #include "boardcore_export.h"
 
+#include "UICanvasPaintCache.h"
 #include "UICanvasTileItemBase.h"
 
 #include "define.h"
@@ -64,10 +65,19 @@ protected:
     void mouseReleaseMoveOperator(const QPointF &scenePos, const QPointF &pos) override;
     void mouseReleaseResizeOperator(const QPointF &scenePos, const QPointF &pos) override;
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
+    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
 
 private:
+    bool showsOriginArrows() const;
+    // Repaints the area of the origin arrows of a selected tile.
+    void updateOriginArrows();
     // The other screen tiles of the current canvas that share this tile's scene.
     QList<UICanvasItemBase *> otherTiles() const;
+    // The background picture, limited fill, frame, labels and grid; everything of a paint
+    // but the guides and origin arrows of a selected tile.
+    void paintPicture(QPainter *painter);
+    // What the picture depends on besides the painter.
+    QByteArray pictureKey() const;
 
     NET_SDK::_SCREEN_MAP_INFO m_screenMapInfo{-1, -1, -1, 0, 0, 1920, 1080, 1.0};
     NET_SDK::_SCREEN_GROUP_INFO m_screenGroupInfo;
@@ -79,4 +89,5 @@ private:
     int m_nColumnCount = 1;
     bool m_bMatrix = false;
     bool m_bCustomPaint = true;
+    UICanvasPaintCache m_paintCache;
 };

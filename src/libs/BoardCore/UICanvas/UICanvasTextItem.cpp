@@ -1,5 +1,7 @@
 #include "UICanvasTextItem.h"
 
+#include "UICanvasPaintCache.h"
+
 #include "NDAttributeTypes.h"
 
 #include <QApplication>
@@ -181,6 +183,9 @@ void UICanvasTextItem::customPaint(QPainter *painter, const QStyleOptionGraphics
     painter->drawRect(getCustomRect());
     painter->restore();
 
+    // Level of detail: a caption only a few pixels high at this zoom shows as its fill alone.
+    if (UICanvasPaint::fontDevicePixels(painter, m_font) < UICanvasPaint::kMinTextPixels)
+        return;
     painter->save();
     const QColor color = m_pTextColorAttr->getValue().value<QColor>();
     painter->setPen(QPen(QBrush(color), m_pPenSizeAttr->getValue().toInt()));

@@ -4,6 +4,7 @@
 
 #include "NDAttributeTypes.h"
 
+#include <QDataStream>
 #include <QPainter>
 
 namespace {
@@ -108,6 +109,12 @@ void UICanvasTileItemBase::setFramePenAndBrush(QPainter *painter, double scale) 
         painter->setBrush(QBrush(m_pFillColorAttr->getValue().value<QColor>()));
     else
         painter->setBrush(Qt::NoBrush);
+}
+
+void UICanvasTileItemBase::writeFrameKey(QDataStream &out) const
+{
+    out << m_pOutlineAttr->getValue() << m_pOutlineColorAttr->getValue() << m_pOutlineWidthAttr->getValue()
+        << m_pFillFlagAttr->getValue() << m_pFillColorAttr->getValue();
 }
 
 int UICanvasTileItemBase::outlineWidth() const

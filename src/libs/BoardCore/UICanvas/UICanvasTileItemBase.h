@@ -7,6 +7,7 @@
 class NDAttributeBase;
 class NDBoolAttribute;
 class NDColorAttribute;
+class QDataStream;
 
 // The common part of the screen tile and the virtual screen: both accept drops and only the
 // left button, start neither resizable nor movable, keep fixed paint settings of their own
@@ -31,6 +32,8 @@ protected:
     // 1 / zoom) and brush from the paint settings.
     void setFramePenAndBrush(QPainter *painter, double scale) const;
     int outlineWidth() const;
+    // Writes the paint settings that the frame's pen and brush come from.
+    void writeFrameKey(QDataStream &out) const;
     // A solid white copy of the current pen and the painter's font shrunk by the zoom, for
     // the painted texts.
     static void setLabelPenAndFont(QPainter *painter, double zoom);

@@ -4,6 +4,7 @@
 #include "UICanvasItemManager.h"
 #include "UICanvasOperBase.h"
 #include "UICanvasScene.h"
+#include "UICanvasScreenItem.h"
 #include "UICanvasWindowItem.h"
 
 #include "NDNodeBase.h"
@@ -15,6 +16,8 @@
 #include <QOpenGLWidget>
 #include <QPainter>
 #include <QPointer>
+#include <QScreen>
+#include <QtMath>
 #include <QTimer>
 
 UICanvasView::UICanvasView(QWidget *)
@@ -25,14 +28,22 @@ UICanvasView::UICanvasView(QWidget *)
     UICanvasItemManager *manager = UICanvasItemManager::getCurrentCanvasManager();
     manager->setCurrentCanvasView(this);
 
-    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+    // The view schedules its own repaints from the scene's changes (onSceneChanged): the
+    // OpenGL viewport is repainted whole, as a full viewport update does, the raster viewport
+    // only where something changed; both at most once per display frame.
+    setViewportUpdateMode(QGraphicsView::NoViewportUpdate);
     setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
 
     if (!useRasterViewport()) {
         auto *gl = new QOpenGLWidget(this);
         gl->makeCurrent();
         setViewport(gl);
+    } else {
+        m_bPartialRepaint = true;
     }
+    m_repaintTimer.setSingleShot(true);
+    m_repaintTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_repaintTimer, &QTimer::timeout, this, &UICanvasView::flushRepaint);
 
     m_pScene = new UICanvasScene(nullptr);
     m_pScene->setItemIndexMethod(QGraphicsScene::NoIndex);
@@ -40,6 +51,7 @@ UICanvasView::UICanvasView(QWidget *)
     connect(m_pScene, &QGraphicsScene::selectionChanged, manager, &UICanvasItemManager::itemSelectedChanged);
 
     setScene(m_pScene);
+    connect(m_pScene, &QGraphicsScene::changed, this, &UICanvasView::onSceneChanged);
     m_pCurrentOper.reset(new UICanvasDefaultOper(this));
     m_penCursor.load(QStringLiteral(":/images/resource/freeDrawItem.png"));
 }
@@ -289,6 +301,69 @@ void UICanvasView::resizeEvent(QResizeEvent *event)
         // The window is the context: a window deleted before the shot runs is not touched.
         QTimer::singleShot(0, window, [window] { window->resizeRenderer(); });
     }
+}
+
+int UICanvasView::frameInterval() const
+{
+    const QScreen *display = screen();
+    const double rate = display ? display->refreshRate() : 0.0;
+    return rate >= 1.0 ? qMax(1, int(1000.0 / rate)) : 16;
+}
+
+void UICanvasView::onSceneChanged(const QList<QRectF> &rects)
+{
+    // Items paint a little outside their rectangles (selection frame and resize handle up to
+    // 8 pixels, outlines of drawing items up to 11 scene units, the origin arrows of a selected
+    // screen tile up to 36 pixels). Changed areas grow by that much, so an item whose outside
+    // paint they touch is painted with them.
+    const QTransform transform = viewportTransform();
+    int margin = 8 + qCeil(11 * qMax(qAbs(transform.m11()), qAbs(transform.m22())));
+    const QList<QGraphicsItem *> selected = m_pScene->selectedItems();
+    for (QGraphicsItem *item : selected) {
+        if (item->type() == UICanvasScreenItem::Type) {
+            margin += 36;
+            break;
+        }
+    }
+    const QRectF whole = sceneRect();
+    for (const QRectF &rect : rects) {
+        // A change of everything (the scene's update()) also covers the background around
+        // the wall.
+        if (!m_bPartialRepaint || rect.contains(whole)) {
+            m_bRepaintAll = true;
+            break;
+        }
+        m_pendingRepaint += transform.mapRect(rect).toAlignedRect().adjusted(-margin, -margin, margin, margin);
+    }
+    if (m_repaintTimer.isActive())
+        return;
+    const int wait = m_lastFrame.isValid() ? frameInterval() - int(m_lastFrame.elapsed()) : 0;
+    if (wait <= 0)
+        flushRepaint();
+    else
+        m_repaintTimer.start(wait);
+}
+
+void UICanvasView::flushRepaint()
+{
+    if (m_bRepaintAll)
+        viewport()->update();
+    else if (!m_pendingRepaint.isEmpty())
+        viewport()->update(m_pendingRepaint);
+    m_bRepaintAll = false;
+    m_pendingRepaint = QRegion();
+}
+
+void UICanvasView::paintEvent(QPaintEvent *event)
+{
+    m_lastFrame.start();
+    QGraphicsView::paintEvent(event);
+}
+
+void UICanvasView::scrollContentsBy(int dx, int dy)
+{
+    QGraphicsView::scrollContentsBy(dx, dy);
+    viewport()->update();
 }
 
 void UICanvasView::drawBackground(QPainter *painter, const QRectF &rect)

@@ -3,11 +3,14 @@
 #include "boardcore_export.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QGraphicsView>
 #include <QList>
 #include <QPixmap>
 #include <QRect>
+#include <QRegion>
 #include <QSharedPointer>
+#include <QTimer>
 
 class NDNodeBase;
 class UICanvasItemBase;
@@ -18,6 +21,8 @@ class UICanvasScene;
 // manager and makes it current; mouse and key gestures go to the current operator.
 // The viewport is an OpenGL widget, or a plain raster widget when the environment variable
 // TESSELLON_CANVAS_RASTER is set to 1 (headless runs and tests).
+// Scene changes are repainted at most once per frame of the display: the OpenGL viewport
+// repaints whole, the raster viewport only the changed areas.
 class BOARDCORE_EXPORT UICanvasView : public QGraphicsView
 {
     Q_OBJECT
@@ -81,8 +86,14 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void drawBackground(QPainter *painter, const QRectF &rect) override;
     void drawForeground(QPainter *painter, const QRectF &rect) override;
+    void paintEvent(QPaintEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
+    void onSceneChanged(const QList<QRectF> &rects);
+    void flushRepaint();
+    int frameInterval() const;
+
     UICanvasScene *m_pScene = nullptr;
     QSharedPointer<UICanvasOperBase> m_pCurrentOper;
     bool m_bSelectedRectVisible = false;
@@ -91,4 +102,10 @@ private:
     QColor m_selectedBrushColor = QColor(0, 0, 200, 100);
     CanvasMode m_currentMode = DefaultMode;
     QPixmap m_penCursor;
+    // Repaints waiting for the next frame of the display.
+    bool m_bPartialRepaint = false;
+    bool m_bRepaintAll = false;
+    QRegion m_pendingRepaint;
+    QTimer m_repaintTimer;
+    QElapsedTimer m_lastFrame;
 };

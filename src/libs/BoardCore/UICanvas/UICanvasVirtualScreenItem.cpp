@@ -5,6 +5,7 @@
 
 #include "NDAttributeTypes.h"
 
+#include <QDataStream>
 #include <QGraphicsSceneDragDropEvent>
 #include <QMimeData>
 #include <QPainter>
@@ -42,7 +43,25 @@ void UICanvasVirtualScreenItem::setTextVisible(bool visible)
     update();
 }
 
-void UICanvasVirtualScreenItem::customPaint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+void UICanvasVirtualScreenItem::customPaint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *widget)
+{
+    // A virtual screen being dragged is painted directly; the others come from their cached
+    // pictures.
+    if (m_itemOperator == OperatorMove || m_itemOperator == OperatorResize) {
+        m_paintCache.clear();
+        paintPicture(painter);
+        return;
+    }
+    QByteArray key;
+    {
+        QDataStream out(&key, QIODevice::WriteOnly);
+        writeFrameKey(out);
+        out << m_size << m_bTextVisible << m_nIndex << m_nHandleSize;
+    }
+    m_paintCache.paint(painter, widget, getCustomRect(), outlineWidth() / 2 + 2, key, [this](QPainter *p) { paintPicture(p); });
+}
+
+void UICanvasVirtualScreenItem::paintPicture(QPainter *painter)
 {
     const QRectF r = getCustomRect();
     double z = painter->transform().m11();
@@ -57,7 +76,8 @@ void UICanvasVirtualScreenItem::customPaint(QPainter *painter, const QStyleOptio
     if (m_bTextVisible) {
         painter->save();
         setLabelPenAndFont(painter, z);
-        painter->drawText(r.adjusted(m_nHandleSize, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop, QString::number(m_nIndex + 1));
+        if (UICanvasPaint::fontDevicePixels(painter, painter->font()) >= UICanvasPaint::kMinTextPixels)
+            painter->drawText(r.adjusted(m_nHandleSize, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop, QString::number(m_nIndex + 1));
         painter->restore();
     }
     painter->restore();

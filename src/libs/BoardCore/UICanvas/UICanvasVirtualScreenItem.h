@@ -2,6 +2,7 @@
 
 #include "boardcore_export.h"
 
+#include "UICanvasPaintCache.h"
 #include "UICanvasTileItemBase.h"
 
 class QGraphicsSceneDragDropEvent;
@@ -39,7 +40,10 @@ protected:
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
 
 private:
+    // The frame and the number.
+    void paintPicture(QPainter *painter);
 
     int m_nIndex = -1;
     bool m_bTextVisible = true;
+    UICanvasPaintCache m_paintCache;
 };

@@ -1,6 +1,7 @@
 #include "UICanvasWindowItem.h"
 
 #include "UICanvasItemManager.h"
+#include "UICanvasPaintCache.h"
 #include "UICanvasPortSource.h"
 #include "UICanvasScene.h"
 #include "UICanvasScreenItem.h"
@@ -12,6 +13,7 @@
 #include "NDNodeBase.h"
 
 #include <QCursor>
+#include <QDataStream>
 #include <QGraphicsScene>
 #include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneDragDropEvent>
@@ -271,13 +273,51 @@ QList<UICanvasItemBase *> UICanvasWindowItem::snapTargets() const
     return targets;
 }
 
-void UICanvasWindowItem::customPaint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+QByteArray UICanvasWindowItem::pictureKey() const
+{
+    QByteArray key;
+    QDataStream out(&key, QIODevice::WriteOnly);
+    out << m_size << m_pFillFlagAttr->getValue().toBool() << fillColor() << titleText() << infoText() << isSelected()
+        << m_bMatrix << m_windowInfo.max << m_nHandleSize << m_closeNormalPixmap.cacheKey()
+        << m_maximizeNormalPixmap.cacheKey() << m_restoreNormalPixmap.cacheKey();
+    return key;
+}
+
+void UICanvasWindowItem::customPaint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *widget)
 {
     if (m_bMatrix && !matrixPortsValid()) {
         m_closeRect = QRectF();
         m_maximizeRect = QRectF();
         return;
     }
+    const QRectF r = getCustomRect();
+    // A window being dragged changes every frame: it is painted directly, the others come
+    // from their cached pictures.
+    const bool dragged = m_itemOperator == OperatorMove || m_itemOperator == OperatorResize;
+    if (dragged) {
+        m_paintCache.clear();
+        paintPicture(painter);
+    } else if (m_paintCache.paint(painter, widget, r, 1, pictureKey(), [this](QPainter *p) {
+                   paintPicture(p);
+                   m_cachedCloseRect = m_closeRect;
+                   m_cachedMaximizeRect = m_maximizeRect;
+               })) {
+        m_closeRect = m_cachedCloseRect;
+        m_maximizeRect = m_cachedMaximizeRect;
+    }
+
+    if (isSelected() && !m_bMatrix && m_itemOperator == OperatorMove) {
+        const double s = inverseScale(painter);
+        QList<QRectF> others;
+        const QList<UICanvasItemBase *> targets = snapTargets();
+        for (UICanvasItemBase *target : targets)
+            others.append(mapRectFromScene(target->sceneBoundingRect()));
+        UICanvasSnap::drawGuides(painter, r, others, QPen(Qt::green, int(s)));
+    }
+}
+
+void UICanvasWindowItem::paintPicture(QPainter *painter)
+{
     double z = 1.0;
     const double s = inverseScale(painter, &z);
     const int k = m_nHandleSize;
@@ -295,9 +335,9 @@ void UICanvasWindowItem::customPaint(QPainter *painter, const QStyleOptionGraphi
         painter->setBrush(Qt::NoBrush);
     painter->save();
     painter->setPen(Qt::NoPen);
-    painter->drawRect(r);
+    UICanvasPaint::drawRect(painter, r);
     painter->setBrush(QBrush(dark));
-    painter->drawRect(bar);
+    UICanvasPaint::drawRect(painter, bar);
     painter->restore();
 
     painter->save();
@@ -307,11 +347,14 @@ void UICanvasWindowItem::customPaint(QPainter *painter, const QStyleOptionGraphi
         font.setPointSizeF(font.pointSizeF() / z);
     painter->setFont(font);
     const double lineHeight = painter->fontMetrics().height();
-    painter->drawText(QRectF(k, 0, w - k, h), Qt::AlignLeft | Qt::AlignVCenter, titleText());
-    if (!m_bMatrix) {
-        const QRectF info(k, h, w - k, r.height() - h);
-        if (lineHeight <= info.height())
-            painter->drawText(info, Qt::AlignLeft | Qt::AlignTop, infoText());
+    // Level of detail: texts that would be only a few pixels high are left out.
+    if (UICanvasPaint::fontDevicePixels(painter, font) >= UICanvasPaint::kMinTextPixels) {
+        painter->drawText(QRectF(k, 0, w - k, h), Qt::AlignLeft | Qt::AlignVCenter, titleText());
+        if (!m_bMatrix) {
+            const QRectF info(k, h, w - k, r.height() - h);
+            if (lineHeight <= info.height())
+                painter->drawText(info, Qt::AlignLeft | Qt::AlignTop, infoText());
+        }
     }
     painter->restore();
 
@@ -344,14 +387,6 @@ void UICanvasWindowItem::customPaint(QPainter *painter, const QStyleOptionGraphi
     } else {
         m_closeRect = QRectF();
         m_maximizeRect = QRectF();
-    }
-
-    if (isSelected() && !m_bMatrix && m_itemOperator == OperatorMove) {
-        QList<QRectF> others;
-        const QList<UICanvasItemBase *> targets = snapTargets();
-        for (UICanvasItemBase *target : targets)
-            others.append(mapRectFromScene(target->sceneBoundingRect()));
-        UICanvasSnap::drawGuides(painter, r, others, QPen(Qt::green, int(s)));
     }
     painter->restore();
 }

@@ -3,6 +3,7 @@
 #include "boardcore_export.h"
 
 #include "UICanvasItemBase.h"
+#include "UICanvasPaintCache.h"
 
 #include "GraphicsItemRenderer.h"
 #include "define.h"
@@ -85,6 +86,10 @@ private:
     // Screen tiles or virtual screens (when the canvas has any) and the other windows.
     QList<UICanvasItemBase *> snapTargets() const;
     void releaseRenderer();
+    // The body, title bar, texts and buttons; everything of a paint but the guides.
+    void paintPicture(QPainter *painter);
+    // What the picture depends on besides the painter.
+    QByteArray pictureKey() const;
 
     NDBoolAttribute *m_pFillFlagAttr = nullptr;
     NDColorAttribute *m_pFillColorAttr = nullptr;
@@ -95,4 +100,7 @@ private:
     QRectF m_maximizeRect;
     bool m_bMatrix = false;
     QPointer<Media::GraphicsItemRenderer> m_pRenderer;
+    UICanvasPaintCache m_paintCache;
+    QRectF m_cachedCloseRect;
+    QRectF m_cachedMaximizeRect;
 };

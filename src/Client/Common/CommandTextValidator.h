@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QValidator>
+
+// Keeps an operator's text fit for a command line of the processor: CR, LF, "{" and "}" would
+// end the command or start another, so they are dropped as they are typed or pasted.
+class CommandTextValidator : public QValidator
+{
+    Q_OBJECT
+
+public:
+    explicit CommandTextValidator(QObject *parent = nullptr);
+
+    State validate(QString &input, int &pos) const override;
+    void fixup(QString &input) const override;
+
+    static bool isForbidden(QChar c);
+    // True when `text` holds none of the forbidden characters.
+    static bool isCommandText(const QString &text);
+    // `text` without the forbidden characters.
+    static QString filtered(const QString &text);
+};

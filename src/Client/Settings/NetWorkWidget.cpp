@@ -1,0 +1,183 @@
+#include "NetWorkWidget.h"
+
+#include "CWaitMask.h"
+#include "Helper.h"
+#include "MainWindow.h"
+#include "MessageBoxDialog.h"
+#include "ProcLinkManage.h"
+#include "ui_NetWorkWidget.h"
+
+#include <QKeyEvent>
+#include <QRegularExpression>
+#include <QSettings>
+
+namespace {
+
+// The same network: every octet of the address and of the gateway agrees under the mask.
+bool sameSegment(const QString &ip, const QString &mask, const QString &gateway)
+{
+    const QStringList a = ip.split(QLatin1Char('.'));
+    const QStringList m = mask.split(QLatin1Char('.'));
+    const QStringList g = gateway.split(QLatin1Char('.'));
+    for (int k = 0; k < 4; ++k) {
+        const uint maskOctet = m.at(k).toUInt();
+        if ((a.at(k).toUInt() & maskOctet) != (g.at(k).toUInt() & maskOctet))
+            return false;
+    }
+    return true;
+}
+
+// Two MAC texts with the same twelve digits, whatever separates them.
+bool sameMac(QString a, QString b)
+{
+    static const QRegularExpression separators(QStringLiteral("[-:,]"));
+    return a.remove(separators).compare(b.remove(separators), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+NetWorkWidget::NetWorkWidget(QWidget *parent)
+    : QWidget(parent)
+    , m_ui(new Ui::NetWorkWidget)
+{
+    m_ui->setupUi(this);
+}
+
+NetWorkWidget::~NetWorkWidget()
+{
+    delete m_ui;
+}
+
+void NetWorkWidget::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    load();
+}
+
+bool NetWorkWidget::load()
+{
+    m_ui->lineEditMAC->setEnabled(false);
+    const NET_SDK::_NET_CFG *cfg = ProcLinkManage::getInstance()->getNetCfg(false);
+    m_loaded = cfg != nullptr;
+    if (!cfg) {
+        MessageBoxDialog::error(this, tr("获取网络配置失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        return false;
+    }
+    fill(*cfg);
+    return true;
+}
+
+void NetWorkWidget::fill(const NET_SDK::_NET_CFG &cfg)
+{
+    m_ui->lineEditIP->setText(cfg.ip);
+    m_ui->lineEditSubmask->setText(cfg.submask);
+    m_ui->lineEditGateway->setText(cfg.gateway);
+    m_ui->spinBoxPort->setValue(cfg.port);
+    m_ui->lineEditMAC->setText(cfg.mac);
+}
+
+void NetWorkWidget::keyPressEvent(QKeyEvent *event)
+{
+    // A service function: the MAC address is edited only after this chord.
+    if (event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)
+        && (event->key() == Qt::Key_A || event->key() == Qt::Key_E)) {
+        m_ui->lineEditMAC->setEnabled(true);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void NetWorkWidget::on_pushButtonReset_clicked()
+{
+    load();
+}
+
+void NetWorkWidget::fail(const QString &text, QWidget *focus, int line, const char *function)
+{
+    MainWindow::getInstance()->showMsgError(text, __FILE__, line, function);
+    if (focus)
+        focus->setFocus();
+}
+
+void NetWorkWidget::on_pushButtonOk_clicked()
+{
+    ProcLinkManage *link = ProcLinkManage::getInstance();
+    if (!m_loaded) {
+        // The fields hold the form's presets, not the processor's settings: read them again and
+        // show them, but send nothing the operator has not seen.
+        CWaitMask wait;
+        const NET_SDK::_NET_CFG *cfg = link->getNetCfg(true);
+        if (!cfg) {
+            fail(tr("获取网络配置失败！"), nullptr, __LINE__, Q_FUNC_INFO);
+            return;
+        }
+        m_ui->lineEditMAC->setEnabled(false);
+        fill(*cfg);
+        m_loaded = true;
+        return;
+    }
+    const QString ip = m_ui->lineEditIP->text().trimmed();
+    const QString submask = m_ui->lineEditSubmask->text().trimmed();
+    const QString gateway = m_ui->lineEditGateway->text().trimmed();
+    const bool macUnlocked = m_ui->lineEditMAC->isEnabled();
+    QString mac = m_ui->lineEditMAC->text().trimmed();
+    if (ip.isEmpty() || !Helper::isIP(ip)) {
+        fail(tr("IP地址不正确！"), m_ui->lineEditIP, __LINE__, Q_FUNC_INFO);
+        return;
+    }
+    if (submask.isEmpty() || !Helper::isIP(submask)) {
+        fail(tr("子网掩码不正确！"), m_ui->lineEditSubmask, __LINE__, Q_FUNC_INFO);
+        return;
+    }
+    if (gateway.isEmpty() || !Helper::isIP(gateway)) {
+        fail(tr("默认网关不正确！"), m_ui->lineEditGateway, __LINE__, Q_FUNC_INFO);
+        return;
+    }
+    if (!sameSegment(ip, submask, gateway)) {
+        fail(tr("IP地址和默认网关网段不同！"), m_ui->lineEditGateway, __LINE__, Q_FUNC_INFO);
+        return;
+    }
+    // An unlocked MAC goes out only as six complete hex pairs.
+    if (macUnlocked && (!m_ui->lineEditMAC->hasAcceptableInput() || !Helper::isMAC(mac))) {
+        fail(tr("物理地址不正确！"), m_ui->lineEditMAC, __LINE__, Q_FUNC_INFO);
+        return;
+    }
+
+    CWaitMask wait;
+    // Compared with what the link holds now (after an accepted change, the new settings).
+    const NET_SDK::_NET_CFG *cached = link->getNetCfg(false);
+    if (!cached) {
+        fail(tr("获取网络配置失败！"), nullptr, __LINE__, Q_FUNC_INFO);
+        return;
+    }
+    const NET_SDK::_NET_CFG held = *cached;
+    // The MAC as the processor gave it, unless the operator typed other digits.
+    if (!macUnlocked || sameMac(mac, held.mac))
+        mac = held.mac;
+
+    NET_SDK::_NET_CFG cfg;
+    cfg.ip = ip;
+    cfg.mac = mac;
+    cfg.submask = submask;
+    cfg.gateway = gateway;
+    cfg.port = m_ui->spinBoxPort->value();
+    if (cfg.ip == held.ip && cfg.mac == held.mac && cfg.submask == held.submask && cfg.gateway == held.gateway
+        && cfg.port == held.port) {
+        MainWindow::getInstance()->showMsgInfo(tr("修改网络成功！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        return;
+    }
+    if (!link->setNetCfg(cfg)) {
+        fail(tr("修改网络失败！"), nullptr, __LINE__, Q_FUNC_INFO);
+        return;
+    }
+    MainWindow::getInstance()->showMsgInfo(tr("修改网络成功！"), __FILE__, __LINE__, Q_FUNC_INFO);
+    {
+        QSettings settings {QStringLiteral("zq"), QStringLiteral("Tessellon")};
+        settings.beginGroup(QStringLiteral("Communicate"));
+        settings.setValue(QStringLiteral("IP"), cfg.ip);
+        settings.setValue(QStringLiteral("Port"), cfg.port);
+        settings.endGroup();
+        settings.sync();
+    }
+    Helper::Sleep(m_settleMs);
+}
