@@ -2,19 +2,17 @@
 
 // The firmware and versions pages in a logged-in Client against the simulated chassis: the fake
 // processor with its chassis on loopback TCP or on a socat pty pair, the link's cache read as a
-// login leaves it, the main window with its settings pages, and a recorder that answers every
-// message box. Firmware files are built here with the trailer the processor checks.
+// login leaves it, the main window with its settings pages; message boxes are answered by the
+// settings suites' recorder.
 #include "ClientStartup.h"
 #include "FakeChassis.h"
 #include "FakeProcessor.h"
 #include "FirmwareFile.h"
 #include "MainWindow.h"
-#include "MessageBoxDialog.h"
-#include "ModalAnswer.h"
 #include "ProcLinkManage.h"
 #include "PtyPair.h"
+#include "SettingsFixture.h"
 #include "UserManager.h"
-#include "ui_MessageBoxDialog.h"
 
 #include <TinyTabWidget.h>
 
@@ -32,40 +30,8 @@ namespace FirmwareTest {
 
 using TestSupport::firmware;
 using TestSupport::payloadOf;
-
-// Answers every MessageBoxDialog while it lives with Ok; keeps "<title>: <text>" of each box.
-class BoxRecorder
-{
-public:
-    BoxRecorder() { arm(); }
-    ~BoxRecorder() { delete m_timer; }
-    BoxRecorder(const BoxRecorder &) = delete;
-    BoxRecorder &operator=(const BoxRecorder &) = delete;
-
-    QStringList texts() const { return m_texts; }
-    void clear() { m_texts.clear(); }
-
-private:
-    void arm()
-    {
-        m_timer = TestSupport::answerModal<MessageBoxDialog>(
-            [this](MessageBoxDialog *box) {
-                auto *ui = box->messageWidget()->ui();
-                if (m_current != box) {
-                    m_texts << box->windowTitle() + QStringLiteral(": ") + ui->labelMsg->text();
-                    m_current = box;
-                }
-                ui->pushButtonOk->click();
-                if (!box->isVisible())
-                    arm();
-            },
-            600000);
-    }
-
-    QPointer<QTimer> m_timer;
-    QPointer<MessageBoxDialog> m_current;
-    QStringList m_texts;
-};
+// Answers every message box with Ok and keeps "<title>: <text>" of each.
+using SettingsTest::BoxRecorder;
 
 class Fixture
 {

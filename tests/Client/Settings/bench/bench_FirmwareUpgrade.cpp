@@ -158,7 +158,7 @@ struct Result {
     qint64 bytes = 0; // command, data packets and check packet
 };
 
-Result upgradeOnce(const QString &kind, int mib, const QString &folder)
+Result upgradeOnce(const QString &kind, double mib, const QString &folder)
 {
     Result result;
     FakeProcessor fake;
@@ -193,7 +193,7 @@ Result upgradeOnce(const QString &kind, int mib, const QString &folder)
         link->closeConnection();
         return result;
     }
-    const QByteArray file = TestSupport::firmware(TestSupport::payloadOf(mib * 1024 * 1024), "KQ(CTRL)");
+    const QByteArray file = TestSupport::firmware(TestSupport::payloadOf(int(mib * 1024 * 1024)), "KQ(CTRL)");
     const QString path = folder + QStringLiteral("/image.bit");
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(file) != file.size())
@@ -202,7 +202,7 @@ Result upgradeOnce(const QString &kind, int mib, const QString &folder)
     const FirmwareImage image(file);
     result.packets = image.packetCount() + 1;
     result.bytes = qint64(image.packetCount()) * FirmwareImage::kPacketSize + FirmwareImage::kTrailerSize
-        + QByteArray("{Upgrade:2,1,0,0,").size() + QByteArray::number(mib * 1024 * 1024).size() + 3;
+        + QByteArray("{Upgrade:2,1,0,0,").size() + QByteArray::number(int(mib * 1024 * 1024)).size() + 3;
 
     UpgradeWidget page;
     QElapsedTimer clock;
@@ -221,13 +221,13 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QStringList kinds;
-    QList<int> sizes {1, 4};
+    QList<double> sizes {1, 4};
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         if (args.at(i) == QLatin1String("--sizes") && i + 1 < args.size()) {
             sizes.clear();
             for (const QString &s : args.at(++i).split(QLatin1Char(',')))
-                sizes << s.toInt();
+                sizes << s.toDouble();
         } else {
             kinds << args.at(i);
         }
@@ -240,13 +240,13 @@ int main(int argc, char **argv)
     ProcLinkManage::getInstance()->setTimings(t);
     QTemporaryDir folder;
 
-    std::printf("%-5s %5s %8s %10s %10s %12s %8s\n", "link", "MiB", "packets", "total s", "packets/s",
+    std::printf("%-5s %6s %8s %10s %10s %12s %8s\n", "link", "MiB", "packets", "total s", "packets/s",
                 "line s @115200", "ratio");
     for (const QString &kind : kinds) {
-        for (int mib : sizes) {
+        for (double mib : sizes) {
             const Result r = upgradeOnce(kind, mib, folder.path());
             const double line = r.bytes / kBytesPerSecond;
-            std::printf("%-5s %5d %8d %10.2f %10.1f %12.1f %8.2f %s\n", qPrintable(kind), mib, r.packets, r.seconds,
+            std::printf("%-5s %6.2f %8d %10.2f %10.1f %12.1f %8.2f %s\n", qPrintable(kind), mib, r.packets, r.seconds,
                         r.packets / r.seconds, line, r.seconds / line, r.ok ? "" : "FAILED");
             std::fflush(stdout);
         }
