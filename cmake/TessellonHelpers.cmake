@@ -164,8 +164,7 @@ endfunction()
 # .ts files from the sources with lupdate.
 function(tessellon_translations target prefix)
     set(qm_files)
-    set(qrc ${CMAKE_CURRENT_BINARY_DIR}/${target}_${prefix}_qm.qrc)
-    set(qrc_body "<RCC>\n  <qresource prefix=\"/qm\">\n")
+    set(entries)
     foreach(ts ${ARGN})
         get_filename_component(abs ${ts} ABSOLUTE)
         get_filename_component(stem ${abs} NAME_WE)
@@ -175,16 +174,9 @@ function(tessellon_translations target prefix)
             COMMAND Qt5::lrelease -silent ${abs} -qm ${qm}
             DEPENDS ${abs} VERBATIM)
         list(APPEND qm_files ${qm})
-        string(APPEND qrc_body "    <file alias=\"${stem}.qm\">qm/${stem}.qm</file>\n")
+        string(APPEND entries "    <file alias=\"${stem}.qm\">qm/${stem}.qm</file>\n")
     endforeach()
-    string(APPEND qrc_body "  </qresource>\n</RCC>\n")
-    file(GENERATE OUTPUT ${qrc} CONTENT "${qrc_body}")
-    set(rcc_out ${CMAKE_CURRENT_BINARY_DIR}/qrc_${target}_${prefix}_qm.cpp)
-    add_custom_command(OUTPUT ${rcc_out}
-        COMMAND Qt5::rcc --name ${target}_${prefix}_qm -o ${rcc_out} ${qrc}
-        DEPENDS ${qm_files} ${qrc} VERBATIM)
-    set_source_files_properties(${rcc_out} PROPERTIES SKIP_AUTOGEN ON)
-    target_sources(${target} PRIVATE ${rcc_out})
+    _tessellon_embed_catalogues(${target} ${prefix} "${entries}" ${qm_files})
 
     if(NOT TARGET update_translations)
         add_custom_target(update_translations)
@@ -197,31 +189,49 @@ function(tessellon_translations target prefix)
 endfunction()
 
 # tessellon_qt_catalogues(<target> <prefix> <lang>:<qt lang>...)
-# Embeds Qt's own catalogue qtbase_<qt lang>.qm of the system's Qt translations in <target> as the
-# resources ":/qm/<prefix>_<lang>" and ":/qm/<prefix>_widgets_<lang>". Resources of a static library
-# need Q_INIT_RESOURCE(<target>_<prefix>_qm) in the program that links it.
+# Embeds Qt's own catalogue qtbase_<qt lang>.qm in <target> as the resources ":/qm/<prefix>_<lang>"
+# and ":/qm/<prefix>_widgets_<lang>". The catalogues come from the Qt this build uses: the folder
+# qmake reports as QT_INSTALL_TRANSLATIONS (the cache value TESSELLON_QT_TRANSLATIONS_DIR). Resources
+# of a static library need Q_INIT_RESOURCE(<target>_<prefix>_qm) in the program that links it.
 function(tessellon_qt_catalogues target prefix)
-    set(qt_translations_dir /usr/share/qt5/translations)
-    set(qrc ${CMAKE_CURRENT_BINARY_DIR}/${target}_${prefix}_qm.qrc)
-    set(qrc_body "<RCC>\n  <qresource prefix=\"/qm\">\n")
+    if(NOT TESSELLON_QT_TRANSLATIONS_DIR)
+        get_target_property(qmake Qt5::qmake IMPORTED_LOCATION)
+        execute_process(COMMAND ${qmake} -query QT_INSTALL_TRANSLATIONS
+            OUTPUT_VARIABLE found OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE failed)
+        if(failed OR NOT IS_DIRECTORY "${found}")
+            message(FATAL_ERROR "Qt's translations folder not found (${qmake} -query QT_INSTALL_TRANSLATIONS "
+                "gave \"${found}\"); set TESSELLON_QT_TRANSLATIONS_DIR to it")
+        endif()
+        set(TESSELLON_QT_TRANSLATIONS_DIR ${found} CACHE PATH "Qt's own translation catalogues (*.qm)")
+    endif()
+    set(qm_files)
+    set(entries)
     foreach(pair ${ARGN})
         string(REPLACE ":" ";" pair ${pair})
         list(GET pair 0 lang)
         list(GET pair 1 source)
-        set(qm ${qt_translations_dir}/qtbase_${source}.qm)
+        set(qm ${TESSELLON_QT_TRANSLATIONS_DIR}/qtbase_${source}.qm)
         if(NOT EXISTS ${qm})
-            message(WARNING "Qt catalogue ${qm} is missing; Qt's dialogs stay in English for ${lang}")
+            message(WARNING "Qt catalogue ${qm} is missing (Debian package qttranslations5-l10n); "
+                "Qt's dialogs stay in English for ${lang}")
             continue()
         endif()
-        string(APPEND qrc_body "    <file alias=\"${prefix}_${lang}.qm\">${qm}</file>\n")
-        string(APPEND qrc_body "    <file alias=\"${prefix}_widgets_${lang}.qm\">${qm}</file>\n")
+        list(APPEND qm_files ${qm})
+        string(APPEND entries "    <file alias=\"${prefix}_${lang}.qm\">${qm}</file>\n")
+        string(APPEND entries "    <file alias=\"${prefix}_widgets_${lang}.qm\">${qm}</file>\n")
     endforeach()
-    string(APPEND qrc_body "  </qresource>\n</RCC>\n")
-    file(GENERATE OUTPUT ${qrc} CONTENT "${qrc_body}")
+    _tessellon_embed_catalogues(${target} ${prefix} "${entries}" ${qm_files})
+endfunction()
+
+# Compiles the resource file of <entries> (prefix "/qm", name <target>_<prefix>_qm) into <target>;
+# it is rebuilt when one of the catalogues after <entries> changes.
+function(_tessellon_embed_catalogues target prefix entries)
+    set(qrc ${CMAKE_CURRENT_BINARY_DIR}/${target}_${prefix}_qm.qrc)
+    file(GENERATE OUTPUT ${qrc} CONTENT "<RCC>\n  <qresource prefix=\"/qm\">\n${entries}  </qresource>\n</RCC>\n")
     set(rcc_out ${CMAKE_CURRENT_BINARY_DIR}/qrc_${target}_${prefix}_qm.cpp)
     add_custom_command(OUTPUT ${rcc_out}
         COMMAND Qt5::rcc --name ${target}_${prefix}_qm -o ${rcc_out} ${qrc}
-        DEPENDS ${qrc} VERBATIM)
+        DEPENDS ${ARGN} ${qrc} VERBATIM)
     set_source_files_properties(${rcc_out} PROPERTIES SKIP_AUTOGEN ON)
     target_sources(${target} PRIVATE ${rcc_out})
 endfunction()
