@@ -127,6 +127,13 @@ function(tessellon_protobuf target)
     set_source_files_properties(${generated} PROPERTIES COMPILE_OPTIONS "-w" SKIP_AUTOGEN ON)
 endfunction()
 
+# What the sanitizers of a test process (and the programs it starts) do: leaks are reported at
+# exit, but for those of tests/lsan.supp (leaks of system libraries, each one explained there).
+set(TESSELLON_SANITIZER_ENV
+    "ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0:abort_on_error=0"
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+
 # tessellon_test(<name> SOURCES ... [LINKS ...] [INTERNAL <libraries>] [LABELS ...] [TIMEOUT s] [XVFB])
 # A QtTest executable registered with ctest. Runs offscreen unless XVFB asks for a real X server.
 # INTERNAL names libraries (of tessellon_library) whose internal headers the suite includes.
@@ -153,7 +160,7 @@ function(tessellon_test name)
         TIMEOUT ${timeout}
         LABELS "${ARG_LABELS}"
         WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests/work/${name}
-        ENVIRONMENT "${platform};ASAN_OPTIONS=detect_leaks=0:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;TESSELLON_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots;TESSELLON_BIN_DIR=${CMAKE_BINARY_DIR}/bin;TESSELLON_SOURCE_DIR=${CMAKE_SOURCE_DIR};XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/tests/work/${name}/config")
+        ENVIRONMENT "${platform};${TESSELLON_SANITIZER_ENV};TESSELLON_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots;TESSELLON_BIN_DIR=${CMAKE_BINARY_DIR}/bin;TESSELLON_SOURCE_DIR=${CMAKE_SOURCE_DIR};XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/tests/work/${name}/config")
     file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/tests/work/${name})
 endfunction()
 
