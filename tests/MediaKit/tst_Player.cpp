@@ -496,11 +496,14 @@ void tst_Player::repaintsThrottledOnSharedViewport()
     for (auto *item : items)
         QTRY_VERIFY_WITH_TIMEOUT(item->currentFrame().isValid(), FrameTimeoutMs);
 
+    // The canvas keeps repainting, at about 25 a second whatever the load (a busy machine only
+    // slows it): 40 repaints take at least 1 s below 40 a second, not the 0.2 s of 200 a second.
     view.paints = 0;
-    QTest::qWait(2000);
-    const int paints = view.paints;
-    // 2 s at 25 a second is 50; leave room for timer jitter, far below 400.
-    QVERIFY2(paints > 10 && paints <= 80, qPrintable(QStringLiteral("%1 repaints in 2 s").arg(paints)));
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QTRY_VERIFY_WITH_TIMEOUT(view.paints >= 40, 30000);
+    const double rate = view.paints * 1000.0 / qMax<qint64>(1, elapsed.elapsed());
+    QVERIFY2(rate <= 40.0, qPrintable(QStringLiteral("%1 repaints a second").arg(rate, 0, 'f', 1)));
 }
 
 void tst_Player::teardownWhileDecoding_data()
