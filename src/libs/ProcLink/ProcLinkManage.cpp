@@ -929,7 +929,7 @@ void ProcLinkManage::initBroadcast()
         m_listUdpSocket.append(socket);
         if (socket->bind(address, m_nBroadcastBindPort, mode)) {
             qCDebug(lcProcLink).noquote() << QStringLiteral("UDP监听%1成功").arg(address.toString());
-            connect(socket, &QUdpSocket::readyRead, this, &ProcLinkManage::readDataBroadcast);
+            connect(socket, &QUdpSocket::readyRead, this, [this, socket] { readDataBroadcast(socket); });
         } else {
             qCDebug(lcProcLink).noquote()
                 << QStringLiteral("监听%1失败：%2").arg(address.toString(), socket->errorString());
@@ -941,7 +941,7 @@ void ProcLinkManage::initBroadcast()
         qCDebug(lcProcLink).noquote() << QStringLiteral("UDP监听%1成功").arg(QString());
     else
         qCDebug(lcProcLink).noquote() << QStringLiteral("监听%1失败：%2").arg(QString(), any->errorString());
-    connect(any, &QUdpSocket::readyRead, this, &ProcLinkManage::readDataBroadcast);
+    connect(any, &QUdpSocket::readyRead, this, [this, any] { readDataBroadcast(any); });
     m_bInitBroadcast = true;
 }
 
@@ -1039,11 +1039,8 @@ bool ProcLinkManage::setDisconnectFlagBroadcast(const QString &address)
     return sendDataBroadcast(QStringLiteral("{Disconnect:%1}\r\n").arg(address).toUtf8());
 }
 
-void ProcLinkManage::readDataBroadcast()
+void ProcLinkManage::readDataBroadcast(QUdpSocket *socket)
 {
-    auto *socket = qobject_cast<QUdpSocket *>(sender());
-    if (!socket)
-        return;
     // Read every pending datagram: one notice may stand for several.
     while (socket->hasPendingDatagrams()) {
         QByteArray datagram(static_cast<int>(qMax<qint64>(socket->pendingDatagramSize(), 0)), '\0');

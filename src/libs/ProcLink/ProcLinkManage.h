@@ -296,7 +296,8 @@ signals:
     void syncDeviceMode();
 
 public slots:
-    void readDataBroadcast();
+    // Reads every datagram pending on one of the broadcast sockets.
+    void readDataBroadcast(QUdpSocket *socket);
     void disconnect();
     void readData();
     void keepLife();
