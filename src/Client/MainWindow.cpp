@@ -77,7 +77,7 @@ MainWindow::MainWindow(QWidget *parent)
     initData();
     initUi();
     initConnect();
-    m_tabWidget->setCurrentIndex(0);
+    initConfig();
     // Masks and toasts are placed on this window.
     WindowPlacement::keepAskedPosition(this);
     m_initialized = true;
