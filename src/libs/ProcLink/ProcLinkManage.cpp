@@ -3,6 +3,7 @@
 #include "AutoHeart.h"
 #include "Helper.h"
 #include "HisiCommunication.h"
+#include "ModelJson.h"
 #include "ProcLinkLog.h"
 #include "WireNumber.h"
 
@@ -1004,23 +1005,6 @@ void fillNetCfg(const QJsonObject &netprop, NET_SDK::_NET_CFG *cfg)
     cfg->mac = netprop.value(QLatin1String("mac")).toString();
 }
 
-// Each trimmed, non-empty line of a reply that is a JSON object.
-QList<QJsonObject> replyObjects(const QByteArray &reply)
-{
-    QList<QJsonObject> objects;
-    const QString text = QString::fromUtf8(untilNul(reply));
-    const QStringList lines = text.split(QStringLiteral("\r\n"));
-    for (const QString &line : lines) {
-        const QString trimmed = line.trimmed();
-        if (trimmed.isEmpty())
-            continue;
-        const QJsonDocument doc = QJsonDocument::fromJson(trimmed.toUtf8());
-        if (doc.isObject())
-            objects.append(doc.object());
-    }
-    return objects;
-}
-
 } // namespace
 
 bool ProcLinkManage::setNetCfgBroadcast(const NET_SDK::_NET_CFG &cfg)
@@ -1092,7 +1076,7 @@ NET_SDK::PDEV_INFO ProcLinkManage::getDevInfo(bool force)
         return nullptr;
 
     const QMetaEnum deviceTypes = QMetaEnum::fromType<NET_SDK::_DEVICE_TYPE>();
-    for (const QJsonObject &object : replyObjects(reply)) {
+    for (const QJsonObject &object : ModelJson::objects(reply)) {
         const QJsonValue value = object.value(QLatin1String("DevProp"));
         if (!isSet(value))
             continue;
@@ -1166,7 +1150,7 @@ QPair<QDate, QTime> ProcLinkManage::getDevTime()
     QByteArray reply;
     if (!sendData(QByteArrayLiteral("{Qtime}\r\n"), true, reply, m_timings.commandWait))
         return result;
-    for (const QJsonObject &object : replyObjects(reply)) {
+    for (const QJsonObject &object : ModelJson::objects(reply)) {
         const QJsonValue rtc = object.value(QLatin1String("rtc"));
         if (!isSet(rtc))
             continue;
@@ -1184,7 +1168,7 @@ bool ProcLinkManage::getNetCfg(NET_SDK::_NET_CFG *out)
     QByteArray reply;
     if (!sendData(QByteArrayLiteral("{Qnet}\r\n"), true, reply, m_timings.heartReplyWait))
         return false;
-    for (const QJsonObject &object : replyObjects(reply)) {
+    for (const QJsonObject &object : ModelJson::objects(reply)) {
         const QJsonValue netprop = object.value(QLatin1String("netprop"));
         if (!isSet(netprop))
             continue;
