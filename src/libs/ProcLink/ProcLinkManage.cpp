@@ -22,9 +22,6 @@
 
 Q_LOGGING_CATEGORY(lcProcLink, "tessellon.proclink")
 
-ProcLinkManage *ProcLinkManage::m_instance = nullptr;
-ProcLinkManage::GC ProcLinkManage::gc;
-
 namespace {
 
 const QByteArray kLineEnd("\r\n");
@@ -97,23 +94,10 @@ constexpr int kCompactAt = 64 * 1024;
 
 } // namespace
 
-ProcLinkManage::GC::~GC()
-{
-    if (m_instance) {
-        delete m_instance;
-        m_instance = nullptr;
-    }
-}
-
 ProcLinkManage *ProcLinkManage::getInstance()
 {
-    if (!m_instance) {
-        static QMutex mutex;
-        QMutexLocker locker(&mutex);
-        if (!m_instance)
-            m_instance = new ProcLinkManage();
-    }
-    return m_instance;
+    static ProcLinkManage instance;
+    return &instance;
 }
 
 ProcLinkManage::ProcLinkManage()

@@ -251,12 +251,6 @@ public:
     bool m_bTcp = true;
     bool m_bConnected = false;
 
-    class GC
-    {
-    public:
-        ~GC();
-    };
-
 signals:
     void findDevice(QSharedPointer<NET_SDK::NET_CFG> cfg);
     void disconnected();
@@ -400,8 +394,6 @@ private:
     quint16 m_nBroadcastPort = 5000;
     quint16 m_nBroadcastBindPort = 5000;
 
-    static ProcLinkManage *m_instance;
-    static GC gc;
 };
 
 Q_DECLARE_METATYPE(QSharedPointer<NET_SDK::NET_CFG>)
