@@ -129,10 +129,14 @@ endfunction()
 
 # What the sanitizers of a test process (and the programs it starts) do: leaks are reported at
 # exit, but for those of tests/lsan.supp (leaks of system libraries, each one explained there).
+# Under a real X server the GL driver's allocations are only recognisable with the whole call
+# stack, which the slower unwinder gives (TESSELLON_SANITIZER_ENV_X11).
 set(TESSELLON_SANITIZER_ENV
-    "ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0:abort_on_error=0"
+    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+set(TESSELLON_SANITIZER_ENV_X11 ${TESSELLON_SANITIZER_ENV})
+list(TRANSFORM TESSELLON_SANITIZER_ENV_X11 REPLACE "^ASAN_OPTIONS=detect_leaks=1" "ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0")
 
 # tessellon_test(<name> SOURCES ... [LINKS ...] [INTERNAL <libraries>] [LABELS ...] [TIMEOUT s] [XVFB])
 # A QtTest executable registered with ctest. Runs offscreen unless XVFB asks for a real X server.
@@ -147,10 +151,10 @@ function(tessellon_test name)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
     if(ARG_XVFB)
         add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1600x1000x24" $<TARGET_FILE:${name}>)
-        set(platform "QT_QPA_PLATFORM=xcb")
+        set(platform "QT_QPA_PLATFORM=xcb;${TESSELLON_SANITIZER_ENV_X11}")
     else()
         add_test(NAME ${name} COMMAND ${name})
-        set(platform "QT_QPA_PLATFORM=offscreen")
+        set(platform "QT_QPA_PLATFORM=offscreen;${TESSELLON_SANITIZER_ENV}")
     endif()
     set(timeout 120)
     if(ARG_TIMEOUT)
@@ -160,7 +164,7 @@ function(tessellon_test name)
         TIMEOUT ${timeout}
         LABELS "${ARG_LABELS}"
         WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests/work/${name}
-        ENVIRONMENT "${platform};${TESSELLON_SANITIZER_ENV};TESSELLON_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots;TESSELLON_BIN_DIR=${CMAKE_BINARY_DIR}/bin;TESSELLON_SOURCE_DIR=${CMAKE_SOURCE_DIR};XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/tests/work/${name}/config")
+        ENVIRONMENT "${platform};TESSELLON_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots;TESSELLON_BIN_DIR=${CMAKE_BINARY_DIR}/bin;TESSELLON_SOURCE_DIR=${CMAKE_SOURCE_DIR};XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/tests/work/${name}/config")
     file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/tests/work/${name})
 endfunction()
 
