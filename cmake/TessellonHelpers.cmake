@@ -127,6 +127,17 @@ function(tessellon_protobuf target)
     set_source_files_properties(${generated} PROPERTIES COMPILE_OPTIONS "-w" SKIP_AUTOGEN ON)
 endfunction()
 
+# What the sanitizers of a test process (and the programs it starts) do: leaks are reported at
+# exit, but for those of tests/lsan.supp (leaks of system libraries, each one explained there).
+# Under a real X server the GL driver's allocations are only recognisable with the whole call
+# stack, which the slower unwinder gives (TESSELLON_SANITIZER_ENV_X11).
+set(TESSELLON_SANITIZER_ENV
+    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+set(TESSELLON_SANITIZER_ENV_X11 ${TESSELLON_SANITIZER_ENV})
+list(TRANSFORM TESSELLON_SANITIZER_ENV_X11 REPLACE "^ASAN_OPTIONS=detect_leaks=1" "ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0")
+
 # tessellon_test(<name> SOURCES ... [LINKS ...] [INTERNAL <libraries>] [LABELS ...] [TIMEOUT s] [XVFB])
 # A QtTest executable registered with ctest. Runs offscreen unless XVFB asks for a real X server.
 # INTERNAL names libraries (of tessellon_library) whose internal headers the suite includes.
@@ -140,10 +151,10 @@ function(tessellon_test name)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
     if(ARG_XVFB)
         add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1600x1000x24" $<TARGET_FILE:${name}>)
-        set(platform "QT_QPA_PLATFORM=xcb")
+        set(platform "QT_QPA_PLATFORM=xcb;${TESSELLON_SANITIZER_ENV_X11}")
     else()
         add_test(NAME ${name} COMMAND ${name})
-        set(platform "QT_QPA_PLATFORM=offscreen")
+        set(platform "QT_QPA_PLATFORM=offscreen;${TESSELLON_SANITIZER_ENV}")
     endif()
     set(timeout 120)
     if(ARG_TIMEOUT)
@@ -153,7 +164,7 @@ function(tessellon_test name)
         TIMEOUT ${timeout}
         LABELS "${ARG_LABELS}"
         WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests/work/${name}
-        ENVIRONMENT "${platform};ASAN_OPTIONS=detect_leaks=0:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;TESSELLON_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots;TESSELLON_BIN_DIR=${CMAKE_BINARY_DIR}/bin;TESSELLON_SOURCE_DIR=${CMAKE_SOURCE_DIR};XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/tests/work/${name}/config")
+        ENVIRONMENT "${platform};TESSELLON_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots;TESSELLON_BIN_DIR=${CMAKE_BINARY_DIR}/bin;TESSELLON_SOURCE_DIR=${CMAKE_SOURCE_DIR};XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/tests/work/${name}/config")
     file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/tests/work/${name})
 endfunction()
 
@@ -164,8 +175,7 @@ endfunction()
 # .ts files from the sources with lupdate.
 function(tessellon_translations target prefix)
     set(qm_files)
-    set(qrc ${CMAKE_CURRENT_BINARY_DIR}/${target}_${prefix}_qm.qrc)
-    set(qrc_body "<RCC>\n  <qresource prefix=\"/qm\">\n")
+    set(entries)
     foreach(ts ${ARGN})
         get_filename_component(abs ${ts} ABSOLUTE)
         get_filename_component(stem ${abs} NAME_WE)
@@ -175,16 +185,9 @@ function(tessellon_translations target prefix)
             COMMAND Qt5::lrelease -silent ${abs} -qm ${qm}
             DEPENDS ${abs} VERBATIM)
         list(APPEND qm_files ${qm})
-        string(APPEND qrc_body "    <file alias=\"${stem}.qm\">qm/${stem}.qm</file>\n")
+        string(APPEND entries "    <file alias=\"${stem}.qm\">qm/${stem}.qm</file>\n")
     endforeach()
-    string(APPEND qrc_body "  </qresource>\n</RCC>\n")
-    file(GENERATE OUTPUT ${qrc} CONTENT "${qrc_body}")
-    set(rcc_out ${CMAKE_CURRENT_BINARY_DIR}/qrc_${target}_${prefix}_qm.cpp)
-    add_custom_command(OUTPUT ${rcc_out}
-        COMMAND Qt5::rcc --name ${target}_${prefix}_qm -o ${rcc_out} ${qrc}
-        DEPENDS ${qm_files} ${qrc} VERBATIM)
-    set_source_files_properties(${rcc_out} PROPERTIES SKIP_AUTOGEN ON)
-    target_sources(${target} PRIVATE ${rcc_out})
+    _tessellon_embed_catalogues(${target} ${prefix} "${entries}" ${qm_files})
 
     if(NOT TARGET update_translations)
         add_custom_target(update_translations)
@@ -197,31 +200,49 @@ function(tessellon_translations target prefix)
 endfunction()
 
 # tessellon_qt_catalogues(<target> <prefix> <lang>:<qt lang>...)
-# Embeds Qt's own catalogue qtbase_<qt lang>.qm of the system's Qt translations in <target> as the
-# resources ":/qm/<prefix>_<lang>" and ":/qm/<prefix>_widgets_<lang>". Resources of a static library
-# need Q_INIT_RESOURCE(<target>_<prefix>_qm) in the program that links it.
+# Embeds Qt's own catalogue qtbase_<qt lang>.qm in <target> as the resources ":/qm/<prefix>_<lang>"
+# and ":/qm/<prefix>_widgets_<lang>". The catalogues come from the Qt this build uses: the folder
+# qmake reports as QT_INSTALL_TRANSLATIONS (the cache value TESSELLON_QT_TRANSLATIONS_DIR). Resources
+# of a static library need Q_INIT_RESOURCE(<target>_<prefix>_qm) in the program that links it.
 function(tessellon_qt_catalogues target prefix)
-    set(qt_translations_dir /usr/share/qt5/translations)
-    set(qrc ${CMAKE_CURRENT_BINARY_DIR}/${target}_${prefix}_qm.qrc)
-    set(qrc_body "<RCC>\n  <qresource prefix=\"/qm\">\n")
+    if(NOT TESSELLON_QT_TRANSLATIONS_DIR)
+        get_target_property(qmake Qt5::qmake IMPORTED_LOCATION)
+        execute_process(COMMAND ${qmake} -query QT_INSTALL_TRANSLATIONS
+            OUTPUT_VARIABLE found OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE failed)
+        if(failed OR NOT IS_DIRECTORY "${found}")
+            message(FATAL_ERROR "Qt's translations folder not found (${qmake} -query QT_INSTALL_TRANSLATIONS "
+                "gave \"${found}\"); set TESSELLON_QT_TRANSLATIONS_DIR to it")
+        endif()
+        set(TESSELLON_QT_TRANSLATIONS_DIR ${found} CACHE PATH "Qt's own translation catalogues (*.qm)")
+    endif()
+    set(qm_files)
+    set(entries)
     foreach(pair ${ARGN})
         string(REPLACE ":" ";" pair ${pair})
         list(GET pair 0 lang)
         list(GET pair 1 source)
-        set(qm ${qt_translations_dir}/qtbase_${source}.qm)
+        set(qm ${TESSELLON_QT_TRANSLATIONS_DIR}/qtbase_${source}.qm)
         if(NOT EXISTS ${qm})
-            message(WARNING "Qt catalogue ${qm} is missing; Qt's dialogs stay in English for ${lang}")
+            message(WARNING "Qt catalogue ${qm} is missing (Debian package qttranslations5-l10n); "
+                "Qt's dialogs stay in English for ${lang}")
             continue()
         endif()
-        string(APPEND qrc_body "    <file alias=\"${prefix}_${lang}.qm\">${qm}</file>\n")
-        string(APPEND qrc_body "    <file alias=\"${prefix}_widgets_${lang}.qm\">${qm}</file>\n")
+        list(APPEND qm_files ${qm})
+        string(APPEND entries "    <file alias=\"${prefix}_${lang}.qm\">${qm}</file>\n")
+        string(APPEND entries "    <file alias=\"${prefix}_widgets_${lang}.qm\">${qm}</file>\n")
     endforeach()
-    string(APPEND qrc_body "  </qresource>\n</RCC>\n")
-    file(GENERATE OUTPUT ${qrc} CONTENT "${qrc_body}")
+    _tessellon_embed_catalogues(${target} ${prefix} "${entries}" ${qm_files})
+endfunction()
+
+# Compiles the resource file of <entries> (prefix "/qm", name <target>_<prefix>_qm) into <target>;
+# it is rebuilt when one of the catalogues after <entries> changes.
+function(_tessellon_embed_catalogues target prefix entries)
+    set(qrc ${CMAKE_CURRENT_BINARY_DIR}/${target}_${prefix}_qm.qrc)
+    file(GENERATE OUTPUT ${qrc} CONTENT "<RCC>\n  <qresource prefix=\"/qm\">\n${entries}  </qresource>\n</RCC>\n")
     set(rcc_out ${CMAKE_CURRENT_BINARY_DIR}/qrc_${target}_${prefix}_qm.cpp)
     add_custom_command(OUTPUT ${rcc_out}
         COMMAND Qt5::rcc --name ${target}_${prefix}_qm -o ${rcc_out} ${qrc}
-        DEPENDS ${qrc} VERBATIM)
+        DEPENDS ${ARGN} ${qrc} VERBATIM)
     set_source_files_properties(${rcc_out} PROPERTIES SKIP_AUTOGEN ON)
     target_sources(${target} PRIVATE ${rcc_out})
 endfunction()

@@ -195,7 +195,8 @@ int finish(QtSingleApplication *app, int code, const QString &program)
         return code;
     // Free the guard first: the new process must not find this one still running.
     app->release();
-    QProcess::startDetached(program, QStringList());
+    if (!QProcess::startDetached(program, QStringList()))
+        qCritical().noquote() << "restart failed:" << program << "could not be started";
     return 0;
 }
 

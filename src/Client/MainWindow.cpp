@@ -31,19 +31,15 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QMessageLogger>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QStatusBar>
 #include <QTimer>
 
 #include <optional>
 
-MainWindow *MainWindow::m_instance = nullptr;
+std::atomic<MainWindow *> MainWindow::m_instance{nullptr};
 bool MainWindow::m_initialized = false;
 
 namespace {
-
-QMutex g_instanceMutex;
 
 using Right = UserRights::Flag;
 
@@ -59,12 +55,13 @@ std::array<bool, 16> rightsOf(const NET_SDK::USER_INFO &user)
 
 MainWindow *MainWindow::getInstance()
 {
-    if (!m_instance) {
-        QMutexLocker locker(&g_instanceMutex);
-        if (!m_instance)
-            m_instance = new MainWindow;
+    // Widgets are made on the GUI thread only; the pointer is atomic for the threads that ask.
+    MainWindow *window = m_instance.load();
+    if (!window) {
+        window = new MainWindow;
+        m_instance.store(window);
     }
-    return m_instance;
+    return window;
 }
 
 bool MainWindow::isInitialized()
@@ -79,7 +76,7 @@ MainWindow::MainWindow(QWidget *parent)
     initData();
     initUi();
     initConnect();
-    m_tabWidget->setCurrentIndex(0);
+    initConfig();
     // Masks and toasts are placed on this window.
     WindowPlacement::keepAskedPosition(this);
     m_initialized = true;
@@ -89,8 +86,8 @@ MainWindow::~MainWindow()
 {
     // Pages and masks must not reach a window that is gone.
     m_initialized = false;
-    if (m_instance == this)
-        m_instance = nullptr;
+    MainWindow *self = this;
+    m_instance.compare_exchange_strong(self, nullptr);
     delete m_toast;
     // The view moves between pages and keeps no parent of its own.
     delete m_canvasView;

@@ -3,6 +3,7 @@
 #include <FancyWindow.h>
 
 #include <array>
+#include <atomic>
 
 class Toast;
 class UICanvasView;
@@ -92,6 +93,6 @@ private:
     bool m_relogin = false;     // the re-login dialog runs
     bool m_bModeUnread = false; // the cached device mode is not the processor's (a read failed)
 
-    static MainWindow *m_instance;
+    static std::atomic<MainWindow *> m_instance;
     static bool m_initialized;
 };

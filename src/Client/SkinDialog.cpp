@@ -64,7 +64,7 @@ void SkinDialog::createWindow()
         if (path == current)
             m_selectedItem = item;
         m_items.append(item);
-        connect(item, &QCanpool::SkinItem::clicked, this, &SkinDialog::slotItemClicked);
+        connect(item, &QCanpool::SkinItem::clicked, this, [this, item] { slotItemClicked(item); });
         grid->addWidget(item, n / 3, n % 3);
         ++n;
     }
@@ -108,10 +108,9 @@ void SkinDialog::createWindow()
     }
 }
 
-void SkinDialog::slotItemClicked()
+void SkinDialog::slotItemClicked(QCanpool::SkinItem *item)
 {
-    auto *item = qobject_cast<QCanpool::SkinItem *>(sender());
-    if (!item || item == m_selectedItem)
+    if (item == m_selectedItem)
         return;
     if (m_selectedItem)
         m_selectedItem->setSelected(false);

@@ -38,7 +38,7 @@ signals:
     void styleChanged(int style);
 
 public slots:
-    void slotItemClicked();
+    void slotItemClicked(QCanpool::SkinItem *item);
     void slotThemeChanged(int index);
     void slotStyleChanged(int index);
 

@@ -62,7 +62,7 @@ TileWriter::TileWriter(const QRect &rect, int pictureWidth, PixelLayout layout, 
 TileWriter::~TileWriter()
 {
     if (m_jpeg)
-        abort();
+        discard();
 }
 
 bool TileWriter::start()
@@ -77,7 +77,7 @@ bool TileWriter::start()
     Jpeg *d = m_jpeg.get();
     d->info.err = d->errors.install();
     if (setjmp(d->errors.jump)) {
-        abort();
+        discard();
         return false;
     }
     jpeg_create_compress(&d->info);
@@ -118,7 +118,7 @@ bool TileWriter::addRow(const uchar *pictureRow)
         source = d->row.data();
     }
     if (setjmp(d->errors.jump)) {
-        abort();
+        discard();
         return false;
     }
     JSAMPROW row = const_cast<JSAMPROW>(source);
@@ -132,7 +132,7 @@ bool TileWriter::finish()
     if (!d)
         return false;
     if (setjmp(d->errors.jump)) {
-        abort();
+        discard();
         return false;
     }
     jpeg_finish_compress(&d->info);
@@ -143,14 +143,14 @@ bool TileWriter::finish()
     d->file = nullptr;
     const QByteArray part = QFile::encodeName(m_fileName + QStringLiteral(".part"));
     if (!written || !closed || std::rename(part.constData(), QFile::encodeName(m_fileName).constData()) != 0) {
-        abort();
+        discard();
         return false;
     }
     m_jpeg.reset();
     return true;
 }
 
-void TileWriter::abort()
+void TileWriter::discard()
 {
     m_jpeg.reset();
     std::remove(QFile::encodeName(m_fileName + QStringLiteral(".part")).constData());

@@ -29,7 +29,7 @@ public:
     // Ends the tile; true when the complete file stands under its name.
     bool finish();
     // Drops the tile and its temporary file.
-    void abort();
+    void discard();
 
 private:
     struct Jpeg;

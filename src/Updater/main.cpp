@@ -84,7 +84,7 @@ void writeTiles(PictureRows &rows, const std::vector<Tile> &tiles)
         if (done[i])
             return;
         if (!writers[i]->addRow(row)) {
-            writers[i]->abort();
+            writers[i]->discard();
             done[i] = true;
             qCWarning(lcUpdater).noquote() << QStringLiteral("切图保存失败:%1").arg(tiles[i].fileName);
             return;
@@ -134,7 +134,7 @@ void writeTiles(PictureRows &rows, const std::vector<Tile> &tiles)
     if (broken) {
         qCWarning(lcUpdater).noquote() << QStringLiteral("图片无法解码:%1").arg(rows.errorString());
         for (std::size_t i = 0; i < tiles.size(); ++i) {
-            writers[i]->abort();
+            writers[i]->discard();
             if (good[i])
                 QFile::remove(tiles[i].fileName);
         }

@@ -369,14 +369,16 @@ void tst_EdidDecodePeer::writtenDisplayIdTimings()
 
 void tst_EdidDecodePeer::realEdids()
 {
-    // The checked-in samples always; the whole collection beside the tree when it is there.
+    // The samples and the checked-in corpus (corpus/README.md), or the folder TESSELLON_EDID_CORPUS
+    // names; a missing or cut-down corpus fails instead of testing less.
     QStringList files;
     for (const QFileInfo &info : QDir(QStringLiteral(EDID_TEST_DATA)).entryInfoList({"*.bin"}, QDir::Files, QDir::Name))
         files << info.absoluteFilePath();
-    const QString shared = qEnvironmentVariable("TESSELLON_SOURCE_DIR") + QStringLiteral("/../shared/data/edid");
-    for (const QFileInfo &info : QDir(shared).entryInfoList({"*.bin"}, QDir::Files, QDir::Name))
+    const QString corpus = qEnvironmentVariable("TESSELLON_EDID_CORPUS", QStringLiteral(EDID_CORPUS_DIR));
+    const QFileInfoList corpusFiles = QDir(corpus).entryInfoList({"*.bin"}, QDir::Files, QDir::Name);
+    QVERIFY2(corpusFiles.size() >= EDID_CORPUS_SIZE, qPrintable(corpus));
+    for (const QFileInfo &info : corpusFiles)
         files << info.absoluteFilePath();
-    QVERIFY(files.size() >= 6);
 
     int descriptors = 0, displayIdTimings = 0, edids = 0, rewritten = 0, keptSync = 0;
     for (const QString &path : files) {

@@ -465,6 +465,12 @@ QString dataDir()
     return QStringLiteral(EDID_TEST_DATA);
 }
 
+// The checked-in corpus of real EDIDs (corpus/README.md), or the folder TESSELLON_EDID_CORPUS names.
+QString corpusDir()
+{
+    return qEnvironmentVariable("TESSELLON_EDID_CORPUS", QStringLiteral(EDID_CORPUS_DIR));
+}
+
 } // namespace
 
 class tst_EdidImage : public QObject
@@ -492,15 +498,16 @@ void tst_EdidImage::initTestCase()
     signal(SIGPIPE, SIG_IGN);
     if (edidDecode().isEmpty())
         QSKIP("edid-decode is not installed");
+    // A missing or cut-down corpus fails here instead of leaving fewer rows to test.
+    const int files = QDir(corpusDir()).entryList({QStringLiteral("*.bin")}, QDir::Files).size();
+    QVERIFY2(files >= EDID_CORPUS_SIZE, qPrintable(QStringLiteral("%1 EDIDs in %2, %3 expected")
+                                                       .arg(files).arg(corpusDir()).arg(EDID_CORPUS_SIZE)));
 }
 
 void tst_EdidImage::corpus_data()
 {
     QTest::addColumn<QString>("path");
-    QStringList dirs{dataDir()};
-    const QString shared = qEnvironmentVariable("TESSELLON_EDID_CORPUS", QStringLiteral(EDID_CORPUS_DIR));
-    if (QDir(shared).exists())
-        dirs << shared;
+    const QStringList dirs{dataDir(), corpusDir()};
     QSet<QString> seen;
     for (const QString &dir : dirs) {
         for (const QFileInfo &info : QDir(dir).entryInfoList({QStringLiteral("*.bin")}, QDir::Files, QDir::Name)) {

@@ -23,7 +23,8 @@ inline QString describe(const QColor &color)
     return QStringLiteral("(%1, %2, %3)").arg(color.red()).arg(color.green()).arg(color.blue());
 }
 
-// A renderer without a screen: shown at a fixed size, counts the pictures it receives.
+// A renderer without a screen: shown at a fixed size, counts the pictures it receives and the
+// times its picture is cleared.
 class CountingRenderer : public Media::VideoRenderer
 {
 public:
@@ -34,6 +35,7 @@ public:
     ~CountingRenderer() override = default;
 
     int frames() const { return m_frames; }
+    int clears() const { return m_clears; }
     int repaints() const { return m_repaints; }
 
 protected:
@@ -43,12 +45,15 @@ protected:
     {
         if (frame.isValid())
             ++m_frames;
+        else
+            ++m_clears;
         Media::VideoRenderer::receiveFrame(frame);
     }
 
 private:
     QSize m_size;
     int m_frames = 0;
+    int m_clears = 0;
     int m_repaints = 0;
 };
 

@@ -9,6 +9,7 @@
 #include <VideoFilter.h>
 #include <WidgetRenderer.h>
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -17,6 +18,7 @@
 #include <QThread>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 
 using TestSupport::RtspServer;
@@ -91,6 +93,7 @@ private slots:
     void unusedFormatOptionsLoggedOnce();
     void openErrors_data();
     void openErrors();
+    void failureOfEndedRunDropped();
     void latestPictureWinsWhileGuiBusy();
     void repaintsThrottledOnSharedViewport();
     void teardownWhileDecoding_data();
@@ -384,6 +387,46 @@ void tst_Player::openErrors()
     QVERIFY(timer.elapsed() < 200);
 }
 
+namespace {
+// FFmpeg's refusals, logged from the player's worker thread.
+std::atomic<int> s_refusals{0};
+void countRefusals(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.contains(QLatin1String("Connection refused")))
+        ++s_refusals;
+    s_previousHandler(type, context, message);
+}
+} // namespace
+
+void tst_Player::failureOfEndedRunDropped()
+{
+    // A failure the worker queued for a run that has ended must not reach the next run: the
+    // player fails on a closed port twice (the first try and its retry, so the first failure
+    // is surely queued), then plays a good stream before the GUI thread handled anything.
+    auto player = makePlayer(QStringLiteral("rtsp://127.0.0.1:%1/realmonitor?channel=0&subtype=0").arg(closedPort()));
+    MediaTest::CountingRenderer renderer;
+    player->addVideoRenderer(&renderer);
+    QSignalSpy startedSpy(player.get(), &Media::Player::started);
+    QSignalSpy errorSpy(player.get(), &Media::Player::error);
+    s_refusals = 0;
+    s_previousHandler = qInstallMessageHandler(countRefusals);
+    player->play();
+    QDeadlineTimer deadline(10000);
+    while (s_refusals.load() < 2 && !deadline.hasExpired())
+        QThread::msleep(5);
+    qInstallMessageHandler(s_previousHandler);
+    QVERIFY2(s_refusals.load() >= 2, "the closed port was not refused twice");
+
+    player->setFile(m_server.url(0));
+    player->play();
+    QTRY_VERIFY_WITH_TIMEOUT(renderer.frames() > 0, FrameTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(startedSpy.count(), 1, FrameTimeoutMs);
+    QCOMPARE(errorSpy.count(), 0);
+    QCOMPARE(renderer.clears(), 0);
+    QVERIFY(renderer.currentFrame().isValid());
+    player->stop();
+}
+
 void tst_Player::latestPictureWinsWhileGuiBusy()
 {
     std::vector<std::unique_ptr<Media::Player>> players;
@@ -453,11 +496,14 @@ void tst_Player::repaintsThrottledOnSharedViewport()
     for (auto *item : items)
         QTRY_VERIFY_WITH_TIMEOUT(item->currentFrame().isValid(), FrameTimeoutMs);
 
+    // The canvas keeps repainting, at about 25 a second whatever the load (a busy machine only
+    // slows it): 40 repaints take at least 1 s below 40 a second, not the 0.2 s of 200 a second.
     view.paints = 0;
-    QTest::qWait(2000);
-    const int paints = view.paints;
-    // 2 s at 25 a second is 50; leave room for timer jitter, far below 400.
-    QVERIFY2(paints > 10 && paints <= 80, qPrintable(QStringLiteral("%1 repaints in 2 s").arg(paints)));
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QTRY_VERIFY_WITH_TIMEOUT(view.paints >= 40, 30000);
+    const double rate = view.paints * 1000.0 / qMax<qint64>(1, elapsed.elapsed());
+    QVERIFY2(rate <= 40.0, qPrintable(QStringLiteral("%1 repaints a second").arg(rate, 0, 'f', 1)));
 }
 
 void tst_Player::teardownWhileDecoding_data()

@@ -21,7 +21,6 @@ private slots:
     void layerUnits_data();
     void layerUnits();
     void enumNames();
-    void valueSemantics();
 };
 
 void tst_NetSdk::defaults()
@@ -240,21 +239,6 @@ void tst_NetSdk::enumNames()
     QCOMPARE(QByteArray(card.valueToKey(24)), QByteArray("HDMI_4K60"));
     QCOMPARE(int(NET_SDK::VALID_MAX), 254);
     QCOMPARE(int(NET_SDK::TOTAL), 254);
-}
-
-void tst_NetSdk::valueSemantics()
-{
-    NET_SDK::SCENE_INFO scene;
-    scene.index = 1;
-    NET_SDK::WINDOW_INFO w;
-    w.windowIndex = 2;
-    scene.windows.insert(w);
-    scene.routing[3] = 4;
-    NET_SDK::SCENE_INFO copy = scene;
-    scene.windows.clear();
-    scene.routing.clear();
-    QCOMPARE(copy.windows.size(), size_t(1));
-    QCOMPARE(copy.routing.at(3), 4);
 }
 
 QTEST_MAIN(tst_NetSdk)

@@ -12,7 +12,9 @@
 #include "TinyTabWidget.h"
 
 #include <QAbstractButton>
+#include <QHash>
 #include <QLabel>
+#include <QMap>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -99,6 +101,44 @@ public:
     ColorContent *content = nullptr;
 };
 
+// The first and last column left of `right` where the picture differs from its background (its
+// most frequent colour there); (-1, -1) when it is flat.
+QPair<int, int> inkColumns(const QImage &image, int right)
+{
+    const QImage picture = image.convertToFormat(QImage::Format_RGB32);
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < right; ++x)
+            ++counts[picture.pixel(x, y)];
+    }
+    QRgb background = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    }
+    const auto differs = [background](QRgb colour) {
+        return qAbs(qRed(colour) - qRed(background)) + qAbs(qGreen(colour) - qGreen(background))
+                   + qAbs(qBlue(colour) - qBlue(background))
+            > 60;
+    };
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < right; ++x) {
+        for (int y = 0; y < picture.height(); ++y) {
+            if (differs(picture.pixel(x, y))) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+        }
+    }
+    return qMakePair(first, last);
+}
+
 } // namespace
 
 class tst_KitProof : public QObject
@@ -182,13 +222,28 @@ void tst_KitProof::windowWithIconTabs()
 
     QVERIFY(!TestSupport::saveScreenshot(m_window, QStringLiteral("kit_window")).isEmpty());
 
-    // The four title-bar styles, for the eye.
-    for (int style = QCanpool::FancyBar::ClassicStyle; style <= QCanpool::FancyBar::DialogStyle; ++style) {
-        m_window->fancyBar()->setFancyStyle(style);
-        QTest::qWait(20);
-        QVERIFY(!TestSupport::saveScreenshot(m_window->fancyBar(), QStringLiteral("kit_bar_style%1").arg(style)).isEmpty());
+    // The four title-bar styles, told apart by where the bar paints its icon and title: the
+    // first and last painted column left of the buttons, and the bar's height.
+    QCanpool::FancyBar *fancyBar = m_window->fancyBar();
+    QMap<int, QPair<int, int>> ink;
+    for (int style = QCanpool::FancyBar::WindowStyle; style <= QCanpool::FancyBar::DialogStyle; ++style) {
+        fancyBar->setFancyStyle(style);
+        QCOMPARE(fancyBar->fancyStyle(), style);
+        QCOMPARE(fancyBar->height(), style == QCanpool::FancyBar::MergedStyle ? 28 : 32);
+        ink[style] = inkColumns(fancyBar->grab().toImage(), fancyBar->minimizeButton()->x());
+        QVERIFY(!TestSupport::saveScreenshot(fancyBar, QStringLiteral("kit_bar_style%1").arg(style)).isEmpty());
     }
-    m_window->fancyBar()->setFancyStyle(QCanpool::FancyBar::WindowStyle);
+    fancyBar->setFancyStyle(QCanpool::FancyBar::WindowStyle);
+    const int middle = fancyBar->width() / 2;
+    // Window: the icon at the left margin, the title after it.
+    QVERIFY2(ink[QCanpool::FancyBar::WindowStyle].first <= 12, "no icon at the left");
+    QVERIFY(ink[QCanpool::FancyBar::WindowStyle].second < middle);
+    // Classic: the title centred over the bar.
+    QVERIFY2(ink[QCanpool::FancyBar::ClassicStyle].second > middle, "title not centred");
+    // Merged: a smaller title than the window style's, from the same place.
+    QVERIFY(ink[QCanpool::FancyBar::MergedStyle].second < ink[QCanpool::FancyBar::WindowStyle].second);
+    // Dialog: no icon, so the same title ends an icon and its gap (18 + 6 px) further left.
+    QVERIFY(qAbs(ink[QCanpool::FancyBar::WindowStyle].second - ink[QCanpool::FancyBar::DialogStyle].second - 24) <= 2);
 }
 
 void tst_KitProof::dialogWithChineseTitle()

@@ -108,6 +108,15 @@ int main(int argc, char *argv[])
                                                                 : QStringLiteral("splicing")))
         return refuse(chassis.errorString());
 
+    // SIGINT and SIGTERM end the event loop, so that everything is stopped in order. Caught from
+    // before the ready line on: a script may stop the program as soon as it has read it.
+    if (::pipe(signalPipe) == 0) {
+        auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
+        QObject::connect(notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+        std::signal(SIGINT, onSignal);
+        std::signal(SIGTERM, onSignal);
+    }
+
     Simulator simulator;
     if (!simulator.start(chassis, options))
         return refuse(simulator.errorString());
@@ -136,12 +145,5 @@ int main(int argc, char *argv[])
                                                      : QDir::toNativeSeparators(QDir(options.dataFolder).absolutePath())));
     print(QStringLiteral("Simulator: ready"));
 
-    // SIGINT and SIGTERM end the event loop, so that everything is stopped in order.
-    if (::pipe(signalPipe) == 0) {
-        auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
-        QObject::connect(notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
-        std::signal(SIGINT, onSignal);
-        std::signal(SIGTERM, onSignal);
-    }
     return app.exec();
 }

@@ -150,7 +150,7 @@ void UICustomColorWidget::initColorCustomWidget(QHBoxLayout *row)
         view->setFixedSize(70, 30);
         view->setAcceptDrops(true);
         grid->addWidget(view, i / 7, i % 7);
-        connect(view, &UICustomColorViewWidget::mousePressed, this, &UICustomColorWidget::onClickedColorView);
+        connect(view, &UICustomColorViewWidget::mousePressed, this, [this, view] { onClickedColorView(view); });
         connect(view, &UICustomColorViewWidget::dropSignal, this, &UICustomColorWidget::onDropSignal);
         m_customColorViews.append(view);
     }
@@ -207,11 +207,8 @@ void UICustomColorWidget::onHSVSliderColorChanged()
               true);
 }
 
-void UICustomColorWidget::onClickedColorView()
+void UICustomColorWidget::onClickedColorView(UICustomColorViewWidget *view)
 {
-    auto *view = qobject_cast<UICustomColorViewWidget *>(sender());
-    if (!view)
-        return;
     for (UICustomColorViewWidget *custom : qAsConst(m_customColorViews))
         custom->setSelected(false);
     view->setSelected(true);

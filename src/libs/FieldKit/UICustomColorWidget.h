@@ -42,7 +42,7 @@ public slots:
     void onColorChanged();
     void onSliderColorChanged();
     void onHSVSliderColorChanged();
-    void onClickedColorView();
+    void onClickedColorView(UICustomColorViewWidget *view);
     void onClickedAddCustomColor();
     void onDropSignal();
 

@@ -107,7 +107,7 @@ UICutomLeftWidget::UICutomLeftWidget(QWidget *parent)
 void UICutomLeftWidget::addItem(const QString &text, const QString &iconPath)
 {
     auto *item = new UICustomLeftItemWidget;
-    connect(item, &UICustomLeftItemWidget::clickedItem, this, &UICutomLeftWidget::onClickedItem);
+    connect(item, &UICustomLeftItemWidget::clickedItem, this, [this, item] { onClickedItem(item); });
     item->setText(text);
     if (!iconPath.isEmpty())
         item->setIcon(iconPath);
@@ -115,11 +115,8 @@ void UICutomLeftWidget::addItem(const QString &text, const QString &iconPath)
     m_items.append(item);
 }
 
-void UICutomLeftWidget::onClickedItem()
+void UICutomLeftWidget::onClickedItem(UICustomLeftItemWidget *item)
 {
-    auto *item = qobject_cast<UICustomLeftItemWidget *>(sender());
-    if (!item)
-        return;
     cleanAllSelected();
     item->setSelected(true);
     const int index = m_items.indexOf(item);

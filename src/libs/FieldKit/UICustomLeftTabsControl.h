@@ -64,7 +64,7 @@ signals:
     void clickedItem(int index);
 
 public slots:
-    void onClickedItem();
+    void onClickedItem(UICustomLeftItemWidget *item);
 
 private:
     QList<UICustomLeftItemWidget *> m_items;

@@ -3,6 +3,7 @@
 #include "AutoHeart.h"
 #include "Helper.h"
 #include "HisiCommunication.h"
+#include "ModelJson.h"
 #include "ProcLinkLog.h"
 #include "WireNumber.h"
 
@@ -20,9 +21,6 @@
 #include <QVector>
 
 Q_LOGGING_CATEGORY(lcProcLink, "tessellon.proclink")
-
-ProcLinkManage *ProcLinkManage::m_instance = nullptr;
-ProcLinkManage::GC ProcLinkManage::gc;
 
 namespace {
 
@@ -96,23 +94,10 @@ constexpr int kCompactAt = 64 * 1024;
 
 } // namespace
 
-ProcLinkManage::GC::~GC()
-{
-    if (m_instance) {
-        delete m_instance;
-        m_instance = nullptr;
-    }
-}
-
 ProcLinkManage *ProcLinkManage::getInstance()
 {
-    if (!m_instance) {
-        static QMutex mutex;
-        QMutexLocker locker(&mutex);
-        if (!m_instance)
-            m_instance = new ProcLinkManage();
-    }
-    return m_instance;
+    static ProcLinkManage instance;
+    return &instance;
 }
 
 ProcLinkManage::ProcLinkManage()
@@ -929,7 +914,7 @@ void ProcLinkManage::initBroadcast()
         m_listUdpSocket.append(socket);
         if (socket->bind(address, m_nBroadcastBindPort, mode)) {
             qCDebug(lcProcLink).noquote() << QStringLiteral("UDP监听%1成功").arg(address.toString());
-            connect(socket, &QUdpSocket::readyRead, this, &ProcLinkManage::readDataBroadcast);
+            connect(socket, &QUdpSocket::readyRead, this, [this, socket] { readDataBroadcast(socket); });
         } else {
             qCDebug(lcProcLink).noquote()
                 << QStringLiteral("监听%1失败：%2").arg(address.toString(), socket->errorString());
@@ -941,7 +926,7 @@ void ProcLinkManage::initBroadcast()
         qCDebug(lcProcLink).noquote() << QStringLiteral("UDP监听%1成功").arg(QString());
     else
         qCDebug(lcProcLink).noquote() << QStringLiteral("监听%1失败：%2").arg(QString(), any->errorString());
-    connect(any, &QUdpSocket::readyRead, this, &ProcLinkManage::readDataBroadcast);
+    connect(any, &QUdpSocket::readyRead, this, [this, any] { readDataBroadcast(any); });
     m_bInitBroadcast = true;
 }
 
@@ -1004,23 +989,6 @@ void fillNetCfg(const QJsonObject &netprop, NET_SDK::_NET_CFG *cfg)
     cfg->mac = netprop.value(QLatin1String("mac")).toString();
 }
 
-// Each trimmed, non-empty line of a reply that is a JSON object.
-QList<QJsonObject> replyObjects(const QByteArray &reply)
-{
-    QList<QJsonObject> objects;
-    const QString text = QString::fromUtf8(untilNul(reply));
-    const QStringList lines = text.split(QStringLiteral("\r\n"));
-    for (const QString &line : lines) {
-        const QString trimmed = line.trimmed();
-        if (trimmed.isEmpty())
-            continue;
-        const QJsonDocument doc = QJsonDocument::fromJson(trimmed.toUtf8());
-        if (doc.isObject())
-            objects.append(doc.object());
-    }
-    return objects;
-}
-
 } // namespace
 
 bool ProcLinkManage::setNetCfgBroadcast(const NET_SDK::_NET_CFG &cfg)
@@ -1039,11 +1007,8 @@ bool ProcLinkManage::setDisconnectFlagBroadcast(const QString &address)
     return sendDataBroadcast(QStringLiteral("{Disconnect:%1}\r\n").arg(address).toUtf8());
 }
 
-void ProcLinkManage::readDataBroadcast()
+void ProcLinkManage::readDataBroadcast(QUdpSocket *socket)
 {
-    auto *socket = qobject_cast<QUdpSocket *>(sender());
-    if (!socket)
-        return;
     // Read every pending datagram: one notice may stand for several.
     while (socket->hasPendingDatagrams()) {
         QByteArray datagram(static_cast<int>(qMax<qint64>(socket->pendingDatagramSize(), 0)), '\0');
@@ -1095,7 +1060,7 @@ NET_SDK::PDEV_INFO ProcLinkManage::getDevInfo(bool force)
         return nullptr;
 
     const QMetaEnum deviceTypes = QMetaEnum::fromType<NET_SDK::_DEVICE_TYPE>();
-    for (const QJsonObject &object : replyObjects(reply)) {
+    for (const QJsonObject &object : ModelJson::objects(reply)) {
         const QJsonValue value = object.value(QLatin1String("DevProp"));
         if (!isSet(value))
             continue;
@@ -1169,7 +1134,7 @@ QPair<QDate, QTime> ProcLinkManage::getDevTime()
     QByteArray reply;
     if (!sendData(QByteArrayLiteral("{Qtime}\r\n"), true, reply, m_timings.commandWait))
         return result;
-    for (const QJsonObject &object : replyObjects(reply)) {
+    for (const QJsonObject &object : ModelJson::objects(reply)) {
         const QJsonValue rtc = object.value(QLatin1String("rtc"));
         if (!isSet(rtc))
             continue;
@@ -1187,7 +1152,7 @@ bool ProcLinkManage::getNetCfg(NET_SDK::_NET_CFG *out)
     QByteArray reply;
     if (!sendData(QByteArrayLiteral("{Qnet}\r\n"), true, reply, m_timings.heartReplyWait))
         return false;
-    for (const QJsonObject &object : replyObjects(reply)) {
+    for (const QJsonObject &object : ModelJson::objects(reply)) {
         const QJsonValue netprop = object.value(QLatin1String("netprop"));
         if (!isSet(netprop))
             continue;

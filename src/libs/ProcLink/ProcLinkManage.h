@@ -251,12 +251,6 @@ public:
     bool m_bTcp = true;
     bool m_bConnected = false;
 
-    class GC
-    {
-    public:
-        ~GC();
-    };
-
 signals:
     void findDevice(QSharedPointer<NET_SDK::NET_CFG> cfg);
     void disconnected();
@@ -296,7 +290,8 @@ signals:
     void syncDeviceMode();
 
 public slots:
-    void readDataBroadcast();
+    // Reads every datagram pending on one of the broadcast sockets.
+    void readDataBroadcast(QUdpSocket *socket);
     void disconnect();
     void readData();
     void keepLife();
@@ -399,8 +394,6 @@ private:
     quint16 m_nBroadcastPort = 5000;
     quint16 m_nBroadcastBindPort = 5000;
 
-    static ProcLinkManage *m_instance;
-    static GC gc;
 };
 
 Q_DECLARE_METATYPE(QSharedPointer<NET_SDK::NET_CFG>)

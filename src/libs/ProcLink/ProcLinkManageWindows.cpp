@@ -77,13 +77,8 @@ std::set<NET_SDK::_WINDOW_INFO> ProcLinkManage::getWindowInfoList() const
 // another group leaves the current group's packing alone.
 bool ProcLinkManage::topWindow(const NET_SDK::WINDOW_INFO &info, bool send)
 {
-    if (send) {
-        QByteArray reply;
-        const QByteArray command =
-            QStringLiteral("{Wzindex:%1,2}\r\n").arg(NET_SDK::windowId(info.screenGroup, info.windowIndex)).toUtf8();
-        if (!sendData(command, true, reply, m_timings.commandWait))
-            return false;
-    }
+    if (send && !sendCommand(QStringLiteral("{Wzindex:%1,2}").arg(NET_SDK::windowId(info.screenGroup, info.windowIndex))))
+        return false;
     NET_SDK::_WINDOW_INFO window = info;
     m_setWindow.erase(window);
     const int units = NET_SDK::layerUnits(getInputCardPortInfo(window.source).type);
@@ -114,13 +109,8 @@ bool ProcLinkManage::topWindow(const NET_SDK::WINDOW_INFO &info, bool send)
 
 bool ProcLinkManage::bottomWindow(const NET_SDK::WINDOW_INFO &info, bool send)
 {
-    if (send) {
-        QByteArray reply;
-        const QByteArray command =
-            QStringLiteral("{Wzindex:%1,1}\r\n").arg(NET_SDK::windowId(info.screenGroup, info.windowIndex)).toUtf8();
-        if (!sendData(command, true, reply, m_timings.commandWait))
-            return false;
-    }
+    if (send && !sendCommand(QStringLiteral("{Wzindex:%1,1}").arg(NET_SDK::windowId(info.screenGroup, info.windowIndex))))
+        return false;
     NET_SDK::_WINDOW_INFO window = info;
     m_setWindow.erase(window);
     const int units = NET_SDK::layerUnits(getInputCardPortInfo(window.source).type);

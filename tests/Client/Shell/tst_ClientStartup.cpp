@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QtTest>
 
 namespace {
@@ -57,6 +58,7 @@ private slots:
     void finishKeepsOtherCodes_data();
     void finishKeepsOtherCodes();
     void restartStartsOneFreshProcess();
+    void restartFailureLoggedCritical();
 
 private:
     QtSingleApplication *m_app;
@@ -284,6 +286,15 @@ void tst_ClientStartup::restartStartsOneFreshProcess()
     QVERIFY(file.open(QIODevice::ReadOnly));
     // No arguments, and this process no longer holds the guard.
     QCOMPARE(file.readAll(), QByteArray("0 free\n"));
+}
+
+void tst_ClientStartup::restartFailureLoggedCritical()
+{
+    const QString missing = m_dir.filePath(QStringLiteral("no-such-client"));
+    // The Client's log handler, installed by an earlier case, passes the message on as its log line.
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QRegularExpression::escape(
+                                            QStringLiteral("restart failed: %1 could not be started").arg(missing))));
+    QCOMPARE(ClientStartup::finish(m_app, ClientStartup::kRestartCode, missing), 0);
 }
 
 int main(int argc, char *argv[])

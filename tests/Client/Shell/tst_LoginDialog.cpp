@@ -34,6 +34,7 @@
 #include <QSettings>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QNetworkDatagram>
 #include <QUdpSocket>
 #include <QtTest>
@@ -170,6 +171,15 @@ QString tst_LoginDialog::login(LoginDialog &dialog, const QString &name, const Q
     auto *ui = dialog.loginWidget()->ui();
     ui->lineEditUsername->setText(name);
     ui->lineEditPassword->setText(password);
+    // The clear buttons fade in (or out); Qt leaks the fade's animation when its line edit goes
+    // first, so the fade ends here.
+    for (QToolButton *button : dialog.findChildren<QToolButton *>()) {
+        const auto *edit = qobject_cast<QLineEdit *>(button->parentWidget());
+        if (!edit || !button->property("opacity").isValid())
+            continue;
+        const qreal shown = edit->text().isEmpty() ? 0.0 : 1.0;
+        QTest::qWaitFor([button, shown] { return button->property("opacity").toReal() == shown; }, 2000);
+    }
     QString error;
     QPointer<QTimer> watcher = TestSupport::answerModal<MessageBoxDialog>(
         [&error](MessageBoxDialog *box) {

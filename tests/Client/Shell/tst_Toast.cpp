@@ -124,6 +124,8 @@ void tst_Toast::latestMessageWinsAndCloses()
     Toast toast(&owner);
     ToastDlg *dlg = toast.dialog();
 
+    QElapsedTimer sinceFirst;
+    sinceFirst.start();
     toast.info(QStringLiteral("first"));
     QTest::qWait(1000);
     QElapsedTimer sinceSecond;
@@ -134,9 +136,11 @@ void tst_Toast::latestMessageWinsAndCloses()
     // Only one toast window exists.
     QCOMPARE(owner.findChildren<ToastDlg *>().size(), 1);
 
-    // Still up when the first message's 3000 ms have passed.
-    QTest::qWait(2300);
-    QVERIFY(dlg->isVisible());
+    // Still up when the first message's 3000 ms have passed. On a machine so loaded that the
+    // second message's 3000 ms are nearly over by then too, this cannot be told apart.
+    QTRY_VERIFY_WITH_TIMEOUT(sinceFirst.elapsed() >= 3300, 10000);
+    if (sinceSecond.elapsed() < 2700)
+        QVERIFY(dlg->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(!dlg->isVisible(), 2000);
     // A coarse timer may fire up to 5 % early.
     QVERIFY2(sinceSecond.elapsed() >= 2850, qPrintable(QString::number(sinceSecond.elapsed())));

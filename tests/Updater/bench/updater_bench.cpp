@@ -186,7 +186,7 @@ int main(int argc, char *argv[])
 
     const std::string updater = UPDATER_PATH;
     const std::string vips = VIPS_CUTTER_PATH;
-    const std::string convert = "/usr/bin/convert";
+    const std::string convert = CONVERT_PATH;
 
     std::vector<Method> methods(3);
     methods[0].name = "Updater";

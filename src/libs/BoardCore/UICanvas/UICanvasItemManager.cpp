@@ -15,6 +15,7 @@
 #include "NDNodeManager.h"
 
 #include <QCollator>
+#include <QCoreApplication>
 #include <QGraphicsScene>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -89,7 +90,8 @@ UICanvasItemManager::~UICanvasItemManager()
 
 void UICanvasItemManager::createCanvasManager()
 {
-    m_canvasList.append(new UICanvasItemManager(nullptr));
+    // The list only points at the managers: the application deletes them when it ends.
+    m_canvasList.append(new UICanvasItemManager(QCoreApplication::instance()));
 }
 
 void UICanvasItemManager::setCurrentIndex(int index)

@@ -45,7 +45,8 @@ UICanvasView::UICanvasView(QWidget *)
     m_repaintTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_repaintTimer, &QTimer::timeout, this, &UICanvasView::flushRepaint);
 
-    m_pScene = new UICanvasScene(nullptr);
+    // The view owns its scene: it goes with the view.
+    m_pScene = new UICanvasScene(this);
     m_pScene->setItemIndexMethod(QGraphicsScene::NoIndex);
     m_pScene->setBackgroundBrush(QColor(7, 77, 139));
     connect(m_pScene, &QGraphicsScene::selectionChanged, manager, &UICanvasItemManager::itemSelectedChanged);

@@ -34,6 +34,8 @@ public:
     };
     Q_ENUM(CanvasMode)
 
+    // The parent is ignored: the view is created without one, and whoever shows it adds it to a
+    // layout or tab (which parents it) or deletes it.
     explicit UICanvasView(QWidget *parent = nullptr);
     ~UICanvasView() override;
 
