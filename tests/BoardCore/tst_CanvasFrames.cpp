@@ -195,7 +195,9 @@ void tst_CanvasFrames::changeAndPaint(const std::function<void()> &change, int l
 {
     const int before = m_view->frames;
     change();
-    QTRY_VERIFY2_WITH_TIMEOUT(m_view->frames > before, qPrintable(QStringLiteral("no frame, line %1").arg(line)), 2000);
+    // A frame comes within one display interval; the bound is wide for a loaded machine running
+    // the sanitizer build.
+    QTRY_VERIFY2_WITH_TIMEOUT(m_view->frames > before, qPrintable(QStringLiteral("no frame, line %1").arg(line)), 10000);
 }
 
 void tst_CanvasFrames::cachedPicturesLookLikeDirectPaint_data()

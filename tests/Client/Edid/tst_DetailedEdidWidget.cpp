@@ -495,12 +495,11 @@ void tst_DetailedEdidWidget::exportButtonWarnsOfInvalidTiming()
 
 void tst_DetailedEdidWidget::corpusEditedAndExported()
 {
-    // EDIDs of the shared corpus (the samples in the tree when it is not there) that edid-decode
-    // finds conformant: imported, edited in Manual, exported; the export adds no failure.
-    QStringList dirs{QStringLiteral(EDID_TEST_DATA)};
-    const QString shared = qEnvironmentVariable("TESSELLON_EDID_CORPUS", QStringLiteral(EDID_CORPUS_DIR));
-    if (QDir(shared).exists())
-        dirs.prepend(shared);
+    // EDIDs of the corpus and the samples that edid-decode finds conformant: imported, edited in
+    // Manual, exported; the export adds no failure.
+    const QString corpus = qEnvironmentVariable("TESSELLON_EDID_CORPUS", QStringLiteral(EDID_CORPUS_DIR));
+    QVERIFY2(QDir(corpus).exists(), qPrintable(corpus));
+    const QStringList dirs{corpus, QStringLiteral(EDID_TEST_DATA)};
     int edited = 0;
     for (const QString &dir : dirs) {
         for (const QFileInfo &info : QDir(dir).entryInfoList({QStringLiteral("*.bin")}, QDir::Files, QDir::Name)) {
