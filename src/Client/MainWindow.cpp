@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "BackupRestoreWidget.h"
 #include "CWaitMask.h"
 #include "ClientStartup.h"
 #include "EdidManageWidget.h"
@@ -120,6 +121,7 @@ QWidget *MainWindow::createPage(const char *className)
     using Factory = QWidget *(*)(QWidget *);
     static const QHash<QByteArray, Factory> pages = {
         {"UserManageWidget", [](QWidget *parent) -> QWidget * { return new UserManageWidget(parent); }},
+        {"BackupRestoreWidget", [](QWidget *parent) -> QWidget * { return new BackupRestoreWidget(parent); }},
         {"NetWorkWidget", [](QWidget *parent) -> QWidget * { return new NetWorkWidget(parent); }},
         {"ResetWidget", [](QWidget *parent) -> QWidget * { return new ResetWidget(parent); }},
         {"OtherSettingsWidget", [](QWidget *parent) -> QWidget * { return new OtherSettingsWidget(parent); }},
