@@ -43,22 +43,7 @@ QJsonObject replyOf(const FakeResponse &response)
     return QJsonObject();
 }
 
-bool isSceneFolder(const QByteArray &name)
-{
-    return name.size() > 2 && name.startsWith("/S") && name.at(2) >= '0' && name.at(2) <= '9';
-}
-
 } // namespace
-
-// The handlers the chassis and the store installed, before the routing took their words.
-struct Simulator::Routes {
-    FakeHandler chassisFile;
-    FakeHandler chassisRaw;
-    FakeHandler chassisOther;
-    FakeHandler storeFile;
-    FakeHandler storeRaw;
-    QMap<QByteArray, FakeHandler> storeUploads;
-};
 
 Simulator::Simulator(QObject *parent)
     : QObject(parent)
@@ -88,16 +73,12 @@ bool Simulator::start(const ChassisDescription &chassis, const Options &options)
     m_fake = std::make_unique<FakeProcessor>();
     m_fake->setRecording(false);
     m_chassis = std::make_unique<FakeChassis>(m_fake.get());
-    m_routes = std::make_unique<Routes>();
-    m_routes->chassisFile = m_fake->handler("File");
-    m_routes->chassisRaw = m_fake->handler("#raw");
-    m_routes->chassisOther = m_fake->handler("SetExctrl");
     m_store = std::make_unique<FakeFileStore>(m_fake.get());
-    m_routes->storeFile = m_fake->handler("File");
-    m_routes->storeRaw = m_fake->handler("#raw");
-    for (const QByteArray &word : {QByteArrayLiteral("Iedid"), QByteArrayLiteral("Iedef"), QByteArrayLiteral("Itextload")})
-        m_routes->storeUploads.insert(word, m_fake->handler(word));
-    initRouting();
+    // The chassis keeps the scene folders and the matrix scene table, the store every other file.
+    m_chassis->shareFiles([this] {
+        if (m_persist)
+            m_data.saveStore(*m_store);
+    });
 
     chassis.applyTo(m_chassis.get(), kLoopback);
 
@@ -264,51 +245,6 @@ bool Simulator::pointClient(const QString &configFolder, QString *error) const
         return false;
     }
     return true;
-}
-
-void Simulator::initRouting()
-{
-    // The chassis keeps the scene folders ("/S1" ...), the store every other file. Raw pieces
-    // go to whoever announced them.
-    m_fake->setHandler("File", [this](const FakeRequest &request) { return routeFile(request); });
-    m_fake->setHandler("#raw", [this](const FakeRequest &request) { return routeRaw(request); });
-    // Pass-through data and firmware packets follow these commands as raw pieces for the chassis.
-    for (const QByteArray &word : {QByteArrayLiteral("SetExctrl"), QByteArrayLiteral("Upgrade")}) {
-        m_fake->setHandler(word, [this](const FakeRequest &request) {
-            const FakeResponse response = m_routes->chassisOther(request);
-            m_rawOwner = response.rawFollows > 0 ? RawOwner::Chassis : RawOwner::None;
-            return response;
-        });
-    }
-    for (auto it = m_routes->storeUploads.cbegin(); it != m_routes->storeUploads.cend(); ++it) {
-        const FakeHandler handler = it.value();
-        m_fake->setHandler(it.key(), [this, handler](const FakeRequest &request) {
-            const FakeResponse response = handler(request);
-            m_rawOwner = response.rawFollows > 0 ? RawOwner::Store : RawOwner::None;
-            return response;
-        });
-    }
-}
-
-FakeResponse Simulator::routeFile(const FakeRequest &request)
-{
-    const bool chassis = isSceneFolder(request.params.value(1));
-    const FakeResponse response = (chassis ? m_routes->chassisFile : m_routes->storeFile)(request);
-    m_rawOwner = response.rawFollows <= 0 ? RawOwner::None : chassis ? RawOwner::Chassis : RawOwner::Store;
-    if (!chassis && m_persist)
-        m_data.saveStore(*m_store); // an empty file is complete without pieces
-    return response;
-}
-
-FakeResponse Simulator::routeRaw(const FakeRequest &request)
-{
-    const RawOwner owner = m_rawOwner;
-    const FakeResponse response = (owner == RawOwner::Chassis ? m_routes->chassisRaw : m_routes->storeRaw)(request);
-    if (response.rawFollows <= 0)
-        m_rawOwner = RawOwner::None;
-    if (owner != RawOwner::Chassis && m_persist)
-        m_data.saveStore(*m_store);
-    return response;
 }
 
 void Simulator::observe(const FakeRequest &request, const FakeResponse &response)

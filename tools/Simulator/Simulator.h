@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QString>
 
-#include <atomic>
 #include <memory>
 
 class FakeChassis;
@@ -60,15 +59,9 @@ public:
     bool pointClient(const QString &configFolder, QString *error) const;
 
 private:
-    void initRouting();
-    FakeResponse routeFile(const FakeRequest &request);
-    FakeResponse routeRaw(const FakeRequest &request);
     void observe(const FakeRequest &request, const FakeResponse &response);
     void readDatagrams();
     void log(const QString &text) const;
-
-    enum class RawOwner { None, Chassis, Store };
-    struct Routes;
 
     Options m_options;
     QString m_error;
@@ -77,11 +70,9 @@ private:
     bool m_persist = false;
     std::unique_ptr<FakeProcessor> m_fake;
     std::unique_ptr<FakeChassis> m_chassis;
-    std::unique_ptr<Routes> m_routes;
     std::unique_ptr<FakeFileStore> m_store;
     std::unique_ptr<FakeMediaBoard> m_board;
     std::unique_ptr<FakeDecoder> m_decoder;
     std::unique_ptr<TestSupport::RtspServer> m_rtsp;
     QUdpSocket *m_udp = nullptr;
-    std::atomic<RawOwner> m_rawOwner {RawOwner::None};
 };

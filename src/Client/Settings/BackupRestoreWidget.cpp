@@ -6,19 +6,20 @@
 #include "BackupRestore.h"
 #include "CWaitMask.h"
 #include "DeviceFileStore.h"
+#include "FilterSuffix.h"
 #include "InputGroupManager.h"
 #include "MainWindow.h"
 #include "MessageBoxDialog.h"
 #include "ProcLinkManage.h"
 #include "ResolutionManager.h"
 #include "UserManager.h"
+#include "UserRights.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDebug>
 #include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
@@ -26,9 +27,6 @@
 #include <optional>
 
 namespace {
-
-// Rights flag of the account management page.
-constexpr int kRightUsers = 6;
 
 void processEvents()
 {
@@ -132,19 +130,10 @@ void BackupRestoreWidget::on_pushButtonExport_clicked()
 {
     const QString filter = tr("备份文件(*.dat)");
     QString selected;
-    QString path = QFileDialog::getSaveFileName(this, tr("导出配置"), QString(), filter, &selected);
-    if (path.isEmpty())
+    const QString chosen = QFileDialog::getSaveFileName(this, tr("导出配置"), QString(), filter, &selected);
+    if (chosen.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty()) {
-        const int dot = selected.lastIndexOf(QLatin1Char('.'));
-        if (dot >= 0) {
-            QString suffix = selected.mid(dot);
-            const int close = suffix.lastIndexOf(QLatin1Char(')'));
-            if (close >= 0)
-                suffix.truncate(close);
-            path += suffix;
-        }
-    }
+    const QString path = withFilterSuffix(chosen, selected);
 
     // Written beside the chosen file and put in its place only when complete: a failure keeps
     // the previous backup. The file holds every account's password: only its owner may read it.
@@ -221,15 +210,22 @@ bool BackupRestoreWidget::load(const QString &path, BackupFile &backup)
     }
 
     // A file without accounts would leave the processor open to the default account of the next
-    // login; one with accounts replaces every account, the administrator's included, which is
+    // login, one without an enabled account that manages accounts would lock account management
+    // out; a file with accounts replaces every account, the administrator's included, which is
     // the administrator's own right.
     if (backup.users.empty()) {
         MessageBoxDialog::error(this, tr("备份文件中没有用户账户，不能导入！"), __FILE__, __LINE__, Q_FUNC_INFO);
         setFocus();
         return false;
     }
+    if (!UserRights::hasUserManager(backup.users)) {
+        MessageBoxDialog::error(this, tr("备份文件中没有可以管理用户的账户，不能导入！"), __FILE__, __LINE__,
+                                Q_FUNC_INFO);
+        setFocus();
+        return false;
+    }
     const NET_SDK::USER_INFO current = UserManager::getInstance()->getCurrent();
-    if (current.index != 0 || !current.flags[kRightUsers]) {
+    if (current.index != UserRights::kAdministrator || !current.flags[UserRights::Users]) {
         MessageBoxDialog::error(this, tr("只有管理员才能导入含有用户账户的备份文件！"), __FILE__, __LINE__, Q_FUNC_INFO);
         setFocus();
         return false;

@@ -325,6 +325,145 @@ QByteArray FakeChassis::writtenFile(const QString &name) const
     return m_files.value(name);
 }
 
+bool FakeChassis::recovering() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_recovering;
+}
+
+QByteArray FakeChassis::sceneTable() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_sceneTable;
+}
+
+bool FakeChassis::keepsFile(const QString &name)
+{
+    return isSceneFolder(name) || name == QLatin1String("Qscene.dat");
+}
+
+bool FakeChassis::isSceneFolder(const QString &name)
+{
+    return name.size() > 2 && name.startsWith(QLatin1String("/S")) && name.at(2).isDigit();
+}
+
+void FakeChassis::shareFiles(std::function<void()> storeChanged)
+{
+    // The store's handlers, installed after the chassis's; raw pieces go to whoever announced them.
+    const FakeHandler storeFile = m_fake->handler("File");
+    const FakeHandler storeRaw = m_fake->handler("#raw");
+    const auto changed = [storeChanged] {
+        if (storeChanged)
+            storeChanged();
+    };
+    const auto track = [this](const FakeResponse &response, RawOwner owner) {
+        m_rawOwner = response.rawFollows > 0 ? owner : RawOwner::None;
+        return response;
+    };
+    m_fake->setHandler("File", [=](const FakeRequest &request) {
+        const bool mine = keepsFile(QString::fromUtf8(request.params.value(1)));
+        const FakeResponse response = track(mine ? answer(request) : storeFile(request),
+                                            mine ? RawOwner::Chassis : RawOwner::Store);
+        if (!mine)
+            changed(); // an empty file is complete without pieces
+        return response;
+    });
+    m_fake->setHandler("#raw", [=](const FakeRequest &request) {
+        const RawOwner owner = m_rawOwner;
+        const FakeResponse response = track(owner == RawOwner::Store ? storeRaw(request) : answer(request), owner);
+        if (owner == RawOwner::Store)
+            changed();
+        return response;
+    });
+    for (const QByteArray &word : {QByteArrayLiteral("Iedid"), QByteArrayLiteral("Iedef"), QByteArrayLiteral("Itextload")}) {
+        const FakeHandler upload = m_fake->handler(word);
+        m_fake->setHandler(word, [=](const FakeRequest &request) { return track(upload(request), RawOwner::Store); });
+    }
+    // Every other word is the chassis's: pass-through data and the like follow as its raw pieces.
+    m_fake->setDefaultHandler([=](const FakeRequest &request) { return track(answer(request), RawOwner::Chassis); });
+}
+
+// A file written to the chassis: a scene file becomes the scene it describes, the matrix scene
+// table the table "{Qscene}" answers with.
+void FakeChassis::keepFile(const QString &name, const QByteArray &bytes)
+{
+    m_files.insert(name, bytes);
+    if (name == QLatin1String("Qscene.dat")) {
+        m_sceneTable = bytes.mid(18); // behind the store header
+        const int outputs = portCount(m_type);
+        for (Scene &scene : m_scenes)
+            scene.routing = routingOf(scene.index, outputs);
+        return;
+    }
+    // "/S<group>/<scene>.dat"
+    const QStringList parts = name.mid(2).split(QLatin1Char('/'));
+    if (!isSceneFolder(name) || parts.size() != 2 || !parts.at(1).endsWith(QLatin1String(".dat")))
+        return;
+    const int group = parts.at(0).toInt() - 1;
+    const int index = parts.at(1).chopped(4).toInt() - 1;
+    if (group < 0 || index < 0 || bytes.size() < 33)
+        return;
+    const auto *p = reinterpret_cast<const uchar *>(bytes.constData());
+    const int count = qFromLittleEndian<quint16>(p + 27);
+    if (33 + 32 * count > bytes.size())
+        return;
+    const bool known = m_scenes.contains(index);
+    Scene scene = m_scenes.value(index);
+    scene.index = index;
+    scene.group = group;
+    if (!known)
+        scene.mark = m_groups.value(group).plan.indexOf(index);
+    scene.windows.clear();
+    for (int k = 0; k < count; ++k) {
+        const uchar *r = p + 33 + 32 * k;
+        const int id = qFromLittleEndian<quint16>(r);
+        Window w;
+        w.group = (id - 1) / 4000;
+        w.index = ((id - 1) % 4000) / 4;
+        w.z = qFromLittleEndian<quint16>(r + 2) - 1;
+        w.source = r[4] - 1;
+        w.crop = r[5] - 1;
+        w.x = qFromLittleEndian<qint32>(r + 6);
+        w.y = qFromLittleEndian<qint32>(r + 10);
+        w.w = qFromLittleEndian<qint32>(r + 14);
+        w.h = qFromLittleEndian<qint32>(r + 18);
+        // File flag order max, lock, first, fifth, bkg back to the query mask max, first, lock, fifth, bkg.
+        const uchar f = r[22];
+        w.prop = ((f & 0x01) ? 1 : 0) | ((f & 0x04) ? 2 : 0) | ((f & 0x02) ? 4 : 0) | ((f & 0x08) ? 8 : 0)
+                 | ((f & 0x10) ? 16 : 0);
+        w.rev = r[23];
+        scene.windows.append(w);
+    }
+    m_scenes.insert(index, scene);
+}
+
+// The routing of matrix scene `index` in the uploaded table (byte o of its block: input + 1).
+QMap<int, int> FakeChassis::routingOf(int index, int outputs) const
+{
+    QMap<int, int> routing;
+    const int offset = index * 2 * outputs;
+    if (index < 0 || offset + outputs > m_sceneTable.size())
+        return routing;
+    for (int output = 0; output < outputs; ++output) {
+        const int input = quint8(m_sceneTable.at(offset + output));
+        if (input > 0)
+            routing.insert(output, input - 1);
+    }
+    return routing;
+}
+
+// A matrix scene named for the first time: its routing from the scene table.
+FakeChassis::Scene FakeChassis::matrixScene(int index, const QString &name) const
+{
+    Scene scene;
+    scene.index = index;
+    scene.group = m_current;
+    scene.name = name;
+    scene.mark = m_groups.value(m_current).plan.indexOf(index);
+    scene.routing = routingOf(index, portCount(m_type));
+    return scene;
+}
+
 FakeResponse FakeChassis::answer(const FakeRequest &request)
 {
     const QByteArray ok = line(QJsonObject{{QStringLiteral("success"), 1}, {QStringLiteral("message"), QString()}});
@@ -340,7 +479,7 @@ FakeResponse FakeChassis::answer(const FakeRequest &request)
         m_pendingBytes += request.line;
         FakeResponse response = FakeResponse::send(ok);
         if (m_pendingBytes.size() >= m_pendingSize)
-            m_files.insert(m_pendingName, m_pendingBytes);
+            keepFile(m_pendingName, m_pendingBytes);
         else
             response.rawFollows = qMin(1024, m_pendingSize - m_pendingBytes.size());
         return response;
@@ -367,7 +506,7 @@ FakeResponse FakeChassis::answer(const FakeRequest &request)
         FakeResponse response = FakeResponse::send(FakeProcessor::echo(request.line));
         response.rawFollows = qMin(1024, m_pendingSize);
         if (m_pendingSize == 0)
-            m_files.insert(m_pendingName, QByteArray());
+            keepFile(m_pendingName, QByteArray());
         return response;
     }
     QByteArray raw;
@@ -479,6 +618,11 @@ QByteArray FakeChassis::queryLines(const QByteArray &word, const QList<QByteArra
         devProp.insert(QStringLiteral("EdidDef2Name"), m_edidNames[1]);
         devProp.insert(QStringLiteral("FanRpm"), m_fan);
         devProp.insert(QStringLiteral("Baudrate"), m_baud);
+        devProp.insert(QStringLiteral("Join"), m_join ? 1 : 0);
+        devProp.insert(QStringLiteral("M"), m_splicingRows);
+        devProp.insert(QStringLiteral("N"), m_splicingCols);
+        devProp.insert(QStringLiteral("LcdLine1Disp"), m_lcdLines[0]);
+        devProp.insert(QStringLiteral("LcdLine2Disp"), m_lcdLines[1]);
         return line(QJsonObject{{"DevProp", devProp}});
     }
     if (word == "Qinprop" || word == "Qoutprop") {
@@ -523,8 +667,10 @@ QByteArray FakeChassis::queryLines(const QByteArray &word, const QList<QByteArra
         QByteArray out;
         for (const Group &group : qAsConst(m_groups)) {
             QJsonObject info{{"Index", group.index + 1}, {"isCurrent", group.index == m_current ? 1 : 0},
-                             {"Row", group.row}, {"Col", group.col}, {"Name", group.name},
-                             {"Brightness", group.brightness}, {"Type", 1},
+                             {"Row", group.row}, {"Col", group.col}, {"SubRow", group.subRow},
+                             {"SubCol", group.subCol}, {"Hspacing", group.hspacing}, {"Vspacing", group.vspacing},
+                             {"Mode", group.mode}, {"Res", group.res}, {"Name", group.name},
+                             {"Brightness", group.brightness}, {"Type", group.type + 1},
                              {"ScenePollingPara", QJsonObject{{"Status", group.polling ? 1 : 0},
                                                               {"Index", group.pollingIndex + 1},
                                                               {"TimeCycle", group.timeCycle}}}};
@@ -571,7 +717,10 @@ QByteArray FakeChassis::queryLines(const QByteArray &word, const QList<QByteArra
     }
     if (word == "Qscene") {
         const int outputs = portCount(m_type);
-        QByteArray table(256 * outputs, '\0');
+        // The table uploaded as "Qscene.dat", else an empty one; the scenes' routing over it.
+        QByteArray table = m_sceneTable;
+        if (table.size() < 256 * outputs)
+            table.append(QByteArray(256 * outputs - table.size(), '\0'));
         for (const Scene &scene : qAsConst(m_scenes)) {
             if (scene.index < 0 || scene.index >= 128)
                 continue;
@@ -673,6 +822,10 @@ bool FakeChassis::apply(const QByteArray &word, const QList<QByteArray> &params)
                         m_windows.end());
     } else if (word == "Sx") {
         m_current = num(params, 0) - 1;
+    } else if (word == "V" && params.value(0) == "&") {
+        // The whole table: the input of every output in output order, 0 for none.
+        for (int i = 1; i < params.size(); ++i)
+            m_routing.insert(i - 1, num(params, i) - 1);
     } else if (word == "V") {
         const int input = params.value(0) == "#" ? -1 : num(params, 0) - 1;
         for (int i = 1; i < params.size(); ++i)
@@ -712,6 +865,10 @@ bool FakeChassis::apply(const QByteArray &word, const QList<QByteArray> &params)
             m_groups[item].name = QString::fromUtf8(name);
         else if (num(params, 0) == 2 && m_scenes.contains(item))
             m_scenes[item].name = QString::fromUtf8(name);
+        else if (num(params, 0) == 2 && m_mode == 1 && item >= 0 && item < kMatrixScenes)
+            m_scenes.insert(item, matrixScene(item, QString::fromUtf8(name)));
+        else if (num(params, 0) == 5 && (item == 0 || item == 1))
+            m_lcdLines[item] = QString::fromUtf8(name);
         else if (num(params, 0) == 3)
             m_inputNames.insert(item, QString::fromUtf8(name));
         else if (num(params, 0) == 4)
@@ -732,6 +889,58 @@ bool FakeChassis::apply(const QByteArray &word, const QList<QByteArray> &params)
             Group &group = m_groups[num(params, 0) - 1];
             group.row = num(params, 1);
             group.col = num(params, 2);
+            if (params.size() >= 8) {
+                group.subRow = num(params, 3);
+                group.subCol = num(params, 4);
+                group.hspacing = num(params, 5);
+                group.vspacing = num(params, 6);
+                group.type = num(params, 7) - 1;
+            }
+        }
+    } else if (word == "Smode") {
+        if (m_groups.contains(num(params, 0) - 1))
+            m_groups[num(params, 0) - 1].mode = num(params, 1);
+    } else if (word == "Sres") {
+        // The group's output resolution: its index, then the timing values.
+        if (m_groups.contains(num(params, 0) - 1))
+            m_groups[num(params, 0) - 1].res = num(params, 1);
+    } else if (word == "Pplaypara" || word == "Splaypara") {
+        // Splicing: group, cycle, scenes; matrix: cycle, scenes of the current group.
+        const bool matrix = word == "Splaypara";
+        const int group = matrix ? m_current : num(params, 0) - 1;
+        const int first = matrix ? 0 : 1;
+        if (params.size() <= first || group < 0)
+            return false;
+        if (!matrix && !m_groups.contains(group))
+            return true; // no such wall: nothing to poll
+        Group &record = m_groups[group];
+        record.index = group;
+        record.timeCycle = num(params, first);
+        record.plan.clear();
+        for (int i = first + 1; i < params.size(); ++i)
+            record.plan.append(num(params, i) - 1);
+        for (Scene &scene : m_scenes) {
+            if (scene.group == group)
+                scene.mark = record.plan.indexOf(scene.index);
+        }
+    } else if (word == "Setmode") {
+        if (params.size() != 3)
+            return false;
+        m_join = num(params, 0) != 0;
+        m_splicingRows = num(params, 1);
+        m_splicingCols = num(params, 2);
+    } else if (word == "Recover") {
+        // Ready for a configuration restore: the walls, windows and scenes are gone.
+        if (num(params, 0) == 1) {
+            m_recovering = true;
+            m_groups.clear();
+            m_current = 0;
+            m_windows.clear();
+            m_scenes.clear();
+            m_sceneTable.clear();
+            m_routing.clear();
+        } else {
+            m_recovering = false;
         }
     } else if (word == "Sclear") {
         if (m_groups.contains(num(params, 0) - 1))

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class FakeProcessor;
 struct FakeRequest;
 struct FakeResponse;
@@ -18,13 +20,21 @@ struct FakeResponse;
 // client whose accepted commands come back to the link as reports. Indexes are
 // 0-based here; the answers carry the wire's 1-based numbers. One chassis per fake,
 // destroyed before it. A FakeFileStore attached after the chassis takes over "{File:"
-// and raw pieces (the scene folders then come from the store).
+// and raw pieces (the scene folders then come from the store), unless shareFiles() splits the
+// files between the two as the processor keeps them.
 //
 // Device settings: "{Setnet:" changes the fake's network settings, which "{Qnet}" reports (the
 // link stays, as it does on loopback); "{SetFanRpm:" (levels 1 to 3) and "{SetBaudrate:"
 // change what "{Qdevprop}" reports; "{Factory}" puts the factory's network settings, fan and baud rate back and empties groups,
 // windows, scenes, captions and routing; "{Reboot}" is answered and the connection then ends,
 // as the restarting processor drops it.
+//
+// Configuration restore: "{Recover:1}" empties walls, windows, scenes and the matrix scene
+// table; the scene files written to "/S<group>/<scene>.dat" become the scenes they describe and
+// the scene table written as "Qscene.dat" is what "{Qscene}" answers (a matrix scene appears
+// when "{Rename:2," names it). "{Sprop:", "{Smode:" and "{Sres:" set what "{Qrect}" reports,
+// "{Pplaypara:"/"{Splaypara:" a wall's polling plan (the scenes' marks), "{Setmode:" and
+// "{Rename:5," the splicing and the front-panel lines of "{Qdevprop}", "{V:&," the routing.
 class FakeChassis
 {
 public:
@@ -54,6 +64,12 @@ public:
         bool polling = false;
         int pollingIndex = -1;
         int timeCycle = 60;
+        int subRow = 0, subCol = 0;
+        int hspacing = 0, vspacing = 0;
+        int type = 0; // 0-based, as "{Sprop:" sends it + 1
+        int mode = 0; // split layout
+        int res = 0;  // output resolution, as "{Sres:" sends it
+        QList<int> plan; // scenes polled, in order, as the last "{Pplaypara:" gave them
     };
     struct Scene {
         int index = 0;
@@ -128,6 +144,17 @@ public:
     int currentGroup() const;
     int fanSpeed() const;
     int baudRate() const;
+    // "{Recover:1}" came last (and no "{Recover:0}").
+    bool recovering() const;
+    // The matrix scene table uploaded as "Qscene.dat" (empty before one came).
+    QByteArray sceneTable() const;
+
+    // With a FakeFileStore attached after the chassis: the chassis keeps the scene folders and
+    // the matrix scene table ("{File:" of those names and the pieces behind it), the store every
+    // other file, EDID and caption upload. storeChanged runs after each store file operation.
+    void shareFiles(std::function<void()> storeChanged = {});
+    static bool keepsFile(const QString &name);
+    static bool isSceneFolder(const QString &name);
     // Commands answered so far, in arrival order (query and command lines alike).
     QList<QByteArray> log() const;
     // The upgrades begun so far, the last one possibly still running or broken off.
@@ -156,6 +183,9 @@ private:
     FakeResponse upgradePacket(const FakeRequest &request);
     QByteArray queryLines(const QByteArray &word, const QList<QByteArray> &params, QByteArray *raw);
     bool apply(const QByteArray &word, const QList<QByteArray> &params);
+    void keepFile(const QString &name, const QByteArray &bytes);
+    QMap<int, int> routingOf(int index, int outputs) const;
+    Scene matrixScene(int index, const QString &name) const;
     // Network, fan, baud rate and factory reset; false for a refused value.
     bool applySetting(const QByteArray &word, const QList<QByteArray> &params);
     static bool isSetting(const QByteArray &word);
@@ -194,4 +224,13 @@ private:
     QMap<int, PacketFault> m_packetFaults;
     Card m_control{0, QStringLiteral("CH"), QStringLiteral("CM"), QStringLiteral("CF")};
     Card m_keyboard{0, QStringLiteral("KH"), QStringLiteral("KM"), QString()};
+    bool m_join = false;
+    int m_splicingRows = 1;
+    int m_splicingCols = 1;
+    QString m_lcdLines[2];
+    bool m_recovering = false;
+    QByteArray m_sceneTable;
+    enum class RawOwner { None, Chassis, Store };
+    RawOwner m_rawOwner = RawOwner::None; // who announced the next raw piece (shareFiles)
+    static constexpr int kMatrixScenes = 128;
 };
