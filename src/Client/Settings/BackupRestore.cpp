@@ -95,8 +95,8 @@ std::set<NET_SDK::_WINDOW_INFO> BackupRestore::restoredWindows(const std::set<NE
 
 bool BackupRestore::fail(const char *text)
 {
-    m_failed = QString::fromUtf8(text);
-    qWarning().noquote() << m_failed;
+    qWarning().noquote() << QString::fromUtf8(text);
+    m_failed = tr(text);
     return false;
 }
 
@@ -113,7 +113,7 @@ bool BackupRestore::run()
     m_step = 0;
     announce(tr("恢复模式"));
     if (!ProcLinkManage::getInstance()->setRecoverFlag(true))
-        return fail("清空数据失败！");
+        return fail(QT_TR_NOOP("清空数据失败！"));
     processEvents();
     if (!restoreLists())
         return false;
@@ -137,7 +137,7 @@ bool BackupRestore::restoreLists()
         resolutions->add(res, false);
     if (!resolutions->saveData()) {
         resolutions->loadData();
-        return fail("导入分辨率配置失败！");
+        return fail(QT_TR_NOOP("导入分辨率配置失败！"));
     }
     processEvents();
 
@@ -149,7 +149,7 @@ bool BackupRestore::restoreLists()
         users->addUser(user, false);
     if (!users->saveData()) {
         users->loadData();
-        return fail("导入用户配置失败！");
+        return fail(QT_TR_NOOP("导入用户配置失败！"));
     }
     processEvents();
 
@@ -161,7 +161,7 @@ bool BackupRestore::restoreLists()
         groups->add(group, false);
     if (!groups->saveData()) {
         groups->loadData();
-        return fail("导入输入分组配置失败！");
+        return fail(QT_TR_NOOP("导入输入分组配置失败！"));
     }
     processEvents();
     qDebug() << "ScreenGroupInfoList" << m_file.screenGroups.size();
@@ -175,7 +175,7 @@ bool BackupRestore::restoreMatrix()
     announce(tr("矩阵场景"));
     qDebug() << "scene table" << m_file.sceneTable.size() << "bytes";
     if (!UploadManager::getInstance()->uploadData(QStringLiteral("Qscene.dat"), m_file.sceneTable))
-        return fail("导入场景失败！");
+        return fail(QT_TR_NOOP("导入场景失败！"));
 
     for (const NET_SDK::_SCENE_INFO &scene : m_file.scenes) {
         announce(tr("场景 %1").arg(scene.index + 1));
@@ -183,7 +183,7 @@ bool BackupRestore::restoreMatrix()
                                 + QStringLiteral("}\r\n");
         QByteArray reply;
         if (!link->sendData(command.toUtf8(), true, reply, link->timings().commandWait))
-            return fail("导入场景失败！");
+            return fail(QT_TR_NOOP("导入场景失败！"));
         Helper::Sleep(g_timings.sceneRenamePause);
         processEvents();
     }
@@ -192,24 +192,24 @@ bool BackupRestore::restoreMatrix()
         announce(tr("场景轮巡"));
         const NET_SDK::_SCREEN_GROUP_INFO &group = *m_file.screenGroups.begin();
         if (!link->pollingScene(group.pollingList, group.timeCycle, true))
-            return fail("设置场景轮巡参数失败！");
+            return fail(QT_TR_NOOP("设置场景轮巡参数失败！"));
         processEvents();
     }
 
     announce(tr("拼接模式"));
     if (!link->setMatrixSplicing(m_file.device.join ? 1 : 0, m_file.device.m, m_file.device.n))
-        return fail("设置拼接模式失败！");
+        return fail(QT_TR_NOOP("设置拼接模式失败！"));
 
     announce(tr("视频切换"));
     qDebug() << "mapChannelStatus" << m_file.routing;
     if (!link->switchVideos(m_file.routing))
-        return fail("视频切换失败！");
+        return fail(QT_TR_NOOP("视频切换失败！"));
 
     announce(tr("前面板文字"));
     if (!link->setLcdText(1, m_file.device.lcdLine1Disp))
-        return fail("设置前面板LCD第一行内容失败！");
+        return fail(QT_TR_NOOP("设置前面板LCD第一行内容失败！"));
     if (!link->setLcdText(2, m_file.device.lcdLine2Disp))
-        return fail("设置前面板LCD第二行内容失败！");
+        return fail(QT_TR_NOOP("设置前面板LCD第二行内容失败！"));
     return true;
 }
 
@@ -219,14 +219,14 @@ bool BackupRestore::restoreSplicing()
     for (const NET_SDK::_SCREEN_GROUP_INFO &group : m_file.screenGroups) {
         announce(tr("大屏 %1").arg(group.index + 1));
         if (!link->setScreenGroupInfo(group))
-            return fail("导入大屏配置失败！");
+            return fail(QT_TR_NOOP("导入大屏配置失败！"));
         processEvents();
         if (!link->setCurrentGroupIndex(group.index))
-            return fail("切换大屏失败！");
+            return fail(QT_TR_NOOP("切换大屏失败！"));
         processEvents();
         // The polling command addresses the current group, which the step before made this one.
         if (!link->pollingScene(group.pollingList, group.timeCycle, true))
-            return fail("设置场景轮巡参数失败！");
+            return fail(QT_TR_NOOP("设置场景轮巡参数失败！"));
         Helper::Sleep2(g_timings.groupPause);
         processEvents();
     }
@@ -234,14 +234,14 @@ bool BackupRestore::restoreSplicing()
     announce(tr("场景"));
     const std::set<NET_SDK::_SCENE_INFO> scenes = restoredScenes(m_file.scenes);
     if (!scenes.empty() && !link->setSceneInfoList(scenes))
-        return fail("导入场景失败！");
+        return fail(QT_TR_NOOP("导入场景失败！"));
     processEvents();
 
     qDebug() << "WindowInfoList" << m_file.windows.size();
     for (const NET_SDK::_WINDOW_INFO &window : restoredWindows(m_file.windows)) {
         announce(tr("窗口"));
         if (!link->openWindow(window))
-            return fail("导入窗口失败！");
+            return fail(QT_TR_NOOP("导入窗口失败！"));
         processEvents();
     }
     return true;
@@ -252,13 +252,13 @@ bool BackupRestore::restoreDevice()
     ProcLinkManage *link = ProcLinkManage::getInstance();
     announce(tr("风扇"));
     if (!link->setFanSpeed(NET_SDK::_FAN_SPEED(m_file.device.fanRpm)))
-        return fail("设置风扇速度失败！");
+        return fail(QT_TR_NOOP("设置风扇速度失败！"));
     announce(tr("波特率"));
     if (!link->setExctrlBaudRate(m_file.device.baudrate))
-        return fail("修改波特率失败！");
+        return fail(QT_TR_NOOP("修改波特率失败！"));
     // The network settings go last: a processor may answer from its new address only.
     announce(tr("网络"));
     if (!link->setNetCfg(m_file.network))
-        return fail("修改网络失败！");
+        return fail(QT_TR_NOOP("修改网络失败！"));
     return true;
 }

@@ -30,7 +30,8 @@ public:
 
     // Runs every step; false at the first one that fails, named by failedStep().
     bool run();
-    // The log text of the step that failed ("导入用户配置失败！" ...); empty after a success.
+    // The step that failed, as its log line names it ("导入用户配置失败！" ...) in the operator's
+    // language; empty after a success.
     QString failedStep() const { return m_failed; }
 
     // The scenes as they are restored: background windows left out, the others numbered 0, 1,
@@ -45,6 +46,7 @@ signals:
     void progress(int percent, const QString &section);
 
 private:
+    // Logs `text` (a QT_TR_NOOP source) and keeps it translated; false.
     bool fail(const char *text);
     void announce(const QString &section);
     bool restoreLists();

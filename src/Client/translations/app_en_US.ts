@@ -1306,4 +1306,250 @@
             <translation>Output card</translation>
         </message>
     </context>
+    <context>
+        <name>BackupRestore</name>
+        <message>
+            <source>恢复模式</source>
+            <translation>Recovery</translation>
+        </message>
+        <message>
+            <source>清空数据失败！</source>
+            <translation>Clearing the data failed!</translation>
+        </message>
+        <message>
+            <source>分辨率</source>
+            <translation>Resolutions</translation>
+        </message>
+        <message>
+            <source>导入分辨率配置失败！</source>
+            <translation>Importing the resolution configuration failed!</translation>
+        </message>
+        <message>
+            <source>用户账户</source>
+            <translation>Accounts</translation>
+        </message>
+        <message>
+            <source>导入用户配置失败！</source>
+            <translation>Importing the user configuration failed!</translation>
+        </message>
+        <message>
+            <source>输入分组</source>
+            <translation>Input groups</translation>
+        </message>
+        <message>
+            <source>导入输入分组配置失败！</source>
+            <translation>Importing the input group configuration failed!</translation>
+        </message>
+        <message>
+            <source>矩阵场景</source>
+            <translation>Matrix scenes</translation>
+        </message>
+        <message>
+            <source>导入场景失败！</source>
+            <translation>Importing the scenes failed!</translation>
+        </message>
+        <message>
+            <source>场景 %1</source>
+            <translation>Scene %1</translation>
+        </message>
+        <message>
+            <source>场景轮巡</source>
+            <translation>Scene polling</translation>
+        </message>
+        <message>
+            <source>设置场景轮巡参数失败！</source>
+            <translation>Setting the scene polling parameters failed!</translation>
+        </message>
+        <message>
+            <source>拼接模式</source>
+            <translation>Splicing</translation>
+        </message>
+        <message>
+            <source>设置拼接模式失败！</source>
+            <translation>Setting the splicing mode failed!</translation>
+        </message>
+        <message>
+            <source>视频切换</source>
+            <translation>Routing</translation>
+        </message>
+        <message>
+            <source>视频切换失败！</source>
+            <translation>Video switching failed!</translation>
+        </message>
+        <message>
+            <source>前面板文字</source>
+            <translation>Front panel</translation>
+        </message>
+        <message>
+            <source>设置前面板LCD第一行内容失败！</source>
+            <translation>Setting front-panel LCD line 1 failed!</translation>
+        </message>
+        <message>
+            <source>设置前面板LCD第二行内容失败！</source>
+            <translation>Setting front-panel LCD line 2 failed!</translation>
+        </message>
+        <message>
+            <source>大屏 %1</source>
+            <translation>Wall %1</translation>
+        </message>
+        <message>
+            <source>导入大屏配置失败！</source>
+            <translation>Importing the screen group failed!</translation>
+        </message>
+        <message>
+            <source>切换大屏失败！</source>
+            <translation>Switching the screen group failed!</translation>
+        </message>
+        <message>
+            <source>场景</source>
+            <translation>Scenes</translation>
+        </message>
+        <message>
+            <source>窗口</source>
+            <translation>Windows</translation>
+        </message>
+        <message>
+            <source>导入窗口失败！</source>
+            <translation>Importing the windows failed!</translation>
+        </message>
+        <message>
+            <source>风扇</source>
+            <translation>Fan</translation>
+        </message>
+        <message>
+            <source>设置风扇速度失败！</source>
+            <translation>Setting the fan speed failed!</translation>
+        </message>
+        <message>
+            <source>波特率</source>
+            <translation>Baud rate</translation>
+        </message>
+        <message>
+            <source>修改波特率失败！</source>
+            <translation>Changing the baud rate failed!</translation>
+        </message>
+        <message>
+            <source>网络</source>
+            <translation>Network</translation>
+        </message>
+        <message>
+            <source>修改网络失败！</source>
+            <translation>Changing the network failed!</translation>
+        </message>
+    </context>
+    <context>
+        <name>BackupRestoreWidget</name>
+        <message>
+            <source>备份和恢复配置</source>
+            <translation>Back up and restore the configuration</translation>
+        </message>
+        <message>
+            <source>备份与恢复</source>
+            <translation>Back up and restore</translation>
+        </message>
+        <message>
+            <source>通过备份功能，您可以将当前设备的配置导出备份到计算机中。
+当设备的配置信息被修改后，通过恢复配置导入之前备份的配置信息，可快速恢复到之前的配置。</source>
+            <translation>With the backup feature, you can export the configuration of your current device to your computer.
+When the configuration information of the device is modified, you can quickly restore to the previous configuration by importing the configuration information that was backed up before.</translation>
+        </message>
+        <message>
+            <source>备份配置</source>
+            <translation>Export Configuration File</translation>
+        </message>
+        <message>
+            <source>将设备的当前配置导出并保存在您的计算机中。今后若需要恢复此配置，直接导入该备份文件即可。
+备份文件含有所有用户账户及其密码，只有您本人可以读取它，请妥善保管，不要交给他人。</source>
+            <translation>Export and save the current configuration of your device in your computer. If you need to restore this configuration in the future, you can simply import the backup file.
+The backup file holds every user account with its password and only you can read it: keep it safe and do not pass it on.</translation>
+        </message>
+        <message>
+            <source>导出配置</source>
+            <translation>Export</translation>
+        </message>
+        <message>
+            <source>恢复配置</source>
+            <translation>Import Configuration File</translation>
+        </message>
+        <message>
+            <source>选择您要恢复的配置文件</source>
+            <translation>Select the profile you want to restore</translation>
+        </message>
+        <message>
+            <source>浏览</source>
+            <translation>Browse</translation>
+        </message>
+        <message>
+            <source>导入配置</source>
+            <translation>Import</translation>
+        </message>
+        <message>
+            <source>选择文件</source>
+            <translation>Select File</translation>
+        </message>
+        <message>
+            <source>备份文件(*.dat)</source>
+            <translation>Backup file (*.dat)</translation>
+        </message>
+        <message>
+            <source>打开文件失败！</source>
+            <translation>Failed to open file!</translation>
+        </message>
+        <message>
+            <source>导出配置文件成功！</source>
+            <translation>The configuration file was exported successfully!</translation>
+        </message>
+        <message>
+            <source>导出配置文件失败！</source>
+            <translation>Failed to export configuration file!</translation>
+        </message>
+        <message>
+            <source>备份文件版本不匹配！</source>
+            <translation>Backup file version mismatch!</translation>
+        </message>
+        <message>
+            <source>不是有效的备份文件！</source>
+            <translation>Not a valid backup file!</translation>
+        </message>
+        <message>
+            <source>机型不匹配！</source>
+            <translation>Machine mismatch!</translation>
+        </message>
+        <message>
+            <source>备份文件中没有用户账户，不能导入！</source>
+            <translation>The backup file holds no user account and cannot be imported!</translation>
+        </message>
+        <message>
+            <source>备份文件中没有可以管理用户的账户，不能导入！</source>
+            <translation>The backup file holds no account that can manage users and cannot be imported!</translation>
+        </message>
+        <message>
+            <source>只有管理员才能导入含有用户账户的备份文件！</source>
+            <translation>Only the administrator can import a backup file that holds user accounts!</translation>
+        </message>
+        <message>
+            <source>配置文件名不能为空！</source>
+            <translation>The configuration file name cannot be empty!</translation>
+        </message>
+        <message>
+            <source>正在导入配置文件...</source>
+            <translation>Importing configuration file...</translation>
+        </message>
+        <message>
+            <source>导入配置文件成功！</source>
+            <translation>The configuration file import was successful!</translation>
+        </message>
+        <message>
+            <source>导入配置文件失败！</source>
+            <translation>Failed to import configuration file!</translation>
+        </message>
+        <message>
+            <source>失败的步骤：%1</source>
+            <translation>Failed step: %1</translation>
+        </message>
+        <message>
+            <source>此前的步骤已写入处理器，处理器现在只有部分配置，请检查后重新导入。</source>
+            <translation>The steps before it were written to the processor, which now holds only part of the configuration: check it and import again.</translation>
+        </message>
+    </context>
 </TS>

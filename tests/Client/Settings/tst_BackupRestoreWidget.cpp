@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 #include <atomic>
 
@@ -88,6 +89,8 @@ private slots:
     void cleanup();
 
     void form();
+    void formTranslated_data();
+    void formTranslated();
     void browse();
     void exportKnownState_data();
     void exportKnownState();
@@ -433,6 +436,36 @@ void tst_BackupRestoreWidget::form()
     QCOMPARE(m_f.window->settingTabWidget()->tabText(m_f.window->settingTabWidget()->indexOf(m_page)),
              QStringLiteral("Backup Management"));
     QVERIFY(!TestSupport::saveScreenshot(m_f.window, QStringLiteral("backup_restore_page")).isEmpty());
+}
+
+void tst_BackupRestoreWidget::formTranslated_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("exportText");
+    QTest::addColumn<QString>("tip"); // in the second line of the export text
+    QTest::newRow("en_US") << "en_US" << "Back up and restore the configuration" << "Export" << "password";
+    QTest::newRow("zh_HK") << "zh_HK" << "備份和恢復配置" << "導出配置" << "密碼";
+}
+
+void tst_BackupRestoreWidget::formTranslated()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, title);
+    QFETCH(QString, exportText);
+    QFETCH(QString, tip);
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral(":/qm/app_") + language));
+    QCoreApplication::installTranslator(&translator);
+    BackupRestoreWidget *page = open(2);
+    QCoreApplication::removeTranslator(&translator);
+    QVERIFY(page);
+    QCOMPARE(page->windowTitle(), title);
+    QCOMPARE(page->ui()->pushButtonExport->text(), exportText);
+    QVERIFY(page->ui()->label_7->text().section(QLatin1Char('\n'), 1).contains(tip));
+    for (QPushButton *button : page->findChildren<QPushButton *>())
+        QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->objectName()));
+    QVERIFY(!TestSupport::saveScreenshot(m_f.window, QStringLiteral("backup_restore_page_%1").arg(language)).isEmpty());
 }
 
 void tst_BackupRestoreWidget::browse()
