@@ -153,6 +153,11 @@ double restoreOnce(const BackupFile &file, bool pauses)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // The link logs every command: only warnings and worse reach the terminal.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+        if (type != QtDebugMsg && type != QtInfoMsg)
+            std::fprintf(stderr, "%s\n", qPrintable(text));
+    });
     const bool noPausesOnly = app.arguments().contains(QStringLiteral("--no-pauses-only"));
     for (const bool matrix : {false, true}) {
         const BackupFile file = sample(matrix);
