@@ -47,6 +47,21 @@ void processEvents()
     QCoreApplication::processEvents();
 }
 
+// Replaces the whole list of a list manager with `records` and writes it to the processor. A
+// list whose write fails is read back: the Client's copy must not keep records the processor
+// does not hold, or the next save of that list would write them.
+template<typename Manager, typename Record, typename Add>
+bool replaceList(Manager *list, const std::set<Record> &records, Add add)
+{
+    list->clear();
+    for (const Record &record : records)
+        add(list, record);
+    if (list->saveData())
+        return true;
+    list->loadData();
+    return false;
+}
+
 } // namespace
 
 void BackupRestore::setTimings(const Timings &timings)
@@ -127,42 +142,25 @@ bool BackupRestore::run()
 
 bool BackupRestore::restoreLists()
 {
-    // A list whose write fails is read back from the processor: the Client's copy must not keep
-    // records the processor does not hold, or the next save of that list would write them.
     announce(tr("分辨率"));
     qDebug() << "OutputFormatConfList" << m_file.resolutions.size();
-    ResolutionManager *resolutions = ResolutionManager::getInstance();
-    resolutions->clear();
-    for (const NET_SDK::RESOLUTION_INFO &res : m_file.resolutions)
-        resolutions->add(res, false);
-    if (!resolutions->saveData()) {
-        resolutions->loadData();
+    if (!replaceList(ResolutionManager::getInstance(), m_file.resolutions,
+                     [](ResolutionManager *list, const NET_SDK::RESOLUTION_INFO &res) { list->add(res, false); }))
         return fail(QT_TR_NOOP("导入分辨率配置失败！"));
-    }
     processEvents();
 
     announce(tr("用户账户"));
     qDebug() << "UserInfoList" << m_file.users.size();
-    UserManager *users = UserManager::getInstance();
-    users->clear();
-    for (const NET_SDK::USER_INFO &user : m_file.users)
-        users->addUser(user, false);
-    if (!users->saveData()) {
-        users->loadData();
+    if (!replaceList(UserManager::getInstance(), m_file.users,
+                     [](UserManager *list, const NET_SDK::USER_INFO &user) { list->addUser(user, false); }))
         return fail(QT_TR_NOOP("导入用户配置失败！"));
-    }
     processEvents();
 
     announce(tr("输入分组"));
     qDebug() << "InputGroupList" << m_file.inputGroups.size();
-    InputGroupManager *groups = InputGroupManager::getInstance();
-    groups->clear();
-    for (const NET_SDK::INPUT_GROUP_INFO &group : m_file.inputGroups)
-        groups->add(group, false);
-    if (!groups->saveData()) {
-        groups->loadData();
+    if (!replaceList(InputGroupManager::getInstance(), m_file.inputGroups,
+                     [](InputGroupManager *list, const NET_SDK::INPUT_GROUP_INFO &group) { list->add(group, false); }))
         return fail(QT_TR_NOOP("导入输入分组配置失败！"));
-    }
     processEvents();
     qDebug() << "ScreenGroupInfoList" << m_file.screenGroups.size();
     qDebug() << "SceneInfoList" << m_file.scenes.size();

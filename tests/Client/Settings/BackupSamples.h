@@ -86,6 +86,15 @@ inline NET_SDK::_WINDOW_INFO window(int group, int index, int z, int source, int
     return win;
 }
 
+inline NET_SDK::_SCENE_INFO scene(int index, const QString &name, int group)
+{
+    NET_SDK::_SCENE_INFO s;
+    s.index = index;
+    s.name = name;
+    s.screenGroup = group;
+    return s;
+}
+
 // What both modes hold: device model, accounts, resolutions, input groups, network.
 inline BackupFile common(int mode)
 {
@@ -162,10 +171,7 @@ inline BackupFile splicing()
     b.cells = {cell(0, 1, 4, 0, 0, 1920, 1080, 1.5), cell(1, 1, 5, 1920, 0, 1920, 1080, 1.5)};
     f.screenGroups = {a, b};
 
-    NET_SDK::_SCENE_INFO morning;
-    morning.index = 0;
-    morning.name = QStringLiteral("Morning");
-    morning.screenGroup = 0;
+    NET_SDK::_SCENE_INFO morning = scene(0, QStringLiteral("Morning"), 0);
     morning.fileParam1 = 1;
     morning.fileParam2 = 2;
     morning.fileParam3 = 3;
@@ -174,16 +180,9 @@ inline BackupFile splicing()
     morning.fileParam6 = 6;
     morning.windows = {window(0, 0, 0, 0, 0, 0, 2560, 1440, true), window(0, 1, 1, 2, 100, 100, 960, 540),
                        window(0, 2, 2, 3, 200, 200, 960, 540)};
-    NET_SDK::_SCENE_INFO evening;
-    evening.index = 1;
-    evening.name = QStringLiteral("晚上");
-    evening.screenGroup = 0;
+    NET_SDK::_SCENE_INFO evening = scene(1, QStringLiteral("晚上"), 0);
     evening.windows = {window(0, 0, 0, 1, 10, 20, 640, 360)};
-    NET_SDK::_SCENE_INFO night;
-    night.index = 2;
-    night.name = QStringLiteral("Night");
-    night.screenGroup = 1;
-    f.scenes = {morning, evening, night};
+    f.scenes = {morning, evening, scene(2, QStringLiteral("Night"), 1)};
 
     f.windows = {window(0, 0, 0, 0, 0, 0, 1280, 720), window(0, 1, 1, 1, 0, 0, 2560, 1440, true),
                  window(0, 2, 2, 2, 300, 300, 960, 540), window(1, 0, 0, 5, 0, 0, 3840, 1080)};
@@ -224,15 +223,7 @@ inline BackupFile matrix()
     g.timeCycle = 15;
     g.pollingList = {2, 0};
     f.screenGroups = {g};
-    NET_SDK::_SCENE_INFO a;
-    a.index = 0;
-    a.name = QStringLiteral("Scene A");
-    a.screenGroup = 0;
-    NET_SDK::_SCENE_INFO c;
-    c.index = 2;
-    c.name = QStringLiteral("场景 C");
-    c.screenGroup = 0;
-    f.scenes = {a, c};
+    f.scenes = {scene(0, QStringLiteral("Scene A"), 0), scene(2, QStringLiteral("场景 C"), 0)};
     std::map<int, int> first;
     std::map<int, int> third;
     for (int o = 0; o < kPorts; ++o) {
@@ -405,13 +396,8 @@ inline QList<Damaged> damagedFiles()
         Refusal::Content);
     add(QStringLiteral("port 0"), edited(false, [](BackupFile &f) { f.network.port = 0; }), Refusal::Content);
     add(QStringLiteral("fan level 4"), edited(false, [](BackupFile &f) { f.device.fanRpm = 4; }), Refusal::Content);
-    add(QStringLiteral("scene 128"), edited(false, [](BackupFile &f) {
-        NET_SDK::_SCENE_INFO s;
-        s.index = 128;
-        s.name = QStringLiteral("late");
-        s.screenGroup = 0;
-        f.scenes.insert(s);
-    }), Refusal::Content);
+    add(QStringLiteral("scene 128"),
+        edited(false, [](BackupFile &f) { f.scenes.insert(scene(128, QStringLiteral("late"), 0)); }), Refusal::Content);
     add(QStringLiteral("wall 12 of 12 outputs"), edited(false, [](BackupFile &f) {
         NET_SDK::_SCREEN_GROUP_INFO g;
         g.index = kPorts;

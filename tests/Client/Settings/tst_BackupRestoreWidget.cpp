@@ -288,18 +288,9 @@ BackupFile tst_BackupRestoreWidget::expectedExport(bool matrixMode) const
     f.users = m_f.storedUsers();
     f.inputGroups = sample.inputGroups;
 
-    NET_SDK::_SCENE_INFO opening;
-    opening.index = 0;
-    opening.name = QStringLiteral("Opening");
-    opening.screenGroup = 0;
-    NET_SDK::_SCENE_INFO second;
-    second.index = 1;
-    second.name = QStringLiteral("第二");
-    second.screenGroup = 0;
-    NET_SDK::_SCENE_INFO third;
-    third.index = 3;
-    third.name = QStringLiteral("Third");
-    third.screenGroup = matrixMode ? 0 : 1;
+    NET_SDK::_SCENE_INFO opening = scene(0, QStringLiteral("Opening"), 0);
+    const NET_SDK::_SCENE_INFO second = scene(1, QStringLiteral("第二"), 0);
+    NET_SDK::_SCENE_INFO third = scene(3, QStringLiteral("Third"), matrixMode ? 0 : 1);
 
     if (matrixMode) {
         // The one wall a login builds for a matrix chassis, its polling from "{Qpreset}".
