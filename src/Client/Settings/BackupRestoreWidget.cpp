@@ -22,6 +22,7 @@
 #include <QFileDialog>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QSaveFile>
 
 #include <optional>
@@ -53,6 +54,15 @@ void BackupRestoreWidget::initUi()
     setWindowFlags(Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     m_ui->progressBarImport->setVisible(false);
     m_ui->labelImportStep->setVisible(false);
+}
+
+void BackupRestoreWidget::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 QByteArray BackupRestoreWidget::replyBody(const QByteArray &reply)
@@ -259,12 +269,12 @@ void BackupRestoreWidget::restore(const BackupFile &backup)
     m_ui->progressBarImport->setValue(0);
     m_ui->progressBarImport->setVisible(true);
     m_ui->labelImportStep->setVisible(true);
-    BackupRestore restore(backup);
-    connect(&restore, &BackupRestore::progress, this, [this](int percent, const QString &section) {
+    BackupRestore steps(backup);
+    connect(&steps, &BackupRestore::progress, this, [this](int percent, const QString &section) {
         m_ui->progressBarImport->setValue(percent);
         m_ui->labelImportStep->setText(section);
     });
-    const bool done = restore.run();
+    const bool done = steps.run();
 
     if (done) {
         processEvents();
@@ -278,7 +288,7 @@ void BackupRestoreWidget::restore(const BackupFile &backup)
     // Reports come back before the operator reads the box; the mask goes when it is closed.
     reports.reset();
     const QString text = tr("导入配置文件失败！") + QLatin1Char('\n')
-                         + tr("失败的步骤：%1").arg(restore.failedStep()) + QLatin1Char('\n')
+                         + tr("失败的步骤：%1").arg(steps.failedStep()) + QLatin1Char('\n')
                          + tr("此前的步骤已写入处理器，处理器现在只有部分配置，请检查后重新导入。");
     MessageBoxDialog::error(this, text, __FILE__, __LINE__, Q_FUNC_INFO);
     mask.reset();

@@ -25,6 +25,10 @@ public:
     // The data of a "{Qscene}" reply: the bytes behind the reply line, as many as it announces.
     static QByteArray replyBody(const QByteArray &reply);
 
+protected:
+    // A page on a tab, not a dialog of its own: Escape does not reject (hide) it.
+    void keyPressEvent(QKeyEvent *event) override;
+
 private slots:
     void on_pushButtonBrowse_clicked();
     void on_pushButtonExport_clicked();

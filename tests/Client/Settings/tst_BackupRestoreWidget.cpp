@@ -427,6 +427,13 @@ void tst_BackupRestoreWidget::form()
     QCOMPARE(m_f.window->settingTabWidget()->tabText(m_f.window->settingTabWidget()->indexOf(m_page)),
              QStringLiteral("Backup Management"));
     QVERIFY(!TestSupport::saveScreenshot(m_f.window, QStringLiteral("backup_restore_page")).isEmpty());
+
+    // A page on a tab, not a dialog: Escape does not close it.
+    ui->lineEditBackupFileName->setFocus();
+    QTest::keyClick(ui->lineEditBackupFileName, Qt::Key_Escape);
+    QTest::keyClick(m_page, Qt::Key_Escape);
+    QVERIFY(m_page->isVisible());
+    QVERIFY(m_f.sent().isEmpty());
 }
 
 void tst_BackupRestoreWidget::formTranslated_data()
