@@ -10,6 +10,7 @@
 #include "MessageBoxDialog.h"
 #include "NetWorkWidget.h"
 #include "OtherSettingsWidget.h"
+#include "PeripheralsWidget.h"
 #include "ProcLinkManage.h"
 #include "ResolutionManageWidget.h"
 #include "ResetWidget.h"
@@ -129,6 +130,7 @@ QWidget *MainWindow::createPage(const char *className)
         {"EdidManageWidget", [](QWidget *parent) -> QWidget * { return new EdidManageWidget(parent); }},
         {"UpgradeWidget", [](QWidget *parent) -> QWidget * { return new UpgradeWidget(parent); }},
         {"VersionWidget", [](QWidget *parent) -> QWidget * { return new VersionWidget(parent); }},
+        {"PeripheralsWidget", [](QWidget *parent) -> QWidget * { return new PeripheralsWidget(parent); }},
     };
     const Factory create = pages.value(QByteArray(className));
     QWidget *page = create ? create(this) : new QWidget(this);

@@ -10,4 +10,5 @@ void initShellResources()
     done = true;
     Q_INIT_RESOURCE(shell);
     Q_INIT_RESOURCE(edid);
+    Q_INIT_RESOURCE(peripherals);
 }

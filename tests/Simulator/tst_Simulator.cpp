@@ -78,6 +78,7 @@ private slots:
     void portInUse();
     void loopbackOnly();
     void verboseLogsCommands();
+    void externalControlPort();
 
 private:
     QStringList arguments(const QString &chassis, const QStringList &more = {}) const
@@ -417,6 +418,24 @@ void tst_Simulator::verboseLogsCommands()
     const QString out = m_simulator.output();
     for (const char *line : {"\n<- {Qnet}\n", "\n<- {Qdevprop}\n", "\n<- {Qrect}\n", "\n<- {Sx:2}\n"})
         QVERIFY2(out.contains(QLatin1String(line)), line);
+}
+
+// The pass-through: the rate switched when it differs, the port code of the advanced control
+// card, the bytes out of the port as they were given, and the rate the device reports afterwards.
+void tst_Simulator::externalControlPort()
+{
+    QVERIFY2(m_simulator.start(arguments(QStringLiteral("splicing"), {QStringLiteral("--verbose")})),
+             qPrintable(m_simulator.errors()));
+    QVERIFY(connectTo(m_simulator.port(QStringLiteral("processor"))));
+    QCOMPARE(link()->getExctrlBaudRate(), 115200);
+    QVERIFY(link()->sendDataEx(QByteArrayLiteral("poweroff"), 115200));
+    QVERIFY(link()->sendDataEx(QByteArray::fromHex("943FFFFF"), 9600));
+    QTRY_VERIFY(m_simulator.output().contains(QLatin1String("\nexternal port 5 -> 4 bytes at 9600 baud: 94 3F FF FF\n")));
+    const QString out = m_simulator.output();
+    QVERIFY(out.contains(QLatin1String("\nexternal port 5 -> 8 bytes at 115200 baud: 70 6F 77 65 72 6F 66 66\n")));
+    for (const char *line : {"\n<- {SetExctrl:5,0,8}\n", "\n<- {SetBaudrate:9600}\n", "\n<- {SetExctrl:5,0,4}\n"})
+        QVERIFY2(out.contains(QLatin1String(line)), line);
+    QCOMPARE(link()->getDevInfo(true)->baudrate, 9600);
 }
 
 QTEST_MAIN(tst_Simulator)

@@ -16,6 +16,7 @@ public:
     struct Entry {
         QtMsgType type;
         QString text;
+        QString function; // of the place that logged it, when the message carries one
     };
 
     LogCapture()
@@ -57,6 +58,18 @@ public:
 
     bool contains(const QString &text, int type = -1) const { return count(text, type) > 0; }
 
+    // Number of messages of this type holding text that were logged from a function whose
+    // signature contains `function`.
+    int countFrom(const QString &function, const QString &text, int type) const
+    {
+        int n = 0;
+        for (const Entry &e : entries()) {
+            if (e.function.contains(function) && e.text.contains(text) && e.type == type)
+                ++n;
+        }
+        return n;
+    }
+
     QString all() const
     {
         QStringList lines;
@@ -84,7 +97,7 @@ private:
         {
             QMutexLocker locker(&mutex());
             if (LogCapture *self = current()) {
-                self->m_entries.append({type, text});
+                self->m_entries.append({type, text, QString::fromUtf8(context.function)});
                 previous = self->m_previous;
             }
         }

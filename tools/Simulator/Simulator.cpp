@@ -93,6 +93,16 @@ bool Simulator::start(const ChassisDescription &chassis, const Options &options)
         m_persist = true;
     }
     m_fake->setObserver([this](const FakeRequest &request, const FakeResponse &response) { observe(request, response); });
+    if (options.verbose) {
+        m_chassis->setExternalObserver([this](const FakeChassis::ExternalBytes &out) {
+            const int shown = 64;
+            QString hex = QString::fromLatin1(out.bytes.left(shown).toHex(' ').toUpper());
+            if (out.bytes.size() > shown)
+                hex += QStringLiteral(" ...");
+            log(QStringLiteral("external port %1 -> %2 bytes at %3 baud: %4")
+                    .arg(out.port).arg(out.bytes.size()).arg(out.rate).arg(hex));
+        });
+    }
 
     if (!m_fake->listen(QHostAddress::LocalHost, options.port)) {
         m_error = QStringLiteral("cannot listen on %1:%2 for the Client: %3")

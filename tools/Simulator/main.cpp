@@ -86,7 +86,8 @@ int main(int argc, char *argv[])
          QStringLiteral("Write the Client's connection settings into this settings folder (a Client "
                         "started with XDG_CONFIG_HOME set to it connects here)."),
          QStringLiteral("folder")},
-        {QStringLiteral("verbose"), QStringLiteral("Log every command received.")},
+        {QStringLiteral("verbose"),
+         QStringLiteral("Log every command received and the bytes passed out of the external control port.")},
     });
     parser.process(app);
     if (!parser.positionalArguments().isEmpty())

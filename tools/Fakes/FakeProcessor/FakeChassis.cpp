@@ -269,6 +269,33 @@ QList<QByteArray> FakeChassis::log() const
     return m_log;
 }
 
+QList<FakeChassis::ExternalBytes> FakeChassis::externalBytes() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_externalBytes;
+}
+
+void FakeChassis::setExternalObserver(ExternalObserver observer)
+{
+    QMutexLocker locker(&m_mutex);
+    m_externalObserver = std::move(observer);
+}
+
+void FakeChassis::receiveOnExternalPort(const QByteArray &bytes)
+{
+    int port = 0;
+    {
+        QMutexLocker locker(&m_mutex);
+        port = m_advanced || (m_type & 1) ? 5 : 2;
+    }
+    // "type" names the port; the link reads only "size".
+    m_fake->push(line(QJsonObject{{QStringLiteral("success"), 1},
+                                  {QStringLiteral("message"), QString()},
+                                  {QStringLiteral("type"), port},
+                                  {QStringLiteral("size"), bytes.size()}})
+                 + bytes);
+}
+
 int FakeChassis::inputSlots() const
 {
     return portCount(m_type) / 4;
@@ -473,7 +500,14 @@ FakeResponse FakeChassis::answer(const FakeRequest &request)
         if (m_upgrading)
             return upgradePacket(request);
         if (m_rawIsExctrl) {
+            // Pass-through data: out of the external control port as it came.
             m_rawIsExctrl = false;
+            const ExternalBytes out{m_exctrlPort, m_baud, request.line};
+            m_externalBytes.append(out);
+            const ExternalObserver observer = m_externalObserver;
+            locker.unlock();
+            if (observer)
+                observer(out);
             return FakeResponse::send(ok);
         }
         m_pendingBytes += request.line;
@@ -490,6 +524,7 @@ FakeResponse FakeChassis::answer(const FakeRequest &request)
         FakeResponse response = FakeResponse::send(FakeProcessor::echo(request.line));
         response.rawFollows = num(request.params, 2);
         m_rawIsExctrl = response.rawFollows > 0;
+        m_exctrlPort = num(request.params, 0);
         return response;
     }
     if (request.word == "Upgrade") {

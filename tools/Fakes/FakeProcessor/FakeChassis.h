@@ -35,6 +35,11 @@ struct FakeResponse;
 // when "{Rename:2," names it). "{Sprop:", "{Smode:" and "{Sres:" set what "{Qrect}" reports,
 // "{Pplaypara:"/"{Splaypara:" a wall's polling plan (the scenes' marks), "{Setmode:" and
 // "{Rename:5," the splicing and the front-panel lines of "{Qdevprop}", "{V:&," the routing.
+//
+// External control port: "{SetBaudrate:" sets the rate the port runs at; "{SetExctrl:port,0,n}"
+// announces n raw bytes, which the chassis takes as the next piece, answers with a bare success
+// line and passes out of the port (kept with the port code and the rate). Bytes that the device
+// on the port sends back reach the link as a pushed "type"/"size" line followed by the bytes.
 class FakeChassis
 {
 public:
@@ -88,6 +93,13 @@ public:
         int type = 0;
         QString hw, mcu, fpga;
     };
+    // Bytes that went out of the external control port.
+    struct ExternalBytes {
+        int port = 0; // the code "{SetExctrl:" named
+        int rate = 0; // baud rate of the port at the time
+        QByteArray bytes;
+    };
+    using ExternalObserver = std::function<void(const ExternalBytes &)>;
 
     // A firmware upgrade as the chassis took it: "{Upgrade:chip,card,force,slot,size}", then the
     // payload in 1024-byte packets (the last one filled up with 0xFF) and the 76-byte trailer
@@ -159,6 +171,12 @@ public:
     QList<QByteArray> log() const;
     // The upgrades begun so far, the last one possibly still running or broken off.
     QList<Upgrade> upgrades() const;
+    // What went out of the external control port so far, in order.
+    QList<ExternalBytes> externalBytes() const;
+    // Told of every piece that goes out of the external control port, on the fake's thread.
+    void setExternalObserver(ExternalObserver observer);
+    // The device on the external control port sends these bytes: pushed to the link.
+    void receiveOnExternalPort(const QByteArray &bytes);
 
     // Another client's command: applied to the state and pushed to the link as a report.
     void acceptFromOther(const QByteArray &command);
@@ -217,6 +235,9 @@ private:
     int m_pendingSize = 0;
     QByteArray m_pendingBytes;
     bool m_rawIsExctrl = false; // the next raw piece is pass-through data, not a file piece
+    int m_exctrlPort = 0;       // port code of the pass-through in progress
+    QList<ExternalBytes> m_externalBytes;
+    ExternalObserver m_externalObserver;
     int m_fan = 2;
     int m_baud = 115200;
     bool m_upgrading = false;   // the next raw piece is a packet of m_upgrades.last()

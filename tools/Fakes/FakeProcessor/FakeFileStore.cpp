@@ -26,7 +26,7 @@ QByteArray joined(const QList<QByteArray> &params, int from, int to)
 
 } // namespace
 
-FakeFileStore::FakeFileStore(FakeProcessor *fake) : m_fake(fake)
+FakeFileStore::FakeFileStore(FakeProcessor *fake) : m_fake(fake), m_otherRaw(fake->handler("#raw"))
 {
     fake->setHandler("File", [this](const FakeRequest &r) { return onFile(r); });
     fake->setHandler("Iedid", [this](const FakeRequest &r) { return onEdid(r, false); });
@@ -281,6 +281,11 @@ FakeResponse FakeFileStore::onRaw(const FakeRequest &request)
     }
     case Pending::None:
         break;
+    }
+    if (m_otherRaw) {
+        const FakeHandler other = m_otherRaw;
+        locker.unlock();
+        return other(request);
     }
     return FakeResponse::send(pieceAnswer(1));
 }

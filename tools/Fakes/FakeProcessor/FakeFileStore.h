@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FakeProcessor.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMap>
@@ -15,7 +17,9 @@ struct FakeResponse;
 // stored form in 1024-byte pieces (each answered on its own) and keeps it;
 // "{File:R,<name>}" answers with "filelen" and the stored bytes behind the
 // reply line. Also takes EDID uploads ("{Iedid:", "{Iedef:") and input caption
-// bitmaps ("{Itextload:"). Attach one to a fake before the client connects.
+// bitmaps ("{Itextload:"). Attach one to a fake before the client connects. Raw pieces that belong
+// to none of its transfers (the external-control data of a chassis) go to the handler that had
+// them before.
 class FakeFileStore
 {
 public:
@@ -76,6 +80,7 @@ private:
 
     mutable QMutex m_mutex;
     FakeProcessor *m_fake = nullptr;
+    FakeHandler m_otherRaw; // raw pieces that are no store transfer
     QMap<QString, QByteArray> m_files;
     QMap<QString, int> m_writes;
     ReadMode m_readMode = ReadMode::Whole;
