@@ -1060,9 +1060,9 @@
         </message>
         <message>
             <source>恢复出厂后，设备的配置将恢复到出厂状态，请慎用！建议您在恢复出厂前备份当前配置。
-    提示：设备恢复出厂配置会自动重启，重启后IP地址变为：192.168.1.200。</source>
+提示：设备恢复出厂配置会自动重启，重启后IP地址变为：192.168.1.200。</source>
             <translation>After the factory reset, the configuration of the device will be restored to the factory state, please use with caution! It is recommended that you back up your current configuration before a factory restore.
-    Tip: The device will be automatically restarted after factory configuration, and the IP address will become: 192.168.1.200 after the restart.</translation>
+Tip: The device will be automatically restarted after factory configuration, and the IP address will become: 192.168.1.200 after the restart.</translation>
         </message>
         <message>
             <source>恢复出厂</source>
@@ -1550,6 +1550,219 @@ The backup file holds every user account with its password and only you can read
         <message>
             <source>此前的步骤已写入处理器，处理器现在只有部分配置，请检查后重新导入。</source>
             <translation>The steps before it were written to the processor, which now holds only part of the configuration: check it and import again.</translation>
+        </message>
+    </context>
+    <context>
+        <name>ControlProcessorWidget</name>
+        <message>
+            <source>Form</source>
+            <translation>Form</translation>
+        </message>
+        <message>
+            <source>环境控制</source>
+            <translation>Environmental</translation>
+        </message>
+        <message>
+            <source>机柜电源控制</source>
+            <translation>Power</translation>
+        </message>
+        <message>
+            <source>音频音量调节控制</source>
+            <translation>Audio</translation>
+        </message>
+        <message>
+            <source>视频切换控制</source>
+            <translation>Video</translation>
+        </message>
+        <message>
+            <source>会议相机控制</source>
+            <translation>Camera</translation>
+        </message>
+        <message>
+            <source>会议室灯光</source>
+            <translation>Light switch</translation>
+        </message>
+        <message>
+            <source>窗户</source>
+            <translation>Window</translation>
+        </message>
+        <message>
+            <source>净化器</source>
+            <translation>Purifier</translation>
+        </message>
+        <message>
+            <source>消警</source>
+            <translation>Clear</translation>
+        </message>
+        <message>
+            <source>联动</source>
+            <translation>Linkage</translation>
+        </message>
+        <message>
+            <source>会议室调光</source>
+            <translation>Dimming</translation>
+        </message>
+        <message>
+            <source>空调温度</source>
+            <translation>Temperature</translation>
+        </message>
+        <message>
+            <source>电源开启</source>
+            <translation>Power on</translation>
+        </message>
+        <message>
+            <source>电源关闭</source>
+            <translation>Power off</translation>
+        </message>
+        <message>
+            <source>桌面话筒</source>
+            <translation>Desktop microphone</translation>
+        </message>
+        <message>
+            <source>无线话筒</source>
+            <translation>Wireless microphone</translation>
+        </message>
+        <message>
+            <source>电脑音频</source>
+            <translation>Computer audio</translation>
+        </message>
+        <message>
+            <source>大屏音频</source>
+            <translation>Screen audio</translation>
+        </message>
+        <message>
+            <source>会议大屏</source>
+            <translation>Conference screen</translation>
+        </message>
+        <message>
+            <source>宝利通到大屏</source>
+            <translation>Polycom</translation>
+        </message>
+        <message>
+            <source>机房电脑到大屏</source>
+            <translation>Computer</translation>
+        </message>
+        <message>
+            <source>笔记本到大屏</source>
+            <translation>Notebook</translation>
+        </message>
+        <message>
+            <source>宝利通辅流</source>
+            <translation>Polycom auxiliary flow</translation>
+        </message>
+        <message>
+            <source>笔记本到宝利通辅流</source>
+            <translation>Notebook</translation>
+        </message>
+        <message>
+            <source>机房电脑到宝利通辅流</source>
+            <translation>Computer</translation>
+        </message>
+        <message>
+            <source>清除宝利通辅流</source>
+            <translation>Clear</translation>
+        </message>
+        <message>
+            <source>音量-</source>
+            <translation>Volume-</translation>
+        </message>
+        <message>
+            <source>音量+</source>
+            <translation>Volume+</translation>
+        </message>
+        <message>
+            <source>缩小</source>
+            <translation>-</translation>
+        </message>
+        <message>
+            <source>放大</source>
+            <translation>+</translation>
+        </message>
+        <message>
+            <source>返回</source>
+            <translation>Back</translation>
+        </message>
+        <message>
+            <source>首页</source>
+            <translation>Home</translation>
+        </message>
+        <message>
+            <source>菜单</source>
+            <translation>Menu</translation>
+        </message>
+        <message>
+            <source>拨号</source>
+            <translation>Dial</translation>
+        </message>
+        <message>
+            <source>挂断</source>
+            <translation>Hang</translation>
+        </message>
+        <message>
+            <source>静音</source>
+            <translation>Mute</translation>
+        </message>
+        <message>
+            <source>正常</source>
+            <translation>Normal</translation>
+        </message>
+        <message>
+            <source>控制失败！</source>
+            <translation>Control failed!</translation>
+        </message>
+    </context>
+    <context>
+        <name>PeripheralsWidget</name>
+        <message>
+            <source>Form</source>
+            <translation>Form</translation>
+        </message>
+        <message>
+            <source>大屏控制</source>
+            <translation>Screen control</translation>
+        </message>
+        <message>
+            <source>中控</source>
+            <translation>Central control</translation>
+        </message>
+    </context>
+    <context>
+        <name>ScreenControlWidget</name>
+        <message>
+            <source>Form</source>
+            <translation>Form</translation>
+        </message>
+        <message>
+            <source>大屏控制</source>
+            <translation>Screen Control</translation>
+        </message>
+        <message>
+            <source>开屏</source>
+            <translation>Power On</translation>
+        </message>
+        <message>
+            <source>关屏</source>
+            <translation>Power Off</translation>
+        </message>
+        <message>
+            <source>屏控协议：</source>
+            <translation>Protocol:</translation>
+        </message>
+        <message>
+            <source>请设置屏控协议！</source>
+            <translation>Please set the screen control protocol!</translation>
+        </message>
+        <message>
+            <source>控制失败！</source>
+            <translation>Control failed!</translation>
+        </message>
+        <message>
+            <source>大屏已开机！</source>
+            <translation>The screen has been turned on!</translation>
+        </message>
+        <message>
+            <source>大屏已关机！</source>
+            <translation>The screen has been turned off!</translation>
         </message>
     </context>
 </TS>

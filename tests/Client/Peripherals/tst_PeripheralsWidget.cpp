@@ -10,6 +10,7 @@
 #include "ui_ScreenControlWidget.h"
 
 #include <QStackedWidget>
+#include <QTranslator>
 
 using namespace PeripheralsTest;
 
@@ -24,6 +25,7 @@ private slots:
     void onlyWithTheRight();
     void pagesBuiltWhenFirstUsed();
     void screenshots();
+    void englishTexts();
 
 private:
     Fixture m_f;
@@ -119,6 +121,45 @@ void tst_PeripheralsWidget::screenshots()
         QTest::mouseClick(sections.at(k), Qt::LeftButton);
         QVERIFY(!TestSupport::saveScreenshot(m_f.window, QStringLiteral("peripherals_control_%1").arg(k + 1)).isEmpty());
     }
+}
+
+// The pages in English: the texts of the forms and of the code; numbers, units and keys stay.
+void tst_PeripheralsWidget::englishTexts()
+{
+    ClientStartup::initResources();
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral(":/qm/app_en_US")));
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    {
+        ControlProcessorWidget panel;
+        auto *ui = panel.ui();
+        QCOMPARE(ui->pushButton_1->text(), QStringLiteral("Environmental"));
+        QCOMPARE(ui->pushButton_5->text(), QStringLiteral("Camera"));
+        QCOMPARE(ui->label_3->text(), QStringLiteral("Light switch"));
+        QCOMPARE(ui->widgetAlarm->getText(), QStringLiteral("Normal"));
+        QCOMPARE(ui->labelBrightnessThermometer->text(), QStringLiteral("24℃"));
+        QCOMPARE(ui->labelBrightness->text(), QStringLiteral("0%"));
+        QCOMPARE(ui->toolButton_PowerOn->toolTip(), QStringLiteral("Power on"));
+        QCOMPARE(ui->groupBox_2->title(), QStringLiteral("Polycom auxiliary flow"));
+        QCOMPARE(ui->toolButton_14->text(), QStringLiteral("-"));
+        QCOMPARE(ui->toolButton_12->toolTip(), QStringLiteral("Volume-"));
+        QCOMPARE(ui->toolButton_10->text(), QStringLiteral("*"));
+        QCOMPARE(ui->toolButton_11->text(), QStringLiteral("#"));
+        QCOMPARE(ui->toolButton_0->text(), QStringLiteral("0"));
+        QCOMPARE(QCoreApplication::translate("ControlProcessorWidget", "控制失败！"), QStringLiteral("Control failed!"));
+        ScreenControlWidget power;
+        QCOMPARE(power.ui()->pushButtonOpen->text(), QStringLiteral("Power On"));
+        QCOMPARE(power.ui()->label_2->text(), QStringLiteral("Protocol:"));
+        QCOMPARE(power.ui()->groupBox->title(), QStringLiteral("Screen Control"));
+        QCOMPARE(QCoreApplication::translate("ScreenControlWidget", "请设置屏控协议！"),
+                 QStringLiteral("Please set the screen control protocol!"));
+        QCOMPARE(QCoreApplication::translate("ScreenControlWidget", "大屏已关机！"),
+                 QStringLiteral("The screen has been turned off!"));
+        PeripheralsWidget tab;
+        QCOMPARE(tab.ui()->pushButton_1->text(), QStringLiteral("Screen control"));
+        QCOMPARE(tab.ui()->pushButton_2->text(), QStringLiteral("Central control"));
+    }
+    QCoreApplication::removeTranslator(&translator);
 }
 
 QTEST_MAIN(tst_PeripheralsWidget)
