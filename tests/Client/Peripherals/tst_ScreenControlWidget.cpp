@@ -70,6 +70,10 @@ private:
     ScreenControlWidget *open(int groups = 2, const QList<FakeChassis::Group> &extra = {});
     void selectTab(int group);
     QList<UICanvasScreenItem *> screens() const;
+    // Each drawn screen as "index:output:x,y,wxh", in index order.
+    QStringList drawnCells() const;
+    // A 3 x 3 wall with index 2 and no cells.
+    static FakeChassis::Group bigWall();
 
     Fixture m_f;
     ScreenControlWidget *m_page = nullptr;
@@ -126,6 +130,27 @@ void tst_ScreenControlWidget::selectTab(int group)
             QTest::mouseClick(tabs->button(i), Qt::LeftButton);
     }
     QCOMPARE(tabs->currentIndex(), group);
+}
+
+FakeChassis::Group tst_ScreenControlWidget::bigWall()
+{
+    FakeChassis::Group wall;
+    wall.index = 2;
+    wall.name = QStringLiteral("大厅");
+    wall.row = 3;
+    wall.col = 3;
+    return wall;
+}
+
+QStringList tst_ScreenControlWidget::drawnCells() const
+{
+    QStringList cells;
+    for (UICanvasScreenItem *item : screens()) {
+        const NET_SDK::SCREEN_MAP_INFO cell = item->getScreenMapInfo();
+        cells << QStringLiteral("%1:%2:%3,%4,%5x%6").arg(cell.index).arg(cell.outch).arg(cell.x).arg(cell.y)
+                     .arg(cell.w).arg(cell.h);
+    }
+    return cells;
 }
 
 QList<UICanvasScreenItem *> tst_ScreenControlWidget::screens() const
@@ -461,51 +486,29 @@ void tst_ScreenControlWidget::badCodeNotSent()
 // output resolution puts them.
 void tst_ScreenControlWidget::drawing()
 {
-    FakeChassis::Group wall;
-    wall.index = 2;
-    wall.name = QStringLiteral("大厅");
-    wall.row = 3;
-    wall.col = 3;
+    FakeChassis::Group wall = bigWall();
     wall.cells = {FakeChassis::Cell{0, 8, 0, 0, 1920, 1080, 100}, FakeChassis::Cell{4, 9, 2000, 1100, 1800, 1000, 100}};
     QVERIFY(open(2, {wall}));
-    QList<UICanvasScreenItem *> items = screens();
-    QCOMPARE(items.size(), 4);
-    QStringList cells;
-    for (UICanvasScreenItem *item : items) {
-        const NET_SDK::SCREEN_MAP_INFO cell = item->getScreenMapInfo();
-        cells << QStringLiteral("%1:%2:%3,%4,%5x%6").arg(cell.index).arg(cell.outch).arg(cell.x).arg(cell.y)
-                     .arg(cell.w).arg(cell.h);
+    for (UICanvasScreenItem *item : screens()) {
         QVERIFY(!item->isEnabled());
         QVERIFY(!(item->flags() & QGraphicsItem::ItemIsSelectable));
     }
-    QCOMPARE(cells, QStringList({"0:0:0,0,1920x1080", "1:1:1920,0,1920x1080", "2:2:0,1080,1920x1080",
-                                 "3:3:1920,1080,1920x1080"}));
+    QCOMPARE(drawnCells(), QStringList({"0:0:0,0,1920x1080", "1:1:1920,0,1920x1080", "2:2:0,1080,1920x1080",
+                                        "3:3:1920,1080,1920x1080"}));
     QCOMPARE(m_page->scene()->sceneRect(), QRectF(0, 0, 3840, 2160));
 
     selectTab(2);
-    items = screens();
-    QCOMPARE(items.size(), 9);
-    cells.clear();
-    for (UICanvasScreenItem *item : items) {
-        const NET_SDK::SCREEN_MAP_INFO cell = item->getScreenMapInfo();
-        cells << QStringLiteral("%1:%2:%3,%4,%5x%6").arg(cell.index).arg(cell.outch).arg(cell.x).arg(cell.y)
-                     .arg(cell.w).arg(cell.h);
-    }
-    QCOMPARE(cells, QStringList({"0:8:0,0,1920x1080", "1:-1:1920,0,1920x1080", "2:-1:3840,0,1920x1080",
-                                 "3:-1:0,1080,1920x1080", "4:9:2000,1100,1800x1000", "5:-1:3840,1080,1920x1080",
-                                 "6:-1:0,2160,1920x1080", "7:-1:1920,2160,1920x1080", "8:-1:3840,2160,1920x1080"}));
+    QCOMPARE(drawnCells(),
+             QStringList({"0:8:0,0,1920x1080", "1:-1:1920,0,1920x1080", "2:-1:3840,0,1920x1080", "3:-1:0,1080,1920x1080",
+                          "4:9:2000,1100,1800x1000", "5:-1:3840,1080,1920x1080", "6:-1:0,2160,1920x1080",
+                          "7:-1:1920,2160,1920x1080", "8:-1:3840,2160,1920x1080"}));
     QCOMPARE(m_page->scene()->sceneRect(), QRectF(0, 0, 5760, 3240));
     QCOMPARE(wire(m_f), QByteArray());
 }
 
 void tst_ScreenControlWidget::scale()
 {
-    FakeChassis::Group wall;
-    wall.index = 2;
-    wall.name = QStringLiteral("3 x 3");
-    wall.row = 3;
-    wall.col = 3;
-    QVERIFY(open(2, {wall}));
+    QVERIFY(open(2, {bigWall()}));
     QGraphicsView *view = m_page->ui()->graphicsView;
     view->setFixedSize(1000, 600);
     selectTab(2);
