@@ -20,8 +20,9 @@ struct FakeResponse;
 // client whose accepted commands come back to the link as reports. Indexes are
 // 0-based here; the answers carry the wire's 1-based numbers. One chassis per fake,
 // destroyed before it. A FakeFileStore attached after the chassis takes over "{File:"
-// and raw pieces (the scene folders then come from the store), unless shareFiles() splits the
-// files between the two as the processor keeps them.
+// and the raw pieces of its transfers (the scene folders then come from the store), unless
+// shareFiles() splits the files between the two as the processor keeps them; other raw pieces
+// still reach the chassis.
 //
 // Device settings: "{Setnet:" changes the fake's network settings, which "{Qnet}" reports (the
 // link stays, as it does on loopback); "{SetFanRpm:" (levels 1 to 3) and "{SetBaudrate:"
