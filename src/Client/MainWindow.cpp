@@ -3,6 +3,7 @@
 #include "BackupRestoreWidget.h"
 #include "CWaitMask.h"
 #include "ClientStartup.h"
+#include "DecoderManageWidget.h"
 #include "EdidManageWidget.h"
 #include "FancyBar.h"
 #include "HisiCommunication.h"
@@ -131,6 +132,7 @@ QWidget *MainWindow::createPage(const char *className)
         {"UpgradeWidget", [](QWidget *parent) -> QWidget * { return new UpgradeWidget(parent); }},
         {"VersionWidget", [](QWidget *parent) -> QWidget * { return new VersionWidget(parent); }},
         {"PeripheralsWidget", [](QWidget *parent) -> QWidget * { return new PeripheralsWidget(parent); }},
+        {"DecoderManageWidget", [](QWidget *parent) -> QWidget * { return new DecoderManageWidget(parent); }},
     };
     const Factory create = pages.value(QByteArray(className));
     QWidget *page = create ? create(this) : new QWidget(this);

@@ -11,4 +11,5 @@ void initShellResources()
     Q_INIT_RESOURCE(shell);
     Q_INIT_RESOURCE(edid);
     Q_INIT_RESOURCE(peripherals);
+    Q_INIT_RESOURCE(decoder);
 }

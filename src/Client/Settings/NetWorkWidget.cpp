@@ -4,6 +4,7 @@
 #include "Helper.h"
 #include "MainWindow.h"
 #include "MessageBoxDialog.h"
+#include "NetworkForm.h"
 #include "ProcLinkManage.h"
 #include "ui_NetWorkWidget.h"
 
@@ -12,20 +13,6 @@
 #include <QSettings>
 
 namespace {
-
-// The same network: every octet of the address and of the gateway agrees under the mask.
-bool sameSegment(const QString &ip, const QString &mask, const QString &gateway)
-{
-    const QStringList a = ip.split(QLatin1Char('.'));
-    const QStringList m = mask.split(QLatin1Char('.'));
-    const QStringList g = gateway.split(QLatin1Char('.'));
-    for (int k = 0; k < 4; ++k) {
-        const uint maskOctet = m.at(k).toUInt();
-        if ((a.at(k).toUInt() & maskOctet) != (g.at(k).toUInt() & maskOctet))
-            return false;
-    }
-    return true;
-}
 
 // Two MAC texts with the same twelve digits, whatever separates them.
 bool sameMac(QString a, QString b)
@@ -79,8 +66,7 @@ void NetWorkWidget::fill(const NET_SDK::_NET_CFG &cfg)
 void NetWorkWidget::keyPressEvent(QKeyEvent *event)
 {
     // A service function: the MAC address is edited only after this chord.
-    if (event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)
-        && (event->key() == Qt::Key_A || event->key() == Qt::Key_E)) {
+    if (NetworkForm::isMacUnlockChord(event)) {
         m_ui->lineEditMAC->setEnabled(true);
         return;
     }
@@ -121,21 +107,21 @@ void NetWorkWidget::on_pushButtonOk_clicked()
     const QString gateway = m_ui->lineEditGateway->text().trimmed();
     const bool macUnlocked = m_ui->lineEditMAC->isEnabled();
     QString mac = m_ui->lineEditMAC->text().trimmed();
-    if (ip.isEmpty() || !Helper::isIP(ip)) {
+    switch (NetworkForm::check(ip, submask, gateway)) {
+    case NetworkForm::BadAddress:
         fail(tr("IP地址不正确！"), m_ui->lineEditIP, __LINE__, Q_FUNC_INFO);
         return;
-    }
-    if (submask.isEmpty() || !Helper::isIP(submask)) {
+    case NetworkForm::BadMask:
         fail(tr("子网掩码不正确！"), m_ui->lineEditSubmask, __LINE__, Q_FUNC_INFO);
         return;
-    }
-    if (gateway.isEmpty() || !Helper::isIP(gateway)) {
+    case NetworkForm::BadGateway:
         fail(tr("默认网关不正确！"), m_ui->lineEditGateway, __LINE__, Q_FUNC_INFO);
         return;
-    }
-    if (!sameSegment(ip, submask, gateway)) {
+    case NetworkForm::OtherSegment:
         fail(tr("IP地址和默认网关网段不同！"), m_ui->lineEditGateway, __LINE__, Q_FUNC_INFO);
         return;
+    case NetworkForm::NoFault:
+        break;
     }
     // An unlocked MAC goes out only as six complete hex pairs.
     if (macUnlocked && (!m_ui->lineEditMAC->hasAcceptableInput() || !Helper::isMAC(mac))) {

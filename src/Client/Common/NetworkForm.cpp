@@ -1,0 +1,47 @@
+#include "NetworkForm.h"
+
+#include "Helper.h"
+
+#include <QKeyEvent>
+#include <QStringList>
+
+namespace NetworkForm {
+
+namespace {
+
+// Every octet of the address and of the gateway agrees under the mask.
+bool sameSegment(const QString &address, const QString &mask, const QString &gateway)
+{
+    const QStringList a = address.split(QLatin1Char('.'));
+    const QStringList m = mask.split(QLatin1Char('.'));
+    const QStringList g = gateway.split(QLatin1Char('.'));
+    for (int k = 0; k < 4; ++k) {
+        const uint maskOctet = m.at(k).toUInt();
+        if ((a.at(k).toUInt() & maskOctet) != (g.at(k).toUInt() & maskOctet))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+Fault check(const QString &address, const QString &mask, const QString &gateway)
+{
+    if (address.isEmpty() || !Helper::isIP(address))
+        return BadAddress;
+    if (mask.isEmpty() || !Helper::isIP(mask))
+        return BadMask;
+    if (gateway.isEmpty() || !Helper::isIP(gateway))
+        return BadGateway;
+    if (!sameSegment(address, mask, gateway))
+        return OtherSegment;
+    return NoFault;
+}
+
+bool isMacUnlockChord(const QKeyEvent *event)
+{
+    return event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)
+           && (event->key() == Qt::Key_A || event->key() == Qt::Key_E);
+}
+
+} // namespace NetworkForm
