@@ -15,6 +15,8 @@
 #include "VideoSourceItem.h"
 #include "ui_DecoderLeftWidget.h"
 
+#include <QGraphicsView>
+#include <QMimeData>
 #include <QSettings>
 #include <QTreeWidget>
 
@@ -183,6 +185,53 @@ public:
         return QTest::qWaitFor([this, asked] {
             return requests(DECODER_MSG_QUERY, DECODER_QUERY_VIDEO_SOURCE).size() > asked;
         }, 5000);
+    }
+
+    // The model index of a row of the side panel.
+    static QModelIndex indexOf(QTreeWidgetItem *item)
+    {
+        QAbstractItemModel *model = tree()->model();
+        QList<int> path;
+        for (QTreeWidgetItem *at = item; at; at = at->parent())
+            path.prepend(at->parent() ? at->parent()->indexOfChild(at) : tree()->indexOfTopLevelItem(at));
+        QModelIndex index;
+        for (int row : path)
+            index = model->index(row, 0, index);
+        return index;
+    }
+
+    // The drag payload of a row of the side panel, as its model makes it.
+    static std::unique_ptr<QMimeData> dragRow(QTreeWidgetItem *item)
+    {
+        return std::unique_ptr<QMimeData>(tree()->model()->mimeData({indexOf(item)}));
+    }
+
+    // The middle of a channel cell in the grid's view.
+    static QPoint cellPoint(int channel)
+    {
+        UICanvasScreenItem *tile = grid()->cell(channel);
+        QGraphicsView *view = grid()->findChild<QGraphicsView *>(QStringLiteral("graphicsView"));
+        return view->mapFromScene(tile->sceneBoundingRect().center());
+    }
+
+    static QWidget *gridViewport()
+    {
+        return grid()->findChild<QGraphicsView *>(QStringLiteral("graphicsView"))->viewport();
+    }
+
+    // Drags `mime` onto the viewport point and drops it; true when the drop was accepted.
+    static bool dropAt(QWidget *viewport, const QPoint &at, const QMimeData *mime)
+    {
+        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+        QDragEnterEvent enter(at, actions, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &enter);
+        QDragMoveEvent move(at, actions, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        if (!move.isAccepted())
+            return false;
+        QDropEvent drop(at, actions, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &drop);
+        return drop.isAccepted();
     }
 
     // The requests the card got of one type and subtype since the last clearRequests().
