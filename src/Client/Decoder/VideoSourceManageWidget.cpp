@@ -48,6 +48,10 @@ VideoSourceManageWidget::VideoSourceManageWidget(QWidget *parent)
     , m_ui(new Ui::VideoSourceManageWidget)
 {
     m_ui->setupUi(this);
+    // Room for a seven-character name below a group and for an address.
+    const int widths[] = {260, 140, 160, 160};
+    for (int column = 0; column < 4; ++column)
+        m_ui->treeWidgetVideoSource->setColumnWidth(column, widths[column]);
     initConnect();
 }
 
