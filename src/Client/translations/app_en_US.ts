@@ -1765,4 +1765,309 @@ The backup file holds every user account with its password and only you can read
             <translation>The screen has been turned off!</translation>
         </message>
     </context>
+    <context>
+        <name>DecoderControlWidget</name>
+        <message>
+            <source>1x1</source>
+            <translation>1x1</translation>
+        </message>
+        <message>
+            <source>2x2</source>
+            <translation>2x2</translation>
+        </message>
+        <message>
+            <source>3x3</source>
+            <translation>3x3</translation>
+        </message>
+        <message>
+            <source>4x4</source>
+            <translation>4x4</translation>
+        </message>
+        <message>
+            <source>5x5</source>
+            <translation>5x5</translation>
+        </message>
+        <message>
+            <source>6x6</source>
+            <translation>6x6</translation>
+        </message>
+        <message>
+            <source>7x7</source>
+            <translation>7x7</translation>
+        </message>
+        <message>
+            <source>8x8</source>
+            <translation>8x8</translation>
+        </message>
+        <message>
+            <source>自动</source>
+            <translation>Auto</translation>
+        </message>
+        <message>
+            <source>清除</source>
+            <translation>Clear</translation>
+        </message>
+        <message>
+            <source>获取配置失败！</source>
+            <translation>Failed to get configuration!</translation>
+        </message>
+        <message>
+            <source>设置失败！</source>
+            <translation>Setup failed!</translation>
+        </message>
+        <message>
+            <source>视频源无效！</source>
+            <translation>Invalid video source!</translation>
+        </message>
+        <message>
+            <source>获取视频源失败！</source>
+            <translation>Failed to get video source!</translation>
+        </message>
+        <message>
+            <source>请先配置视频源！</source>
+            <translation>Please configure the video source first!</translation>
+        </message>
+    </context>
+    <context>
+        <name>DecoderLeftWidget</name>
+        <message>
+            <source>IP卡列表</source>
+            <translation>IP card list</translation>
+        </message>
+        <message>
+            <source>云台控制</source>
+            <translation>PTZ control</translation>
+        </message>
+        <message>
+            <source>获取视频源失败！</source>
+            <translation>Failed to get video source!</translation>
+        </message>
+        <message>
+            <source>连接失败！</source>
+            <translation>Connection failed!</translation>
+        </message>
+        <message>
+            <source>登录成功！</source>
+            <translation>Login succeeded!</translation>
+        </message>
+        <message>
+            <source>连接已断开！</source>
+            <translation>Connection interrupted!</translation>
+        </message>
+    </context>
+    <context>
+        <name>DecoderManageWidget</name>
+        <message>
+            <source>解码控制</source>
+            <translation>Decoder control</translation>
+        </message>
+        <message>
+            <source>视频源管理</source>
+            <translation>Video source management</translation>
+        </message>
+        <message>
+            <source>网络设置</source>
+            <translation>Network settings</translation>
+        </message>
+    </context>
+    <context>
+        <name>DecoderNetWorkWidget</name>
+        <message>
+            <source>IP Address:</source>
+            <translation>IP Address:</translation>
+        </message>
+        <message>
+            <source>192.168.1.200</source>
+            <translation>192.168.1.200</translation>
+        </message>
+        <message>
+            <source>Subnet Mask:</source>
+            <translation>Subnet Mask:</translation>
+        </message>
+        <message>
+            <source>255.255.255.0</source>
+            <translation>255.255.255.0</translation>
+        </message>
+        <message>
+            <source>Gateway:</source>
+            <translation>Gateway:</translation>
+        </message>
+        <message>
+            <source>192.168.1.1</source>
+            <translation>192.168.1.1</translation>
+        </message>
+        <message>
+            <source>TCP Port:</source>
+            <translation>TCP Port:</translation>
+        </message>
+        <message>
+            <source>MAC:</source>
+            <translation>MAC:</translation>
+        </message>
+        <message>
+            <source>Apply</source>
+            <translation>Apply</translation>
+        </message>
+        <message>
+            <source>Reset</source>
+            <translation>Reset</translation>
+        </message>
+        <message>
+            <source>获取网络配置失败！</source>
+            <translation>Failed to get network parameters!</translation>
+        </message>
+        <message>
+            <source>修改网络成功！</source>
+            <translation>Network modification succeeded!</translation>
+        </message>
+        <message>
+            <source>IP地址不正确！</source>
+            <translation>The IP address is incorrect!</translation>
+        </message>
+        <message>
+            <source>子网掩码不正确！</source>
+            <translation>The subnet mask is incorrect!</translation>
+        </message>
+        <message>
+            <source>默认网关不正确！</source>
+            <translation>The default gateway is incorrect!</translation>
+        </message>
+        <message>
+            <source>IP地址和默认网关网段不同！</source>
+            <translation>The IP address is different from the default gateway network segment!</translation>
+        </message>
+        <message>
+            <source>物理地址不正确！</source>
+            <translation>The MAC address is incorrect!</translation>
+        </message>
+        <message>
+            <source>修改网络失败！</source>
+            <translation>Failed to modify the network!</translation>
+        </message>
+    </context>
+    <context>
+        <name>VideoSourceConfigDialog</name>
+        <message>
+            <source>视频源配置</source>
+            <translation>Video source configuration</translation>
+        </message>
+    </context>
+    <context>
+        <name>VideoSourceConfigWidget</name>
+        <message>
+            <source>名称：</source>
+            <translation>Name:</translation>
+        </message>
+        <message>
+            <source>类型：</source>
+            <translation>Type:</translation>
+        </message>
+        <message>
+            <source>搜索</source>
+            <translation>Search</translation>
+        </message>
+        <message>
+            <source>IP：</source>
+            <translation>IP:</translation>
+        </message>
+        <message>
+            <source>用户名：</source>
+            <translation>User Name:</translation>
+        </message>
+        <message>
+            <source>密码：</source>
+            <translation>Password:</translation>
+        </message>
+        <message>
+            <source>ONVIF端口：</source>
+            <translation>ONVIF port:</translation>
+        </message>
+        <message>
+            <source>媒体端口：</source>
+            <translation>Media port:</translation>
+        </message>
+        <message>
+            <source>传输协议：</source>
+            <translation>Transmission protocol:</translation>
+        </message>
+        <message>
+            <source>主码流：</source>
+            <translation>Main stream:</translation>
+        </message>
+        <message>
+            <source>子码流：</source>
+            <translation>Sub stream:</translation>
+        </message>
+        <message>
+            <source>用户名或密码含有“@”、“:”或“/”，生成的码流地址可能无法使用。</source>
+            <translation>The user name or password contains &quot;@&quot;, &quot;:&quot; or &quot;/&quot;: the stream addresses built from them may not work.</translation>
+        </message>
+        <message>
+            <source>确定</source>
+            <translation>Ok</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>Cancel</translation>
+        </message>
+    </context>
+    <context>
+        <name>VideoSourceManageWidget</name>
+        <message>
+            <source>添加分组</source>
+            <translation>Add Group</translation>
+        </message>
+        <message>
+            <source>添加信号源</source>
+            <translation>Add video source</translation>
+        </message>
+        <message>
+            <source>删除</source>
+            <translation>Delete</translation>
+        </message>
+        <message>
+            <source>清空</source>
+            <translation>Clear</translation>
+        </message>
+        <message>
+            <source>名称</source>
+            <translation>Name</translation>
+        </message>
+        <message>
+            <source>类型</source>
+            <translation>Type</translation>
+        </message>
+        <message>
+            <source>用户名</source>
+            <translation>User Name</translation>
+        </message>
+        <message>
+            <source>媒体端口</source>
+            <translation>Media port</translation>
+        </message>
+        <message>
+            <source>保存配置</source>
+            <translation>Save</translation>
+        </message>
+        <message>
+            <source>更新配置</source>
+            <translation>Refresh</translation>
+        </message>
+        <message>
+            <source>获取视频源失败！</source>
+            <translation>Failed to get video source!</translation>
+        </message>
+        <message>
+            <source>请输入分组名：</source>
+            <translation>Please enter the group name:</translation>
+        </message>
+        <message>
+            <source>保存视频源失败！</source>
+            <translation>Failed to save video source!</translation>
+        </message>
+        <message>
+            <source>保存成功！</source>
+            <translation>Save successfully!</translation>
+        </message>
+    </context>
 </TS>
