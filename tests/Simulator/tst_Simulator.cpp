@@ -3,6 +3,7 @@
 // scene with its windows, stored files whose names try to leave the folder), chassis files it
 // refuses with their line, ports in use, loopback only, the command log.
 #include "DecoderCommunication.h"
+#include "DecoderProto.pb.h"
 #include "VideoSourceProto.pb.h"
 #include "MediaTestHelpers.h"
 #include "ProcLinkManage.h"
@@ -150,6 +151,14 @@ void tst_Simulator::splicingChassis()
     QVERIFY(decoder.getVideoSource(&sources));
     QCOMPARE(sources.groups_size(), 1);
     QCOMPARE(sources.groups(0).videosources_size(), 2);
+    // A channel grid to bind them to, and cameras for a search.
+    com::kq::protobuf::Decoder grid;
+    QVERIFY(decoder.getDecoder(&grid));
+    QCOMPARE(grid.windowstyle(), 2);
+    com::kq::protobuf::VideoSourceGroup found;
+    QVERIFY(decoder.onvifSearch(&found));
+    QCOMPARE(found.videosources_size(), 2);
+    QCOMPARE(int(found.videosources(0).type()), int(com::kq::protobuf::VideoSource::ONVIF));
     decoder.closeConnection();
 }
 

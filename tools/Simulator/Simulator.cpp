@@ -178,6 +178,27 @@ bool Simulator::start(const ChassisDescription &chassis, const Options &options)
         version.set_version("1.0.0");
         version.set_updatetime("2024-01-01");
         m_decoder->setVersion(version);
+        // A 2 x 2 channel grid, nothing bound yet.
+        com::kq::protobuf::DecoderManage decoders;
+        com::kq::protobuf::Decoder *decoder = decoders.add_decoders();
+        decoder->set_id(0);
+        decoder->set_windowstyle(2);
+        m_decoder->setDecoders(decoders);
+        // What an ONVIF search of the card's network finds: two cameras on the loopback address.
+        com::kq::protobuf::VideoSourceGroup found;
+        for (int i = 0; i < 2; ++i) {
+            com::kq::protobuf::VideoSource *camera = found.add_videosources();
+            camera->set_name(QStringLiteral("ONVIF camera %1").arg(i + 1).toStdString());
+            camera->set_type(com::kq::protobuf::VideoSource::ONVIF);
+            camera->set_addr(kLoopback.toStdString());
+            camera->set_onvifport(8080 + i);
+            if (m_rtsp) {
+                camera->set_mediaport(m_rtsp->port());
+                camera->set_mainstreamuri(m_rtsp->url(i).toStdString());
+                camera->set_substreamuri(m_rtsp->url(i).toStdString());
+            }
+        }
+        m_decoder->setOnvifResult(found);
         if (m_rtsp) {
             // Two cameras: the first two preview streams.
             com::kq::protobuf::VideoSourceGroupManage sources;
