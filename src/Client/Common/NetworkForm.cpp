@@ -2,6 +2,7 @@
 
 #include "Helper.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QStringList>
 
@@ -36,6 +37,18 @@ Fault check(const QString &address, const QString &mask, const QString &gateway)
     if (!sameSegment(address, mask, gateway))
         return OtherSegment;
     return NoFault;
+}
+
+QString text(Fault fault)
+{
+    switch (fault) {
+    case BadAddress: return QCoreApplication::translate("NetworkForm", "IP地址不正确！");
+    case BadMask: return QCoreApplication::translate("NetworkForm", "子网掩码不正确！");
+    case BadGateway: return QCoreApplication::translate("NetworkForm", "默认网关不正确！");
+    case OtherSegment: return QCoreApplication::translate("NetworkForm", "IP地址和默认网关网段不同！");
+    case NoFault: break;
+    }
+    return QString();
 }
 
 bool isMacUnlockChord(const QKeyEvent *event)

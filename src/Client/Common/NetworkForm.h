@@ -17,6 +17,8 @@ enum Fault {
 
 // The first fault of the three texts, in the order the forms report them.
 Fault check(const QString &address, const QString &mask, const QString &gateway);
+// What the forms tell the operator of a fault.
+QString text(Fault fault);
 
 // The service chord that unlocks the MAC field: Ctrl+Shift+A or Ctrl+Shift+E, nothing else held.
 bool isMacUnlockChord(const QKeyEvent *event);

@@ -88,21 +88,13 @@ void DecoderNetWorkWidget::on_pushButtonOk_clicked()
         MessageBoxDialog::success(nullptr, tr("修改网络成功！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }
-    switch (NetworkForm::check(ip, submask, gateway)) {
-    case NetworkForm::BadAddress:
-        fail(tr("IP地址不正确！"), m_ui->lineEditIP, __LINE__, Q_FUNC_INFO);
+    const NetworkForm::Fault fault = NetworkForm::check(ip, submask, gateway);
+    if (fault != NetworkForm::NoFault) {
+        // The field to correct, by fault: the gateway also for a segment that differs.
+        QWidget *const fields[] = {nullptr, m_ui->lineEditIP, m_ui->lineEditSubmask, m_ui->lineEditGateway,
+                                   m_ui->lineEditGateway};
+        fail(NetworkForm::text(fault), fields[fault], __LINE__, Q_FUNC_INFO);
         return;
-    case NetworkForm::BadMask:
-        fail(tr("子网掩码不正确！"), m_ui->lineEditSubmask, __LINE__, Q_FUNC_INFO);
-        return;
-    case NetworkForm::BadGateway:
-        fail(tr("默认网关不正确！"), m_ui->lineEditGateway, __LINE__, Q_FUNC_INFO);
-        return;
-    case NetworkForm::OtherSegment:
-        fail(tr("IP地址和默认网关网段不同！"), m_ui->lineEditGateway, __LINE__, Q_FUNC_INFO);
-        return;
-    case NetworkForm::NoFault:
-        break;
     }
     // A MAC address goes out only as six complete pairs.
     if (macUnlocked && !m_ui->lineEditMAC->hasAcceptableInput()) {

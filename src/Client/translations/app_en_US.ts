@@ -937,22 +937,6 @@
             <translation>Failed to get network parameters!</translation>
         </message>
         <message>
-            <source>IP地址不正确！</source>
-            <translation>The IP address is incorrect!</translation>
-        </message>
-        <message>
-            <source>子网掩码不正确！</source>
-            <translation>The subnet mask is incorrect!</translation>
-        </message>
-        <message>
-            <source>默认网关不正确！</source>
-            <translation>The default gateway is incorrect!</translation>
-        </message>
-        <message>
-            <source>IP地址和默认网关网段不同！</source>
-            <translation>The IP address is different from the default gateway network segment!</translation>
-        </message>
-        <message>
             <source>物理地址不正确！</source>
             <translation>The MAC address is incorrect!</translation>
         </message>
@@ -1921,22 +1905,6 @@ The backup file holds every user account with its password and only you can read
             <translation>Network modification succeeded!</translation>
         </message>
         <message>
-            <source>IP地址不正确！</source>
-            <translation>The IP address is incorrect!</translation>
-        </message>
-        <message>
-            <source>子网掩码不正确！</source>
-            <translation>The subnet mask is incorrect!</translation>
-        </message>
-        <message>
-            <source>默认网关不正确！</source>
-            <translation>The default gateway is incorrect!</translation>
-        </message>
-        <message>
-            <source>IP地址和默认网关网段不同！</source>
-            <translation>The IP address is different from the default gateway network segment!</translation>
-        </message>
-        <message>
             <source>物理地址不正确！</source>
             <translation>The MAC address is incorrect!</translation>
         </message>
@@ -2068,6 +2036,25 @@ The backup file holds every user account with its password and only you can read
         <message>
             <source>保存成功！</source>
             <translation>Save successfully!</translation>
+        </message>
+    </context>
+    <context>
+        <name>NetworkForm</name>
+        <message>
+            <source>IP地址不正确！</source>
+            <translation>The IP address is incorrect!</translation>
+        </message>
+        <message>
+            <source>子网掩码不正确！</source>
+            <translation>The subnet mask is incorrect!</translation>
+        </message>
+        <message>
+            <source>默认网关不正确！</source>
+            <translation>The default gateway is incorrect!</translation>
+        </message>
+        <message>
+            <source>IP地址和默认网关网段不同！</source>
+            <translation>The IP address is different from the default gateway network segment!</translation>
         </message>
     </context>
 </TS>

@@ -542,22 +542,6 @@
             <translation>获取网络配置失败！</translation>
         </message>
         <message>
-            <source>IP地址不正确！</source>
-            <translation>IP地址不正确！</translation>
-        </message>
-        <message>
-            <source>子网掩码不正确！</source>
-            <translation>子网掩码不正确！</translation>
-        </message>
-        <message>
-            <source>默认网关不正确！</source>
-            <translation>默认网关不正确！</translation>
-        </message>
-        <message>
-            <source>IP地址和默认网关网段不同！</source>
-            <translation>IP地址和默认网关网段不同！</translation>
-        </message>
-        <message>
             <source>物理地址不正确！</source>
             <translation>物理地址不正确！</translation>
         </message>
@@ -1943,22 +1927,6 @@
             <translation>修改网络成功！</translation>
         </message>
         <message>
-            <source>IP地址不正确！</source>
-            <translation>IP地址不正确！</translation>
-        </message>
-        <message>
-            <source>子网掩码不正确！</source>
-            <translation>子网掩码不正确！</translation>
-        </message>
-        <message>
-            <source>默认网关不正确！</source>
-            <translation>默认网关不正确！</translation>
-        </message>
-        <message>
-            <source>IP地址和默认网关网段不同！</source>
-            <translation>IP地址和默认网关网段不同！</translation>
-        </message>
-        <message>
             <source>物理地址不正确！</source>
             <translation>物理地址不正确！</translation>
         </message>
@@ -2090,6 +2058,25 @@
         <message>
             <source>保存成功！</source>
             <translation>保存成功！</translation>
+        </message>
+    </context>
+    <context>
+        <name>NetworkForm</name>
+        <message>
+            <source>IP地址不正确！</source>
+            <translation>IP地址不正确！</translation>
+        </message>
+        <message>
+            <source>子网掩码不正确！</source>
+            <translation>子网掩码不正确！</translation>
+        </message>
+        <message>
+            <source>默认网关不正确！</source>
+            <translation>默认网关不正确！</translation>
+        </message>
+        <message>
+            <source>IP地址和默认网关网段不同！</source>
+            <translation>IP地址和默认网关网段不同！</translation>
         </message>
     </context>
 </TS>

@@ -556,22 +556,6 @@
             <translation>獲取網絡配置失敗！</translation>
         </message>
         <message>
-            <source>IP地址不正确！</source>
-            <translation>IP地址不正確！</translation>
-        </message>
-        <message>
-            <source>子网掩码不正确！</source>
-            <translation>子網掩碼不正確！</translation>
-        </message>
-        <message>
-            <source>默认网关不正确！</source>
-            <translation>默認網關不正確！</translation>
-        </message>
-        <message>
-            <source>IP地址和默认网关网段不同！</source>
-            <translation>IP地址和默認網關網段不同！</translation>
-        </message>
-        <message>
             <source>物理地址不正确！</source>
             <translation>物理地址不正確！</translation>
         </message>
@@ -1950,22 +1934,6 @@
             <translation>修改網絡成功！</translation>
         </message>
         <message>
-            <source>IP地址不正确！</source>
-            <translation>IP地址不正確！</translation>
-        </message>
-        <message>
-            <source>子网掩码不正确！</source>
-            <translation>子網掩碼不正確！</translation>
-        </message>
-        <message>
-            <source>默认网关不正确！</source>
-            <translation>默認網關不正確！</translation>
-        </message>
-        <message>
-            <source>IP地址和默认网关网段不同！</source>
-            <translation>IP地址和默認網關網段不同！</translation>
-        </message>
-        <message>
             <source>物理地址不正确！</source>
             <translation>物理地址不正確！</translation>
         </message>
@@ -2097,6 +2065,25 @@
         <message>
             <source>保存成功！</source>
             <translation>保存成功！</translation>
+        </message>
+    </context>
+    <context>
+        <name>NetworkForm</name>
+        <message>
+            <source>IP地址不正确！</source>
+            <translation>IP地址不正確！</translation>
+        </message>
+        <message>
+            <source>子网掩码不正确！</source>
+            <translation>子網掩碼不正確！</translation>
+        </message>
+        <message>
+            <source>默认网关不正确！</source>
+            <translation>默認網關不正確！</translation>
+        </message>
+        <message>
+            <source>IP地址和默认网关网段不同！</source>
+            <translation>IP地址和默認網關網段不同！</translation>
         </message>
     </context>
 </TS>

@@ -3,8 +3,9 @@
 // A logged-in Client against the simulated chassis with an IP decoder card (input slot 1, ports
 // 4 and 6, both reporting the fake decoder's loopback address) and the fake decoder card itself,
 // for the IPC Management page: the settings fixture's login, the page made current, the decoder
-// link with short waits and its own login word.
+// link with the short waits of the link's suites and its own login word.
 #include "../Settings/SettingsFixture.h"
+#include "../../DecLink/DecoderTestSupport.h"
 
 #include "DecoderCommunication.h"
 #include "DecoderControlWidget.h"
@@ -26,13 +27,6 @@ constexpr int kDecoderSlot = 1;
 constexpr int kCardPort = 4;    // first port of the decoder card
 constexpr int kSecondPort = 6;  // its second port (position 2)
 const QString kCredential = QStringLiteral("test-card-word");
-
-inline QByteArray bytes(const google::protobuf::MessageLite &message)
-{
-    std::string s;
-    message.SerializeToString(&s);
-    return QByteArray(s.data(), int(s.size()));
-}
 
 inline com::kq::protobuf::VideoSource camera(const QString &name, int make = 0, const QString &addr = "10.0.0.1")
 {
@@ -72,18 +66,6 @@ inline com::kq::protobuf::DecoderManage decoderWith(int style, const QList<QPair
         *channel->add_videosources() = camera(entry.second);
     }
     return manage;
-}
-
-inline DecoderTiming fastTiming()
-{
-    DecoderTiming t;
-    t.connectMs = 2000;
-    t.requestMs = 1500;
-    t.heartbeatMs = 300;
-    t.heartIntervalMs = 600000; // no heartbeat unless a test asks for one
-    t.configMs = 1500;
-    t.controlHoldMs = 1500;
-    return t;
 }
 
 class Fixture : public SettingsTest::Fixture

@@ -231,7 +231,7 @@ void tst_DecoderControlWidget::styleOutsideRange_data()
 void tst_DecoderControlWidget::styleOutsideRange()
 {
     QFETCH(int, style);
-    LogCapture log;
+    ::LogCapture log;
     QVERIFY(openWith(decoderWith(style, {{0, QStringLiteral("Door")}}),
                      groups({{QString(), {QStringLiteral("Gate")}}})));
     DecoderControlWidget *grid = Fixture::grid();
@@ -467,7 +467,7 @@ void tst_DecoderControlWidget::ptzWithoutTarget()
 {
     QVERIFY(openWith(decoderWith(2, {{0, QStringLiteral("Dome")}})));
     m_f.decoder->setDecoders(decoderWith(2, {{0, QStringLiteral("Dome")}}));
-    LogCapture log;
+    ::LogCapture log;
     Fixture::grid()->PtzControl(1);
     QVERIFY(log.contains(QStringLiteral("未选择解码通道！"), QtWarningMsg));
 

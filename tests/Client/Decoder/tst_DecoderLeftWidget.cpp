@@ -16,13 +16,13 @@ using namespace DecoderTest;
 namespace {
 
 // The toasts and boxes of the panel, in the order they were logged.
-QStringList feedback(const LogCapture &log)
+QStringList feedback(const ::LogCapture &log)
 {
     static const QStringList texts = {QStringLiteral("登录成功！"), QStringLiteral("连接已断开！"),
                                       QStringLiteral("连接失败！"), QStringLiteral("无效的IP卡节点！"),
                                       QStringLiteral("获取视频源失败！")};
     QStringList seen;
-    for (const LogCapture::Entry &entry : log.entries()) {
+    for (const ::LogCapture::Entry &entry : log.entries()) {
         if (texts.contains(entry.text))
             seen << entry.text;
     }
@@ -106,7 +106,7 @@ void tst_DecoderLeftWidget::loginShowsSources()
     m_f.decoder->setVideoSources(groups({{QStringLiteral("Lobby"), {QStringLiteral("Door"), QStringLiteral("Desk")}},
                                          {QString(), {QStringLiteral("Gate")}},
                                          {QStringLiteral("Empty"), {}}}));
-    LogCapture log;
+    ::LogCapture log;
     QVERIFY(m_f.loginDecoder());
     QCOMPARE(m_f.toastText(), QStringLiteral("登录成功！"));
     QCOMPARE(feedback(log), QStringList({QStringLiteral("登录成功！")}));
@@ -175,7 +175,7 @@ void tst_DecoderLeftWidget::logoutAndSwitch()
     QCOMPARE(Fixture::card(kCardPort)->childCount(), 1);
 
     // Another card: the link to the first one closes first.
-    LogCapture log;
+    ::LogCapture log;
     QVERIFY(m_f.loginDecoder(kSecondPort));
     QCOMPARE(feedback(log), QStringList({QStringLiteral("连接已断开！"), QStringLiteral("登录成功！")}));
     QCOMPARE(Fixture::card(kCardPort)->childCount(), 0);
@@ -219,7 +219,7 @@ void tst_DecoderLeftWidget::addressMustBeIPv4()
     QFETCH(QString, address);
     QVERIFY(m_f.open(address));
     SettingsTest::BoxRecorder boxes;
-    LogCapture log;
+    ::LogCapture log;
     Fixture::doubleClick(Fixture::card(kCardPort));
     QTRY_COMPARE(boxes.texts(), QStringList({QStringLiteral("Critical: 连接失败！")}));
     // Not even a connection attempt (a name would have been resolved to the card).
@@ -234,7 +234,7 @@ void tst_DecoderLeftWidget::cardReplacedSinceListed()
     // The processor link's record changes under the list (no announcement yet).
     m_f.chassis->setInputCard(kDecoderSlot, FakeChassis::Card{1, "H1", "M1", "F1"});
     QVERIFY(ProcLinkManage::getInstance()->updateInputCardInfo(kDecoderSlot));
-    LogCapture log;
+    ::LogCapture log;
     Fixture::doubleClick(Fixture::card(kCardPort));
     QTRY_COMPARE(feedback(log), QStringList({QStringLiteral("无效的IP卡节点！")}));
     QCOMPARE(m_f.toastText(), QStringLiteral("无效的IP卡节点！"));
@@ -246,7 +246,7 @@ void tst_DecoderLeftWidget::cardRemovedWhileLoggedIn()
     QVERIFY(m_f.open());
     m_f.decoder->setVideoSources(groups({{QString(), {QStringLiteral("Gate")}}}));
     QVERIFY(m_f.loginDecoder());
-    LogCapture log;
+    ::LogCapture log;
     // The card is pulled: the report rebuilds the list, which closes the link to its decoder.
     m_f.chassis->plugCard(true, kDecoderSlot, 0);
     QTRY_COMPARE(Fixture::tree()->topLevelItemCount(), 0);
@@ -277,7 +277,7 @@ void tst_DecoderLeftWidget::heartbeatLossAndRecovery()
     QCOMPARE(Fixture::grid()->cell(0)->text(), QStringLiteral("Door"));
 
     // The card stops answering heartbeats: after three misses the operator is told.
-    LogCapture log;
+    ::LogCapture log;
     FakeDecoder::Behaviour silent;
     silent.silent = true;
     m_f.decoder->setStandingBehaviour(DECODER_MSG_HEARTBEAT, silent);

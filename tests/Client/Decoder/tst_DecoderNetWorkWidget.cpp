@@ -130,7 +130,7 @@ void tst_DecoderNetWorkWidget::apply()
     ui()->lineEditSubmask->setText(mask);
     ui()->lineEditGateway->setText(gateway);
     SettingsTest::BoxRecorder boxes;
-    LogCapture log;
+    ::LogCapture log;
     QTest::mouseClick(ui()->pushButtonOk, Qt::LeftButton);
     QCOMPARE(boxes.texts(), QStringList({box}));
     if (!focus.isEmpty())
@@ -221,7 +221,7 @@ void tst_DecoderNetWorkWidget::macChord()
     QFETCH(int, modifiers);
     QFETCH(bool, unlocked);
     QVERIFY(open());
-    LogCapture log;
+    ::LogCapture log;
     m_page->setFocus();
     QTest::keyClick(m_page, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(ui()->lineEditMAC->isEnabled(), unlocked);
