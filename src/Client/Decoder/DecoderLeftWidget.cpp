@@ -178,5 +178,7 @@ void DecoderLeftWidget::onDisconnected()
         qDeleteAll(card->takeChildren());
     // Whatever closed the link, no card is logged in any more.
     m_nCurrentIndex = -1;
-    MainWindow::getInstance()->showMsgWarn(tr("连接已断开！"), __FILE__, __LINE__, Q_FUNC_INFO);
+    // The link may close while the main window goes (this panel goes with it).
+    if (MainWindow::isInitialized())
+        MainWindow::getInstance()->showMsgWarn(tr("连接已断开！"), __FILE__, __LINE__, Q_FUNC_INFO);
 }
