@@ -35,6 +35,8 @@ void UriLineEdit::setSecret(const QString &password)
 void UriLineEdit::showMasked()
 {
     setText(CameraUri::masked(m_uri, m_secret));
+    // The scheme and the address at the front are what tells URIs apart.
+    setCursorPosition(0);
 }
 
 void UriLineEdit::focusInEvent(QFocusEvent *event)

@@ -200,6 +200,8 @@ void tst_VideoSourceConfigDialog::fillIsOnePass()
     QCOMPARE(ui()->lineEditMainStreamURI->uri(), mainStream);
     // Credentials that end the user-info part are pointed out.
     QCOMPARE(ui()->labelUriWarning->isVisible(), CameraUri::breaksUserInfo(user) || CameraUri::breaksUserInfo(password));
+    if (ui()->labelUriWarning->isVisible())
+        QVERIFY(!TestSupport::saveScreenshot(m_dialog.get(), QStringLiteral("decoder_source_editor_warning")).isEmpty());
 }
 
 void tst_VideoSourceConfigDialog::passwordHiddenInUris_data()
