@@ -111,6 +111,18 @@ void FakeChassis::setPortName(bool input, int port, const QString &name)
     (input ? m_inputNames : m_outputNames).insert(port, name);
 }
 
+void FakeChassis::setPortSignal(int port, bool signal)
+{
+    QMutexLocker locker(&m_mutex);
+    m_signals.insert(port, signal);
+}
+
+void FakeChassis::setClip(int port, int clip, int x, int y, int w, int h)
+{
+    QMutexLocker locker(&m_mutex);
+    m_clips[port].insert(clip, QRect(x, y, w, h));
+}
+
 void FakeChassis::setGroup(const Group &group)
 {
     QMutexLocker locker(&m_mutex);
@@ -245,6 +257,48 @@ QMap<int, int> FakeChassis::routing() const
     return m_routing;
 }
 
+QList<FakeChassis::Window> FakeChassis::windows(int group) const
+{
+    QMutexLocker locker(&m_mutex);
+    QList<Window> list;
+    for (const Window &w : m_windows) {
+        if (w.group == group)
+            list.append(w);
+    }
+    std::sort(list.begin(), list.end(), [](const Window &a, const Window &b) { return a.index < b.index; });
+    return list;
+}
+
+QList<FakeChassis::Scene> FakeChassis::scenes() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_scenes.values();
+}
+
+FakeChassis::Group FakeChassis::group(int index) const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_groups.value(index);
+}
+
+bool FakeChassis::windowSync(int group) const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_windowSync.value(group, true);
+}
+
+void FakeChassis::refuseNext(const QByteArray &word, int count)
+{
+    QMutexLocker locker(&m_mutex);
+    m_refuse[word] += count;
+}
+
+void FakeChassis::acceptFromOtherBefore(const QByteArray &word, const QByteArray &command)
+{
+    QMutexLocker locker(&m_mutex);
+    m_before[word].append(command);
+}
+
 int FakeChassis::currentGroup() const
 {
     QMutexLocker locker(&m_mutex);
@@ -304,6 +358,83 @@ int FakeChassis::inputSlots() const
 int FakeChassis::outputSlots() const
 {
     return portCount(m_type) / 4;
+}
+
+// Layer units a window of this input takes on an output card.
+int FakeChassis::weight(int source) const
+{
+    const int type = source >= 0 ? m_inputs.value(source / 4).type : 0;
+    if (type >= 24 && type <= 32)
+        return 4;
+    if (type >= 17 && type <= 23)
+        return 2;
+    return 1;
+}
+
+// A present input port, or the picture input (the port count + 1) that shows the background.
+bool FakeChassis::inputPresent(int source) const
+{
+    if (source == portCount(m_type) + 1)
+        return true;
+    if (source < 0 || source >= portCount(m_type))
+        return false;
+    const int type = m_inputs.value(source / 4).type;
+    return type >= 1 && type <= 253 && portPresent(type, source % 4, true);
+}
+
+int FakeChassis::presentOutputCards() const
+{
+    int cards = 0;
+    for (int slot = 0; slot < outputSlots(); ++slot) {
+        const int type = m_outputs.value(slot).type;
+        cards += type >= 1 && type <= 253 ? 1 : 0;
+    }
+    return cards;
+}
+
+FakeChassis::Window *FakeChassis::windowById(int id)
+{
+    for (Window &w : m_windows) {
+        if (id >= 1 && w.group * 4000 + w.index * 4 + 1 == id)
+            return &w;
+    }
+    return nullptr;
+}
+
+// Top: the window leaves its place (the ones above drop by its weight) and goes above the
+// highest. Bottom: the other windows of its group that show no background picture and lie
+// below it rise by its weight, and it takes the lowest place among them.
+void FakeChassis::restack(Window &window, bool top)
+{
+    const int units = weight(window.source);
+    if (top) {
+        int z = 0;
+        for (Window &other : m_windows) {
+            if (&other == &window || other.group != window.group)
+                continue;
+            if (other.z > window.z)
+                other.z -= units;
+        }
+        for (const Window &other : qAsConst(m_windows)) {
+            if (&other != &window && other.group == window.group)
+                z = qMax(z, other.z + weight(other.source));
+        }
+        window.z = z;
+        return;
+    }
+    bool any = false;
+    int lowest = 0;
+    for (Window &other : m_windows) {
+        if (&other == &window || other.group != window.group || (other.prop & 16))
+            continue;
+        if (!any || other.z < lowest)
+            lowest = other.z;
+        any = true;
+        if (other.z < window.z)
+            other.z += units;
+    }
+    if (any)
+        window.z = lowest;
 }
 
 QByteArray FakeChassis::sceneFile(const Scene &scene)
@@ -545,18 +676,41 @@ FakeResponse FakeChassis::answer(const FakeRequest &request)
         return response;
     }
     QByteArray raw;
-    bool known = true;
+    Outcome outcome = Accepted;
     QByteArray body;
+    QByteArray before;
     {
         QMutexLocker locker(&m_mutex);
         m_log.append(request.line);
+        // Another client's command that the processor handles while this one waits.
+        QList<QByteArray> &queued = m_before[request.word];
+        while (!queued.isEmpty()) {
+            QByteArray other = queued.takeFirst();
+            if (other.endsWith("\r\n"))
+                other.chop(2);
+            if (applyLine(other) == Accepted)
+                before += FakeProcessor::echo(other);
+        }
         body = queryLines(request.word, request.params, &raw);
-        if (body.isNull() && raw.isNull())
-            known = apply(request.word, request.params);
+        if (body.isNull() && raw.isNull()) {
+            int &refusals = m_refuse[request.word];
+            if (refusals > 0) {
+                --refusals;
+                outcome = Refused;
+            } else {
+                outcome = apply(request.word, request.params);
+            }
+        }
     }
-    if (!known) {
-        const QString why = isSetting(request.word) ? QStringLiteral("invalid value") : QStringLiteral("unknown command");
-        return FakeResponse::send(FakeProcessor::echo(request.line, 0, why));
+    FakeResponse response;
+    if (!before.isEmpty())
+        response = FakeResponse::send(before);
+    const int delay = before.isEmpty() ? 0 : 20;
+    if (outcome == Unknown)
+        return response.then(FakeProcessor::echo(request.line, 0, QStringLiteral("unknown command")), delay);
+    if (outcome == Refused) {
+        const QString why = isSetting(request.word) ? QStringLiteral("invalid value") : QStringLiteral("refused");
+        return response.then(FakeProcessor::echo(request.line, 0, why), delay);
     }
     QJsonObject reply{{QStringLiteral("success"), 1},
                       {QStringLiteral("message"), QString()},
@@ -567,9 +721,9 @@ FakeResponse FakeChassis::answer(const FakeRequest &request)
         return FakeResponse::send(line(reply)).close();
     if (!raw.isNull()) {
         reply.insert(QStringLiteral("filelen"), raw.size());
-        return FakeResponse::send(body + line(reply) + raw);
+        return response.then(body + line(reply) + raw, delay);
     }
-    return FakeResponse::send(body + line(reply));
+    return response.then(body + line(reply), delay);
 }
 
 namespace {
@@ -675,11 +829,20 @@ QByteArray FakeChassis::queryLines(const QByteArray &word, const QList<QByteArra
                 if (!portPresent(card.type, n, input))
                     continue;
                 const int port = slot * 4 + n;
-                QJsonObject element{{"Index", port + 1}, {"Type", card.type}, {"Signal", card.type ? 1 : 0},
+                const bool signal = card.type && (!input || m_signals.value(port, true));
+                QJsonObject element{{"Index", port + 1}, {"Type", card.type}, {"Signal", signal ? 1 : 0},
                                     {"Name", names.value(port)}, {"Ver", versions(card)}};
                 if (input && card.type == 6 && m_decoderCards.contains(slot)) {
                     const QPair<QString, QString> ext = m_decoderCards.value(slot);
                     element.insert("Ext", QJsonObject{{"ver", ext.second}, {"ip", ext.first}});
+                }
+                if (input && m_clips.contains(port)) {
+                    QJsonArray clips;
+                    const QMap<int, QRect> &own = m_clips[port];
+                    for (auto it = own.cbegin(); it != own.cend(); ++it)
+                        clips.append(QJsonObject{{"Index", it.key() + 1},
+                                                 {"Para", QJsonArray{it->x(), it->y(), it->width(), it->height()}}});
+                    element.insert("CropInfo", clips);
                 }
                 if (!input) {
                     int sid = 0;
@@ -801,55 +964,81 @@ QByteArray FakeChassis::queryLines(const QByteArray &word, const QList<QByteArra
     return QByteArray();
 }
 
-// Applies an accepted command; false for a word the chassis does not know.
-bool FakeChassis::apply(const QByteArray &word, const QList<QByteArray> &params)
+// Applies a command the processor accepts; Refused for one it turns down, Unknown for a
+// word the chassis does not know.
+FakeChassis::Outcome FakeChassis::apply(const QByteArray &word, const QList<QByteArray> &params)
 {
     if (isSetting(word))
-        return applySetting(word, params);
-    auto windowAt = [this](int id) -> Window * {
-        const int group = (id - 1) / 4000;
-        const int index = ((id - 1) % 4000) / 4;
-        for (Window &w : m_windows) {
-            if (w.group == group && w.index == index)
-                return &w;
+        return applySetting(word, params) ? Accepted : Refused;
+    const auto removeWindow = [this](int id) {
+        const auto it = std::find_if(m_windows.begin(), m_windows.end(),
+                                     [id](const Window &w) { return w.group * 4000 + w.index * 4 + 1 == id; });
+        if (it == m_windows.end())
+            return;
+        const Window gone = *it;
+        m_windows.erase(it);
+        for (Window &other : m_windows) {
+            if (other.group == gone.group && other.z > gone.z)
+                other.z -= weight(gone.source);
         }
-        return nullptr;
     };
     if (word == "Wopen") {
         Window w;
         w.group = num(params, 0) - 1;
         w.rev = num(params, 1);
-        w.index = (num(params, 2) - 1 - w.group * 4000) / 4;
+        const int id = num(params, 2);
+        w.index = (id - 1 - w.group * 4000) / 4;
         w.source = num(params, 3) - 1;
         w.crop = num(params, 4) - 1;
         w.x = num(params, 5);
         w.y = num(params, 6);
         w.w = num(params, 7);
         w.h = num(params, 8);
-        w.z = int(std::count_if(m_windows.cbegin(), m_windows.cend(), [&](const Window &o) { return o.group == w.group; }));
+        if (w.group < 0 || w.index < 0 || !inputPresent(w.source))
+            return Refused;
+        const bool reopened = windowById(id) != nullptr;
+        if (!reopened && m_windows.size() >= 16 * presentOutputCards())
+            return Refused;
+        removeWindow(id);
+        w.z = 0;
+        for (const Window &other : qAsConst(m_windows)) {
+            if (other.group == w.group)
+                w.z += weight(other.source);
+        }
         m_windows.append(w);
     } else if (word == "Wshut") {
         const int id = num(params, 1);
-        m_windows.erase(std::remove_if(m_windows.begin(), m_windows.end(),
-                                       [&](const Window &w) { return w.group * 4000 + w.index * 4 + 1 == id; }),
-                        m_windows.end());
+        if (!windowById(id))
+            return Refused;
+        removeWindow(id);
     } else if (word == "Wmove") {
-        if (Window *w = windowAt(num(params, 1))) {
-            w->x = num(params, 2);
-            w->y = num(params, 3);
-            w->w = num(params, 4);
-            w->h = num(params, 5);
-        }
+        Window *w = windowById(num(params, 1));
+        if (!w)
+            return Refused;
+        w->rev = num(params, 0);
+        w->x = num(params, 2);
+        w->y = num(params, 3);
+        w->w = num(params, 4);
+        w->h = num(params, 5);
     } else if (word == "Wxsrc") {
-        if (Window *w = windowAt(num(params, 0))) {
-            w->source = num(params, 1) - 1;
-            w->crop = num(params, 2) - 1;
-        }
+        Window *w = windowById(num(params, 0));
+        if (!w || !inputPresent(num(params, 1) - 1))
+            return Refused;
+        w->source = num(params, 1) - 1;
+        w->crop = num(params, 2) - 1;
     } else if (word == "Wprop") {
-        if (Window *w = windowAt(num(params, 0))) {
-            const int bit = num(params, 1) == 1 ? 1 : num(params, 1) == 3 ? 4 : num(params, 1) == 5 ? 16 : 0;
-            w->prop = num(params, 2) ? (w->prop | bit) : (w->prop & ~bit);
-        }
+        Window *w = windowById(num(params, 0));
+        if (!w)
+            return Refused;
+        const int bit = num(params, 1) == 1 ? 1 : num(params, 1) == 3 ? 4 : num(params, 1) == 5 ? 16 : 0;
+        w->prop = num(params, 2) ? (w->prop | bit) : (w->prop & ~bit);
+    } else if (word == "Wzindex") {
+        Window *w = windowById(num(params, 0));
+        if (!w || (num(params, 1) != 1 && num(params, 1) != 2))
+            return Refused;
+        restack(*w, num(params, 1) == 2);
+    } else if (word == "Wpreset") {
+        m_windowSync.insert(num(params, 0) - 1, num(params, 1) != 0);
     } else if (word == "Wclear") {
         const int group = num(params, 0) - 1;
         m_windows.erase(std::remove_if(m_windows.begin(), m_windows.end(),
@@ -865,11 +1054,24 @@ bool FakeChassis::apply(const QByteArray &word, const QList<QByteArray> &params)
         const int input = params.value(0) == "#" ? -1 : num(params, 0) - 1;
         for (int i = 1; i < params.size(); ++i)
             m_routing.insert(num(params, i) - 1, input);
+    } else if (word == "Pload") {
+        if (m_mode == 1)
+            return Accepted;
+        const auto scene = m_scenes.constFind(num(params, 0) - 1);
+        if (scene == m_scenes.cend())
+            return Refused;
+        const int group = scene->group;
+        m_windows.erase(std::remove_if(m_windows.begin(), m_windows.end(),
+                                       [group](const Window &w) { return w.group == group; }),
+                        m_windows.end());
+        m_windows.append(scene->windows);
     } else if (word == "Psave") {
         // Splicing: the group's windows as they are now become scene s with its name.
         Scene scene = m_scenes.value(num(params, 1) - 1);
         scene.index = num(params, 1) - 1;
         scene.group = num(params, 0) - 1;
+        if (scene.group < 0 || scene.index < 0 || scene.index >= 128)
+            return Refused;
         scene.name = QString::fromUtf8(params.mid(2).join(','));
         scene.windows.clear();
         for (const Window &w : qAsConst(m_windows)) {
@@ -891,6 +1093,15 @@ bool FakeChassis::apply(const QByteArray &word, const QList<QByteArray> &params)
         } else {
             m_scenes.remove(num(params, 0) - 1);
         }
+    } else if (word == "Ivcut") {
+        const int port = num(params, 0) - 1;
+        const int clip = num(params, 1) - 1;
+        if (!inputPresent(port) || clip < 0 || clip > 3)
+            return Refused;
+        if (num(params, 2) == 1)
+            m_clips[port].insert(clip, QRect(num(params, 3), num(params, 4), num(params, 5), num(params, 6)));
+        else if (m_clips.contains(port))
+            m_clips[port].remove(clip);
     } else if (word == "Rename") {
         const int item = num(params, 1) - 1;
         QByteArray name;
@@ -945,9 +1156,9 @@ bool FakeChassis::apply(const QByteArray &word, const QList<QByteArray> &params)
         const int group = matrix ? m_current : num(params, 0) - 1;
         const int first = matrix ? 0 : 1;
         if (params.size() <= first || group < 0)
-            return false;
+            return Refused;
         if (!matrix && !m_groups.contains(group))
-            return true; // no such wall: nothing to poll
+            return Accepted; // no such wall: nothing to poll
         Group &record = m_groups[group];
         record.index = group;
         record.timeCycle = num(params, first);
@@ -960,7 +1171,7 @@ bool FakeChassis::apply(const QByteArray &word, const QList<QByteArray> &params)
         }
     } else if (word == "Setmode") {
         if (params.size() != 3)
-            return false;
+            return Refused;
         m_join = num(params, 0) != 0;
         m_splicingRows = num(params, 1);
         m_splicingCols = num(params, 2);
@@ -991,14 +1202,14 @@ bool FakeChassis::apply(const QByteArray &word, const QList<QByteArray> &params)
             }
         }
     } else if (word == "File") {
-        return false; // only the scene folders are kept here
+        return Unknown; // only the scene folders are kept here
     } else if (word == "Ores") {
         // Kind 1, the custom output timing: HActive, HTotal, HBack, HFront, HSync, HPolarity,
         // VActive, VTotal, VBack, VFront, VSync, VPolarity, Fps, DClock, MClock. Other kinds
         // choose an output card's resolution.
         if (num(params, 0) == 1) {
             if (params.size() != 16)
-                return false;
+                return Refused;
             m_customTiming.clear();
             for (int i = 1; i < params.size(); ++i)
                 m_customTiming.append(num(params, i));
@@ -1008,7 +1219,19 @@ bool FakeChassis::apply(const QByteArray &word, const QList<QByteArray> &params)
             m_groups[num(params, 0) - 1].brightness = num(params, 1);
     }
     // Every other command is accepted as it is.
-    return true;
+    return Accepted;
+}
+
+FakeChassis::Outcome FakeChassis::applyLine(const QByteArray &text)
+{
+    const int open = text.indexOf('{');
+    const int colon = text.indexOf(':');
+    const int close = text.indexOf('}');
+    const int end = colon >= 0 ? colon : close;
+    const QByteArray word = open >= 0 && end > open ? text.mid(open + 1, end - open - 1) : QByteArray();
+    const QList<QByteArray> params =
+        colon >= 0 && close > colon ? text.mid(colon + 1, close - colon - 1).split(',') : QList<QByteArray>();
+    return apply(word, params);
 }
 
 bool FakeChassis::isSetting(const QByteArray &word)
@@ -1059,7 +1282,10 @@ void FakeChassis::acceptFromOther(const QByteArray &command)
     QByteArray text = command;
     if (text.endsWith("\r\n"))
         text.chop(2);
-    replay(text);
+    {
+        QMutexLocker locker(&m_mutex);
+        applyLine(text);
+    }
     m_fake->push(FakeProcessor::echo(text));
 }
 
@@ -1069,14 +1295,7 @@ void FakeChassis::replay(const QByteArray &command)
     if (text.endsWith("\r\n"))
         text.chop(2);
     QMutexLocker locker(&m_mutex);
-    const int open = text.indexOf('{');
-    const int colon = text.indexOf(':');
-    const int close = text.indexOf('}');
-    const int end = colon >= 0 ? colon : close;
-    const QByteArray word = open >= 0 && end > open ? text.mid(open + 1, end - open - 1) : QByteArray();
-    const QList<QByteArray> params =
-        colon >= 0 && close > colon ? text.mid(colon + 1, close - colon - 1).split(',') : QList<QByteArray>();
-    apply(word, params);
+    applyLine(text);
 }
 
 void FakeChassis::plugCard(bool input, int slot, int type)

@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QMutex>
 #include <QPair>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +24,13 @@ struct FakeResponse;
 // and the raw pieces of its transfers (the scene folders then come from the store), unless
 // shareFiles() splits the files between the two as the processor keeps them; other raw pieces
 // still reach the chassis.
+//
+// Windows follow the device's rules: a window's z is the sum of the layer weights of the
+// windows below it in its group (4 for inputs of card types 24 to 32, 2 for 17 to 23, else
+// 1); a closed window lowers the ones above it; "{Wzindex:" restacks. The chassis refuses
+// what a processor refuses: a window command for a window id it does not hold, a window of
+// an input that is not present, more windows than 16 per output card, a scene call of a
+// scene it does not hold.
 //
 // Device settings: "{Setnet:" changes the fake's network settings, which "{Qnet}" reports (the
 // link stays, as it does on loopback); "{SetFanRpm:" (levels 1 to 3) and "{SetBaudrate:"
@@ -131,6 +139,10 @@ public:
     // Address and software version that the ports of an IP decoder input card (type 6) report.
     void setDecoderCard(int slot, const QString &ip, const QString &version);
     void setPortName(bool input, int port, const QString &name);
+    // Input signal of one port (default: present on every port of a present card).
+    void setPortSignal(int port, bool signal);
+    // A clip (0 to 3) of an input port, x y w h in source pixels.
+    void setClip(int port, int clip, int x, int y, int w, int h);
     void setGroup(const Group &group);
     void setCurrentGroup(int group);
     void addWindow(const Window &window);
@@ -153,6 +165,11 @@ public:
 
     int windowCount() const;
     QList<Window> windows() const;
+    QList<Window> windows(int group) const;
+    QList<Scene> scenes() const;
+    Group group(int index) const;
+    // The last "{Wpreset:" flag of a group (true when none came).
+    bool windowSync(int group) const;
     QMap<int, int> routing() const;
     int currentGroup() const;
     int fanSpeed() const;
@@ -183,6 +200,12 @@ public:
     void acceptFromOther(const QByteArray &command);
     // A command applied to the state as if a client had sent it, without any answer or report.
     void replay(const QByteArray &command);
+    // The next command with this word is answered only after another client's command,
+    // applied to the state, was pushed as a report: the report reaches the link while it
+    // waits for its reply.
+    void acceptFromOtherBefore(const QByteArray &word, const QByteArray &command);
+    // The next `count` commands with this word are refused (success 0, nothing applied).
+    void refuseNext(const QByteArray &word, int count = 1);
     // A card hot-plug: the slot now holds type (0 pulled), pushed with a report marker.
     void plugCard(bool input, int slot, int type);
 
@@ -197,11 +220,13 @@ public:
     static bool portExists(int cardType, int n, bool input);
 
 private:
+    enum Outcome { Accepted, Refused, Unknown };
+
     FakeResponse answer(const FakeRequest &request);
     FakeResponse beginUpgrade(const FakeRequest &request);
     FakeResponse upgradePacket(const FakeRequest &request);
     QByteArray queryLines(const QByteArray &word, const QList<QByteArray> &params, QByteArray *raw);
-    bool apply(const QByteArray &word, const QList<QByteArray> &params);
+    Outcome apply(const QByteArray &word, const QList<QByteArray> &params);
     void keepFile(const QString &name, const QByteArray &bytes);
     QMap<int, int> routingOf(int index, int outputs) const;
     Scene matrixScene(int index, const QString &name) const;
@@ -211,6 +236,13 @@ private:
 
     int inputSlots() const;
     int outputSlots() const;
+    int weight(int source) const;
+    bool inputPresent(int source) const;
+    int presentOutputCards() const;
+    Window *windowById(int id);
+    void restack(Window &window, bool top);
+    // Applies one command line of another client.
+    Outcome applyLine(const QByteArray &text);
 
     mutable QMutex m_mutex;
     FakeProcessor *m_fake = nullptr;
@@ -222,6 +254,11 @@ private:
     QMap<int, QPair<QString, QString>> m_decoderCards; // slot -> ip, version
     QMap<int, QString> m_inputNames;
     QMap<int, QString> m_outputNames;
+    QMap<int, bool> m_signals;
+    QMap<int, QMap<int, QRect>> m_clips;
+    QMap<int, bool> m_windowSync;
+    QMap<QByteArray, int> m_refuse;
+    QMap<QByteArray, QList<QByteArray>> m_before;
     QMap<int, Group> m_groups;
     int m_current = 0;
     QList<Window> m_windows;
