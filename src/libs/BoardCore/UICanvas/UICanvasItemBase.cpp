@@ -492,12 +492,19 @@ void UICanvasItemBase::onHeightAttributeValueChanged(QVariant value)
     announceWindowResize();
 }
 
-void UICanvasItemBase::checkLayerBudget(QGraphicsScene *scene, int maxUnits)
+namespace {
+
+// Layer units per output card over the scene's screen tiles: a tile showing a background
+// picture takes 1, every window on a tile its input's weight (a window over several tiles of
+// one card counts once per tile). Tiles without a present output card are not counted; the
+// counted ones are listed with their card in `tiles` when given.
+QHash<int, int> countLayerUnits(QGraphicsScene *scene, QVector<QPair<UICanvasScreenItem *, int>> *tiles)
 {
+    QHash<int, int> cardUnits;
     if (!scene)
-        return;
+        return cardUnits;
     // One pass over the scene collects the tiles and the windows with their scene rectangles.
-    // A window's layer units are looked up once per check, not once per tile it lies on, and
+    // A window's layer units are looked up once per count, not once per tile it lies on, and
     // the per-tile collision query (which sorts every item of an unindexed scene) becomes a
     // rectangle pre-test followed by the same shape test collidingItems() makes.
     struct WindowEntry {
@@ -505,12 +512,12 @@ void UICanvasItemBase::checkLayerBudget(QGraphicsScene *scene, int maxUnits)
         QRectF rect;
         int units; // -1 until looked up
     };
-    QVector<UICanvasScreenItem *> tiles;
+    QVector<UICanvasScreenItem *> screens;
     QVector<WindowEntry> windows;
     const QList<QGraphicsItem *> items = scene->items(Qt::AscendingOrder);
     for (QGraphicsItem *item : items) {
         if (item->type() == kScreenType)
-            tiles.append(static_cast<UICanvasScreenItem *>(item));
+            screens.append(static_cast<UICanvasScreenItem *>(item));
         else if (item->type() == kWindowType)
             windows.append({static_cast<UICanvasWindowItem *>(item), item->sceneBoundingRect().adjusted(-1, -1, 1, 1), -1});
     }
@@ -526,18 +533,13 @@ void UICanvasItemBase::checkLayerBudget(QGraphicsScene *scene, int maxUnits)
         }
         return entry.units;
     };
-
-    QHash<int, int> cardUnits;
-    QVector<int> tileCards(tiles.size(), 0);
-    QVector<bool> counted(tiles.size(), false);
-    for (int i = 0; i < tiles.size(); ++i) {
-        UICanvasScreenItem *tile = tiles.at(i);
+    for (UICanvasScreenItem *tile : qAsConst(screens)) {
         const NET_SDK::_CARD_PORT_INFO output = UICanvasPortSource::outputPort(tile->getScreenMapInfo().outch);
         if (!NET_SDK::isCardPresent(output.type))
             continue;
         const int card = output.card;
-        tileCards[i] = card;
-        counted[i] = true;
+        if (tiles)
+            tiles->append({tile, card});
         int units = cardUnits.value(card, 0);
         if (!tile->pixmap().isNull())
             ++units;
@@ -550,12 +552,29 @@ void UICanvasItemBase::checkLayerBudget(QGraphicsScene *scene, int maxUnits)
         }
         cardUnits.insert(card, units);
     }
-    for (int i = 0; i < tiles.size(); ++i) {
-        // Tiles without a present card are left as they are.
-        if (!counted.at(i))
-            continue;
-        tiles.at(i)->setResourceLimited(cardUnits.value(tileCards.at(i)) > maxUnits);
-    }
+    return cardUnits;
+}
+
+} // namespace
+
+void UICanvasItemBase::checkLayerBudget(QGraphicsScene *scene, int maxUnits)
+{
+    QVector<QPair<UICanvasScreenItem *, int>> tiles;
+    const QHash<int, int> cardUnits = countLayerUnits(scene, &tiles);
+    // Tiles without a present card are left as they are.
+    for (const auto &tile : qAsConst(tiles))
+        tile.first->setResourceLimited(cardUnits.value(tile.second) > maxUnits);
+}
+
+QHash<int, int> UICanvasItemBase::layerUnitsPerCard(QGraphicsScene *scene)
+{
+    return countLayerUnits(scene, nullptr);
+}
+
+bool UICanvasItemBase::isLayerBudgetExceeded(QGraphicsScene *scene, int maxUnits)
+{
+    const QHash<int, int> cardUnits = countLayerUnits(scene, nullptr);
+    return std::any_of(cardUnits.cbegin(), cardUnits.cend(), [maxUnits](int units) { return units > maxUnits; });
 }
 
 void UICanvasItemBase::clearLayerMarks(QGraphicsScene *scene)
