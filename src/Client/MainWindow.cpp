@@ -5,6 +5,7 @@
 #include "ClientStartup.h"
 #include "DecoderManageWidget.h"
 #include "EdidManageWidget.h"
+#include "EditWindow.h"
 #include "FancyBar.h"
 #include "HisiCommunication.h"
 #include "LoginDialog.h"
@@ -155,7 +156,7 @@ void MainWindow::createPages()
         m_tabWidget->addTab(m_matrixWindow, QIcon(QStringLiteral(":/mode/edit")), tr("Switch"));
     }
     if (!m_bMatrix && has(UserRights::Programming)) {
-        m_editWindow = createPage("EditWindow");
+        m_editWindow = new EditWindow(this);
         m_tabWidget->addTab(m_editWindow, QIcon(QStringLiteral(":/mode/edit")), tr("Programming"));
     }
     if (has(UserRights::Device)) {
@@ -231,6 +232,11 @@ void MainWindow::tabWidgetCurrentChanged(int index)
 {
     Q_UNUSED(index)
     QWidget *current = m_tabWidget->currentWidget();
+    // The one canvas view goes to the wall page shown; the page that held it lets it go first.
+    if (current && current == m_setScreenWindow && m_editWindow)
+        m_editWindow->setCurrentCanvasView(nullptr);
+    else if (current && current == m_editWindow)
+        m_editWindow->setCurrentCanvasView(m_canvasView);
     if (current && (current == m_settingTabWidget || current == m_peripheralsWidget || current == m_deviceWindow))
         current->setEnabled(!ProcLinkManage::getInstance()->isPollingScene());
 }
@@ -344,6 +350,8 @@ bool MainWindow::wakeFromStandby()
 void MainWindow::announceFreshState()
 {
     ProcLinkManage *link = ProcLinkManage::getInstance();
+    if (m_editWindow && m_tabWidget->currentWidget() == m_editWindow)
+        m_editWindow->refresh();
     emit link->Initialized();
     emit link->inputcardChanged();
     emit link->outputcardChanged();
@@ -364,6 +372,8 @@ void MainWindow::disconnected()
     if (!m_bModeUnread)
         m_bMatrix = link->isMatrix();
     m_bModeUnread = false;
+    if (!m_bMatrix && m_editWindow)
+        m_editWindow->clearWindowAll(false);
     emit link->inputcardChanged();
     emit link->outputcardChanged();
     if (link->m_bTcp)

@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 
+class EditWindow;
 class Toast;
 class UICanvasView;
 
@@ -35,6 +36,7 @@ public:
     QCanpool::TinyTabWidget *mainTabWidget() const { return m_tabWidget; }
     QCanpool::TinyTabWidget *settingTabWidget() const { return m_settingTabWidget; }
     UICanvasView *canvasView() const { return m_canvasView; }
+    EditWindow *editWindow() const { return m_editWindow; }
 
     // Closes the link without bringing the login back, warns with `text` and ends the event loop
     // with the restart code, so that a fresh Client starts.
@@ -81,7 +83,7 @@ private:
     QCanpool::TinyTabWidget *m_tabWidget = nullptr;
     UICanvasView *m_canvasView = nullptr;
     QWidget *m_setScreenWindow = nullptr;
-    QWidget *m_editWindow = nullptr;
+    EditWindow *m_editWindow = nullptr;
     QWidget *m_deviceWindow = nullptr;
     QCanpool::TinyTabWidget *m_settingTabWidget = nullptr;
     QWidget *m_peripheralsWidget = nullptr;

@@ -110,6 +110,8 @@ private:
 
 void tst_MainWindow::initTestCase()
 {
+    // The Programming page shows the canvas: offscreen it needs the raster viewport.
+    qputenv("TESSELLON_CANVAS_RASTER", "1");
     ClientStartup::initResources();
     ProcLinkManage::Timings t;
     t.heartInterval = 60000;
@@ -382,7 +384,9 @@ void tst_MainWindow::lostLinkReloginSameOperatorStays()
         }, 500);
         login->accept();
     });
-    emit link->disconnected();
+    // The link goes down (the shown Programming page has read the inputs, so closing the
+    // link announces it), and comes back inside the login dialog.
+    link->closeConnection();
     QTRY_COMPARE_WITH_TIMEOUT(initialized.count(), 1, 5000);
     QCOMPARE(inputs.count(), 2);
     QCOMPARE(outputs.count(), 2);

@@ -141,6 +141,18 @@ void FakeChassis::addWindow(const Window &window)
     m_windows.append(window);
 }
 
+void FakeChassis::setWindows(const QList<Window> &windows)
+{
+    QMutexLocker locker(&m_mutex);
+    m_windows = windows;
+}
+
+void FakeChassis::clearScenes()
+{
+    QMutexLocker locker(&m_mutex);
+    m_scenes.clear();
+}
+
 void FakeChassis::setScene(const Scene &scene)
 {
     QMutexLocker locker(&m_mutex);
@@ -1050,6 +1062,10 @@ FakeChassis::Outcome FakeChassis::apply(const QByteArray &word, const QList<QByt
         // The whole table: the input of every output in output order, 0 for none.
         for (int i = 1; i < params.size(); ++i)
             m_routing.insert(i - 1, num(params, i) - 1);
+    } else if (word == "Pplayback") {
+        if (!m_groups.contains(num(params, 0) - 1))
+            return Refused;
+        m_groups[num(params, 0) - 1].polling = num(params, 1) != 0;
     } else if (word == "V") {
         const int input = params.value(0) == "#" ? -1 : num(params, 0) - 1;
         for (int i = 1; i < params.size(); ++i)

@@ -146,6 +146,10 @@ public:
     void setGroup(const Group &group);
     void setCurrentGroup(int group);
     void addWindow(const Window &window);
+    // Replaces every window of every group.
+    void setWindows(const QList<Window> &windows);
+    // Removes every scene.
+    void clearScenes();
     void setScene(const Scene &scene);
     void setCaption(const Caption &caption);
     void setRoute(int output, int input);

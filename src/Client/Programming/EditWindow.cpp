@@ -1,0 +1,655 @@
+// The Programming page: construction, taking and giving up the canvas, the connections, the
+// tool bar, the page's own events and the helpers the gestures and the redraw share.
+
+#include "EditWindow.h"
+
+#include "CWaitMask.h"
+#include "EditWindowAttributWidget.h"
+#include "EditWindowLeftWidget.h"
+#include "InputPreviewWidget.h"
+#include "InputSignalWidget.h"
+#include "MessageBoxDialog.h"
+#include "PageFeedback.h"
+#include "PollingListWidget.h"
+#include "PreviewManage.h"
+#include "ProcLinkManage.h"
+#include "ProgrammingResources.h"
+#include "SceneListWidget.h"
+#include "SceneSaveDialog.h"
+#include "ScreenSwitchWidget.h"
+#include "UICanvasItemManager.h"
+#include "UICanvasScene.h"
+#include "UICanvasView.h"
+#include "ui_EditWindow.h"
+
+#include "NDNodeBase.h"
+
+#include <QCoreApplication>
+#include <QDockWidget>
+#include <QGraphicsScene>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+EditWindow *EditWindow::m_instance = nullptr;
+
+namespace {
+
+UICanvasItemManager *canvas()
+{
+    return UICanvasItemManager::getCurrentCanvasManager();
+}
+
+ProcLinkManage *link()
+{
+    return ProcLinkManage::getInstance();
+}
+
+} // namespace
+
+EditWindow::Busy::Busy(EditWindow *page)
+    : m_page(page)
+{
+    ++page->m_busy;
+}
+
+EditWindow::Busy::~Busy()
+{
+    if (!m_page)
+        return;
+    if (--m_page->m_busy == 0 && !m_page->m_deferred.isEmpty())
+        QTimer::singleShot(0, m_page.data(), [page = m_page] {
+            if (page)
+                page->runDeferred();
+        });
+}
+
+EditWindow::EditWindow(QWidget *parent)
+    : QMainWindow(parent)
+    , m_ui(new Ui::EditWindow)
+{
+    initProgrammingResources();
+    m_ui->setupUi(this);
+    m_instance = this;
+    initData();
+    initUI();
+    initConnect();
+}
+
+EditWindow::~EditWindow()
+{
+    disconnectCanvas();
+    if (m_instance == this)
+        m_instance = nullptr;
+    delete m_ui;
+}
+
+EditWindow *EditWindow::getInstance()
+{
+    return m_instance;
+}
+
+void EditWindow::initData()
+{
+    // The split layout menu and the custom layout editing are not part of the page yet: the
+    // wall keeps the layout the processor holds for it.
+    m_ui->pushButtonSplitLayout->setEnabled(false);
+    m_ui->pushButtonSplitLayoutEdit->hide();
+    m_ui->pushButtonSplitLayoutSave->hide();
+}
+
+void EditWindow::initUI()
+{
+    m_canvasLayout = new QVBoxLayout(m_ui->widget);
+    m_canvasLayout->setContentsMargins(0, 0, 0, 0);
+    m_canvasLayout->setSpacing(0);
+
+    m_leftWidget = new EditWindowLeftWidget(this);
+    m_leftWidget->setMinimumWidth(220);
+    m_leftWidget->setMaximumWidth(220);
+    m_leftDock = new QDockWidget(this);
+    m_leftDock->setObjectName(QStringLiteral("dockWidgetLeft"));
+    m_leftDock->setTitleBarWidget(new QWidget(m_leftDock));
+    m_leftDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    m_leftDock->setWidget(m_leftWidget);
+    addDockWidget(Qt::LeftDockWidgetArea, m_leftDock);
+
+    m_attributWidget = new EditWindowAttributWidget(this);
+    m_attributWidget->setMinimumWidth(220);
+    m_rightDock = new QDockWidget(tr("Attribute"), this);
+    m_rightDock->setObjectName(QStringLiteral("dockWidgetRight"));
+    m_rightDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    m_rightDock->setWidget(m_attributWidget);
+    addDockWidget(Qt::RightDockWidgetArea, m_rightDock);
+
+    // Captions and background pictures are not part of the page yet.
+    m_ui->pushButtonOSD->setEnabled(false);
+    m_ui->pushButtonBKG->setEnabled(false);
+}
+
+void EditWindow::initConnect()
+{
+    ProcLinkManage *proc = link();
+    const auto queued = Qt::QueuedConnection;
+    const auto held = [this] { return !m_view.isNull(); };
+
+    connect(m_leftWidget, &EditWindowLeftWidget::callScene, this, &EditWindow::callScene);
+    connect(m_ui->screenSwitchWidget, &ScreenSwitchWidget::currentIndexChanged, this, &EditWindow::switchScreen);
+    connect(m_leftWidget->inputList(), &InputSignalWidget::currentIndexChanged, m_ui->inputPreviewWidget,
+            &InputPreviewWidget::setCurrentIndex);
+    connect(m_ui->inputPreviewWidget, &InputPreviewWidget::currentIndexChanged, m_leftWidget->inputList(),
+            &InputSignalWidget::setCurrentIndex);
+
+    const auto repaint = [this, held] {
+        whenIdle([this, held] {
+            if (held())
+                m_view->scene()->update();
+        });
+    };
+    connect(proc, &ProcLinkManage::inputcardChanged, this, repaint, queued);
+    connect(proc, &ProcLinkManage::outputcardChanged, this, repaint, queued);
+    connect(proc, &ProcLinkManage::presetLoaded, this, [this, held](int index) {
+        whenIdle([this, held, index] {
+            if (!held())
+                return;
+            clearWindow(false);
+            reloadWindow();
+            if (index >= 0)
+                QTimer::singleShot(300, this, [this, index] {
+                    saveSnapshot(index);
+                    m_leftWidget->sceneList()->refreshCapture(index);
+                });
+        });
+    }, queued);
+    connect(proc, &ProcLinkManage::pollingStatus, this, [this, held](int, bool) {
+        whenIdle([this, held] {
+            if (held())
+                setPollingLock();
+        });
+    }, queued);
+
+    using Report = void (EditWindow::*)(NET_SDK::WINDOW_INFO);
+    using Signal = void (ProcLinkManage::*)(NET_SDK::WINDOW_INFO);
+    const QList<QPair<Signal, Report>> reports{
+        {&ProcLinkManage::syncOpenWindow, &EditWindow::syncOpenWindow},
+        {&ProcLinkManage::syncWindowProp, &EditWindow::syncWindowProp},
+        {&ProcLinkManage::syncCloseWindow, &EditWindow::syncCloseWindow},
+        {&ProcLinkManage::syncMoveWindow, &EditWindow::syncMoveWindow},
+        {&ProcLinkManage::syncChangeSource, &EditWindow::syncChangeSource},
+        {&ProcLinkManage::syncTopWindow, &EditWindow::syncTopWindow},
+        {&ProcLinkManage::syncBottomWindow, &EditWindow::syncBottomWindow},
+    };
+    for (const auto &report : reports) {
+        const Report slot = report.second;
+        connect(proc, report.first, this, [this, slot](NET_SDK::WINDOW_INFO info) {
+            whenIdle([this, slot, info] { (this->*slot)(info); });
+        }, queued);
+    }
+
+    connect(proc, &ProcLinkManage::syncSwitchScreen, this, [this](int index) {
+        whenIdle([this, index] { m_ui->screenSwitchWidget->setCurrentIndex(index); });
+    }, queued);
+    connect(proc, &ProcLinkManage::syncClearWindow, this, [this, held](int) {
+        whenIdle([this, held] {
+            if (held())
+                clearWindow(false);
+        });
+    }, queued);
+    connect(proc, &ProcLinkManage::syncSceneSave, this, [this](NET_SDK::SCENE_INFO scene) {
+        whenIdle([this, scene] {
+            saveSnapshot(scene.index);
+            m_leftWidget->sceneList()->refresh();
+        });
+    }, queued);
+    connect(proc, &ProcLinkManage::syncSceneInfo, this, [this](NET_SDK::SCENE_INFO) {
+        whenIdle([this] { m_leftWidget->sceneList()->refresh(); });
+    }, queued);
+    connect(proc, &ProcLinkManage::syncScenePollingPara, this, [this] {
+        whenIdle([this] { m_leftWidget->pollingList()->refresh(); });
+    }, queued);
+    connect(proc, &ProcLinkManage::syncDeleteScreen, this, [this](int index) {
+        whenIdle([this, index] { m_ui->screenSwitchWidget->remove(index); });
+    }, queued);
+    connect(proc, &ProcLinkManage::syncSaveScreen, this, [this] { whenIdle([this] { refresh(); }); }, queued);
+    connect(proc, &ProcLinkManage::syncScreenRename, this, [this](int index, QString text) {
+        whenIdle([this, index, text] { m_ui->screenSwitchWidget->setItemText(index, text); });
+    }, queued);
+    connect(proc, &ProcLinkManage::syncInputRename, this, [this](int, QString) {
+        whenIdle([this] {
+            m_leftWidget->inputList()->refresh();
+            m_ui->inputPreviewWidget->refresh();
+        });
+    }, queued);
+    connect(proc, &ProcLinkManage::syncClipChanged, this, [this] {
+        whenIdle([this] { m_leftWidget->inputList()->refresh(); });
+    }, queued);
+}
+
+void EditWindow::initConfig()
+{
+}
+
+void EditWindow::whenIdle(std::function<void()> call)
+{
+    if (m_busy > 0) {
+        m_deferred.append(std::move(call));
+        return;
+    }
+    call();
+}
+
+void EditWindow::runDeferred()
+{
+    const QList<std::function<void()>> calls = std::move(m_deferred);
+    m_deferred.clear();
+    for (const std::function<void()> &call : calls)
+        whenIdle(call);
+}
+
+// ---------------------------------------------------------------- the shared canvas
+
+void EditWindow::setCurrentCanvasView(UICanvasView *view)
+{
+    if (view == m_view)
+        return;
+    if (view) {
+        m_canvasLayout->addWidget(view);
+        view->show();
+        m_view = view;
+        connectCanvas();
+    } else if (m_view) {
+        for (UICanvasWindowItem *item : windowItems()) {
+            releaseRenderer(item);
+            deleteWindowItem(nodeName(item));
+        }
+        m_canvasLayout->removeWidget(m_view);
+        disconnectCanvas();
+    }
+    m_view = view;
+    if (isVisible())
+        refresh();
+}
+
+UICanvasView *EditWindow::getCurrentCanvasView() const
+{
+    return m_view;
+}
+
+void EditWindow::connectCanvas()
+{
+    UICanvasItemManager *manager = canvas();
+    if (!manager)
+        return;
+    m_canvasConnections = {
+        connect(manager, &UICanvasItemManager::itemSelectedChanged, this, &EditWindow::graphicsViewItemSelectedChanged),
+        connect(manager, &UICanvasItemManager::preOpenWindow, this, &EditWindow::preOpenWindow),
+        connect(manager, qOverload<UICanvasScreenItem *, int, int>(&UICanvasItemManager::droppedScreen), this,
+                &EditWindow::droppedScreen),
+        connect(manager, &UICanvasItemManager::droppedVirtualScreen, this, &EditWindow::droppedVirtualScreen),
+        connect(manager, &UICanvasItemManager::preCloseWindow, this, &EditWindow::preCloseWindow),
+        connect(manager, &UICanvasItemManager::preMoveWindow, this, &EditWindow::preMoveWindow),
+        connect(manager, &UICanvasItemManager::preResizeWindow, this, &EditWindow::preMoveWindow),
+        connect(manager, &UICanvasItemManager::preMaximizeWindow, this, &EditWindow::preMaximizeWindow),
+        connect(manager, &UICanvasItemManager::doubleClickWindow, this, &EditWindow::doubleClickWindow),
+        connect(manager, &UICanvasItemManager::topWindow, this, &EditWindow::topWindow),
+        connect(manager, &UICanvasItemManager::bottomWindow, this, &EditWindow::bottomWindow),
+        connect(manager, &UICanvasItemManager::droppedWindow, this, &EditWindow::droppedWindow),
+        connect(manager, &UICanvasItemManager::lockWindow, this, &EditWindow::lockWindow),
+        connect(manager, &UICanvasItemManager::droppedScene, this, &EditWindow::callScene),
+    };
+    // Delete and paste on the canvas would change the wall without the device: a deleted
+    // window is closed on the device like its close button does, and nothing is pasted.
+    QPointer<EditWindow> page(this);
+    manager->setKeyEditHook([page](UICanvasItemManager::KeyEdit edit, const QStringList &names) {
+        if (!page)
+            return false;
+        if (edit == UICanvasItemManager::KeyDelete) {
+            for (const QString &name : names) {
+                if (UICanvasWindowItem *item = page->findWindow(name))
+                    page->preCloseWindow(item);
+            }
+        }
+        return true;
+    });
+}
+
+void EditWindow::disconnectCanvas()
+{
+    for (const QMetaObject::Connection &connection : qAsConst(m_canvasConnections))
+        disconnect(connection);
+    if (!m_canvasConnections.isEmpty()) {
+        if (UICanvasItemManager *manager = canvas())
+            manager->setKeyEditHook(nullptr);
+    }
+    m_canvasConnections.clear();
+}
+
+bool EditWindow::isVirtualScreen() const
+{
+    return m_splitLayout >= 2 || (m_splitLayout == 1 && !isEditVirtualScreen());
+}
+
+bool EditWindow::isEditVirtualScreen() const
+{
+    return m_splitLayout == 1 && m_ui->pushButtonSplitLayoutEdit->isChecked();
+}
+
+// ---------------------------------------------------------------- page events and tool bar
+
+void EditWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    refresh();
+}
+
+void EditWindow::hideEvent(QHideEvent *event)
+{
+    QMainWindow::hideEvent(event);
+    clearWindow(false);
+}
+
+void EditWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    reScale();
+}
+
+void EditWindow::reScale()
+{
+    if (!m_view)
+        return;
+    const double vw = m_view->width();
+    const double vh = m_view->height();
+    const QRectF scene = m_view->sceneRect();
+    const double zoom = std::min(vw / std::max(scene.width() + 400, vw), vh / std::max(scene.height() + 400, vh));
+    if (zoom > 0)
+        m_view->setZoom(zoom, zoom);
+}
+
+void EditWindow::on_pushButtonClear_clicked()
+{
+    Busy busy(this);
+    if (MessageBoxDialog::question(this, tr("是否关闭全部图层？"), __FILE__, __LINE__, Q_FUNC_INFO) != 1)
+        return;
+    CWaitMask mask(nullptr, nullptr, true);
+    QCoreApplication::processEvents();
+    clearWindow(true);
+}
+
+void EditWindow::on_pushButtonSave_clicked()
+{
+    Busy busy(this);
+    ProcLinkManage *proc = link();
+    SceneSaveDialog dialog(this);
+    dialog.setIndex(proc->getFreeSceneIndex());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const int index = dialog.getIndex();
+    CWaitMask mask(nullptr, nullptr, true);
+    QCoreApplication::processEvents();
+    if (!proc->saveScene(index, dialog.getText())) {
+        mask.hide();
+        MessageBoxDialog::error(nullptr, tr("保存场景失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        return;
+    }
+    mask.hide();
+    QTimer::singleShot(100, this, [this, index] {
+        saveSnapshot(index);
+        m_leftWidget->sceneList()->refresh();
+    });
+}
+
+void EditWindow::graphicsViewItemSelectedChanged()
+{
+    showAttributes();
+}
+
+void EditWindow::showAttributes()
+{
+    if (!m_view)
+        return;
+    m_attributWidget->setCurrentAttrNode(m_view->getCurrentSelectedNode());
+    m_attributWidget->setFocus();
+}
+
+void EditWindow::setPollingLock()
+{
+    const bool locked = link()->isPollingScene();
+    if (m_view)
+        m_view->setEnabled(!locked);
+    m_attributWidget->setEnabled(!locked);
+    m_ui->inputPreviewWidget->setEnabled(!locked);
+    m_ui->toolBarWidget->setEnabled(!locked);
+}
+
+QString EditWindow::snapshotPath(int scene)
+{
+    return QStringLiteral("./scene/images/%1.jpg").arg(scene + 1);
+}
+
+void EditWindow::saveSnapshot(int scene)
+{
+    UICanvasItemManager *manager = canvas();
+    if (!m_view || !manager || !manager->getCurrentCanvasView())
+        return;
+    manager->getCurrentCanvasView()->saveToImage(snapshotPath(scene));
+}
+
+// ---------------------------------------------------------------- helpers
+
+QString EditWindow::nodeName(const UICanvasItemBase *item)
+{
+    return item && item->getCurrentNode() ? item->getCurrentNode()->getNodeName() : QString();
+}
+
+QList<UICanvasWindowItem *> EditWindow::windowItems() const
+{
+    QList<UICanvasWindowItem *> items;
+    UICanvasItemManager *manager = canvas();
+    if (!m_view || !manager)
+        return items;
+    for (const QString &name : manager->getAllNodeNames()) {
+        if (!name.startsWith(QLatin1String("WindowNode")))
+            continue;
+        if (auto *item = qobject_cast<UICanvasWindowItem *>(manager->getCanvasItem(name).data()))
+            items.append(item);
+    }
+    return items;
+}
+
+QList<UICanvasScreenItem *> EditWindow::screenItems() const
+{
+    QList<UICanvasScreenItem *> items;
+    UICanvasItemManager *manager = canvas();
+    if (!m_view || !manager)
+        return items;
+    for (const QString &name : manager->getAllNodeNames()) {
+        if (!name.startsWith(QLatin1String("ScreenNode")))
+            continue;
+        if (auto *item = qobject_cast<UICanvasScreenItem *>(manager->getCanvasItem(name).data()))
+            items.append(item);
+    }
+    return items;
+}
+
+UICanvasWindowItem *EditWindow::findWindow(const QString &name) const
+{
+    UICanvasItemManager *manager = canvas();
+    if (!m_view || !manager || !name.startsWith(QLatin1String("WindowNode")))
+        return nullptr;
+    return qobject_cast<UICanvasWindowItem *>(manager->getCanvasItem(name).data());
+}
+
+UICanvasWindowItem *EditWindow::findWindow(int group, int windowIndex) const
+{
+    QList<UICanvasWindowItem *> items = windowItems();
+    std::stable_sort(items.begin(), items.end(),
+                     [](const UICanvasWindowItem *a, const UICanvasWindowItem *b) { return a->zValue() < b->zValue(); });
+    for (UICanvasWindowItem *item : qAsConst(items)) {
+        const NET_SDK::WINDOW_INFO info = item->getWindowInfo();
+        if (info.windowIndex == windowIndex && info.screenGroup == group)
+            return item;
+    }
+    return nullptr;
+}
+
+NET_SDK::WINDOW_INFO EditWindow::cachedRecord(int group, int windowIndex) const
+{
+    NET_SDK::WINDOW_INFO key;
+    key.screenGroup = group;
+    key.windowIndex = windowIndex;
+    const std::set<NET_SDK::WINDOW_INFO> &all = link()->getWindowInfoListAll(false);
+    const auto it = all.find(key);
+    if (it != all.end())
+        return *it;
+    key.windowIndex = -1;
+    return key;
+}
+
+QRect EditWindow::rectOf(const NET_SDK::WINDOW_INFO &info)
+{
+    return QRect(info.x, info.y, info.w, info.h);
+}
+
+void EditWindow::applyRect(UICanvasWindowItem *item, const QRect &rect)
+{
+    if (!item)
+        return;
+    const UICanvasItemBase::ItemOperator before = item->getItemOperator();
+    item->setItemOperator(UICanvasItemBase::OperatorNone);
+    item->setPos(rect.x(), rect.y());
+    item->setSize(rect.width(), rect.height());
+    item->setItemOperator(before == UICanvasItemBase::OperatorNone ? UICanvasItemBase::OperatorIdle : before);
+}
+
+void EditWindow::applyResizableRule(UICanvasWindowItem *item) const
+{
+    if (!item)
+        return;
+    // A maximised window is neither movable nor resizable; the item keeps that itself.
+    if (item->getWindowInfo().max)
+        return;
+    item->setItemResizeable(m_splitLayout <= 0 || isEditVirtualScreen());
+}
+
+int EditWindow::layerWeight(int source)
+{
+    return NET_SDK::layerUnits(link()->getInputCardPortInfo(source).type);
+}
+
+UICanvasWindowItem *EditWindow::createWindowItem(const NET_SDK::WINDOW_INFO &info)
+{
+    if (!m_view)
+        return nullptr;
+    const QSharedPointer<UICanvasItemBase> created = m_view->createWindowItem();
+    auto *item = qobject_cast<UICanvasWindowItem *>(created.data());
+    if (!item)
+        return nullptr;
+    item->setItemOperator(UICanvasItemBase::OperatorNone);
+    item->setZValue(info.zIndex + 1);
+    item->setPos(info.x, info.y);
+    item->setSize(info.w, info.h);
+    item->setItemOperator(UICanvasItemBase::OperatorIdle);
+    item->setWindowInfo(info);
+    return item;
+}
+
+void EditWindow::attachRenderer(UICanvasWindowItem *item)
+{
+    if (!item || !m_view)
+        return;
+    PreviewManage *preview = PreviewManage::getInstance();
+    const int source = item->getWindowInfo().source;
+    if (!preview->isPreviewing(source))
+        return;
+    if (Media::GraphicsItemRenderer *renderer = preview->getGraphicsItemRenderer(source))
+        item->setVideoRenderer(renderer);
+}
+
+void EditWindow::releaseRenderer(UICanvasWindowItem *item)
+{
+    if (!item)
+        return;
+    Media::GraphicsItemRenderer *renderer = item->getVideoRenderer();
+    if (!renderer)
+        return;
+    // Taking the renderer off the item also takes it out of the scene.
+    item->setVideoRenderer(nullptr);
+    PreviewManage::getInstance()->stop(renderer);
+}
+
+void EditWindow::deleteWindowItem(const QString &name)
+{
+    UICanvasItemManager *manager = canvas();
+    if (!manager)
+        return;
+    QSharedPointer<UICanvasItemBase> keep = manager->getCanvasItem(name);
+    if (!keep)
+        return;
+    manager->deleteCanvasItem(name);
+    QTimer::singleShot(0, qApp, [keep]() mutable { keep.reset(); });
+}
+
+void EditWindow::lowerWindowsAbove(double z, int units)
+{
+    for (UICanvasWindowItem *other : windowItems()) {
+        if (other->zValue() > int(z))
+            other->setZValue(other->zValue() - units);
+    }
+}
+
+void EditWindow::restackFromCache()
+{
+    const std::set<NET_SDK::WINDOW_INFO> cached = link()->getWindowInfoList();
+    for (UICanvasWindowItem *item : windowItems()) {
+        NET_SDK::WINDOW_INFO key = item->getWindowInfo();
+        const auto it = cached.find(key);
+        if (it != cached.end())
+            item->setZValue(it->zIndex + 1);
+    }
+}
+
+void EditWindow::restoreFromCache(UICanvasWindowItem *item)
+{
+    if (!item)
+        return;
+    const NET_SDK::WINDOW_INFO info = item->getWindowInfo();
+    const NET_SDK::WINDOW_INFO cached = cachedRecord(info.screenGroup, info.windowIndex);
+    if (cached.windowIndex < 0)
+        return;
+    applyRect(item, rectOf(cached));
+    item->resizeRenderer();
+}
+
+bool EditWindow::sanitized(NET_SDK::WINDOW_INFO &info) const
+{
+    // Window ids carry the window in group x 4000 + window x 4 + 1, so a group holds at most
+    // 1000 windows.
+    if (info.windowIndex < 0 || info.windowIndex >= 1000 || info.screenGroup != link()->currentGroupIndex()) {
+        qWarning().noquote() << QStringLiteral("window %1 of group %2 refused: out of range")
+                                    .arg(info.windowIndex)
+                                    .arg(info.screenGroup);
+        return false;
+    }
+    // A window lies at most one wall and 4096 pixels beyond the wall on each side.
+    const QRectF scene = m_view ? m_view->sceneRect() : QRectF();
+    const int xLimit = int(std::min(scene.width(), 1.0e6)) + 4096;
+    const int yLimit = int(std::min(scene.height(), 1.0e6)) + 4096;
+    const NET_SDK::WINDOW_INFO before = info;
+    info.x = std::clamp(info.x, -xLimit, xLimit);
+    info.y = std::clamp(info.y, -yLimit, yLimit);
+    info.w = std::clamp(info.w, 0, 2 * xLimit);
+    info.h = std::clamp(info.h, 0, 2 * yLimit);
+    info.zIndex = std::clamp(info.zIndex, -1, 1 << 16);
+    if (info.x != before.x || info.y != before.y || info.w != before.w || info.h != before.h
+        || info.zIndex != before.zIndex)
+        qWarning().noquote() << QStringLiteral("window %1: rectangle %2,%3 %4x%5 layer %6 clamped to the wall")
+                                    .arg(info.windowIndex)
+                                    .arg(before.x)
+                                    .arg(before.y)
+                                    .arg(before.w)
+                                    .arg(before.h)
+                                    .arg(before.zIndex);
+    return true;
+}

@@ -1,0 +1,199 @@
+#pragma once
+
+#include "define.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QMetaObject>
+#include <QPointer>
+#include <QRect>
+
+#include <functional>
+
+class EditWindowAttributWidget;
+class EditWindowLeftWidget;
+class QDockWidget;
+class QVBoxLayout;
+class UICanvasItemBase;
+class UICanvasScreenItem;
+class UICanvasView;
+class UICanvasVirtualScreenItem;
+class UICanvasWindowItem;
+
+namespace Ui {
+class EditWindow;
+}
+
+// The "Programming" page: edits the live wall (the processor link's current screen group) on
+// the one canvas view, which the main window lends to whichever page is shown. The canvas
+// changes nothing on the device by itself: each gesture on a window reaches this page as a
+// canvas-manager signal and becomes one processor command after the page's own checks; the
+// canvas is kept or put back by the reply. Changes made elsewhere arrive as the link's
+// reports and are drawn without sending anything back.
+//
+// Reports reach the page queued, and a report that arrives while the page is inside a
+// handler that lets events run (a redraw, a scene call, a dialog) waits until it is done.
+class EditWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit EditWindow(QWidget *parent = nullptr);
+    ~EditWindow() override;
+
+    // The page; null before it is built (a matrix processor or an operator without the
+    // Programming right has none).
+    static EditWindow *getInstance();
+
+    // Takes the shared view, or gives it up when null (its window items leave the canvas).
+    void setCurrentCanvasView(UICanvasView *view);
+    UICanvasView *getCurrentCanvasView() const;
+
+    // A fixed split layout, or the custom one while it is not being edited.
+    bool isVirtualScreen() const;
+    // The custom layout is being edited: window gestures change only the canvas.
+    bool isEditVirtualScreen() const;
+    int splitLayout() const { return m_splitLayout; }
+
+    // Opens a window of input `index` (0-based), clip `clip` (-1 the whole input) on a wall
+    // rectangle; false with an error toast when refused.
+    bool openWindow(int x, int y, int w, int h, int index, int clip);
+    // The window count of the processor (only when `item` is a window the device does not
+    // hold yet) and the layer budget of every output card on the canvas as it is now; false
+    // with the error toast when either is exceeded.
+    bool isResourceFree(UICanvasWindowItem *item);
+
+    // Rebuilds the group tabs and, one event-loop turn later, redraws the current group.
+    void refresh();
+    // Fits the wall with a 400-pixel margin into the view, never above 1:1.
+    void reScale();
+
+    // The rectangle rule of windows being opened, moved, resized (widthStep: the width also
+    // rounded up to the step of the input's card type) or zoomed.
+    static QRect normalizedRect(const QRect &rect, int inputType, bool widthStep);
+    // Layer units a window of this input takes on an output card.
+    static int layerWeight(int source);
+    // The snapshot file of a scene: "./scene/images/<index + 1>.jpg".
+    static QString snapshotPath(int scene);
+
+    EditWindowLeftWidget *leftWidget() const { return m_leftWidget; }
+    EditWindowAttributWidget *attributWidget() const { return m_attributWidget; }
+    Ui::EditWindow *ui() const { return m_ui; }
+
+public slots:
+    // Wall state (the current group drawn from the link's cache).
+    void switchScreen(int index);
+    void reloadWindow();
+    void clearWindow(bool send = true);
+    void clearWindowAll(bool send = true);
+    void callScene(int index);
+    void setSplitLayout(int index);
+
+    // Reports of the current group's windows from other clients.
+    void syncOpenWindow(NET_SDK::WINDOW_INFO info);
+    void syncWindowProp(NET_SDK::WINDOW_INFO info);
+    void syncCloseWindow(NET_SDK::WINDOW_INFO info);
+    void syncMoveWindow(NET_SDK::WINDOW_INFO info);
+    void syncChangeSource(NET_SDK::WINDOW_INFO info);
+    void syncTopWindow(NET_SDK::WINDOW_INFO info);
+    void syncBottomWindow(NET_SDK::WINDOW_INFO info);
+
+    // Canvas gestures.
+    void graphicsViewItemSelectedChanged();
+    void preOpenWindow(QRectF rect);
+    void droppedScreen(UICanvasScreenItem *item, int index, int clip);
+    void droppedVirtualScreen(UICanvasVirtualScreenItem *item, int index, int clip);
+    void preCloseWindow(UICanvasWindowItem *item);
+    void preMoveWindow(UICanvasWindowItem *item);
+    void preMaximizeWindow(UICanvasWindowItem *item);
+    void doubleClickWindow(UICanvasWindowItem *item);
+    void topWindow(UICanvasWindowItem *item);
+    void bottomWindow(UICanvasWindowItem *item);
+    void droppedWindow(UICanvasWindowItem *item, int index, int clip);
+    void lockWindow(UICanvasWindowItem *item);
+
+private slots:
+    void on_pushButtonClear_clicked();
+    void on_pushButtonSave_clicked();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    // Marks a handler that lets events run; reports wait until the last one ends.
+    class Busy
+    {
+    public:
+        explicit Busy(EditWindow *page);
+        ~Busy();
+        Busy(const Busy &) = delete;
+        Busy &operator=(const Busy &) = delete;
+
+    private:
+        QPointer<EditWindow> m_page;
+    };
+
+    void initData();
+    void initUI();
+    void initConnect();
+    void initConfig();
+    void connectCanvas();
+    void disconnectCanvas();
+    // Runs `call` now, or after the handler that lets events run has ended.
+    void whenIdle(std::function<void()> call);
+    void runDeferred();
+
+    // Canvas items of the held view, in name order.
+    QList<UICanvasWindowItem *> windowItems() const;
+    QList<UICanvasScreenItem *> screenItems() const;
+    static QString nodeName(const UICanvasItemBase *item);
+    UICanvasWindowItem *findWindow(const QString &name) const;
+    // The first window item in ascending stacking order with this record key.
+    UICanvasWindowItem *findWindow(int group, int windowIndex) const;
+    // The link's cached record of the item's window; windowIndex -1 when the device has none.
+    NET_SDK::WINDOW_INFO cachedRecord(int group, int windowIndex) const;
+
+    // Places the item without announcing a move or resize.
+    static void applyRect(UICanvasWindowItem *item, const QRect &rect);
+    static QRect rectOf(const NET_SDK::WINDOW_INFO &info);
+    void applyResizableRule(UICanvasWindowItem *item) const;
+    // A new window item for a record (drag state 0 while placed, Z = zIndex + 1).
+    UICanvasWindowItem *createWindowItem(const NET_SDK::WINDOW_INFO &info);
+    void attachRenderer(UICanvasWindowItem *item);
+    void releaseRenderer(UICanvasWindowItem *item);
+    // Removes a window item from the canvas at once; the object itself goes a turn later,
+    // after the item event handler that may have led here has returned.
+    void deleteWindowItem(const QString &name);
+    void lowerWindowsAbove(double z, int units);
+    void restackFromCache();
+    // Puts the item back on the rectangle the device holds for it.
+    void restoreFromCache(UICanvasWindowItem *item);
+    // Closes the item's window on the device (not in layout editing) and removes the item.
+    bool closeWindowItem(UICanvasWindowItem *item);
+    // Refuses or clamps what a report or the cache says about a window of the wall.
+    bool sanitized(NET_SDK::WINDOW_INFO &info) const;
+
+    void createWallScreens(const NET_SDK::SCREEN_GROUP_INFO &group);
+    void showCaption();
+    void showBackgroundTiles();
+    void clearScreenPixmaps();
+    void setPollingLock();
+    void saveSnapshot(int scene);
+    void showAttributes();
+
+    Ui::EditWindow *m_ui;
+    QPointer<UICanvasView> m_view;
+    QVBoxLayout *m_canvasLayout = nullptr;
+    QDockWidget *m_leftDock = nullptr;
+    QDockWidget *m_rightDock = nullptr;
+    EditWindowLeftWidget *m_leftWidget = nullptr;
+    EditWindowAttributWidget *m_attributWidget = nullptr;
+    QList<QMetaObject::Connection> m_canvasConnections;
+    int m_splitLayout = 0;
+    int m_busy = 0;
+    QList<std::function<void()>> m_deferred;
+
+    static EditWindow *m_instance;
+};

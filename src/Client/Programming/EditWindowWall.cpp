@@ -1,0 +1,499 @@
+// The wall on the Programming page: drawn from the processor link's cached model (screens,
+// windows, caption, background pictures), cleared, switched to another group, following the
+// window reports of other clients, and the scene calls.
+
+#include "EditWindow.h"
+
+#include "CWaitMask.h"
+#include "EditWindowLeftWidget.h"
+#include "HisiCommunication.h"
+#include "InputPreviewWidget.h"
+#include "MessageBoxDialog.h"
+#include "PageFeedback.h"
+#include "PollingListWidget.h"
+#include "PreviewManage.h"
+#include "ProcLinkManage.h"
+#include "RallBlockSignal.h"
+#include "ResolutionManager.h"
+#include "SceneListWidget.h"
+#include "ScreenSwitchWidget.h"
+#include "UICanvasItemManager.h"
+#include "UICanvasTextItem.h"
+#include "UICanvasView.h"
+#include "UICanvasVirtualScreenItem.h"
+#include "ui_EditWindow.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+ProcLinkManage *link()
+{
+    return ProcLinkManage::getInstance();
+}
+
+UICanvasItemManager *canvas()
+{
+    return UICanvasItemManager::getCurrentCanvasManager();
+}
+
+// A wall holds at most this many screens per side, and a screen lies within this many pixels
+// of the wall's origin: a group record cannot make the canvas build without bound.
+constexpr int kMaxWallSide = 64;
+constexpr int kMaxCellCoordinate = 1 << 16;
+
+// Background tiles are 1920 x 1080; a file or a reply that is much larger is not decoded.
+constexpr int kMaxTileSide = 8192;
+
+QImage readTile(const QString &path)
+{
+    QImageReader reader(path);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > kMaxTileSide || size.height() > kMaxTileSide) {
+        qWarning().noquote() << "background tile" << path << "has no usable picture size:" << size;
+        return QImage();
+    }
+    return reader.read();
+}
+
+} // namespace
+
+void EditWindow::refresh()
+{
+    if (!m_view)
+        return;
+    ProcLinkManage *proc = link();
+    m_ui->inputPreviewWidget->setVisible(PreviewManage::getInstance()->isPreviewEnable());
+    clearWindow(false);
+    ScreenSwitchWidget *tabs = m_ui->screenSwitchWidget;
+    tabs->clear();
+    for (const NET_SDK::SCREEN_GROUP_INFO &group : proc->getScreenGroupInfoList(false))
+        tabs->add(group.name, group.index, false);
+    QTimer::singleShot(0, this, [this] { m_ui->screenSwitchWidget->setCurrentIndex(link()->currentGroupIndex()); });
+    setPollingLock();
+}
+
+void EditWindow::switchScreen(int index)
+{
+    if (!m_view)
+        return;
+    Busy busy(this);
+    ProcLinkManage *proc = link();
+    if (!proc->setCurrentGroupIndex(index)) {
+        MessageBoxDialog::error(this, tr("切换大屏失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        return;
+    }
+    const NET_SDK::SCREEN_GROUP_INFO group = proc->getScreenGroupInfo(index);
+    {
+        CWaitMask mask(nullptr, nullptr, true);
+        QCoreApplication::processEvents();
+        if (!m_view)
+            return;
+        clearWindow(false);
+        canvas()->cleanAll();
+        createWallScreens(group);
+        reScale();
+        reloadWindow();
+        m_leftWidget->sceneList()->refresh();
+        m_leftWidget->pollingList()->refresh();
+    }
+    const int mode = group.mode;
+    QTimer::singleShot(100, this, [this, mode] { setSplitLayout(mode); });
+}
+
+void EditWindow::createWallScreens(const NET_SDK::SCREEN_GROUP_INFO &group)
+{
+    const NET_SDK::RESOLUTION_INFO resolution = ResolutionManager::getInstance()->item(group.res);
+    const int rows = std::clamp(group.row, 0, kMaxWallSide);
+    const int columns = std::clamp(group.col, 0, kMaxWallSide);
+    if (rows != group.row || columns != group.col)
+        qWarning().noquote() << QStringLiteral("wall %1: %2 x %3 screens drawn as %4 x %5")
+                                    .arg(group.index)
+                                    .arg(group.row)
+                                    .arg(group.col)
+                                    .arg(rows)
+                                    .arg(columns);
+    int width = 0;
+    int height = 0;
+    for (int i = 0; i < rows; ++i) {
+        for (int j = 0; j < columns; ++j) {
+            NET_SDK::SCREEN_MAP_INFO cell{j + columns * i,
+                                          group.index,
+                                          -1,
+                                          j * (resolution.HActive + group.hspacing),
+                                          i * (resolution.VActive + group.vspacing),
+                                          resolution.HActive,
+                                          resolution.VActive,
+                                          1.0};
+            NET_SDK::SCREEN_MAP_INFO key = cell;
+            const auto stored = group.cells.find(key);
+            if (stored != group.cells.end())
+                cell = *stored;
+            cell.x = std::clamp(cell.x, -kMaxCellCoordinate, kMaxCellCoordinate);
+            cell.y = std::clamp(cell.y, -kMaxCellCoordinate, kMaxCellCoordinate);
+            cell.w = std::clamp(cell.w, 0, kMaxCellCoordinate);
+            cell.h = std::clamp(cell.h, 0, kMaxCellCoordinate);
+            const QSharedPointer<UICanvasItemBase> created = m_view->createScreenItem();
+            auto *screen = qobject_cast<UICanvasScreenItem *>(created.data());
+            if (!screen)
+                continue;
+            screen->setPos(cell.x, cell.y);
+            screen->setSize(cell.w, cell.h);
+            screen->setFlag(QGraphicsItem::ItemIsSelectable, false);
+            screen->setCustomPaintFlag(false);
+            screen->setScreenGroupInfo(group);
+            screen->setScreenMapInfo(cell);
+            screen->setRowCount(2);
+            screen->setColumnCount(2);
+            width = std::max(width, cell.x + cell.w);
+            height = std::max(height, cell.y + cell.h);
+        }
+    }
+    m_view->setSceneSize(width, height);
+}
+
+void EditWindow::reloadWindow()
+{
+    if (!m_view)
+        return;
+    Busy busy(this);
+    bool background = false;
+    {
+        RallBlockSignal guard(canvas());
+        for (NET_SDK::WINDOW_INFO info : link()->getWindowInfoList()) {
+            if (info.bkg) {
+                background = true;
+                continue;
+            }
+            if (!sanitized(info))
+                continue;
+            UICanvasWindowItem *item = createWindowItem(info);
+            applyResizableRule(item);
+            attachRenderer(item);
+        }
+        showCaption();
+        if (background)
+            showBackgroundTiles();
+        else
+            clearScreenPixmaps();
+    }
+    showAttributes();
+}
+
+void EditWindow::showCaption()
+{
+    const NET_SDK::SCREEN_OSD_INFO osd = link()->getScreenOSDInfo();
+    if (!osd.uploadFlag || !osd.visible)
+        return;
+    UICanvasItemManager *manager = canvas();
+    UICanvasTextItem *caption = nullptr;
+    for (const QString &name : manager->getAllNodeNames()) {
+        if (name.startsWith(QLatin1String("TextNode"))) {
+            caption = qobject_cast<UICanvasTextItem *>(manager->getCanvasItem(name).data());
+            break;
+        }
+    }
+    if (!caption) {
+        caption = qobject_cast<UICanvasTextItem *>(m_view->createTextItem().data());
+        if (!caption)
+            return;
+        caption->setFlag(QGraphicsItem::ItemIsSelectable, false);
+        caption->setZValue(1000);
+    }
+    caption->setScreenOSDInfo(osd);
+}
+
+void EditWindow::showBackgroundTiles()
+{
+    ProcLinkManage *proc = link();
+    HisiCommunication *board = HisiCommunication::getInstance();
+    const QString folder = board->getTemporaryDir() + QStringLiteral("/BKG/download/");
+    // A board that does not give one tile is not asked for the others of this redraw: a
+    // silent board costs one wait, not one per screen. Missing tiles are asked for again at
+    // the next redraw.
+    bool boardFailed = false;
+    int n = 0;
+    for (UICanvasScreenItem *screen : screenItems()) {
+        const NET_SDK::SCREEN_MAP_INFO cell = screen->getScreenMapInfo();
+        if (!NET_SDK::isCardPresent(proc->getOutputCardPortInfo(cell.outch).type))
+            continue;
+        const QString path = folder + QStringLiteral("%1_%2_%3.jpg").arg(cell.screenGroup).arg(n).arg(cell.outch);
+        const QString name = nodeName(screen);
+        QImage picture = QFileInfo::exists(path) ? readTile(path) : QImage();
+        if (picture.isNull() && !boardFailed) {
+            picture = board->downloadBKG(cell.screenGroup, n, cell.outch, 0);
+            if (picture.width() > kMaxTileSide || picture.height() > kMaxTileSide)
+                picture = QImage();
+            if (picture.isNull())
+                boardFailed = true;
+            else
+                picture.save(path, "JPG", 100);
+        }
+        ++n;
+        // The board link lets events run while it waits: the screen is found again.
+        auto *current = qobject_cast<UICanvasScreenItem *>(canvas()->getCanvasItem(name).data());
+        if (current)
+            current->setPixmap(QPixmap::fromImage(picture));
+    }
+}
+
+void EditWindow::clearScreenPixmaps()
+{
+    for (UICanvasScreenItem *screen : screenItems())
+        screen->setPixmap(QPixmap());
+}
+
+void EditWindow::clearWindow(bool send)
+{
+    if (!m_view)
+        return;
+    ProcLinkManage *proc = link();
+    const bool background = proc->getScreenGroupInfo().bkgValid;
+    if (send && background) {
+        // The background windows have no items: the windows are closed one by one, so that
+        // they stay.
+        QStringList names;
+        for (UICanvasWindowItem *item : windowItems())
+            names.append(nodeName(item));
+        if (!names.isEmpty()) {
+            if (!proc->setWindowSyncFlag(false)) {
+                PageFeedback::error(tr("设置窗口同步标志失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
+                return;
+            }
+            for (const QString &name : qAsConst(names))
+                closeWindowItem(findWindow(name));
+            if (!proc->setWindowSyncFlag(true)) {
+                PageFeedback::error(tr("设置窗口同步标志失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
+                return;
+            }
+        }
+        // A window whose close was refused is still on the device and keeps its item.
+        return;
+    }
+    if (send && !proc->clearWindow()) {
+        PageFeedback::error(tr("清空窗口失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        return;
+    }
+    for (UICanvasWindowItem *item : windowItems()) {
+        releaseRenderer(item);
+        deleteWindowItem(nodeName(item));
+    }
+    if (!background)
+        clearScreenPixmaps();
+}
+
+void EditWindow::clearWindowAll(bool send)
+{
+    if (!m_view)
+        return;
+    if (send && !link()->clearWindow()) {
+        PageFeedback::error(tr("清空窗口失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        return;
+    }
+    for (UICanvasWindowItem *item : windowItems()) {
+        releaseRenderer(item);
+        deleteWindowItem(nodeName(item));
+    }
+    clearScreenPixmaps();
+}
+
+void EditWindow::callScene(int index)
+{
+    if (!link()->callScene(index, true)) {
+        PageFeedback::error(tr("调用场景失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        return;
+    }
+    if (!m_view)
+        return;
+    {
+        Busy busy(this);
+        CWaitMask mask(nullptr, nullptr, true);
+        QCoreApplication::processEvents();
+        clearWindow(false);
+        reloadWindow();
+    }
+    QTimer::singleShot(300, this, [this, index] {
+        saveSnapshot(index);
+        m_leftWidget->sceneList()->refreshCapture(index);
+    });
+}
+
+void EditWindow::setSplitLayout(int index)
+{
+    if (!m_view)
+        return;
+    if (!link()->setCurrentGroupSplitLayout(index)) {
+        Busy busy(this);
+        MessageBoxDialog::error(this, tr("切换大屏布局失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        return;
+    }
+    m_splitLayout = index;
+    UICanvasItemManager *manager = canvas();
+    for (const QString &name : manager->getAllNodeNames()) {
+        const QSharedPointer<UICanvasItemBase> item = manager->getCanvasItem(name);
+        if (name.startsWith(QLatin1String("VirtualScreenNode"))) {
+            manager->deleteCanvasItem(name);
+        } else if (name.startsWith(QLatin1String("ScreenNode"))) {
+            if (auto *screen = qobject_cast<UICanvasScreenItem *>(item.data()))
+                screen->setCustomPaintFlag(m_splitLayout == 0);
+        } else if (name.startsWith(QLatin1String("WindowNode"))) {
+            applyResizableRule(qobject_cast<UICanvasWindowItem *>(item.data()));
+        }
+    }
+
+    const double w = m_view->sceneRect().width();
+    const double h = m_view->sceneRect().height();
+    struct Area {
+        double x, y, w, h;
+    };
+    QList<Area> areas;
+    const auto grid = [&areas, w, h](int rows, int columns) {
+        for (int k = 0; k < rows; ++k) {
+            for (int l = 0; l < columns; ++l)
+                areas.append({w / columns * l, h / rows * k, w / columns, h / rows});
+        }
+    };
+    switch (index) {
+    case 2:
+        grid(1, 1);
+        break;
+    case 3:
+        grid(1, 2);
+        break;
+    case 5:
+        grid(2, 2);
+        break;
+    case 9:
+        grid(3, 3);
+        break;
+    case 4:
+        areas = {{0, 0, w, h}, {w * 0.0625 * 11, h * 0.0625 * 11, w * 0.25, h * 0.25}};
+        break;
+    case 6:
+        areas = {{0, 0, w / 3 + w / 3, (h / 3) * 3}};
+        for (int j = 0; j < 3; ++j)
+            areas.append({w / 3 + w / 3, (h / 3) * j, w / 3, h / 3});
+        break;
+    case 7:
+        areas = {{0, 0, (w / 3) * 3, h / 3 + h / 3}};
+        for (int j = 0; j < 3; ++j)
+            areas.append({(w / 3) * j, h / 3 + h / 3, w / 3, h / 3});
+        break;
+    case 8:
+        areas = {{0, 0, w / 3 + w / 3, h / 3 + h / 3}, {w / 3 + w / 3, 0, w / 3, h / 3}, {w / 3 + w / 3, h / 3, w / 3, h / 3}};
+        for (int j = 0; j < 3; ++j)
+            areas.append({(w / 3) * j, h / 3 + h / 3, w / 3, h / 3});
+        break;
+    default:
+        // Free splicing has no virtual screens; the custom layout is not drawn by this page yet.
+        break;
+    }
+    for (int i = 0; i < areas.size(); ++i) {
+        auto *screen = qobject_cast<UICanvasVirtualScreenItem *>(m_view->createVirtualScreenItem().data());
+        if (!screen)
+            continue;
+        const Area &area = areas.at(i);
+        screen->setFlag(QGraphicsItem::ItemIsSelectable, false);
+        screen->setPos(area.x, area.y);
+        screen->setSize(int(area.w), int(area.h));
+        screen->setIndex(i);
+        if (index == 4) {
+            screen->setZValue(i + 1);
+            screen->setTextVisible(false);
+        }
+    }
+    m_ui->pushButtonSplitLayoutEdit->setVisible(m_splitLayout == 1);
+}
+
+// ---------------------------------------------------------------- reports of other clients
+
+void EditWindow::syncOpenWindow(NET_SDK::WINDOW_INFO info)
+{
+    if (!m_view || !sanitized(info))
+        return;
+    // A redraw that ran after the report was cached has drawn the window already.
+    UICanvasWindowItem *item = findWindow(info.screenGroup, info.windowIndex);
+    if (item) {
+        releaseRenderer(item);
+        item->setZValue(info.zIndex + 1);
+        applyRect(item, rectOf(info));
+        item->setWindowInfo(info);
+    } else {
+        item = createWindowItem(info);
+        if (!item)
+            return;
+        item->setSelected(true);
+    }
+    applyResizableRule(item);
+    attachRenderer(item);
+}
+
+void EditWindow::syncWindowProp(NET_SDK::WINDOW_INFO info)
+{
+    if (!m_view || !sanitized(info))
+        return;
+    if (UICanvasWindowItem *item = findWindow(info.screenGroup, info.windowIndex)) {
+        item->setWindowInfo(info);
+        applyResizableRule(item);
+    }
+}
+
+void EditWindow::syncCloseWindow(NET_SDK::WINDOW_INFO info)
+{
+    if (!m_view || !sanitized(info))
+        return;
+    UICanvasWindowItem *item = findWindow(info.screenGroup, info.windowIndex);
+    if (!item)
+        return;
+    releaseRenderer(item);
+    const double z = item->zValue();
+    deleteWindowItem(nodeName(item));
+    lowerWindowsAbove(z, layerWeight(info.source));
+}
+
+void EditWindow::syncMoveWindow(NET_SDK::WINDOW_INFO info)
+{
+    if (!m_view || !sanitized(info))
+        return;
+    UICanvasWindowItem *item = findWindow(info.screenGroup, info.windowIndex);
+    if (!item)
+        return;
+    item->setSelected(false);
+    applyRect(item, rectOf(info));
+    item->setWindowInfo(info);
+    applyResizableRule(item);
+    item->resizeRenderer();
+    item->setSelected(true);
+}
+
+void EditWindow::syncChangeSource(NET_SDK::WINDOW_INFO info)
+{
+    if (!m_view || !sanitized(info))
+        return;
+    UICanvasWindowItem *item = findWindow(info.screenGroup, info.windowIndex);
+    if (!item)
+        return;
+    releaseRenderer(item);
+    item->setWindowInfo(info);
+    applyResizableRule(item);
+    attachRenderer(item);
+}
+
+void EditWindow::syncTopWindow(NET_SDK::WINDOW_INFO info)
+{
+    Q_UNUSED(info)
+    if (m_view)
+        restackFromCache();
+}
+
+void EditWindow::syncBottomWindow(NET_SDK::WINDOW_INFO info)
+{
+    Q_UNUSED(info)
+    if (m_view)
+        restackFromCache();
+}

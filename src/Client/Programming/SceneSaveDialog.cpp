@@ -1,0 +1,79 @@
+#include "SceneSaveDialog.h"
+
+#include "CommandText.h"
+#include "MessageBoxDialog.h"
+#include "ProcLinkManage.h"
+#include "ui_SceneSaveDialog.h"
+
+SceneSaveDialog::SceneSaveDialog(QWidget *parent)
+    : QCanpool::FancyDialog(parent)
+{
+    resize(320, 180);
+    setWidgetResizable(false);
+    setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
+    setWindowTitle(tr("保存场景"));
+    m_widget = new SceneSaveWidget(this);
+    setCentralWidget(m_widget);
+}
+
+void SceneSaveDialog::setIndex(int index)
+{
+    m_widget->ui()->spinBox->setValue(index + 1);
+}
+
+int SceneSaveDialog::getIndex() const
+{
+    return m_widget->ui()->spinBox->value() - 1;
+}
+
+QString SceneSaveDialog::getText() const
+{
+    return m_widget->ui()->lineEdit->text();
+}
+
+SceneSaveWidget::SceneSaveWidget(QWidget *parent)
+    : QWidget(parent)
+    , m_ui(new Ui::SceneSaveDialog)
+{
+    m_ui->setupUi(this);
+}
+
+SceneSaveWidget::~SceneSaveWidget()
+{
+    delete m_ui;
+}
+
+void SceneSaveWidget::on_pushButtonOk_clicked()
+{
+    if (m_ui->lineEdit->text().trimmed().isEmpty()) {
+        MessageBoxDialog::error(this, tr("场景名称不能为空！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        m_ui->lineEdit->setFocus();
+        return;
+    }
+    if (auto *frame = qobject_cast<QDialog *>(parentWidget()))
+        frame->accept();
+}
+
+void SceneSaveWidget::on_pushButtonCancel_clicked()
+{
+    if (auto *frame = qobject_cast<QDialog *>(parentWidget()))
+        frame->reject();
+}
+
+void SceneSaveWidget::on_lineEdit_textChanged(const QString &text)
+{
+    // The name goes into the save command: line and brace characters never reach it, and it
+    // keeps to the processor's 32 bytes (the last character goes until it fits).
+    const QString clean = CommandText::fitted(CommandText::withoutBreakers(text));
+    if (clean != text)
+        m_ui->lineEdit->setText(clean);
+}
+
+void SceneSaveWidget::on_spinBox_valueChanged(int value)
+{
+    const NET_SDK::SCENE_INFO scene = ProcLinkManage::getInstance()->getSceneInfo(value - 1);
+    if (scene.index >= 0)
+        m_ui->lineEdit->setText(scene.name);
+    else
+        m_ui->lineEdit->setText(tr("场景") + QString::number(value));
+}

@@ -1,0 +1,359 @@
+#include "PageHarness.h"
+
+#include "EditWindow.h"
+#include "FakeChassis.h"
+#include "FakeFileStore.h"
+#include "FakeMediaBoard.h"
+#include "FakeProcessor.h"
+#include "ItemsTestSupport.h"
+#include "HisiCommunication.h"
+#include "LoginDialog.h"
+#include "MainWindow.h"
+#include "MessageBoxDialog.h"
+#include "ProcLinkManage.h"
+#include "ResolutionManager.h"
+#include "ScreenSwitchWidget.h"
+#include "ShellResources.h"
+#include "ClientStartup.h"
+#include "Toast.h"
+#include "UICanvasItemManager.h"
+#include "UICanvasView.h"
+#include "UICanvasVirtualScreenItem.h"
+#include "ui_EditWindow.h"
+
+#include <TinyTabWidget.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+bool waitFor(const std::function<bool()> &condition, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+} // namespace
+
+PageHarness::PageHarness()
+    : PageHarness(Options())
+{
+}
+
+PageHarness::PageHarness(const Options &options)
+    : m_options(options)
+{
+    if (options.rasterCanvas)
+        qputenv("TESSELLON_CANVAS_RASTER", "1");
+    ClientStartup::initResources();
+    initShellResources();
+
+    ProcLinkManage::Timings timings;
+    timings.heartInterval = 600000; // no heartbeat between a test's lines
+    timings.commandWait = 1000;
+    timings.connectWait = 1000;
+    timings.receiveWait = 300;
+    timings.groupClearPause = 0;
+    timings.groupCellPause = 0;
+    ProcLinkManage::getInstance()->setTimings(timings);
+
+    m_fake = std::make_unique<FakeProcessor>();
+    m_fake->listen();
+    m_chassis = std::make_unique<FakeChassis>(m_fake.get());
+    m_chassis->setDevice(options.mode, options.deviceType);
+    m_chassis->setAdvanced(options.advanced);
+    m_files = std::make_unique<FakeFileStore>(m_fake.get());
+    m_chassis->shareFiles();
+    std::set<NET_SDK::RESOLUTION_INFO> resolutions;
+    NET_SDK::RESOLUTION_INFO resolution = ResolutionManager::defaultItem();
+    resolution.index = 0;
+    resolutions.insert(resolution);
+    m_files->setContent(QStringLiteral("Res.dat"), ResolutionManager::serialize(resolutions));
+
+    if (options.advanced) {
+        m_board = std::make_unique<FakeMediaBoard>();
+        HisiCommunication *board = HisiCommunication::getInstance();
+        board->setServerPort(m_board->port());
+        HisiCommunication::Timing timing = board->timing();
+        timing.connectWait = 1000;
+        timing.requestWait = 1000;
+        timing.heartbeatInterval = 600000;
+        board->setTiming(timing);
+    }
+}
+
+PageHarness::~PageHarness()
+{
+    if (m_window) {
+        m_window->close();
+        QTRY_VERIFY(!m_window);
+    }
+    ProcLinkManage::getInstance()->closeConnection();
+    HisiCommunication::getInstance()->closeConnection();
+    QCoreApplication::processEvents();
+    m_chassis.reset();
+    m_files.reset();
+    m_fake.reset();
+    m_board.reset();
+}
+
+bool PageHarness::login()
+{
+    QSettings settings(QStringLiteral("zq"), QStringLiteral("Tessellon"));
+    settings.setValue(QStringLiteral("Communicate/CommunicateType"), false);
+    settings.setValue(QStringLiteral("Communicate/IP"), m_fake->host());
+    settings.setValue(QStringLiteral("Communicate/Port"), m_fake->port());
+    settings.sync();
+
+    LoginDialog dialog;
+    auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("lineEditUsername"));
+    auto *password = dialog.findChild<QLineEdit *>(QStringLiteral("lineEditPassword"));
+    auto *ok = dialog.findChild<QPushButton *>(QStringLiteral("pushButtonOk"));
+    if (!name || !password || !ok)
+        return false;
+    name->setText(LoginWidget::defaultUserName());
+    password->setText(LoginWidget::defaultPassword());
+    QStringList errors;
+    ModalAnswerer answerer([&errors](QWidget *modal) {
+        if (auto *box = qobject_cast<MessageBoxDialog *>(modal)) {
+            if (auto *label = box->findChild<QLabel *>(QStringLiteral("labelMsg")))
+                errors << label->text();
+            box->reject();
+            return true;
+        }
+        return false;
+    });
+    dialog.show();
+    ok->click();
+    if (dialog.result() != QDialog::Accepted) {
+        qWarning() << "login refused:" << errors;
+        return false;
+    }
+    m_window = MainWindow::getInstance();
+    emit ProcLinkManage::getInstance()->Initialized();
+    m_window->resize(m_options.windowSize);
+    m_window->show();
+    if (!QTest::qWaitForWindowExposed(m_window))
+        return false;
+    if (editWindow() && !waitForWall())
+        return false;
+    return waitFor([this] { return m_fake->count("Subscribe") > 0; }, 3000);
+}
+
+bool PageHarness::reload()
+{
+    ProcLinkManage *link = ProcLinkManage::getInstance();
+    // A new connection reads the cards again too.
+    link->getDevInfo(true);
+    link->getInputCardPortList(true);
+    link->getOutputCardPortList(true);
+    if (!link->getInitData())
+        return false;
+    emit link->inputcardChanged();
+    emit link->outputcardChanged();
+    EditWindow *page = editWindow();
+    if (!page || !m_window || m_window->mainTabWidget()->currentWidget() != page)
+        return true;
+    QSignalSpy switched(page->ui()->screenSwitchWidget, &ScreenSwitchWidget::currentIndexChanged);
+    page->refresh();
+    if (!waitFor([&switched] { return switched.count() > 0; }, 3000))
+        return false;
+    return waitForWall();
+}
+
+MainWindow *PageHarness::window() const
+{
+    return m_window;
+}
+
+EditWindow *PageHarness::editWindow() const
+{
+    return m_window ? m_window->editWindow() : nullptr;
+}
+
+bool PageHarness::showTab(const QString &text) const
+{
+    if (!m_window)
+        return false;
+    QCanpool::TinyTabWidget *tabs = m_window->mainTabWidget();
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (tabs->tabText(i) == text) {
+            tabs->setCurrentIndex(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool PageHarness::waitForWall(int timeoutMs) const
+{
+    EditWindow *page = editWindow();
+    if (!page)
+        return false;
+    return waitFor(
+        [this, page] {
+            ProcLinkManage *link = ProcLinkManage::getInstance();
+            if (!page->getCurrentCanvasView() || page->ui()->screenSwitchWidget->currentIndex() != link->currentGroupIndex())
+                return false;
+            const NET_SDK::SCREEN_GROUP_INFO group = link->getScreenGroupInfo();
+            if (page->splitLayout() != group.mode)
+                return false;
+            const QList<UICanvasScreenItem *> screens = screenItems();
+            if (screens.size() != std::max(0, group.row) * std::max(0, group.col))
+                return false;
+            const bool drops = group.mode == 0;
+            for (UICanvasScreenItem *screen : screens) {
+                if (screen->isCustomPaint() != drops)
+                    return false;
+            }
+            const bool fixed = group.mode >= 2 && group.mode <= 9;
+            return !fixed || !names(QStringLiteral("VirtualScreenNode")).isEmpty();
+        },
+        timeoutMs);
+}
+
+UICanvasView *PageHarness::view() const
+{
+    return m_window ? m_window->canvasView() : nullptr;
+}
+
+UICanvasItemManager *PageHarness::canvas() const
+{
+    return UICanvasItemManager::getCurrentCanvasManager();
+}
+
+QStringList PageHarness::names(const QString &prefix) const
+{
+    QStringList list;
+    if (!canvas())
+        return list;
+    for (const QString &name : canvas()->getAllNodeNames()) {
+        if (name.startsWith(prefix + QLatin1Char('_')))
+            list << name;
+    }
+    return list;
+}
+
+QList<UICanvasWindowItem *> PageHarness::windowItems() const
+{
+    QList<UICanvasWindowItem *> list;
+    for (const QString &name : names(QStringLiteral("WindowNode"))) {
+        if (auto *item = qobject_cast<UICanvasWindowItem *>(canvas()->getCanvasItem(name).data()))
+            list << item;
+    }
+    return list;
+}
+
+UICanvasWindowItem *PageHarness::windowItem(int windowIndex) const
+{
+    for (UICanvasWindowItem *item : windowItems()) {
+        if (item->getWindowInfo().windowIndex == windowIndex)
+            return item;
+    }
+    return nullptr;
+}
+
+QList<UICanvasScreenItem *> PageHarness::screenItems() const
+{
+    QList<UICanvasScreenItem *> list;
+    for (const QString &name : names(QStringLiteral("ScreenNode"))) {
+        if (auto *item = qobject_cast<UICanvasScreenItem *>(canvas()->getCanvasItem(name).data()))
+            list << item;
+    }
+    return list;
+}
+
+QPoint PageHarness::viewPoint(const QPointF &scene) const
+{
+    return view() ? view()->mapFromScene(scene) : QPoint();
+}
+
+bool PageHarness::dropRow(QAbstractItemView *source, const QModelIndex &row, const QPointF &scene) const
+{
+    UICanvasView *canvasView = view();
+    if (!canvasView || !source || !row.isValid())
+        return false;
+    std::unique_ptr<QMimeData> mime(source->model()->mimeData({row}));
+    if (!mime)
+        return false;
+    // The scene's own drag events, with the source widget a drag started in this process
+    // carries (the canvas ignores payloads without one).
+    return ItemsTest::drop(canvasView->scene(), source, scene, mime.get()).dropAccepted;
+}
+
+QStringList PageHarness::lines() const
+{
+    QStringList list;
+    for (const QByteArray &line : m_fake->commands()) {
+        if (line != "{Qnet}")
+            list << QString::fromUtf8(line);
+    }
+    return list;
+}
+
+void PageHarness::clearLines()
+{
+    m_fake->clearReceived();
+}
+
+QString PageHarness::toastText() const
+{
+    if (!m_window || !m_window->toast() || !m_window->toast()->dialog())
+        return QString();
+    return m_window->toast()->dialog()->messageLabel()->text();
+}
+
+ModalAnswerer::ModalAnswerer(std::function<bool(QWidget *modal)> answer)
+{
+    QObject::connect(&m_timer, &QTimer::timeout, [this, answer] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        if (modal != m_last) {
+            if (auto *label = modal->findChild<QLabel *>(QStringLiteral("labelMsg")))
+                m_texts << label->text();
+        }
+        if (answer(modal) && modal != m_last) {
+            m_last = modal;
+            ++m_answered;
+        }
+    });
+    m_timer.start(10);
+}
+
+ModalAnswerer::~ModalAnswerer()
+{
+    m_timer.stop();
+}
+
+std::function<bool(QWidget *)> ModalAnswerer::messageBox(bool ok)
+{
+    return [ok](QWidget *modal) {
+        auto *box = qobject_cast<MessageBoxDialog *>(modal);
+        if (!box)
+            return false;
+        if (ok)
+            box->accept();
+        else
+            box->reject();
+        return true;
+    };
+}
