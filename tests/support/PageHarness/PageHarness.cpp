@@ -10,6 +10,7 @@
 #include "LoginDialog.h"
 #include "MainWindow.h"
 #include "MessageBoxDialog.h"
+#include "ModalAnswer.h"
 #include "ProcLinkManage.h"
 #include "ResolutionManager.h"
 #include "ScreenSwitchWidget.h"
@@ -35,6 +36,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -132,17 +134,14 @@ bool PageHarness::login()
     name->setText(LoginWidget::defaultUserName());
     password->setText(LoginWidget::defaultPassword());
     QStringList errors;
-    ModalAnswerer answerer([&errors](QWidget *modal) {
-        if (auto *box = qobject_cast<MessageBoxDialog *>(modal)) {
-            if (auto *label = box->findChild<QLabel *>(QStringLiteral("labelMsg")))
-                errors << label->text();
-            box->reject();
-            return true;
-        }
-        return false;
+    QPointer<QTimer> answer = TestSupport::answerModal<MessageBoxDialog>([&errors](MessageBoxDialog *box) {
+        if (auto *label = box->findChild<QLabel *>(QStringLiteral("labelMsg")))
+            errors << label->text();
+        box->reject();
     });
     dialog.show();
     ok->click();
+    delete answer;
     if (dialog.result() != QDialog::Accepted) {
         qWarning() << "login refused:" << errors;
         return false;
@@ -319,41 +318,4 @@ QString PageHarness::toastText() const
     if (!m_window || !m_window->toast() || !m_window->toast()->dialog())
         return QString();
     return m_window->toast()->dialog()->messageLabel()->text();
-}
-
-ModalAnswerer::ModalAnswerer(std::function<bool(QWidget *modal)> answer)
-{
-    QObject::connect(&m_timer, &QTimer::timeout, [this, answer] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
-        if (modal != m_last) {
-            if (auto *label = modal->findChild<QLabel *>(QStringLiteral("labelMsg")))
-                m_texts << label->text();
-        }
-        if (answer(modal) && modal != m_last) {
-            m_last = modal;
-            ++m_answered;
-        }
-    });
-    m_timer.start(10);
-}
-
-ModalAnswerer::~ModalAnswerer()
-{
-    m_timer.stop();
-}
-
-std::function<bool(QWidget *)> ModalAnswerer::messageBox(bool ok)
-{
-    return [ok](QWidget *modal) {
-        auto *box = qobject_cast<MessageBoxDialog *>(modal);
-        if (!box)
-            return false;
-        if (ok)
-            box->accept();
-        else
-            box->reject();
-        return true;
-    };
 }

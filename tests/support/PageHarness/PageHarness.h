@@ -4,9 +4,7 @@
 #include <QPointer>
 #include <QSize>
 #include <QStringList>
-#include <QTimer>
 
-#include <functional>
 #include <memory>
 
 class EditWindow;
@@ -94,27 +92,4 @@ private:
     std::unique_ptr<FakeFileStore> m_files;
     std::unique_ptr<FakeMediaBoard> m_board;
     QPointer<MainWindow> m_window;
-};
-
-// Answers every modal widget that comes up while it lives, polling
-// QApplication::activeModalWidget() every 10 ms: `answer` gets each one (again on every poll
-// until it has closed) and returns true once it has acted on it.
-class ModalAnswerer
-{
-public:
-    explicit ModalAnswerer(std::function<bool(QWidget *modal)> answer);
-    ~ModalAnswerer();
-
-    // Texts of the message boxes answered, in order.
-    QStringList texts() const { return m_texts; }
-    int answered() const { return m_answered; }
-
-    // An answer for MessageBoxDialog boxes: Ok (accept) or Cancel (reject).
-    static std::function<bool(QWidget *)> messageBox(bool ok);
-
-private:
-    QTimer m_timer;
-    QStringList m_texts;
-    int m_answered = 0;
-    QPointer<QWidget> m_last;
 };
