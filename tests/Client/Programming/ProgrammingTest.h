@@ -4,6 +4,7 @@
 // gestures on the canvas, the canvas's window context menu, records and wire lines.
 #include "CanvasTestSupport.h"
 #include "EditWindow.h"
+#include "EditWindowAttributWidget.h"
 #include "EditWindowLeftWidget.h"
 #include "FakeChassis.h"
 #include "InputCardTreeWidget.h"
@@ -13,6 +14,9 @@
 #include "UICanvasView.h"
 #include "UICanvasWindowItem.h"
 #include "ui_EditWindow.h"
+#include "ui_EditWindowLeftWidget.h"
+#include "NDAttributeBase.h"
+#include "NDNodeBase.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -29,6 +29,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -65,6 +66,8 @@ PageHarness::PageHarness(const Options &options)
 {
     if (options.rasterCanvas)
         qputenv("TESSELLON_CANVAS_RASTER", "1");
+    // Every line of the link would be printed: the suites read the fake's record instead.
+    QLoggingCategory::setFilterRules(QStringLiteral("tessellon.proclink.debug=false"));
     ClientStartup::initResources();
     initShellResources();
 
