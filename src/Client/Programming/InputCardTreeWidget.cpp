@@ -4,6 +4,7 @@
 #include "ProgrammingResources.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 InputCardTreeWidget::InputCardTreeWidget(QWidget *parent)
     : QTreeWidget(parent)
@@ -35,7 +36,9 @@ QTreeWidgetItem *InputCardTreeWidget::createInputItem(NET_SDK::CARD_PORT_INFO po
 {
     auto *item = new QTreeWidgetItem;
     item->setData(0, Qt::DisplayRole, port.displayName());
-    item->setData(0, Qt::DecorationRole, QIcon(cardPicturePath(port)));
+    // Cards without a picture of their own show none.
+    const QString picture = cardPicturePath(port);
+    item->setData(0, Qt::DecorationRole, QFile::exists(picture) ? QIcon(picture) : QIcon());
     item->setData(0, kIndexRole, port.index);
     item->setData(0, kKindRole, QStringLiteral("input"));
     item->setData(0, kClipRole, -1);

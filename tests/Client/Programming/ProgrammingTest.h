@@ -139,32 +139,52 @@ inline QPointF visiblePoint(const PageHarness &harness, UICanvasWindowItem *item
     return r.center();
 }
 
+// Answers the next popup menu: records its entries ("text" or "text (off)" when disabled)
+// and triggers the enabled entry with this text (none: the menu closes).
+class PopupAnswer
+{
+public:
+    explicit PopupAnswer(const QString &choose)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, choose] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            m_timer.stop();
+            QAction *chosen = nullptr;
+            for (QAction *action : menu->actions()) {
+                if (!action->isVisible())
+                    continue;
+                entries << (action->isEnabled() ? action->text() : action->text() + QStringLiteral(" (off)"));
+                if (action->text() == choose && action->isEnabled())
+                    chosen = action;
+            }
+            menu->close();
+            if (chosen) {
+                chosen->trigger();
+                triggered = true;
+            }
+        });
+        m_timer.start(10);
+    }
+
+    QStringList entries;
+    bool triggered = false;
+
+private:
+    QTimer m_timer;
+};
+
 // Opens the window item's context menu as a right click does and triggers the entry with
-// this text (the menu runs modally; a timer answers it).
+// this text.
 inline bool contextAction(const PageHarness &harness, UICanvasWindowItem *item, const QString &text)
 {
     UICanvasView *view = harness.view();
-    bool triggered = false;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        for (QAction *action : menu->actions()) {
-            if (action->text() == text && action->isEnabled() && action->isVisible()) {
-                menu->close();
-                action->trigger();
-                triggered = true;
-                return;
-            }
-        }
-        menu->close();
-    });
-    timer.start(10);
+    PopupAnswer answer(text);
     const QPoint at = harness.viewPoint(visiblePoint(harness, item));
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
     QApplication::sendEvent(view->viewport(), &event);
-    return triggered;
+    return answer.triggered;
 }
 
 inline QPointF centre(UICanvasItemBase *item)
