@@ -948,6 +948,22 @@
             <source>修改网络失败！</source>
             <translation>Failed to modify the network!</translation>
         </message>
+        <message>
+            <source>IP地址不正确！</source>
+            <translation>The IP address is incorrect!</translation>
+        </message>
+        <message>
+            <source>子网掩码不正确！</source>
+            <translation>The subnet mask is incorrect!</translation>
+        </message>
+        <message>
+            <source>默认网关不正确！</source>
+            <translation>The default gateway is incorrect!</translation>
+        </message>
+        <message>
+            <source>IP地址和默认网关网段不同！</source>
+            <translation>The IP address is different from the default gateway network segment!</translation>
+        </message>
     </context>
     <context>
         <name>OtherSettingsWidget</name>
@@ -2055,6 +2071,209 @@ The backup file holds every user account with its password and only you can read
         <message>
             <source>IP地址和默认网关网段不同！</source>
             <translation>The IP address is different from the default gateway network segment!</translation>
+        </message>
+    </context>
+    <context>
+        <name>EditWindow</name>
+        <message>
+            <source>Attribute</source>
+            <translation>Attribute</translation>
+        </message>
+        <message>
+            <source>资源超限，操作无效！</source>
+            <translation>Resource exceeded limit, operation invalid!</translation>
+        </message>
+        <message>
+            <source>大屏无效！</source>
+            <translation>The screen is invalid!</translation>
+        </message>
+        <message>
+            <source>请选择信号源！</source>
+            <translation>Please select a signal source!</translation>
+        </message>
+        <message>
+            <source>开窗失败！</source>
+            <translation>Opening window failed!</translation>
+        </message>
+        <message>
+            <source>关窗失败！</source>
+            <translation>Closing the window failed!</translation>
+        </message>
+        <message>
+            <source>移动窗口失败！</source>
+            <translation>Failed to move window!</translation>
+        </message>
+        <message>
+            <source>更改窗口属性失败！</source>
+            <translation>Failed to change window properties!</translation>
+        </message>
+        <message>
+            <source>已经是顶层窗口！</source>
+            <translation>The window is already on the top!</translation>
+        </message>
+        <message>
+            <source>窗口置顶失败！</source>
+            <translation>Topping window failed!</translation>
+        </message>
+        <message>
+            <source>已经是底层窗口！</source>
+            <translation>The window is already at the bottom!</translation>
+        </message>
+        <message>
+            <source>窗口置底失败！</source>
+            <translation>Bottoming window failed!</translation>
+        </message>
+        <message>
+            <source>底图窗口置底失败！</source>
+            <translation>Bottoming BKG window failed!</translation>
+        </message>
+        <message>
+            <source>窗口切换信号源失败！</source>
+            <translation>Switching signal source failed!</translation>
+        </message>
+        <message>
+            <source>设置窗口同步标志失败！</source>
+            <translation>Failed to set window synchronization flag!</translation>
+        </message>
+        <message>
+            <source>切换大屏失败！</source>
+            <translation>Failed to switch the screen!</translation>
+        </message>
+        <message>
+            <source>清空窗口失败！</source>
+            <translation>Failed to clear the window!</translation>
+        </message>
+        <message>
+            <source>调用场景失败！</source>
+            <translation>Load preset failed!</translation>
+        </message>
+        <message>
+            <source>保存场景失败！</source>
+            <translation>Save failed!</translation>
+        </message>
+        <message>
+            <source>是否关闭全部图层？</source>
+            <translation>Do you want to close all windows?</translation>
+        </message>
+        <message>
+            <source>切换大屏布局失败！</source>
+            <translation>Failed to switch the screen layout!</translation>
+        </message>
+        <message>
+            <source>清屏</source>
+            <translation>Clear</translation>
+        </message>
+        <message>
+            <source>保存</source>
+            <translation>Save</translation>
+        </message>
+        <message>
+            <source>字幕</source>
+            <translation>OSD</translation>
+        </message>
+        <message>
+            <source>底图</source>
+            <translation>BKG</translation>
+        </message>
+        <message>
+            <source>大屏布局</source>
+            <translation>Screen layout</translation>
+        </message>
+        <message>
+            <source>编辑布局</source>
+            <translation>Edit Layout</translation>
+        </message>
+        <message>
+            <source>保存布局</source>
+            <translation>Save Layout</translation>
+        </message>
+    </context>
+    <context>
+        <name>EditWindowLeftWidget</name>
+        <message>
+            <source>Input Signal</source>
+            <translation>Input Signal</translation>
+        </message>
+        <message>
+            <source>Scene</source>
+            <translation>Preset</translation>
+        </message>
+        <message>
+            <source>Scene Plans</source>
+            <translation>Preset Playback</translation>
+        </message>
+    </context>
+    <context>
+        <name>InputSignalWidget</name>
+        <message>
+            <source>Video Inputs</source>
+            <translation>Video Inputs</translation>
+        </message>
+        <message>
+            <source>clip</source>
+            <translation>Clip</translation>
+        </message>
+        <message>
+            <source>Group</source>
+            <translation>Group</translation>
+        </message>
+        <message>
+            <source>删除</source>
+            <translation>Delete</translation>
+        </message>
+        <message>
+            <source>输入裁剪</source>
+            <translation>Clip</translation>
+        </message>
+        <message>
+            <source>修改</source>
+            <translation>Edit</translation>
+        </message>
+        <message>
+            <source>删除输入信号分组失败！</source>
+            <translation>Failed to delete input signal group!</translation>
+        </message>
+        <message>
+            <source>删除输入信号裁剪方案失败！</source>
+            <translation>Failed to delete the input signal clip scheme!</translation>
+        </message>
+    </context>
+    <context>
+        <name>SceneSaveDialog</name>
+        <message>
+            <source>保存场景</source>
+            <translation>Save</translation>
+        </message>
+        <message>
+            <source>场景名称：</source>
+            <translation>Name:</translation>
+        </message>
+        <message>
+            <source>场景编号：</source>
+            <translation>No.:</translation>
+        </message>
+        <message>
+            <source>场景1</source>
+            <translation>Preset1</translation>
+        </message>
+        <message>
+            <source>Ok</source>
+            <translation>Ok</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Cancel</translation>
+        </message>
+    </context>
+    <context>
+        <name>SceneSaveWidget</name>
+        <message>
+            <source>场景名称不能为空！</source>
+            <translation>The name cannot be empty!</translation>
+        </message>
+        <message>
+            <source>场景</source>
+            <translation>Preset</translation>
         </message>
     </context>
 </TS>

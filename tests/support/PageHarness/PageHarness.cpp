@@ -70,6 +70,10 @@ PageHarness::PageHarness(const Options &options)
     QLoggingCategory::setFilterRules(QStringLiteral("tessellon.proclink.debug=false"));
     ClientStartup::initResources();
     initShellResources();
+    if (!options.language.isEmpty())
+        ClientStartup::loadCatalogues(options.language);
+    if (options.styleSheet)
+        ClientStartup::applyStyleSheet(qApp);
 
     ProcLinkManage::Timings timings;
     timings.heartInterval = 600000; // no heartbeat between a test's lines
@@ -107,6 +111,8 @@ PageHarness::PageHarness(const Options &options)
 
 PageHarness::~PageHarness()
 {
+    if (m_options.styleSheet)
+        qApp->setStyleSheet(QString());
     if (m_window) {
         m_window->close();
         QTRY_VERIFY(!m_window);

@@ -36,6 +36,10 @@ public:
         bool advanced = false;  // advanced control card: groups carry a background flag, board link
         bool rasterCanvas = true;
         QSize windowSize = QSize(1400, 900);
+        // Catalogues loaded and style sheet applied before the main window is built (for
+        // screenshots as the operator sees the Client): "zh_CN", "zh_HK", "en_US" or none.
+        QString language;
+        bool styleSheet = false;
     };
 
     explicit PageHarness(const Options &options);
