@@ -53,6 +53,7 @@ private slots:
     void maximiseRefused();
     void zoomToScreenCells_data();
     void zoomToScreenCells();
+    void zoomRefused();
     void topAndBottom();
     void bottomWithBackgroundWindow_data();
     void bottomWithBackgroundWindow();
@@ -520,6 +521,18 @@ void tst_EditWindowGestures::zoomToScreenCells()
                                                  .arg(window.width())
                                                  .arg(window.height())});
     QCOMPARE(item(0)->pos(), QPointF(window.topLeft()));
+    QVERIFY(!item(0)->isZoomIn());
+}
+
+void tst_EditWindowGestures::zoomRefused()
+{
+    setWindows({WallFixture::window(0, 0, 0, 1, 100, 100, 400, 300)});
+    m_harness->chassis()->refuseNext("Wmove");
+    QTest::mouseDClick(m_harness->view()->viewport(), Qt::LeftButton, {}, m_harness->viewPoint(centre(item(0))));
+    QCOMPARE(m_harness->lines(), QStringList{"{Wmove:1,1,0,0,960,540}"});
+    QCOMPARE(m_harness->toastText(), QStringLiteral("移动窗口失败！"));
+    QCOMPARE(item(0)->pos(), QPointF(100, 100));
+    QCOMPARE(item(0)->size(), QSize(400, 300));
     QVERIFY(!item(0)->isZoomIn());
 }
 

@@ -65,6 +65,7 @@ private slots:
     void init();
 
     void drawsWallFromCache();
+    void wallSidesAreBounded();
     void switchingGroups();
     void windowReports_data();
     void windowReports();
@@ -151,6 +152,22 @@ void tst_EditWindowWall::drawsWallFromCache()
                                  view->height() / std::max(2560.0, double(view->height())));
     QVERIFY(qAbs(view->transform().m11() - zoom) < 1e-9);
     QCOMPARE(m_harness->lines(), QStringList());
+}
+
+// A group record cannot make the page build screens without bound.
+void tst_EditWindowWall::wallSidesAreBounded()
+{
+    LogCapture log;
+    FakeChassis::Group wall = WallFixture::wall(0, QStringLiteral("Screen 1"), 1, 1, {0});
+    wall.row = 200;
+    wall.col = 3;
+    m_harness->chassis()->setGroup(wall);
+    ProcLinkManage::getInstance()->getScreenGroupInfoList(true);
+    m_harness->editWindow()->switchScreen(0);
+    QCOMPARE(m_harness->screenItems().size(), 64 * 3);
+    QVERIFY(log.contains(QStringLiteral("200 x 3 screens drawn as 64 x 3"), QtWarningMsg));
+    // Screens lie within 65536 pixels of the origin.
+    QCOMPARE(m_harness->view()->sceneRect(), QRectF(0, 0, 3 * 1920, 65536 + 1080));
 }
 
 void tst_EditWindowWall::switchingGroups()
