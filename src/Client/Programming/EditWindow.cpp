@@ -443,33 +443,42 @@ QString EditWindow::nodeName(const UICanvasItemBase *item)
     return item && item->getCurrentNode() ? item->getCurrentNode()->getNodeName() : QString();
 }
 
-QList<UICanvasWindowItem *> EditWindow::windowItems() const
+namespace {
+
+// The items of the current canvas whose names begin with the type word, in name order.
+template<typename T>
+QList<T *> itemsNamed(const char *prefix)
 {
-    QList<UICanvasWindowItem *> items;
+    QList<T *> items;
     UICanvasItemManager *manager = canvas();
-    if (!m_view || !manager)
+    if (!manager)
         return items;
     for (const QString &name : manager->getAllNodeNames()) {
-        if (!name.startsWith(QLatin1String("WindowNode")))
+        if (!name.startsWith(QLatin1String(prefix)))
             continue;
-        if (auto *item = qobject_cast<UICanvasWindowItem *>(manager->getCanvasItem(name).data()))
+        if (auto *item = qobject_cast<T *>(manager->getCanvasItem(name).data()))
             items.append(item);
     }
     return items;
 }
 
+} // namespace
+
+QList<UICanvasWindowItem *> EditWindow::windowItems() const
+{
+    return m_view ? itemsNamed<UICanvasWindowItem>("WindowNode") : QList<UICanvasWindowItem *>();
+}
+
 QList<UICanvasScreenItem *> EditWindow::screenItems() const
 {
-    QList<UICanvasScreenItem *> items;
-    UICanvasItemManager *manager = canvas();
-    if (!m_view || !manager)
-        return items;
-    for (const QString &name : manager->getAllNodeNames()) {
-        if (!name.startsWith(QLatin1String("ScreenNode")))
-            continue;
-        if (auto *item = qobject_cast<UICanvasScreenItem *>(manager->getCanvasItem(name).data()))
-            items.append(item);
-    }
+    return m_view ? itemsNamed<UICanvasScreenItem>("ScreenNode") : QList<UICanvasScreenItem *>();
+}
+
+QList<UICanvasWindowItem *> EditWindow::windowItemsByStacking() const
+{
+    QList<UICanvasWindowItem *> items = windowItems();
+    std::stable_sort(items.begin(), items.end(),
+                     [](const UICanvasWindowItem *a, const UICanvasWindowItem *b) { return a->zValue() < b->zValue(); });
     return items;
 }
 
@@ -483,10 +492,7 @@ UICanvasWindowItem *EditWindow::findWindow(const QString &name) const
 
 UICanvasWindowItem *EditWindow::findWindow(int group, int windowIndex) const
 {
-    QList<UICanvasWindowItem *> items = windowItems();
-    std::stable_sort(items.begin(), items.end(),
-                     [](const UICanvasWindowItem *a, const UICanvasWindowItem *b) { return a->zValue() < b->zValue(); });
-    for (UICanvasWindowItem *item : qAsConst(items)) {
+    for (UICanvasWindowItem *item : windowItemsByStacking()) {
         const NET_SDK::WINDOW_INFO info = item->getWindowInfo();
         if (info.windowIndex == windowIndex && info.screenGroup == group)
             return item;

@@ -148,6 +148,8 @@ private:
     // Canvas items of the held view, in name order.
     QList<UICanvasWindowItem *> windowItems() const;
     QList<UICanvasScreenItem *> screenItems() const;
+    // The window items in ascending stacking order (equal layers in name order).
+    QList<UICanvasWindowItem *> windowItemsByStacking() const;
     static QString nodeName(const UICanvasItemBase *item);
     UICanvasWindowItem *findWindow(const QString &name) const;
     // The first window item in ascending stacking order with this record key.
@@ -174,6 +176,9 @@ private:
     bool closeWindowItem(UICanvasWindowItem *item);
     // Refuses or clamps what a report or the cache says about a window of the wall.
     bool sanitized(NET_SDK::WINDOW_INFO &info) const;
+    // The item a report of another client is about (the record clamped first); null when the
+    // page holds no canvas, refuses the record or shows no such window.
+    UICanvasWindowItem *reportedWindow(NET_SDK::WINDOW_INFO &info) const;
 
     void createWallScreens(const NET_SDK::SCREEN_GROUP_INFO &group);
     void showCaption();

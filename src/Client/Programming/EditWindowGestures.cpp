@@ -405,9 +405,7 @@ void EditWindow::topWindow(UICanvasWindowItem *item)
 {
     if (!item || isEditVirtualScreen())
         return;
-    QList<UICanvasWindowItem *> items = windowItems();
-    std::stable_sort(items.begin(), items.end(),
-                     [](const UICanvasWindowItem *a, const UICanvasWindowItem *b) { return a->zValue() < b->zValue(); });
+    const QList<UICanvasWindowItem *> items = windowItemsByStacking();
     if (!items.isEmpty() && items.last() == item) {
         PAGE_WARN(tr("已经是顶层窗口！"));
         return;
@@ -424,9 +422,7 @@ void EditWindow::bottomWindow(UICanvasWindowItem *item)
     if (!item || isEditVirtualScreen())
         return;
     ProcLinkManage *proc = link();
-    QList<UICanvasWindowItem *> items = windowItems();
-    std::stable_sort(items.begin(), items.end(),
-                     [](const UICanvasWindowItem *a, const UICanvasWindowItem *b) { return a->zValue() < b->zValue(); });
+    const QList<UICanvasWindowItem *> items = windowItemsByStacking();
     if (!items.isEmpty() && items.first() == item) {
         PAGE_WARN(tr("已经是底层窗口！"));
         return;

@@ -433,11 +433,16 @@ void EditWindow::syncOpenWindow(NET_SDK::WINDOW_INFO info)
     attachRenderer(item);
 }
 
-void EditWindow::syncWindowProp(NET_SDK::WINDOW_INFO info)
+UICanvasWindowItem *EditWindow::reportedWindow(NET_SDK::WINDOW_INFO &info) const
 {
     if (!m_view || !sanitized(info))
-        return;
-    if (UICanvasWindowItem *item = findWindow(info.screenGroup, info.windowIndex)) {
+        return nullptr;
+    return findWindow(info.screenGroup, info.windowIndex);
+}
+
+void EditWindow::syncWindowProp(NET_SDK::WINDOW_INFO info)
+{
+    if (UICanvasWindowItem *item = reportedWindow(info)) {
         item->setWindowInfo(info);
         applyResizableRule(item);
     }
@@ -445,9 +450,7 @@ void EditWindow::syncWindowProp(NET_SDK::WINDOW_INFO info)
 
 void EditWindow::syncCloseWindow(NET_SDK::WINDOW_INFO info)
 {
-    if (!m_view || !sanitized(info))
-        return;
-    UICanvasWindowItem *item = findWindow(info.screenGroup, info.windowIndex);
+    UICanvasWindowItem *item = reportedWindow(info);
     if (!item)
         return;
     releaseRenderer(item);
@@ -458,9 +461,7 @@ void EditWindow::syncCloseWindow(NET_SDK::WINDOW_INFO info)
 
 void EditWindow::syncMoveWindow(NET_SDK::WINDOW_INFO info)
 {
-    if (!m_view || !sanitized(info))
-        return;
-    UICanvasWindowItem *item = findWindow(info.screenGroup, info.windowIndex);
+    UICanvasWindowItem *item = reportedWindow(info);
     if (!item)
         return;
     item->setSelected(false);
@@ -473,9 +474,7 @@ void EditWindow::syncMoveWindow(NET_SDK::WINDOW_INFO info)
 
 void EditWindow::syncChangeSource(NET_SDK::WINDOW_INFO info)
 {
-    if (!m_view || !sanitized(info))
-        return;
-    UICanvasWindowItem *item = findWindow(info.screenGroup, info.windowIndex);
+    UICanvasWindowItem *item = reportedWindow(info);
     if (!item)
         return;
     releaseRenderer(item);

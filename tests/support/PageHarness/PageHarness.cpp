@@ -260,14 +260,24 @@ QStringList PageHarness::names(const QString &prefix) const
     return list;
 }
 
-QList<UICanvasWindowItem *> PageHarness::windowItems() const
+namespace {
+
+template<typename T>
+QList<T *> itemsNamed(const PageHarness &harness, const QString &prefix)
 {
-    QList<UICanvasWindowItem *> list;
-    for (const QString &name : names(QStringLiteral("WindowNode"))) {
-        if (auto *item = qobject_cast<UICanvasWindowItem *>(canvas()->getCanvasItem(name).data()))
+    QList<T *> list;
+    for (const QString &name : harness.names(prefix)) {
+        if (auto *item = qobject_cast<T *>(harness.canvas()->getCanvasItem(name).data()))
             list << item;
     }
     return list;
+}
+
+} // namespace
+
+QList<UICanvasWindowItem *> PageHarness::windowItems() const
+{
+    return itemsNamed<UICanvasWindowItem>(*this, QStringLiteral("WindowNode"));
 }
 
 UICanvasWindowItem *PageHarness::windowItem(int windowIndex) const
@@ -281,12 +291,7 @@ UICanvasWindowItem *PageHarness::windowItem(int windowIndex) const
 
 QList<UICanvasScreenItem *> PageHarness::screenItems() const
 {
-    QList<UICanvasScreenItem *> list;
-    for (const QString &name : names(QStringLiteral("ScreenNode"))) {
-        if (auto *item = qobject_cast<UICanvasScreenItem *>(canvas()->getCanvasItem(name).data()))
-            list << item;
-    }
-    return list;
+    return itemsNamed<UICanvasScreenItem>(*this, QStringLiteral("ScreenNode"));
 }
 
 QPoint PageHarness::viewPoint(const QPointF &scene) const
