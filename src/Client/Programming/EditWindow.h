@@ -63,7 +63,8 @@ public:
     // with the error toast when either is exceeded.
     bool isResourceFree(UICanvasWindowItem *item);
 
-    // Rebuilds the group tabs and, one event-loop turn later, redraws the current group.
+    // Rebuilds the group tabs and, one event-loop turn later, redraws the current group;
+    // nothing while the page is hidden (showing it refreshes it).
     void refresh();
     // Fits the wall with a 400-pixel margin into the view, never above 1:1.
     void reScale();

@@ -65,7 +65,8 @@ QImage readTile(const QString &path)
 
 void EditWindow::refresh()
 {
-    if (!m_view)
+    // A hidden page draws nothing: it is drawn again when it is shown.
+    if (!m_view || !isVisible())
         return;
     ProcLinkManage *proc = link();
     m_ui->inputPreviewWidget->setVisible(PreviewManage::getInstance()->isPreviewEnable());
