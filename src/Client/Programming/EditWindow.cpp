@@ -370,25 +370,32 @@ void EditWindow::reScale()
 void EditWindow::on_pushButtonClear_clicked()
 {
     Busy busy(this);
-    if (MessageBoxDialog::question(this, tr("是否关闭全部图层？"), __FILE__, __LINE__, Q_FUNC_INFO) != 1)
+    // The box and the mask let events run: the page may be gone when they return.
+    const QPointer<EditWindow> self(this);
+    if (MessageBoxDialog::question(this, tr("是否关闭全部图层？"), __FILE__, __LINE__, Q_FUNC_INFO) != 1 || !self)
         return;
     CWaitMask mask(nullptr, nullptr, true);
     QCoreApplication::processEvents();
-    clearWindow(true);
+    if (self)
+        clearWindow(true);
 }
 
 void EditWindow::on_pushButtonSave_clicked()
 {
     Busy busy(this);
     ProcLinkManage *proc = link();
+    const QPointer<EditWindow> self(this);
     SceneSaveDialog dialog(this);
     dialog.setIndex(proc->getFreeSceneIndex());
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted || !self)
         return;
     const int index = dialog.getIndex();
+    const QString name = dialog.getText();
     CWaitMask mask(nullptr, nullptr, true);
     QCoreApplication::processEvents();
-    if (!proc->saveScene(index, dialog.getText())) {
+    if (!self)
+        return;
+    if (!proc->saveScene(index, name)) {
         mask.hide();
         MessageBoxDialog::error(nullptr, tr("保存场景失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;

@@ -26,6 +26,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
@@ -75,7 +76,11 @@ void EditWindow::refresh()
     tabs->clear();
     for (const NET_SDK::SCREEN_GROUP_INFO &group : proc->getScreenGroupInfoList(false))
         tabs->add(group.name, group.index, false);
-    QTimer::singleShot(0, this, [this] { m_ui->screenSwitchWidget->setCurrentIndex(link()->currentGroupIndex()); });
+    // A page hidden again by then is drawn when it is shown.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            m_ui->screenSwitchWidget->setCurrentIndex(link()->currentGroupIndex());
+    });
     setPollingLock();
 }
 
@@ -90,21 +95,29 @@ void EditWindow::switchScreen(int index)
         return;
     }
     const NET_SDK::SCREEN_GROUP_INFO group = proc->getScreenGroupInfo(index);
+    // Events run while the mask comes up and while the board gives the background tiles: the
+    // page may be gone, or its canvas taken, when they return.
+    const QPointer<EditWindow> self(this);
     {
         CWaitMask mask(nullptr, nullptr, true);
         QCoreApplication::processEvents();
-        if (!m_view)
+        if (!self || !m_view)
             return;
         clearWindow(false);
         canvas()->cleanAll();
         createWallScreens(group);
         reScale();
         reloadWindow();
+        if (!self)
+            return;
         m_leftWidget->sceneList()->refresh();
         m_leftWidget->pollingList()->refresh();
     }
     const int mode = group.mode;
-    QTimer::singleShot(100, this, [this, mode] { setSplitLayout(mode); });
+    QTimer::singleShot(100, this, [this, mode] {
+        if (isVisible())
+            setSplitLayout(mode);
+    });
 }
 
 void EditWindow::createWallScreens(const NET_SDK::SCREEN_GROUP_INFO &group)
@@ -163,6 +176,7 @@ void EditWindow::reloadWindow()
     if (!m_view)
         return;
     Busy busy(this);
+    const QPointer<EditWindow> self(this);
     bool background = false;
     {
         RallBlockSignal guard(canvas());
@@ -183,7 +197,8 @@ void EditWindow::reloadWindow()
         else
             clearScreenPixmaps();
     }
-    showAttributes();
+    if (self)
+        showAttributes();
 }
 
 void EditWindow::showCaption()
@@ -311,13 +326,18 @@ void EditWindow::callScene(int index)
     }
     if (!m_view)
         return;
+    const QPointer<EditWindow> self(this);
     {
         Busy busy(this);
         CWaitMask mask(nullptr, nullptr, true);
         QCoreApplication::processEvents();
+        if (!self || !m_view)
+            return;
         clearWindow(false);
         reloadWindow();
     }
+    if (!self)
+        return;
     QTimer::singleShot(300, this, [this, index] {
         saveSnapshot(index);
         m_leftWidget->sceneList()->refreshCapture(index);

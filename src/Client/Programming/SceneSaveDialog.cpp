@@ -1,6 +1,6 @@
 #include "SceneSaveDialog.h"
 
-#include "CommandText.h"
+#include "CommandTextValidator.h"
 #include "MessageBoxDialog.h"
 #include "ProcLinkManage.h"
 #include "ui_SceneSaveDialog.h"
@@ -36,6 +36,8 @@ SceneSaveWidget::SceneSaveWidget(QWidget *parent)
     , m_ui(new Ui::SceneSaveDialog)
 {
     m_ui->setupUi(this);
+    // The name goes into the save command: line and brace characters never reach it.
+    m_ui->lineEdit->setValidator(new CommandTextValidator(m_ui->lineEdit));
 }
 
 SceneSaveWidget::~SceneSaveWidget()
@@ -62,11 +64,10 @@ void SceneSaveWidget::on_pushButtonCancel_clicked()
 
 void SceneSaveWidget::on_lineEdit_textChanged(const QString &text)
 {
-    // The name goes into the save command: line and brace characters never reach it, and it
-    // keeps to the processor's 32 bytes (the last character goes until it fits).
-    const QString clean = CommandText::fitted(CommandText::withoutBreakers(text));
-    if (clean != text)
-        m_ui->lineEdit->setText(clean);
+    // Setting the shorter text raises this again, so the name loses one character at a time
+    // from its end until it keeps to the processor's 32 bytes.
+    if (text.toUtf8().size() > kMaxNameBytes)
+        m_ui->lineEdit->setText(text.left(text.size() - 1));
 }
 
 void SceneSaveWidget::on_spinBox_valueChanged(int value)

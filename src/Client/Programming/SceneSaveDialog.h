@@ -39,6 +39,9 @@ public:
     explicit SceneSaveWidget(QWidget *parent = nullptr);
     ~SceneSaveWidget() override;
 
+    // Longest name the processor keeps, in UTF-8 bytes.
+    static constexpr int kMaxNameBytes = 32;
+
     Ui::SceneSaveDialog *ui() const { return m_ui; }
 
 private slots:

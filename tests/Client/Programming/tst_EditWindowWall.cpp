@@ -22,6 +22,7 @@
 #include "ui_SceneSaveDialog.h"
 
 #include <QBuffer>
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -495,16 +496,19 @@ void tst_EditWindowWall::sceneSave()
         Ui::SceneSaveDialog *ui = dialog->saveWidget()->ui();
         preset = ui->lineEdit->text();
         ui->spinBox->setValue(3);
-        // Line and brace characters never reach the command; the name keeps to 32 bytes.
+        // Line and brace characters never reach the command, typed or pasted; the name keeps
+        // to 32 bytes.
         QTest::keyClicks(ui->lineEdit, QStringLiteral("{Evening}"));
-        ui->lineEdit->setText(ui->lineEdit->text() + QStringLiteral("\r\n"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("\r\n夜晚夜晚夜晚夜"));
+        ui->lineEdit->paste();
         ui->pushButtonOk->click();
     });
     m_harness->editWindow()->ui()->pushButtonSave->click();
     QCOMPARE(preset, QStringLiteral("场景1"));
-    QCOMPARE(m_harness->lines(), QStringList{"{Psave:1,3,场景3Evening}"});
+    // "场景3Evening" is 14 bytes: of the seven pasted characters of 3 bytes each, six fit.
+    QCOMPARE(m_harness->lines(), QStringList{"{Psave:1,3,场景3Evening夜晚夜晚夜晚}"});
     const NET_SDK::SCENE_INFO saved = ProcLinkManage::getInstance()->getSceneInfo(2);
-    QCOMPARE(saved.name, QStringLiteral("场景3Evening"));
+    QCOMPARE(saved.name, QStringLiteral("场景3Evening夜晚夜晚夜晚"));
     QCOMPARE(int(saved.windows.size()), 1);
     QCOMPARE(m_harness->chassis()->scenes().size(), 1);
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(EditWindow::snapshotPath(2)), 3000);
