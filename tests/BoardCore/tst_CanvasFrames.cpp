@@ -237,7 +237,10 @@ void tst_CanvasFrames::cachedPicturesFollowWhatTheyShow()
     buildWall();
     m_view->setZoom(0.25, 0.25);
     m_view->centerOn(0, 0);
+    // A page draws its screens without their frames first and switches them on later.
+    tileAt(0)->setCustomPaintFlag(false);
     const QImage before = m_view->viewport()->grab().toImage();
+    tileAt(0)->setCustomPaintFlag(true);
 
     // The port records change outside the canvas; the page repaints the scene.
     m_ports.inputs[0].name = QStringLiteral("Renamed input with a long name");

@@ -12,6 +12,7 @@
 #include "NDAttributeBase.h"
 #include "NDNodeBase.h"
 
+#include <QPointer>
 #include <QGraphicsRectItem>
 #include <QGraphicsSceneDragDropEvent>
 #include <QMimeData>
@@ -154,6 +155,7 @@ private slots:
     void snapshotOfOwnViewport();
     void resizeRefitsOnlyLiveWindows();
     void penModeCursor();
+    void viewGoingTakesItsItems();
 
 private:
     UICanvasItemManager *manager() const { return UICanvasItemManager::getCurrentCanvasManager(); }
@@ -443,6 +445,25 @@ void tst_UICanvasView::penModeCursor()
     QCOMPARE(m_view->viewport()->cursor().hotSpot(), QPoint(0, 32));
     m_view->setCurrentMode(UICanvasView::DefaultMode);
     QCOMPARE(m_view->viewport()->cursor().shape(), Qt::ArrowCursor);
+}
+
+// A view that goes leaves its manager without items, and the manager serves the next view.
+void tst_UICanvasView::viewGoingTakesItsItems()
+{
+    QPointer<UICanvasItemBase> window = m_view->createWindowItem().data();
+    QPointer<UICanvasItemBase> screen = m_view->createScreenItem().data();
+    QVERIFY(window && screen);
+    QCOMPARE(manager()->getAllNodeNames().size(), 2);
+    delete m_view;
+    QVERIFY(!window);
+    QVERIFY(!screen);
+    QVERIFY(manager()->getAllNodeNames().isEmpty());
+    m_view = new UICanvasView;
+    m_view->resize(2000, 1200);
+    QCOMPARE(manager()->getCurrentCanvasView(), m_view);
+    const QSharedPointer<UICanvasItemBase> fresh = m_view->createWindowItem();
+    QCOMPARE(fresh->scene(), m_view->scene());
+    QCOMPARE(manager()->getAllNodeNames(), QStringList{"WindowNode_0"});
 }
 
 QTEST_MAIN(tst_UICanvasView)

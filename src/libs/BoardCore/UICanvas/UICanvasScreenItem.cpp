@@ -168,7 +168,7 @@ QByteArray UICanvasScreenItem::pictureKey() const
     QByteArray key;
     QDataStream out(&key, QIODevice::WriteOnly);
     writeFrameKey(out);
-    out << m_size << m_pixmap.cacheKey() << m_bLimited << m_screenMapInfo.index << m_text << m_bMatrix
+    out << m_size << m_pixmap.cacheKey() << m_bLimited << m_bCustomPaint << m_screenMapInfo.index << m_text << m_bMatrix
         << m_resolutionInfo.name << m_nRowCount << m_nColumnCount << m_nHandleSize;
     if (m_text.isEmpty() && !m_bMatrix) {
         out << UICanvasPortSource::outputPort(m_screenMapInfo.outch).displayName();

@@ -60,6 +60,12 @@ UICanvasView::UICanvasView(QWidget *)
 UICanvasView::~UICanvasView()
 {
     m_pCurrentOper.reset();
+    // The items belong to the item manager: they leave the scene before it goes with this
+    // view (it would delete them under the manager's shared pointers), and the manager, which
+    // outlives the view, forgets them.
+    UICanvasItemManager *manager = UICanvasItemManager::getCurrentCanvasManager();
+    if (manager && manager->getCurrentCanvasView() == this)
+        manager->cleanAll();
 }
 
 bool UICanvasView::useRasterViewport()
