@@ -30,7 +30,10 @@ struct FakeResponse;
 // 1); a closed window lowers the ones above it; "{Wzindex:" restacks. The chassis refuses
 // what a processor refuses: a window command for a window id it does not hold, a window of
 // an input that is not present, more windows than 16 per output card, a scene call of a
-// scene it does not hold.
+// scene it does not hold. "{Pload:" calls a scene (its windows replace the group's),
+// "{Psave:" keeps the group's windows as a scene, "{Wpreset:" sets the window sync flag,
+// "{Ivcut:" an input's clip (reported in "{Qinprop}" with the port signals), "{Pplayback:"
+// a wall's polling flag.
 //
 // Device settings: "{Setnet:" changes the fake's network settings, which "{Qnet}" reports (the
 // link stays, as it does on loopback); "{SetFanRpm:" (levels 1 to 3) and "{SetBaudrate:"
