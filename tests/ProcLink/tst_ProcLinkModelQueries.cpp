@@ -67,6 +67,8 @@ private slots:
     void badSceneFiles_data();
     void badSceneFiles();
     void matrixScenes();
+    void rawPartBehindTheReplyLine_data();
+    void rawPartBehindTheReplyLine();
     void routing();
 
 private:
@@ -547,6 +549,61 @@ void tst_ProcLinkModelQueries::matrixScenes()
     link->getSceneInfoListAll(true);
     QVERIFY(link->getSceneInfo(1).routing.empty());
     QCOMPARE(route(0, 0), 0);
+}
+
+// The scene files of a group and the matrix table start behind the reply line's own CR LF, also
+// when other lines came in front of it.
+void tst_ProcLinkModelQueries::rawPartBehindTheReplyLine_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QByteArray>("front");
+    const QList<QPair<const char *, QByteArray>> fronts = {
+        {"an empty line", "\r\n"},
+        {"a stray data line", "{\"note\":\"x\"}\r\n"},
+        {"a report in front of a marker", "{\"data\":\"{Sbright:1,9}\\r\\n\"}\r\n" + FakeProcessor::marker()},
+    };
+    for (const auto &front : fronts) {
+        QTest::addRow("scene folder, %s", front.first) << 2 << front.second;
+        QTest::addRow("matrix table, %s", front.first) << 1 << front.second;
+    }
+}
+
+void tst_ProcLinkModelQueries::rawPartBehindTheReplyLine()
+{
+    QFETCH(int, mode);
+    QFETCH(QByteArray, front);
+    connectLink(mode); // 12 outputs
+    ProcLinkManage *link = LinkFixture::link();
+    if (mode == 2) {
+        reply("Qrect", lines({QJsonObject{{"ScreenInfo", QJsonObject{{"Index", 1}, {"isCurrent", 1}}}}}));
+        link->getScreenGroupInfoList(true);
+    }
+    reply("Qpreset", lines({QJsonObject{{"Presets", QJsonArray{QJsonObject{{"Index", 1}, {"Sid", 1}}}}}}));
+    QByteArray raw;
+    QByteArray command;
+    if (mode == 2) {
+        raw = sceneHeader(0, 0, 2);
+        command = "{File:R,/S1}";
+    } else {
+        raw = QByteArray(256 * 12, '\0');
+        raw[0] = char(3);
+        raw[11] = char(5);
+        command = "{Qscene}";
+    }
+    const QJsonObject line{{"success", 1}, {"message", ""}, {"data", QString::fromUtf8(command + "\r\n")},
+                           {"filelen", raw.size()}};
+    m_fake->script(mode == 2 ? "File" : "Qscene", {FakeResponse::send(front + FakeProcessor::line(line) + raw)});
+    QCOMPARE(link->getSceneInfoListAll(true).size(), size_t(1));
+    const NET_SDK::SCENE_INFO scene = link->getSceneInfo(0);
+    if (mode == 2) {
+        QCOMPARE(int(scene.windows.size()), 2);
+        QCOMPARE(windowText(*scene.windows.begin()), QString("0/0/0/-1/0,0,10,10/000"));
+    } else {
+        QCOMPARE(scene.routing.size(), size_t(12));
+        QCOMPARE(scene.routing.at(0), 2);
+        QCOMPARE(scene.routing.at(1), -1);
+        QCOMPARE(scene.routing.at(11), 4);
+    }
 }
 
 void tst_ProcLinkModelQueries::routing()

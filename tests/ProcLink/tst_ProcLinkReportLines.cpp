@@ -1,6 +1,7 @@
 // Lines that arrive during a query besides its reply: reports in front of a report
 // marker, echoes of other commands and external-control data leave the query's own
-// data lines in its reply.
+// data lines in its reply. Reports behind a query's reply apply after its result; a report
+// behind external-control data outside a request reaches the cache.
 
 #include "ModelFixture.h"
 
@@ -28,6 +29,10 @@ private slots:
     void echoBetweenDataLinesAndReply();
     void externalControlDuringRequest_data();
     void externalControlDuringRequest();
+    void reportBehindWindowQueryWins();
+    void renameBehindSaveScreenReReadWins();
+    void reportBehindExternalControlData_data();
+    void reportBehindExternalControlData();
 
 private:
     std::unique_ptr<FakeProcessor> m_fake;
@@ -99,6 +104,61 @@ void tst_ProcLinkReportLines::externalControlDuringRequest()
     m_fake->script("Qinprop", {response});
     QSignalSpy exctrl(link, &ProcLinkManage::exctrlData);
     QCOMPARE(link->getInputCardPortList(true).size(), size_t(2));
+    QCOMPARE(exctrl.count(), 1);
+    QCOMPARE(exctrl.at(0).at(0).toByteArray(), payload);
+}
+
+// Another client moves a window right after the processor answered the window query: the move
+// arrives behind the reply, in the same chunk, and is newer than the reply's list.
+void tst_ProcLinkReportLines::reportBehindWindowQueryWins()
+{
+    ProcLinkManage *link = LinkFixture::link();
+    const QByteArray windows = FakeProcessor::line(QJsonObject{
+        {"Windows", QJsonArray{QJsonObject{{"Wid", 1}, {"Sid", 1}, {"X", 0}, {"Y", 0}, {"W", 960}, {"H", 540}},
+                               QJsonObject{{"Wid", 5}, {"Sid", 1}, {"X", 0}, {"Y", 0}, {"W", 960}, {"H", 540}}}}});
+    m_fake->script("Qwnd", {FakeResponse::send(windows + FakeProcessor::echo("{Qwnd}")
+                                               + FakeProcessor::echo("{Wmove:1,1,5,6,7,8}")
+                                               + FakeProcessor::echo("{Wshut:1,5}"))});
+    SignalLog log;
+    const auto &cached = link->getWindowInfoListAll(true);
+    QCOMPARE(cached.size(), size_t(1));
+    QCOMPARE(probe("windows 0"), QString("0/-1/-1/-1/5,6,7,8/000"));
+    QCOMPARE(log.log(), (QStringList{"syncMoveWindow(0,0)", "syncCloseWindow(0,1)"}));
+}
+
+// The "SaveScreen" echo re-reads the screen groups; a rename behind that re-read's reply is kept,
+// and announced before the groups are.
+void tst_ProcLinkReportLines::renameBehindSaveScreenReReadWins()
+{
+    ProcLinkManage *link = LinkFixture::link();
+    const QByteArray groups = FakeProcessor::line(QJsonObject{{"ScreenInfo", QJsonObject{{"Index", 1}, {"Name", "Old"}}}});
+    m_fake->script("Qrect", {FakeResponse::send(groups + FakeProcessor::echo("{Qrect}")
+                                                + FakeProcessor::echo("{Rename:1,1,New}"))});
+    SignalLog log;
+    m_fake->push(FakeProcessor::echo("{Echo:SaveScreen}"));
+    QTRY_COMPARE(log.log(), (QStringList{"syncScreenRename(0,New)", "syncSaveScreen()"}));
+    QCOMPARE(probe("groups"), QString("0:New"));
+}
+
+void tst_ProcLinkReportLines::reportBehindExternalControlData_data()
+{
+    QTest::addColumn<QByteArray>("payload");
+    QTest::newRow("plain") << QByteArray("\x01\x02\x03");
+    QTest::newRow("with CR LF and a brace") << QByteArray("{\r\nA");
+}
+
+// Outside a request: pass-through data and a report in one chunk; both are handed on.
+void tst_ProcLinkReportLines::reportBehindExternalControlData()
+{
+    QFETCH(QByteArray, payload);
+    ProcLinkManage *link = LinkFixture::link();
+    QSignalSpy exctrl(link, &ProcLinkManage::exctrlData);
+    SignalLog log;
+    const QByteArray head =
+        FakeProcessor::line(QJsonObject{{"success", 1}, {"type", 2}, {"size", payload.size()}});
+    m_fake->push(head + payload + FakeProcessor::echo("{Sx:2}"));
+    QTRY_COMPARE(log.log(), QStringList{"syncSwitchScreen(1)"});
+    QCOMPARE(link->currentGroupIndex(), 1);
     QCOMPARE(exctrl.count(), 1);
     QCOMPARE(exctrl.at(0).at(0).toByteArray(), payload);
 }

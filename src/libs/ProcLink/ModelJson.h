@@ -109,11 +109,4 @@ inline QColor rgb(const QString &value)
     return QColor(r & 0xff, g & 0xff, b & 0xff, 255);
 }
 
-// The bytes behind the first CR LF of a reply: raw data that may itself hold CR LF.
-inline QByteArray afterFirstLine(const QByteArray &reply)
-{
-    const int eol = reply.indexOf("\r\n");
-    return eol < 0 ? QByteArray() : reply.mid(eol + 2);
-}
-
 } // namespace ModelJson

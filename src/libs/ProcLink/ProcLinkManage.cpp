@@ -5,6 +5,8 @@
 #include "HisiCommunication.h"
 #include "ModelJson.h"
 #include "ProcLinkLog.h"
+#include "ProcLinkReply.h"
+#include "ReplyScanner.h"
 #include "WireNumber.h"
 
 #include <QCoreApplication>
@@ -24,13 +26,6 @@ Q_LOGGING_CATEGORY(lcProcLink, "tessellon.proclink")
 
 namespace {
 
-const QByteArray kLineEnd("\r\n");
-
-bool isNumber(const QJsonValue &value, int number)
-{
-    return value.isDouble() && value.toDouble() == number;
-}
-
 bool isSet(const QJsonValue &value)
 {
     return !value.isUndefined() && !value.isNull();
@@ -49,49 +44,6 @@ bool isPayloadRequest(const QByteArray &command)
     return !command.startsWith('{') || command.startsWith("{File");
 }
 
-// Splits at every CR LF, empty pieces kept.
-QList<QByteArray> splitLines(const QByteArray &text)
-{
-    QList<QByteArray> lines;
-    int from = 0;
-    while (true) {
-        const int eol = text.indexOf(kLineEnd, from);
-        if (eol < 0) {
-            lines.append(text.mid(from));
-            return lines;
-        }
-        lines.append(text.mid(from, eol - from));
-        from = eol + kLineEnd.size();
-    }
-}
-
-QJsonObject lineObject(const QByteArray &line)
-{
-    return QJsonDocument::fromJson(line).object();
-}
-
-// False only for a line that cannot hold a "success" key: the word is not in it and no
-// escape could spell it. A query's long data lines are skipped that way without being
-// parsed twice (their reader parses them once more).
-bool mayHoldSuccess(const QByteArray &line)
-{
-    return line.contains("success") || line.contains('\\');
-}
-
-// Whether a line that stays in front of a report marker is a report for the parser.
-enum class Report : signed char { Unknown, No, Yes };
-
-Report judgeReport(const QJsonObject &object)
-{
-    return isSet(object.value(QLatin1String("CardChanged"))) || isSet(object.value(QLatin1String("Splayback")))
-            || isSet(object.value(QLatin1String("data")))
-        ? Report::Yes
-        : Report::No;
-}
-
-// A request drops the bytes in front of its scan once they are this many and half the buffer.
-constexpr int kCompactAt = 64 * 1024;
-
 } // namespace
 
 ProcLinkManage *ProcLinkManage::getInstance()
@@ -102,6 +54,7 @@ ProcLinkManage *ProcLinkManage::getInstance()
 
 ProcLinkManage::ProcLinkManage()
     : QObject(nullptr)
+    , m_scanner(std::make_unique<ReplyScanner>())
 {
     initData();
     initConnect();
@@ -206,7 +159,7 @@ bool ProcLinkManage::connectTcpServer(const QString &host, quint16 port)
     m_bConnected = true;
     m_strHost = host;
     m_nPort = port;
-    m_carry.clear();
+    m_scanner->reset();
     return true;
 }
 
@@ -235,7 +188,7 @@ bool ProcLinkManage::openSerialPort(const QString &portName)
     qCDebug(lcProcLink).noquote() << "Open SerialPort" << portName;
     m_bConnected = true;
     m_bTcp = false;
-    m_carry.clear();
+    m_scanner->reset();
     return true;
 }
 
@@ -263,7 +216,7 @@ void ProcLinkManage::closeConnection()
     m_bOutputLoaded = false;
     m_bAdvanceCtrlCard = false;
     m_mapScreenOSD.clear();
-    m_carry.clear();
+    m_scanner->reset();
     m_bReportOn = false; // a new connection starts without a subscription
     m_bClosed = true;
 }
@@ -370,7 +323,7 @@ void ProcLinkManage::reConnect()
         m_heartTimer.start();
         m_bClosed = false;
         m_nReconnectTimes = 0;
-        m_carry.clear();
+        m_scanner->reset();
         qCWarning(lcProcLink).noquote() << "reconnectToHost succeed" << m_strHost << m_nPort;
         connectBoardLink();
         // The processor forgets the subscription with the old connection.
@@ -423,52 +376,71 @@ bool ProcLinkManage::waitForInput(QIODevice *device, int timeoutMs)
     return arrived || device->bytesAvailable() > 0;
 }
 
-QByteArray ProcLinkManage::takeCarry()
+namespace {
+
+// Logs what the scanner found that is neither a reply nor a report nor payload.
+void logScanFault(const ReplyScanner::Item &item, bool request, bool replied)
 {
-    QByteArray carry;
-    carry.swap(m_carry);
-    return carry;
+    switch (item.kind) {
+    case ReplyScanner::Kind::Refused:
+        if (request && !replied) // a late answer to an earlier request that timed out
+            qCWarning(lcProcLink).noquote() << "skipping a failure answer to another command:"
+                                            << QString::fromUtf8(item.bytes);
+        else // a refused command changed nothing on the processor
+            qCWarning(lcProcLink).noquote() << "skipping a refused command's line:" << QString::fromUtf8(item.bytes);
+        break;
+    case ReplyScanner::Kind::Failed:
+        if (request)
+            qCCritical(lcProcLink).noquote() << "error:" << QString::fromUtf8(item.bytes);
+        else
+            qCCritical(lcProcLink).noquote() << "error:" << QString::fromUtf8(item.bytes)
+                                             << item.object.value(QLatin1String("message")).toString();
+        break;
+    case ReplyScanner::Kind::CutOff:
+        if (request && !replied)
+            qCWarning(lcProcLink) << "reply holds a NUL byte; the rest of it is not read";
+        else
+            qCWarning(lcProcLink) << "report holds a NUL byte; the rest of it is dropped";
+        break;
+    case ReplyScanner::Kind::TooLong:
+        if (request && !replied)
+            qCWarning(lcProcLink) << item.size << "bytes without a complete reply line, more than the link accepts";
+        else if (request)
+            qCWarning(lcProcLink) << "dropping" << item.size << "bytes of an unfinished line";
+        else
+            qCWarning(lcProcLink) << "report holds" << item.size
+                                  << "bytes without a complete line, more than the link accepts";
+        break;
+    case ReplyScanner::Kind::Malformed:
+        if (request && !replied)
+            qCWarning(lcProcLink) << (item.byExctrl ? "external-control data announces" : "reply announces")
+                                  << item.announced << "bytes, more than the link accepts";
+        else
+            qCWarning(lcProcLink) << "report announces" << item.announced << "bytes, more than the link accepts";
+        break;
+    case ReplyScanner::Kind::FileData:
+        qCDebug(lcProcLink) << "dropping" << item.bytes.size() << "file bytes that answer no request";
+        break;
+    default:
+        break;
+    }
 }
 
-void ProcLinkManage::keepCarry(const QByteArray &bytes)
-{
-    // A part line that never completes must not grow without end.
-    if (bytes.size() > kMaxPayload) {
-        qCWarning(lcProcLink) << "dropping" << bytes.size() << "bytes of an unfinished line";
-        return;
-    }
-    m_carry = bytes;
-}
-
-void ProcLinkManage::handToParser(const QList<QByteArray> &lines)
-{
-    for (const QByteArray &line : lines) {
-        if (line.isEmpty())
-            continue;
-        // A line without NUL that is a JSON object as it stands is parsed once, for both steps.
-        if (!line.contains('\0')) {
-            const QJsonDocument doc = QJsonDocument::fromJson(line);
-            if (doc.isObject()) {
-                const QJsonObject object = doc.object();
-                if (isNumber(object.value(QLatin1String("success")), 0)) {
-                    qCWarning(lcProcLink).noquote() << "skipping a refused command's line:" << QString::fromUtf8(line);
-                    continue;
-                }
-                parsingReport(object, line);
-                continue;
-            }
-        }
-        // A refused command changed nothing on the processor.
-        if (isNumber(lineObject(line).value(QLatin1String("success")), 0)) {
-            qCWarning(lcProcLink).noquote() << "skipping a refused command's line:" << QString::fromUtf8(untilNul(line));
-            continue;
-        }
-        parsingData(QString::fromUtf8(untilNul(line)));
-    }
-}
+} // namespace
 
 bool ProcLinkManage::sendData(const QByteArray &command, bool wantReply, QByteArray &reply, int timeoutMs,
                               RequestKind kind)
+{
+    Exchange exchange;
+    if (!exchangeData(command, wantReply, timeoutMs, kind, exchange))
+        return false;
+    if (wantReply)
+        reply = exchange.reply;
+    return true;
+}
+
+bool ProcLinkManage::exchangeData(const QByteArray &command, bool wantReply, int timeoutMs, RequestKind kind,
+                                  Exchange &exchange)
 {
     if (!m_bConnected) {
         qCWarning(lcProcLink) << "Not Connected";
@@ -488,8 +460,8 @@ bool ProcLinkManage::sendData(const QByteArray &command, bool wantReply, QByteAr
     }
     beginReceivePass();
 
-    QList<QByteArray> afterReply;
-    QList<QByteArray> exctrlPayloads; // external-control data that arrived during the request
+    std::vector<ReportLine> behind;      // reports behind the reply
+    QList<QByteArray> exctrlPayloads;    // external-control data that arrived during the request
     bool result = false;
     // The lock is held from here; every way out of the loop releases it below.
     do {
@@ -508,13 +480,12 @@ bool ProcLinkManage::sendData(const QByteArray &command, bool wantReply, QByteAr
             qCDebug(lcProcLink) << "readData";
             readData(); // finds the lock taken; the bytes stay for this request
         }
-        QByteArray buffer;
         if (!m_bTcp) {
             m_pSerialPort->clear(QSerialPort::AllDirections);
-            m_carry.clear();
-        } else {
-            buffer = takeCarry();
+            m_scanner->reset();
         }
+        // Bytes kept from before are judged with the reply, or dropped when there is none.
+        m_scanner->beginRequest(command);
         if (device->write(command) != command.size()) {
             qCWarning(lcProcLink).noquote() << "QIODevice write fail:" << device->errorString();
             break;
@@ -528,46 +499,15 @@ bool ProcLinkManage::sendData(const QByteArray &command, bool wantReply, QByteAr
             break;
         }
 
-        const QString commandText = QString::fromUtf8(untilNul(command));
-        // The scan works on offsets into the received bytes and touches each line once: lines
-        // that stay in the reply are copied to `held` as they are judged, lines cut from it
-        // (reports, markers, external-control data) are only passed over, and the bytes in
-        // front of the scan position are dropped from time to time, never line by line.
-        int scanPos = 0;       // start of the first line not yet examined
-        int searchFrom = 0;    // where the search for its CR LF goes on
-        int replyStart = -1;   // the reply line, once found
-        int replyEnd = -1;     // behind the reply line's CR LF
-        qint64 fileLen = 0;    // raw bytes announced behind the reply line
-        int exctrlSize = -1;   // external-control data at scanPos waits for this many payload bytes
-        int exctrlPayload = 0; // where that payload starts
-        bool stalled = false;  // a NUL ended the readable text
-        bool failed = false;
-        // The lines that stay in the reply, each with its CR LF: first those already judged at a
-        // report marker (up to heldJudged), then those skipped since, which the next marker judges.
-        QByteArray held;
-        int heldJudged = 0;
-        struct Skipped {
-            int at;        // in held
-            int length;    // without the CR LF
-            Report report; // whether it is a report, once known
-        };
-        QVector<Skipped> skipped;
-        auto skip = [&](int start, int length, Report report) {
-            skipped.append({held.size(), length, report});
-            held.append(buffer.constData() + start, length + kLineEnd.size());
-        };
-
-        bool done = false;
-        while (!done && !failed) {
+        bool replied = false;
+        while (!m_scanner->finished()) {
             if (!device->isReadable()) {
                 qCWarning(lcProcLink) << "QIODevice not Readable";
-                failed = true;
                 break;
             }
             if (device->bytesAvailable() <= 0 && !waitForInput(device, timeoutMs)) {
                 qCWarning(lcProcLink).noquote()
                     << QStringLiteral("数据接收超时: Time = %1 Error Str = %2").arg(timeoutMs).arg(device->errorString());
-                failed = true;
                 break;
             }
             const QByteArray chunk = device->readAll();
@@ -576,144 +516,42 @@ bool ProcLinkManage::sendData(const QByteArray &command, bool wantReply, QByteAr
                 const QByteArray shown = payload ? QByteArray("[file data]") : untilNul(chunk);
                 qCDebug(lcProcLink, "recv data size = %d, content = %s", int(chunk.size()), shown.constData());
             }
-            if (replyEnd < 0 && scanPos >= kCompactAt && scanPos > buffer.size() / 2) {
-                // Everything in front of the scan position is held or was cut.
-                buffer.remove(0, scanPos);
-                searchFrom -= scanPos;
-                exctrlPayload -= scanPos;
-                scanPos = 0;
-            }
-            buffer.append(chunk);
-            if (replyEnd < 0 && held.size() + qint64(buffer.size() - scanPos) > kMaxPayload) {
-                qCWarning(lcProcLink) << held.size() + buffer.size() - scanPos
-                                      << "bytes without a complete reply line, more than the link accepts";
-                failed = true;
-                break;
-            }
-
-            while (replyEnd < 0 && !stalled) {
-                if (exctrlSize >= 0) {
-                    if (buffer.size() - exctrlPayload < exctrlSize)
-                        break; // the payload is not in yet
-                    exctrlPayloads.append(buffer.mid(exctrlPayload, exctrlSize));
-                    scanPos = searchFrom = exctrlPayload + exctrlSize;
-                    exctrlSize = -1;
-                    continue;
-                }
-                const int eol = buffer.indexOf(kLineEnd, searchFrom);
-                if (eol < 0) {
-                    searchFrom = qMax(scanPos, buffer.size() - 1);
+            m_scanner->feed(chunk);
+            ReplyScanner::Item item;
+            while (m_scanner->next(item)) {
+                switch (item.kind) {
+                case ReplyScanner::Kind::Reply:
+                    exchange.reply = std::move(item.bytes);
+                    exchange.payloadAt = item.payloadAt;
+                    exchange.payloadSize = item.payloadSize;
+                    replied = true;
+                    break;
+                case ReplyScanner::Kind::Report:
+                    if (replied)
+                        behind.push_back({std::move(item.bytes), std::move(item.object)});
+                    else
+                        applyInFront(item.bytes, item.object);
+                    break;
+                case ReplyScanner::Kind::Exctrl:
+                    exctrlPayloads.append(item.bytes);
+                    break;
+                default:
+                    logScanFault(item, true, replied);
                     break;
                 }
-                const int pieceStart = scanPos;
-                const int pieceLength = eol - scanPos;
-                const QByteArray piece = QByteArray::fromRawData(buffer.constData() + pieceStart, pieceLength);
-                if (piece.contains('\0')) {
-                    qCWarning(lcProcLink) << "reply holds a NUL byte; the rest of it is not read";
-                    stalled = true;
-                    break;
-                }
-                scanPos = eol + kLineEnd.size();
-                searchFrom = scanPos;
-                if (piece.isEmpty() || !mayHoldSuccess(piece)) {
-                    skip(pieceStart, pieceLength, Report::Unknown);
-                    continue;
-                }
-                const QJsonObject object = lineObject(piece);
-                const QJsonValue success = object.value(QLatin1String("success"));
-                const QJsonValue data = object.value(QLatin1String("data"));
-                const bool otherCommand = isSet(data) && data.toString() != commandText;
-                if (isNumber(success, 1)) {
-                    const QJsonValue message = object.value(QLatin1String("message"));
-                    if (message.isString() && message.toString() == QLatin1String("Subscribe")) {
-                        // Reports in front of the marker go to the parser; the other lines stay.
-                        QByteArray kept;
-                        QList<QByteArray> reports;
-                        for (const Skipped &line : qAsConst(skipped)) {
-                            const QByteArray text = held.mid(line.at, line.length);
-                            const Report report = line.report != Report::Unknown ? line.report : judgeReport(lineObject(text));
-                            if (report == Report::Yes)
-                                reports.append(text);
-                            else
-                                kept.append(text + kLineEnd);
-                        }
-                        held.truncate(heldJudged);
-                        held.append(kept);
-                        heldJudged = held.size();
-                        skipped.clear();
-                        handToParser(reports);
-                        continue;
-                    }
-                    const QJsonValue type = object.value(QLatin1String("type"));
-                    if (isSet(type)) {
-                        // External-control data pushed during the request: not its reply.
-                        const QJsonValue announced = object.value(QLatin1String("size"));
-                        const qint64 size = WireNumber::byteCount(announced, kMaxPayload);
-                        if (size < 0) {
-                            qCWarning(lcProcLink) << "external-control data announces" << announced
-                                                  << "bytes, more than the link accepts";
-                            failed = true;
-                            break;
-                        }
-                        exctrlSize = int(size);
-                        exctrlPayload = scanPos;
-                        scanPos = pieceStart; // the line stays in front of the scan until its payload is in
-                        continue;
-                    }
-                    if (otherCommand) {
-                        parsingReport(object, piece); // a report, parsed once
-                        continue;
-                    }
-                    const QJsonValue length = object.value(QLatin1String("filelen"));
-                    fileLen = WireNumber::byteCount(length, kMaxPayload);
-                    if (fileLen < 0) {
-                        qCWarning(lcProcLink) << "reply announces" << length
-                                              << "bytes, more than the link accepts";
-                        failed = true;
-                        break;
-                    }
-                    replyStart = pieceStart;
-                    replyEnd = scanPos;
-                    break;
-                }
-                if (isNumber(success, 0)) {
-                    if (otherCommand) {
-                        // A late answer to an earlier request that timed out.
-                        qCWarning(lcProcLink).noquote() << "skipping a failure answer to another command:"
-                                                        << QString::fromUtf8(piece);
-                        continue;
-                    }
-                    qCCritical(lcProcLink).noquote() << "error:" << QString::fromUtf8(piece);
-                    failed = true;
-                    break;
-                }
-                skip(pieceStart, pieceLength, judgeReport(object));
-            }
-
-            if (!failed && replyEnd >= 0 && buffer.size() - replyEnd >= fileLen) {
-                reply = held + buffer.mid(replyStart);
-                // Complete lines behind the reply are reports; a part line waits for the receive handler.
-                const int tailStart = replyEnd + static_cast<int>(fileLen);
-                const int lastEnd = buffer.lastIndexOf(kLineEnd);
-                if (lastEnd >= tailStart) {
-                    afterReply = splitLines(buffer.mid(tailStart, lastEnd - tailStart));
-                    keepCarry(buffer.mid(lastEnd + kLineEnd.size()));
-                } else {
-                    keepCarry(buffer.mid(tailStart));
-                }
-                result = true;
-                done = true;
             }
         }
+        result = replied;
     } while (false);
+    if (!result || !wantReply)
+        m_scanner->reset(); // nothing of a failed request is kept
 
     m_mutex.unlock();
     if (m_bAutoHeart)
         m_heartTimer.start();
     for (const QByteArray &data : qAsConst(exctrlPayloads))
         emit exctrlData(data);
-    if (!afterReply.isEmpty())
-        handToParser(afterReply);
+    applyBehind(std::move(behind));
     endReceivePass();
     return result;
 }
@@ -723,152 +561,104 @@ void ProcLinkManage::readData()
     if (!m_mutex.tryLock())
         return; // a request is in flight; the bytes are its input
     beginReceivePass();
-    bool locked = true;
-    auto unlock = [&] {
-        if (locked) {
-            m_mutex.unlock();
-            locked = false;
-        }
-    };
     if (m_bAutoHeart)
         m_heartTimer.stop();
 
-    QList<QByteArray> toParser;
-    QByteArray exctrl;
-    bool haveExctrl = false;
-
+    std::vector<ReportLine> reports;
+    QList<QByteArray> exctrlPayloads;
     QIODevice *device = currentDevice();
     if (!device || !device->isOpen()) {
         qCWarning(lcProcLink) << "QIODevice not open";
     } else {
-        QByteArray buffer = takeCarry();
-        int scanPos = 0;        // first line not yet examined
-        int searchFrom = 0;     // where the search for its CR LF goes on
-        int braceScanned = 0;   // bytes already counted for the brace balance
-        int textEnd = -1;       // position of the first NUL, once seen
-        int opens = 0;
-        int closes = 0;
-        int rawStart = -1;      // a decided line waits for raw bytes behind it
-        qint64 rawSize = 0;
-        bool rawIsExctrl = false;
-        int decidedEnd = -1;    // end of the deciding line (its CR LF excluded)
-
+        m_scanner->beginReceive();
         while (true) {
             if (!device->isReadable()) {
                 qCWarning(lcProcLink) << "QIODevice not Readable";
+                m_scanner->reset();
                 break;
             }
             const QByteArray chunk = device->readAll();
             m_nHeartFail = 0;
             qCDebug(lcProcLink, "recv data size = %d, content = %s", int(chunk.size()), untilNul(chunk).constData());
-            buffer.append(chunk);
-
-            if (textEnd < 0) {
-                for (int i = braceScanned; i < buffer.size(); ++i) {
-                    const char c = buffer.at(i);
-                    if (c == '\0') {
-                        textEnd = i;
-                        break;
-                    }
-                    if (c == '{')
-                        ++opens;
-                    else if (c == '}')
-                        ++closes;
-                }
-                braceScanned = buffer.size();
+            m_scanner->feed(chunk);
+            ReplyScanner::Item item;
+            while (m_scanner->next(item)) {
+                if (item.kind == ReplyScanner::Kind::Report)
+                    reports.push_back({std::move(item.bytes), std::move(item.object)});
+                else if (item.kind == ReplyScanner::Kind::Exctrl)
+                    exctrlPayloads.append(item.bytes);
+                else
+                    logScanFault(item, false, false);
             }
-            const int limit = textEnd < 0 ? buffer.size() : textEnd;
-            if (rawStart < 0 && buffer.size() > kMaxPayload) {
-                qCWarning(lcProcLink) << "report holds" << buffer.size()
-                                      << "bytes without a complete line, more than the link accepts";
+            if (m_scanner->finished())
                 break;
-            }
-
-            if (opens == 0) {
-                break; // no command text at all: dropped
-            }
-
-            bool leave = false;
-            if (rawStart < 0 && opens == closes) {
-                while (true) {
-                    const int eol = buffer.indexOf(kLineEnd, searchFrom);
-                    if (eol < 0 || eol + kLineEnd.size() > limit) {
-                        searchFrom = qMax(scanPos, buffer.size() - 1);
-                        break;
-                    }
-                    const QByteArray piece = buffer.mid(scanPos, eol - scanPos);
-                    scanPos = eol + kLineEnd.size();
-                    searchFrom = scanPos;
-                    if (piece.isEmpty())
-                        continue;
-                    const QJsonObject object = lineObject(piece);
-                    const QJsonValue success = object.value(QLatin1String("success"));
-                    if (isNumber(success, 0)) {
-                        qCCritical(lcProcLink).noquote() << "error:" << QString::fromUtf8(piece)
-                                                         << object.value(QLatin1String("message")).toString();
-                        leave = true;
-                        break;
-                    }
-                    if (!isNumber(success, 1))
-                        continue;
-                    decidedEnd = eol;
-                    const QJsonValue type = object.value(QLatin1String("type"));
-                    const QString data = object.value(QLatin1String("data")).toString();
-                    if (isSet(type)) {
-                        rawSize = WireNumber::byteCount(object.value(QLatin1String("size")), kMaxPayload);
-                        rawIsExctrl = true;
-                    } else if (data.startsWith(QLatin1String("{File"))) {
-                        rawSize = WireNumber::byteCount(object.value(QLatin1String("filelen")), kMaxPayload);
-                        rawIsExctrl = false;
-                    } else {
-                        rawSize = 0;
-                        rawIsExctrl = false;
-                    }
-                    if (rawSize < 0 || rawSize > kMaxPayload) {
-                        qCWarning(lcProcLink) << "report announces" << rawSize << "bytes, more than the link accepts";
-                        leave = true;
-                        break;
-                    }
-                    rawStart = scanPos;
-                    break;
-                }
-            }
-            if (leave)
-                break;
-
-            if (rawStart >= 0 && buffer.size() - rawStart >= rawSize) {
-                if (rawIsExctrl) {
-                    exctrl = buffer.mid(rawStart, static_cast<int>(rawSize));
-                    haveExctrl = true;
-                } else if (rawSize > 0) {
-                    // A file read that arrived late: only its lines are reports, not its bytes.
-                    toParser = splitLines(buffer.left(decidedEnd));
-                } else {
-                    // Every complete line of the text goes to the parser; a part line waits for the next pass.
-                    const int lastEnd = buffer.lastIndexOf(kLineEnd, limit - kLineEnd.size());
-                    toParser = splitLines(buffer.left(lastEnd));
-                    if (textEnd < 0)
-                        keepCarry(buffer.mid(lastEnd + kLineEnd.size()));
-                }
-                break;
-            }
-
             if (device->bytesAvailable() > 0)
                 continue;
             if (!waitForInput(device, m_timings.receiveWait)) {
                 qCWarning(lcProcLink).noquote() << QStringLiteral("数据接收超时: %1").arg(device->errorString());
+                m_scanner->reset(); // bytes gathered and not handed on are dropped
                 break;
             }
         }
     }
 
-    unlock();
-    if (haveExctrl)
-        emit exctrlData(exctrl);
-    handToParser(toParser);
+    m_mutex.unlock();
+    for (const QByteArray &data : qAsConst(exctrlPayloads))
+        emit exctrlData(data);
+    applyBehind(std::move(reports));
     if (m_bAutoHeart && m_bConnected)
         m_heartTimer.start();
     endReceivePass();
+}
+
+void ProcLinkManage::applyInFront(const QByteArray &line, const QJsonObject &object)
+{
+    // Read in front of a reply, a report is older than that reply's result: it applies now, unless
+    // reports read earlier still wait.
+    if (!m_heldReports.empty()) {
+        m_heldReports.push_back({line, object});
+        return;
+    }
+    parsingReport(object, line);
+}
+
+void ProcLinkManage::applyBehind(std::vector<ReportLine> &&reports)
+{
+    // While a command function holds a reply, reports read behind it wait: they are newer than what
+    // the function is about to write to the cache.
+    if (m_nReplyHolds > 0 || !m_heldReports.empty()) {
+        for (ReportLine &report : reports)
+            m_heldReports.push_back(std::move(report));
+        return;
+    }
+    for (const ReportLine &report : reports)
+        parsingReport(report.object, report.line);
+}
+
+void ProcLinkManage::releaseReply()
+{
+    if (--m_nReplyHolds > 0 || m_heldReports.empty())
+        return;
+    beginReceivePass();
+    std::vector<ReportLine> reports;
+    reports.swap(m_heldReports);
+    for (const ReportLine &report : reports)
+        parsingReport(report.object, report.line);
+    endReceivePass();
+}
+
+ProcLinkManage::Reply ProcLinkManage::sendBytes(const QByteArray &bytes, int timeoutMs, RequestKind kind)
+{
+    Reply reply(this);
+    Exchange exchange;
+    if (exchangeData(bytes, true, timeoutMs < 0 ? m_timings.commandWait : timeoutMs, kind, exchange))
+        reply.take(std::move(exchange.reply), exchange.payloadAt, exchange.payloadSize);
+    return reply;
+}
+
+ProcLinkManage::Reply ProcLinkManage::send(const QString &command, int timeoutMs)
+{
+    return sendBytes(command.toUtf8() + "\r\n", timeoutMs, RequestKind::Detect);
 }
 
 void ProcLinkManage::beginReceivePass()
@@ -1055,12 +845,12 @@ NET_SDK::PDEV_INFO ProcLinkManage::getDevInfo(bool force)
         return &m_devInfo;
     m_bDevInfoLoaded = false;
     m_devInfo = NET_SDK::_DEV_INFO();
-    QByteArray reply;
-    if (!sendData(QByteArrayLiteral("{Qdevprop}\r\n"), true, reply, m_timings.commandWait))
+    const Reply reply = send(QStringLiteral("{Qdevprop}"));
+    if (!reply)
         return nullptr;
 
     const QMetaEnum deviceTypes = QMetaEnum::fromType<NET_SDK::_DEVICE_TYPE>();
-    for (const QJsonObject &object : ModelJson::objects(reply)) {
+    for (const QJsonObject &object : reply.objects()) {
         const QJsonValue value = object.value(QLatin1String("DevProp"));
         if (!isSet(value))
             continue;
@@ -1131,10 +921,10 @@ bool ProcLinkManage::isMatrix() const
 QPair<QDate, QTime> ProcLinkManage::getDevTime()
 {
     QPair<QDate, QTime> result;
-    QByteArray reply;
-    if (!sendData(QByteArrayLiteral("{Qtime}\r\n"), true, reply, m_timings.commandWait))
+    const Reply reply = send(QStringLiteral("{Qtime}"));
+    if (!reply)
         return result;
-    for (const QJsonObject &object : ModelJson::objects(reply)) {
+    for (const QJsonObject &object : reply.objects()) {
         const QJsonValue rtc = object.value(QLatin1String("rtc"));
         if (!isSet(rtc))
             continue;
@@ -1149,10 +939,10 @@ bool ProcLinkManage::getNetCfg(NET_SDK::_NET_CFG *out)
 {
     if (!out)
         return false;
-    QByteArray reply;
-    if (!sendData(QByteArrayLiteral("{Qnet}\r\n"), true, reply, m_timings.heartReplyWait))
+    const Reply reply = send(QStringLiteral("{Qnet}"), m_timings.heartReplyWait);
+    if (!reply)
         return false;
-    for (const QJsonObject &object : ModelJson::objects(reply)) {
+    for (const QJsonObject &object : reply.objects()) {
         const QJsonValue netprop = object.value(QLatin1String("netprop"));
         if (!isSet(netprop))
             continue;

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QHostAddress>
+#include <QJsonObject>
 #include <QList>
 #include <QMap>
 #include <QMutex>
@@ -21,13 +22,15 @@
 
 #include <list>
 #include <map>
+#include <memory>
 #include <set>
+#include <vector>
 
 class QIODevice;
 class QJsonArray;
-class QJsonObject;
 class QTcpSocket;
 class QUdpSocket;
+class ReplyScanner;
 
 // The process-wide link to one video wall processor: a TCP or serial link that
 // carries one text command at a time and matches its JSON reply line, keeps the
@@ -315,9 +318,26 @@ private:
 
     QIODevice *currentDevice() const;
     bool waitForInput(QIODevice *device, int timeoutMs);
-    QByteArray takeCarry();
-    void keepCarry(const QByteArray &bytes);
-    void handToParser(const QList<QByteArray> &lines);
+
+    // The answer to one request of a command function (ProcLinkReply.h).
+    class Reply;
+    struct Exchange {
+        QByteArray reply;
+        int payloadAt = 0;
+        int payloadSize = 0;
+    };
+    struct ReportLine {
+        QByteArray line;
+        QJsonObject object;
+    };
+    bool exchangeData(const QByteArray &command, bool wantReply, int timeoutMs, RequestKind kind, Exchange &exchange);
+    // One command line (CR LF added) with its reply, the ordinary wait unless given. Reports read
+    // behind the reply apply once the returned Reply, and every other one alive, is gone.
+    Reply send(const QString &command, int timeoutMs = -1);
+    Reply sendBytes(const QByteArray &bytes, int timeoutMs = -1, RequestKind kind = RequestKind::Detect);
+    void applyInFront(const QByteArray &line, const QJsonObject &object);
+    void applyBehind(std::vector<ReportLine> &&reports);
+    void releaseReply();
     // One request or receive handler run, in which window reports may keep a layer tally.
     void beginReceivePass();
     void endReceivePass();
@@ -335,6 +355,10 @@ private:
     void applyCardSide(const QJsonArray &cards, bool input);
     void applyRouting(const QStringList &para);
     void dropSceneFromPolling(int group, int scene);
+    // Steps of the scene query: the presets, then the matrix table or the scene files.
+    bool readPresets();
+    bool readMatrixScenes();
+    bool readSceneFiles();
     // The layer units of a group's cached windows (each by the type of its input port).
     int groupLayerUnits(int group) const;
 
@@ -377,7 +401,9 @@ private:
     int m_nReconnectTimes = 0;
     quint64 m_nLinkGeneration = 0; // counts closes, so stale reconnects are dropped
     bool m_bReportOn = false;       // reports were subscribed when the link last succeeded
-    QByteArray m_carry;             // an incomplete line received behind a reply
+    std::unique_ptr<ReplyScanner> m_scanner; // reads what the processor sends
+    int m_nReplyHolds = 0;                       // replies of command functions alive
+    std::vector<ReportLine> m_heldReports;        // reports that wait for those replies to go
     // The layer units of one group's windows as the last window report of the current receive
     // pass left them, so that a burst of reports does not sum the group again for each one. It
     // is taken only while the window and input port sets still have the sizes it saw, and any

@@ -4,6 +4,7 @@
 
 #include "ModelJson.h"
 #include "ProcLinkLog.h"
+#include "ProcLinkReply.h"
 
 #include <QFont>
 #include <QJsonArray>
@@ -160,14 +161,13 @@ std::set<NET_SDK::_CARD_PORT_INFO> ProcLinkManage::getInputCardPortList(bool for
 {
     if (force || !m_bInputLoaded) {
         m_bInputLoaded = false;
-        QByteArray reply;
-        const bool ok = sendData(QByteArrayLiteral("{Qinprop}\r\n"), true, reply, m_timings.commandWait);
+        const Reply reply = send(QStringLiteral("{Qinprop}"));
         // Emptied only once the reply is in: lines handled during the wait still saw the old lists.
         m_setInputCard.clear();
         m_setInputPort.clear();
-        if (!ok)
+        if (!reply)
             return m_setInputPort;
-        parsePorts(objects(reply), true, m_setInputCard, m_setInputPort);
+        parsePorts(reply.objects(), true, m_setInputCard, m_setInputPort);
         m_bInputLoaded = true;
     }
     return m_setInputPort;
@@ -202,11 +202,10 @@ NET_SDK::CARD_PORT_INFO ProcLinkManage::getInputCardPortInfo(int port) const
 
 bool ProcLinkManage::updateInputCardInfo(int card)
 {
-    QByteArray reply;
-    const QByteArray command = QStringLiteral("{Qinprop:%1}\r\n").arg(card + 1).toUtf8();
-    if (!sendData(command, true, reply, m_timings.commandWait))
+    const Reply reply = send(QStringLiteral("{Qinprop:%1}").arg(card + 1));
+    if (!reply)
         return false;
-    parsePorts(objects(reply), true, m_setInputCard, m_setInputPort);
+    parsePorts(reply.objects(), true, m_setInputCard, m_setInputPort);
     return true;
 }
 
@@ -219,13 +218,12 @@ std::set<NET_SDK::_CARD_PORT_INFO> ProcLinkManage::getOutputCardPortList(bool fo
 {
     if (force || !m_bOutputLoaded) {
         m_bOutputLoaded = false;
-        QByteArray reply;
-        const bool ok = sendData(QByteArrayLiteral("{Qoutprop}\r\n"), true, reply, m_timings.commandWait);
+        const Reply reply = send(QStringLiteral("{Qoutprop}"));
         m_setOutputCard.clear();
         m_setOutputPort.clear();
-        if (!ok)
+        if (!reply)
             return m_setOutputPort;
-        parsePorts(objects(reply), false, m_setOutputCard, m_setOutputPort);
+        parsePorts(reply.objects(), false, m_setOutputCard, m_setOutputPort);
         m_bOutputLoaded = true;
     }
     return m_setOutputPort;
@@ -262,11 +260,10 @@ NET_SDK::CARD_PORT_INFO ProcLinkManage::getOutputCardPortInfo(int port) const
 
 bool ProcLinkManage::updateOutputCardInfo(int card)
 {
-    QByteArray reply;
-    const QByteArray command = QStringLiteral("{Qoutprop:%1}\r\n").arg(card + 1).toUtf8();
-    if (!sendData(command, true, reply, m_timings.commandWait))
+    const Reply reply = send(QStringLiteral("{Qoutprop:%1}").arg(card + 1));
+    if (!reply)
         return false;
-    parsePorts(objects(reply), false, m_setOutputCard, m_setOutputPort);
+    parsePorts(reply.objects(), false, m_setOutputCard, m_setOutputPort);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "Helper.h"
 #include "ModelJson.h"
 #include "ProcLinkLog.h"
+#include "ProcLinkReply.h"
 
 using namespace ModelJson;
 
@@ -141,31 +142,13 @@ bool ProcLinkManage::setResolutionCustom(const NET_SDK::RESOLUTION_INFO &r)
 
 bool ProcLinkManage::getOutputEdid(int port, QByteArray &edid)
 {
-    QByteArray reply;
-    if (!sendData(QStringLiteral("{Oedidget:%1}\r\n").arg(port + 1).toUtf8(), true, reply, m_timings.commandWait)) {
+    const Reply reply = send(QStringLiteral("{Oedidget:%1}").arg(port + 1));
+    if (!reply) {
         qCWarning(lcProcLink) << "获取分辨率数据失败！";
         return false;
     }
-    // The reply line is the one that answers the command; the EDID bytes follow its CR LF.
-    const QByteArray command = QStringLiteral("{Oedidget:%1}\r\n").arg(port + 1).toUtf8();
-    int from = 0;
-    int lineEnd = -1;
-    qint64 announced = -1;
-    while (true) {
-        const int eol = reply.indexOf("\r\n", from);
-        if (eol < 0)
-            break;
-        const QJsonObject object = QJsonDocument::fromJson(reply.mid(from, eol - from)).object();
-        if (object.value(QLatin1String("success")).toInt(-1) == 1
-            && (!present(object, "data") || object.value(QLatin1String("data")).toString() == QString::fromUtf8(command))) {
-            lineEnd = eol + 2;
-            if (present(object, "filelen"))
-                announced = WireNumber::byteCount(object.value(QLatin1String("filelen")), kMaxPayload);
-            break;
-        }
-        from = eol + 2;
-    }
-    edid = lineEnd < 0 ? QByteArray() : (announced >= 0 ? reply.mid(lineEnd, int(announced)) : reply.mid(lineEnd));
+    // The EDID bytes follow the reply line's CR LF.
+    edid = reply.payload();
     if (edid.size() != 128 && edid.size() != 256) {
         qCWarning(lcProcLink) << "EDID文件校验错误！";
         return false;

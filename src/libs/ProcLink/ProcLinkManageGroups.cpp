@@ -6,6 +6,7 @@
 #include "HisiCommunication.h"
 #include "ModelJson.h"
 #include "ProcLinkLog.h"
+#include "ProcLinkReply.h"
 #include "ResolutionManager.h"
 #include "VirtualScreenManager.h"
 
@@ -55,13 +56,12 @@ const std::set<NET_SDK::_SCREEN_GROUP_INFO> &ProcLinkManage::getScreenGroupInfoL
     if (!force && m_bGroupLoaded)
         return m_setScreenGroup;
     m_bGroupLoaded = false;
-    QByteArray reply;
-    const bool ok = sendData(QByteArrayLiteral("{Qrect}\r\n"), true, reply, m_timings.commandWait);
+    const Reply reply = send(QStringLiteral("{Qrect}"));
     m_setScreenGroup.clear();
-    if (!ok)
+    if (!reply)
         return m_setScreenGroup;
 
-    for (const QJsonObject &object : objects(reply)) {
+    for (const QJsonObject &object : reply.objects()) {
         if (present(object, "ScreenInfo")) {
             const QJsonObject info = object.value(QLatin1String("ScreenInfo")).toObject();
             const int index = zeroBased(info, "Index");
@@ -122,12 +122,11 @@ bool ProcLinkManage::getScreenOSD(bool force)
     if (!force && m_bOsdLoaded)
         return true;
     m_bOsdLoaded = false;
-    QByteArray reply;
-    const bool ok = sendData(QByteArrayLiteral("{Qtext}\r\n"), true, reply, m_timings.commandWait);
+    const Reply reply = send(QStringLiteral("{Qtext}"));
     m_mapScreenOSD.clear();
-    if (!ok)
+    if (!reply)
         return false;
-    for (const QJsonObject &object : objects(reply)) {
+    for (const QJsonObject &object : reply.objects()) {
         if (!present(object, "OtextInfo"))
             continue;
         const QJsonObject info = object.value(QLatin1String("OtextInfo")).toObject();

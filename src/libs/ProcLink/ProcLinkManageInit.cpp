@@ -5,6 +5,7 @@
 #include "InputGroupManager.h"
 #include "ModelJson.h"
 #include "ProcLinkLog.h"
+#include "ProcLinkReply.h"
 #include "VirtualScreenManager.h"
 
 #include <QCoreApplication>
@@ -59,10 +60,10 @@ const NET_SDK::_NET_CFG *ProcLinkManage::getNetCfg(bool force)
         return &m_netCfg;
     m_bNetCfgLoaded = false;
     m_netCfg = NET_SDK::_NET_CFG();
-    QByteArray reply;
-    if (!sendData(QByteArrayLiteral("{Qnet}\r\n"), true, reply, m_timings.commandWait))
+    const Reply reply = send(QStringLiteral("{Qnet}"));
+    if (!reply)
         return nullptr;
-    for (const QJsonObject &object : objects(reply)) {
+    for (const QJsonObject &object : reply.objects()) {
         if (!present(object, "netprop"))
             continue;
         const QJsonObject netprop = object.value(QLatin1String("netprop")).toObject();
@@ -84,10 +85,10 @@ bool ProcLinkManage::getVersionInfo()
         getInputCardPortList(false);
     if (!m_bOutputLoaded)
         getOutputCardPortList(false);
-    QByteArray reply;
-    if (!sendData(QByteArrayLiteral("{Qver}\r\n"), true, reply, m_timings.commandWait))
+    const Reply reply = send(QStringLiteral("{Qver}"));
+    if (!reply)
         return false;
-    for (const QJsonObject &object : objects(reply)) {
+    for (const QJsonObject &object : reply.objects()) {
         if (!present(object, "VersionInfo"))
             continue;
         const QJsonObject v = object.value(QLatin1String("VersionInfo")).toObject();

@@ -5,6 +5,7 @@
 
 #include "ModelJson.h"
 #include "ProcLinkLog.h"
+#include "ProcLinkReply.h"
 
 #include <QFont>
 
@@ -44,10 +45,10 @@ bool ProcLinkManage::getResolution(int port)
     NET_SDK::_CARD_PORT_INFO record = getInputCardPortInfo(port);
     if (!NET_SDK::isCardPresent(record.type) || !m_bConnected)
         return false;
-    QByteArray reply;
-    if (!sendData(QStringLiteral("{Qinres:%1}\r\n").arg(port + 1).toUtf8(), true, reply, m_timings.commandWait))
+    const Reply reply = send(QStringLiteral("{Qinres:%1}").arg(port + 1));
+    if (!reply)
         return false;
-    for (const QJsonObject &object : objects(reply)) {
+    for (const QJsonObject &object : reply.objects()) {
         if (!present(object, "InRes"))
             continue;
         const QJsonObject res = object.value(QLatin1String("InRes")).toObject();

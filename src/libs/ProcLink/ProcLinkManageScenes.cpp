@@ -5,6 +5,7 @@
 #include "Helper.h"
 #include "ModelJson.h"
 #include "ProcLinkLog.h"
+#include "ProcLinkReply.h"
 #include "ResolutionManager.h"
 
 #include <QCoreApplication>
@@ -53,13 +54,33 @@ const std::set<NET_SDK::_SCENE_INFO> &ProcLinkManage::getSceneInfoListAll(bool f
     if (!force && m_bSceneLoaded)
         return m_setScene;
     m_bSceneLoaded = false;
-    QByteArray reply;
-    const bool ok = sendData(QByteArrayLiteral("{Qpreset}\r\n"), true, reply, m_timings.commandWait);
-    m_setScene.clear();
-    if (!ok)
+    if (!readPresets() || !(m_devInfo.mode == 1 ? readMatrixScenes() : readSceneFiles()))
         return m_setScene;
 
-    for (const QJsonObject &object : objects(reply)) {
+    // Polling lists follow the marks the presets carry.
+    std::vector<NET_SDK::_SCREEN_GROUP_INFO> groups(m_setScreenGroup.begin(), m_setScreenGroup.end());
+    for (NET_SDK::_SCREEN_GROUP_INFO &group : groups) {
+        std::map<int, int> byMark;
+        for (const NET_SDK::_SCENE_INFO &scene : m_setScene) {
+            if (scene.screenGroup == group.index && scene.pollingMark >= 0)
+                byMark.emplace(scene.pollingMark, scene.index);
+        }
+        group.pollingList.clear();
+        for (const auto &entry : byMark)
+            group.pollingList.push_back(entry.second);
+    }
+    m_setScreenGroup = std::set<NET_SDK::_SCREEN_GROUP_INFO>(groups.begin(), groups.end());
+    m_bSceneLoaded = true;
+    return m_setScene;
+}
+
+bool ProcLinkManage::readPresets()
+{
+    const Reply reply = send(QStringLiteral("{Qpreset}"));
+    m_setScene.clear();
+    if (!reply)
+        return false;
+    for (const QJsonObject &object : reply.objects()) {
         if (present(object, "ScenePollingPara")) {
             const QJsonObject polling = object.value(QLatin1String("ScenePollingPara")).toObject();
             NET_SDK::_SCREEN_GROUP_INFO group = getScreenGroupInfo(m_nCurrentGroup);
@@ -85,82 +106,76 @@ const std::set<NET_SDK::_SCENE_INFO> &ProcLinkManage::getSceneInfoListAll(bool f
             }
         }
     }
+    return true;
+}
 
-    if (m_devInfo.mode == 1) {
-        if (!sendData(QByteArrayLiteral("{Qscene}\r\n"), true, reply, m_timings.commandWait))
-            return m_setScene;
-        const QByteArray data = afterFirstLine(reply);
-        const int outputs = qMax(0, m_devInfo.outputCount);
-        const int block = 2 * outputs;
-        std::vector<NET_SDK::_SCENE_INFO> updated;
-        for (const NET_SDK::_SCENE_INFO &cached : m_setScene) {
-            if (cached.index < 0)
-                continue;
-            const qint64 offset = qint64(cached.index) * block;
-            if (cached.index >= kMatrixScenes || data.size() - offset < block) {
-                qCWarning(lcProcLink) << "矩阵场景数据不匹配！";
+bool ProcLinkManage::readMatrixScenes()
+{
+    const Reply reply = send(QStringLiteral("{Qscene}"));
+    if (!reply)
+        return false;
+    // The table is the raw part behind the reply line.
+    const QByteArray data = reply.payload();
+    const int outputs = qMax(0, m_devInfo.outputCount);
+    const int block = 2 * outputs;
+    std::vector<NET_SDK::_SCENE_INFO> updated;
+    for (const NET_SDK::_SCENE_INFO &cached : m_setScene) {
+        if (cached.index < 0)
+            continue;
+        const qint64 offset = qint64(cached.index) * block;
+        if (cached.index >= kMatrixScenes || data.size() - offset < block) {
+            qCWarning(lcProcLink) << "矩阵场景数据不匹配！";
+            break;
+        }
+        NET_SDK::_SCENE_INFO scene = cached;
+        for (int output = 0; output < outputs; ++output)
+            scene.routing[output] = static_cast<uchar>(data.at(int(offset) + output)) - 1;
+        updated.push_back(scene);
+    }
+    for (const NET_SDK::_SCENE_INFO &scene : updated) {
+        m_setScene.erase(scene);
+        m_setScene.insert(scene);
+    }
+    return true;
+}
+
+bool ProcLinkManage::readSceneFiles()
+{
+    std::vector<int> groups;
+    for (const NET_SDK::_SCREEN_GROUP_INFO &group : m_setScreenGroup)
+        groups.push_back(group.index);
+    for (const int group : groups) {
+        const Reply reply = send(QStringLiteral("{File:R,/S%1}").arg(group + 1));
+        if (!reply)
+            return false;
+        // The scene files are the raw part behind the reply line.
+        const QByteArray data = reply.payload();
+        const auto *bytes = reinterpret_cast<const uchar *>(data.constData());
+        int at = 0;
+        while (data.size() - at >= kSceneHeader) {
+            const int number = bytes[at + 17];
+            const int count = qFromLittleEndian<quint16>(bytes + at + 27);
+            const qint64 end = qint64(at) + kSceneHeader + qint64(kSceneWindow) * count;
+            if (end > data.size()) {
+                qCWarning(lcProcLink) << "scene file of group" << group + 1 << "scene" << number << "announces"
+                                      << count << "windows, more than its" << data.size() - at << "bytes hold";
                 break;
             }
-            NET_SDK::_SCENE_INFO scene = cached;
-            for (int output = 0; output < outputs; ++output)
-                scene.routing[output] = static_cast<uchar>(data.at(int(offset) + output)) - 1;
-            updated.push_back(scene);
-        }
-        for (const NET_SDK::_SCENE_INFO &scene : updated) {
-            m_setScene.erase(scene);
-            m_setScene.insert(scene);
-        }
-    } else {
-        std::vector<int> groups;
-        for (const NET_SDK::_SCREEN_GROUP_INFO &group : m_setScreenGroup)
-            groups.push_back(group.index);
-        for (const int group : groups) {
-            const QByteArray command = QStringLiteral("{File:R,/S%1}\r\n").arg(group + 1).toUtf8();
-            if (!sendData(command, true, reply, m_timings.commandWait))
-                return m_setScene;
-            const QByteArray data = afterFirstLine(reply);
-            const auto *bytes = reinterpret_cast<const uchar *>(data.constData());
-            int at = 0;
-            while (data.size() - at >= kSceneHeader) {
-                const int number = bytes[at + 17];
-                const int count = qFromLittleEndian<quint16>(bytes + at + 27);
-                const qint64 end = qint64(at) + kSceneHeader + qint64(kSceneWindow) * count;
-                if (end > data.size()) {
-                    qCWarning(lcProcLink) << "scene file of group" << group + 1 << "scene" << number << "announces"
-                                          << count << "windows, more than its" << data.size() - at << "bytes hold";
-                    break;
-                }
-                NET_SDK::_SCENE_INFO scene = getSceneInfo(number - 1);
-                if (scene.index < 0) {
-                    qCWarning(lcProcLink) << "scene file of group" << group + 1 << "names scene" << number
-                                          << "that the presets do not list; skipped";
-                } else {
-                    for (int k = 0; k < count; ++k)
-                        scene.windows.insert(windowFromFile(bytes + at + kSceneHeader + kSceneWindow * k,
-                                                            scene.screenGroup));
-                    m_setScene.erase(scene);
-                    m_setScene.insert(scene);
-                }
-                at = int(end);
+            NET_SDK::_SCENE_INFO scene = getSceneInfo(number - 1);
+            if (scene.index < 0) {
+                qCWarning(lcProcLink) << "scene file of group" << group + 1 << "names scene" << number
+                                      << "that the presets do not list; skipped";
+            } else {
+                for (int k = 0; k < count; ++k)
+                    scene.windows.insert(
+                        windowFromFile(bytes + at + kSceneHeader + kSceneWindow * k, scene.screenGroup));
+                m_setScene.erase(scene);
+                m_setScene.insert(scene);
             }
+            at = int(end);
         }
     }
-
-    // Polling lists follow the marks the presets carry.
-    std::vector<NET_SDK::_SCREEN_GROUP_INFO> groups(m_setScreenGroup.begin(), m_setScreenGroup.end());
-    for (NET_SDK::_SCREEN_GROUP_INFO &group : groups) {
-        std::map<int, int> byMark;
-        for (const NET_SDK::_SCENE_INFO &scene : m_setScene) {
-            if (scene.screenGroup == group.index && scene.pollingMark >= 0)
-                byMark.emplace(scene.pollingMark, scene.index);
-        }
-        group.pollingList.clear();
-        for (const auto &entry : byMark)
-            group.pollingList.push_back(entry.second);
-    }
-    m_setScreenGroup = std::set<NET_SDK::_SCREEN_GROUP_INFO>(groups.begin(), groups.end());
-    m_bSceneLoaded = true;
-    return m_setScene;
+    return true;
 }
 
 const std::map<int, int> &ProcLinkManage::getMatrixStatus(bool force)
@@ -168,12 +183,11 @@ const std::map<int, int> &ProcLinkManage::getMatrixStatus(bool force)
     if (!force && m_bMatrixLoaded)
         return m_mapMatrix;
     m_bMatrixLoaded = false;
-    QByteArray reply;
-    const bool ok = sendData(QByteArrayLiteral("{Qstatus}\r\n"), true, reply, m_timings.commandWait);
+    const Reply reply = send(QStringLiteral("{Qstatus}"));
     m_mapMatrix.clear();
-    if (!ok)
+    if (!reply)
         return m_mapMatrix;
-    for (const QJsonObject &object : objects(reply)) {
+    for (const QJsonObject &object : reply.objects()) {
         if (!present(object, "Status"))
             continue;
         const QJsonArray array = object.value(QLatin1String("Status")).toObject().value(QLatin1String("Array")).toArray();

@@ -4,6 +4,7 @@
 
 #include "ModelJson.h"
 #include "ProcLinkLog.h"
+#include "ProcLinkReply.h"
 
 #include <QJsonArray>
 
@@ -42,12 +43,11 @@ const std::set<NET_SDK::_WINDOW_INFO> &ProcLinkManage::getWindowInfoListAll(bool
     if (!force && m_bWindowLoaded)
         return m_setWindow;
     m_bWindowLoaded = false;
-    QByteArray reply;
-    const bool ok = sendData(QByteArrayLiteral("{Qwnd}\r\n"), true, reply, m_timings.commandWait);
+    const Reply reply = send(QStringLiteral("{Qwnd}"));
     m_setWindow.clear();
-    if (!ok)
+    if (!reply)
         return m_setWindow;
-    for (const QJsonObject &object : objects(reply)) {
+    for (const QJsonObject &object : reply.objects()) {
         if (!present(object, "Windows"))
             continue;
         const QJsonArray windows = object.value(QLatin1String("Windows")).toArray();

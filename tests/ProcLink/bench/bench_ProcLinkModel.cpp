@@ -1,13 +1,16 @@
 // The cached model's speed (run by hand, not by ctest):
-//  1. Report parser throughput: window move reports through ProcLinkManage::parsingData
-//     (with the cache update) side by side with a bare QJsonDocument::fromJson of the same
-//     lines; goal: within 3x of the bare parse.
+//  1. Reports on the path they take: window move echoes that the fake sends on the socket, read
+//     by the link's receive handler (pushed) or in front of the reply of a request, through the
+//     reply scanner and the report parser into the cache, until the cache holds the last one;
+//     side by side with a bare QJsonDocument::fromJson of the same lines; goal: within 2x of the
+//     bare parse.
 //  2. The login-time fetch of a large chassis (80 inputs, 80 outputs, 8 groups, 128 scenes
 //     of 16 windows, 1000 windows) against the fake at 0 ms: total time and the longest
 //     stretch without event processing, and the same command sequence replayed by a bare
-//     socket client; goal: within 1.3x of the bare client.
+//     socket client; goal: within 1.15x of the bare client.
 // Each figure is given as the median and the best of many rounds, link and bare runs
-// taking turns.
+// taking turns. Only the link's public interface is used, so that the same source measures
+// an older build of the library side by side.
 
 #include "FakeChassis.h"
 #include "FakeProcessor.h"
@@ -30,6 +33,7 @@ namespace {
 constexpr int kReports = 20000;
 constexpr int kFetchRounds = 61;
 constexpr int kParseRounds = 31;
+constexpr int kWaitMs = 60000;
 
 double median(QVector<double> values)
 {
@@ -43,34 +47,69 @@ double best(const QVector<double> &values)
     return *std::min_element(values.begin(), values.end());
 }
 
-QStringList reportLines()
+// Move echoes of the 125 windows of group 0; the last one of a round moves window 124 to y = round,
+// so that the cache shows when the round is through.
+QList<QByteArray> reportLines(int round)
 {
-    QStringList lines;
+    QList<QByteArray> lines;
     for (int i = 0; i < kReports; ++i) {
         const int window = i % 125;
+        const int y = i == kReports - 1 ? round : -1;
         const QByteArray command = "{Wmove:1," + QByteArray::number(window * 4 + 1) + "," + QByteArray::number(i % 1000)
-                                   + ",20,300,200}";
-        lines << QString::fromUtf8(FakeProcessor::echo(command)).trimmed();
+                                   + "," + QByteArray::number(y) + ",300,200}";
+        lines << FakeProcessor::echo(command).chopped(2);
     }
     return lines;
 }
 
-double parserRun(ProcLinkManage *link, const QStringList &lines)
+QByteArray joined(const QList<QByteArray> &lines)
+{
+    QByteArray bytes;
+    for (const QByteArray &line : lines)
+        bytes += line + "\r\n";
+    return bytes;
+}
+
+bool lastMoveApplied(ProcLinkManage *link, int round)
+{
+    const std::set<NET_SDK::_WINDOW_INFO> windows = link->getWindowInfoList(0);
+    return !windows.empty() && windows.rbegin()->windowIndex == 124 && windows.rbegin()->y == round;
+}
+
+// Pushed by the fake, read by the receive handler.
+double pushedRun(ProcLinkManage *link, FakeProcessor &fake, const QByteArray &bytes, int round)
 {
     QElapsedTimer timer;
     timer.start();
-    for (const QString &line : lines)
-        link->parsingData(line);
+    fake.push(bytes);
+    while (!lastMoveApplied(link, round)) {
+        if (timer.elapsed() > kWaitMs)
+            return -1;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    }
     return timer.nsecsElapsed() / 1e6;
 }
 
-double bareParseRun(const QStringList &lines)
+// In front of the reply of "{Qburst}".
+double requestRun(ProcLinkManage *link, FakeProcessor &fake, const QByteArray &bytes, int round)
+{
+    const QByteArray answer = bytes + FakeProcessor::echo("{Qburst}");
+    fake.setHandler("Qburst", [answer](const FakeRequest &) { return FakeResponse::send(answer); });
+    QByteArray reply;
+    QElapsedTimer timer;
+    timer.start();
+    if (!link->sendData("{Qburst}\r\n", true, reply, kWaitMs) || !lastMoveApplied(link, round))
+        return -1;
+    return timer.nsecsElapsed() / 1e6;
+}
+
+double bareParseRun(const QList<QByteArray> &lines)
 {
     QElapsedTimer timer;
     timer.start();
     int keys = 0;
-    for (const QString &line : lines)
-        keys += QJsonDocument::fromJson(line.toUtf8()).object().size();
+    for (const QByteArray &line : lines)
+        keys += QJsonDocument::fromJson(line).object().size();
     if (keys == 0)
         std::fprintf(stderr, "nothing parsed\n");
     return timer.nsecsElapsed() / 1e6;
@@ -192,30 +231,44 @@ int main(int argc, char **argv)
     std::printf("  getInitData               %8.2f ms %8.2f ms  (longest stall %lld ms)\n", median(fetchTimes),
                 best(fetchTimes), static_cast<long long>(stallWorst));
     std::printf("  bare QTcpSocket replay    %8.2f ms %8.2f ms\n", median(bareTimes), best(bareTimes));
-    std::printf("  ratio link/bare           %8.2fx   %8.2fx  (of medians, of bests; goal <= 1.30x)\n",
+    std::printf("  ratio link/bare           %8.2fx   %8.2fx  (of medians, of bests; goal <= 1.15x)\n",
                 median(fetchTimes) / median(bareTimes), best(fetchTimes) / best(bareTimes));
     std::printf("  per-round ratio median    %8.2fx\n\n", median(ratios));
 
-    // 1. Report parser throughput on the fetched cache.
-    const QStringList lines = reportLines();
-    parserRun(link, lines);
-    bareParseRun(lines);
-    QVector<double> parseTimes;
-    QVector<double> bareParseTimes;
-    QVector<double> parseRatios;
-    for (int round = 0; round < kParseRounds; ++round) {
-        parseTimes.append(parserRun(link, lines));
-        bareParseTimes.append(bareParseRun(lines));
-        parseRatios.append(parseTimes.last() / bareParseTimes.last());
+    // 1. Reports on their path into the fetched cache.
+    struct Path {
+        const char *name;
+        double (*run)(ProcLinkManage *, FakeProcessor &, const QByteArray &, int);
+    };
+    const Path paths[] = {{"pushed", pushedRun}, {"in front of a reply", requestRun}};
+    int round = 0;
+    for (const Path &path : paths) {
+        QVector<double> linkTimes;
+        QVector<double> bareTimes;
+        QVector<double> ratios;
+        for (int k = -1; k < kParseRounds; ++k) { // round -1 warms up
+            const QList<QByteArray> lines = reportLines(++round);
+            const double ms = path.run(link, fake, joined(lines), round);
+            const double bare = bareParseRun(lines);
+            if (ms < 0) {
+                std::fprintf(stderr, "reports %s: the cache did not get the last report\n", path.name);
+                return 1;
+            }
+            if (k < 0)
+                continue;
+            linkTimes.append(ms);
+            bareTimes.append(bare);
+            ratios.append(ms / bare);
+        }
+        std::printf("window move reports %s: %d a round, %d interleaved rounds\n", path.name, kReports, kParseRounds);
+        std::printf("                               median        best\n");
+        std::printf("  socket to cache           %8.2f ms %8.2f ms  (%.0f reports/s at the median)\n",
+                    median(linkTimes), best(linkTimes), kReports / median(linkTimes) * 1000);
+        std::printf("  QJsonDocument::fromJson   %8.2f ms %8.2f ms  (%.0f lines/s at the median)\n", median(bareTimes),
+                    best(bareTimes), kReports / median(bareTimes) * 1000);
+        std::printf("  ratio link/bare           %8.2fx   %8.2fx  (of medians, of bests; goal <= 2.00x)\n",
+                    median(linkTimes) / median(bareTimes), best(linkTimes) / best(bareTimes));
+        std::printf("  per-round ratio median    %8.2fx\n\n", median(ratios));
     }
-    std::printf("window reports: %d, %d interleaved rounds\n", kReports, kParseRounds);
-    std::printf("                               median        best\n");
-    std::printf("  parsingData               %8.2f ms %8.2f ms  (%.0f reports/s at the median)\n", median(parseTimes),
-                best(parseTimes), kReports / median(parseTimes) * 1000);
-    std::printf("  QJsonDocument::fromJson   %8.2f ms %8.2f ms  (%.0f lines/s at the median)\n", median(bareParseTimes),
-                best(bareParseTimes), kReports / median(bareParseTimes) * 1000);
-    std::printf("  ratio parser/bare         %8.2fx   %8.2fx  (of medians, of bests; goal <= 3.00x)\n",
-                median(parseTimes) / median(bareParseTimes), best(parseTimes) / best(bareParseTimes));
-    std::printf("  per-round ratio median    %8.2fx\n", median(parseRatios));
     return 0;
 }

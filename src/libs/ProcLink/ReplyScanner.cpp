@@ -1,0 +1,582 @@
+#include "ReplyScanner.h"
+
+#include "WireNumber.h"
+
+#include <QJsonDocument>
+
+#include <cstring>
+#include <utility>
+
+namespace {
+
+const QByteArray kLineEnd("\r\n");
+constexpr int kLineEndSize = 2;
+
+// The scan drops the bytes in front of it once they are this many and half the buffer.
+constexpr int kCompactAt = 64 * 1024;
+
+bool isNumber(const QJsonValue &value, int number)
+{
+    return value.isDouble() && value.toDouble() == number;
+}
+
+bool isSet(const QJsonValue &value)
+{
+    return !value.isUndefined() && !value.isNull();
+}
+
+QJsonObject lineObject(const QByteArray &line)
+{
+    return QJsonDocument::fromJson(line).object();
+}
+
+bool holdsNul(const char *bytes, int size)
+{
+    return size > 0 && std::memchr(bytes, '\0', size) != nullptr;
+}
+
+// False only for a line that cannot hold a "success" key: the word is not in it and no escape
+// could spell it. A query's long data lines are passed over that way without being parsed (their
+// reader parses them once).
+bool mayHoldSuccess(const QByteArray &line)
+{
+    return line.contains("success") || line.contains('\\');
+}
+
+bool isMarker(const QJsonObject &object)
+{
+    const QJsonValue message = object.value(QLatin1String("message"));
+    return message.isString() && message.toString() == QLatin1String("Subscribe");
+}
+
+// A line the report parser acts on: a card event, a polling play or an echo.
+bool isReport(const QJsonObject &object)
+{
+    return isSet(object.value(QLatin1String("CardChanged"))) || isSet(object.value(QLatin1String("Splayback")))
+        || isSet(object.value(QLatin1String("data")));
+}
+
+// The file bytes a line with "success" 1 announces that is no reply: a "{File" read with its
+// "filelen". 0 for none, -1 for a count the link does not take.
+qint64 fileBytes(const QJsonObject &object, QJsonValue &announced)
+{
+    announced = object.value(QLatin1String("filelen"));
+    if (!isSet(announced) || !object.value(QLatin1String("data")).toString().startsWith(QLatin1String("{File")))
+        return 0;
+    return WireNumber::byteCount(announced, ReplyScanner::kMaxBytes);
+}
+
+} // namespace
+
+void ReplyScanner::beginRequest(const QByteArray &command)
+{
+    start(Mode::Request);
+    const int nul = command.indexOf('\0');
+    m_command = QString::fromUtf8(nul < 0 ? command : command.left(nul));
+}
+
+void ReplyScanner::beginReceive()
+{
+    start(Mode::Receive);
+    m_command.clear();
+}
+
+void ReplyScanner::start(Mode mode)
+{
+    if (m_phase == Phase::Lines || m_phase == Phase::Reports)
+        reset(); // a scan that was given up leaves nothing for the next one
+    m_mode = mode;
+    m_phase = Phase::Lines;
+    m_scan = 0;
+    m_search = 0;
+    m_payload = Payload();
+    m_stalled = false;
+    m_held.clear();
+    m_heldJudged = 0;
+    m_skipped.clear();
+    m_replyStart = -1;
+    m_replyEnd = -1;
+    m_fileLen = 0;
+    m_fileLenGiven = false;
+    m_pending.clear();
+    m_pendingBytes = 0;
+    m_opens = 0;
+    m_closes = 0;
+    m_anyBrace = false;
+    m_braceLookDone = false;
+    m_braceFrom = 0;
+    m_cut = false;
+    m_items.clear();
+    m_next = 0;
+    if (mode == Mode::Receive)
+        lookForBrace();
+}
+
+void ReplyScanner::reset()
+{
+    m_buffer.clear();
+    m_held.clear();
+    m_skipped.clear();
+    m_pending.clear();
+    m_payload = Payload();
+    m_items.clear();
+    m_next = 0;
+    m_phase = Phase::Idle;
+}
+
+void ReplyScanner::feed(const QByteArray &chunk)
+{
+    if (m_phase != Phase::Lines)
+        return;
+    if (m_replyEnd < 0 && m_scan >= kCompactAt && m_scan > m_buffer.size() / 2)
+        compact();
+    m_buffer.append(chunk);
+    const qint64 unscanned = m_buffer.size() - m_scan;
+    if (m_mode == Mode::Request) {
+        if (m_replyEnd < 0 && m_held.size() + unscanned > kMaxBytes) {
+            Item item;
+            item.kind = Kind::TooLong;
+            item.size = m_held.size() + unscanned;
+            m_items.push_back(std::move(item));
+            finish(-1);
+        }
+        return;
+    }
+    lookForBrace();
+    if (!m_payload.active && m_pendingBytes + unscanned > kMaxBytes) {
+        Item item;
+        item.kind = Kind::TooLong;
+        item.size = m_pendingBytes + unscanned;
+        m_items.push_back(std::move(item));
+        finish(-1);
+    }
+}
+
+bool ReplyScanner::next(Item &item)
+{
+    while (m_next >= int(m_items.size())) {
+        m_items.clear();
+        m_next = 0;
+        if (!step())
+            return false;
+    }
+    item = std::move(m_items[m_next++]);
+    return true;
+}
+
+bool ReplyScanner::step()
+{
+    if (m_phase != Phase::Lines && m_phase != Phase::Reports)
+        return false;
+    if (m_payload.active)
+        return takePayload();
+    if (m_phase == Phase::Reports)
+        return reportLine();
+    if (m_mode == Mode::Receive)
+        return receiveLine();
+    return m_replyEnd < 0 ? requestLine() : completeReply();
+}
+
+void ReplyScanner::compact()
+{
+    // Everything in front of the scan position is held, pending or was cut.
+    m_buffer.remove(0, m_scan);
+    m_search -= m_scan;
+    m_braceFrom = qMax(0, m_braceFrom - m_scan);
+    if (m_payload.active) {
+        m_payload.head -= m_scan;
+        m_payload.at -= m_scan;
+    }
+    m_scan = 0;
+}
+
+void ReplyScanner::lookForBrace()
+{
+    if (m_anyBrace || m_braceLookDone)
+        return;
+    const char *bytes = m_buffer.constData();
+    for (int i = m_braceFrom; i < m_buffer.size(); ++i) {
+        if (bytes[i] == '{') {
+            m_anyBrace = true;
+            return;
+        }
+        if (bytes[i] == '\0') {
+            m_braceLookDone = true; // the text ends here
+            return;
+        }
+    }
+    m_braceFrom = m_buffer.size();
+}
+
+void ReplyScanner::push(Kind kind, QByteArray bytes, const QJsonObject &object)
+{
+    Item item;
+    item.kind = kind;
+    item.bytes = std::move(bytes);
+    item.object = object;
+    m_items.push_back(std::move(item));
+}
+
+void ReplyScanner::malformed(const QJsonValue &announced, bool byExctrl)
+{
+    Item item;
+    item.kind = Kind::Malformed;
+    item.announced = announced;
+    item.byExctrl = byExctrl;
+    m_items.push_back(std::move(item));
+    finish(-1); // where the payload would end is not known: nothing behind the line is read
+}
+
+bool ReplyScanner::requestLine()
+{
+    if (m_stalled)
+        return false;
+    const int eol = m_buffer.indexOf(kLineEnd, m_search);
+    if (eol < 0) {
+        m_search = qMax(m_scan, m_buffer.size() - 1);
+        return false;
+    }
+    const int start = m_scan;
+    const int length = eol - start;
+    const QByteArray piece = QByteArray::fromRawData(m_buffer.constData() + start, length);
+    if (holdsNul(piece.constData(), length)) {
+        m_stalled = true; // the reply cannot be read past it; the request's wait runs out
+        push(Kind::CutOff, QByteArray());
+        return true;
+    }
+    m_scan = m_search = eol + kLineEndSize;
+    auto skip = [&](Judged judged, const QJsonObject &object) {
+        m_skipped.push_back({m_held.size(), length, judged, judged == Judged::Yes ? object : QJsonObject()});
+        m_held.append(m_buffer.constData() + start, length + kLineEndSize);
+    };
+    if (length == 0 || !mayHoldSuccess(piece)) {
+        skip(Judged::Unknown, QJsonObject());
+        return true;
+    }
+    const QJsonObject object = lineObject(piece);
+    const QJsonValue success = object.value(QLatin1String("success"));
+    const QJsonValue data = object.value(QLatin1String("data"));
+    const bool otherCommand = isSet(data) && data.toString() != m_command;
+    if (isNumber(success, 1)) {
+        if (isMarker(object)) {
+            judgeSkipped();
+            return true;
+        }
+        if (isSet(object.value(QLatin1String("type")))) {
+            // External-control data pushed during the request: not its reply.
+            const QJsonValue announced = object.value(QLatin1String("size"));
+            const qint64 size = WireNumber::byteCount(announced, kMaxBytes);
+            if (size < 0) {
+                malformed(announced, true);
+                return true;
+            }
+            m_payload.active = true;
+            m_payload.exctrl = true;
+            m_payload.head = start;
+            m_payload.at = m_scan;
+            m_payload.size = int(size);
+            m_scan = start; // the line stays in front of the scan until its payload is in
+            return true;
+        }
+        if (otherCommand) {
+            QJsonValue announced;
+            const qint64 file = fileBytes(object, announced);
+            if (file < 0) {
+                malformed(announced, false);
+                return true;
+            }
+            push(Kind::Report, QByteArray(piece.constData(), length), object);
+            if (file > 0) {
+                m_payload.active = true;
+                m_payload.head = start;
+                m_payload.at = m_scan;
+                m_payload.size = int(file);
+                m_scan = start;
+            }
+            return true;
+        }
+        const QJsonValue announced = object.value(QLatin1String("filelen"));
+        m_fileLen = WireNumber::byteCount(announced, kMaxBytes);
+        if (m_fileLen < 0) {
+            malformed(announced, false);
+            return true;
+        }
+        m_fileLenGiven = isSet(announced);
+        m_replyStart = start;
+        m_replyEnd = m_scan;
+        return true;
+    }
+    if (isNumber(success, 0)) {
+        push(otherCommand ? Kind::Refused : Kind::Failed, QByteArray(piece.constData(), length), object);
+        if (!otherCommand)
+            finish(-1);
+        return true;
+    }
+    skip(isReport(object) ? Judged::Yes : Judged::No, object);
+    return true;
+}
+
+void ReplyScanner::judgeSkipped()
+{
+    // Reports in front of the marker go on; the other skipped lines stay in the reply.
+    QByteArray kept;
+    for (Skipped &line : m_skipped) {
+        QByteArray text = m_held.mid(line.at, line.length);
+        if (line.judged == Judged::Unknown) {
+            line.object = lineObject(text);
+            line.judged = isReport(line.object) ? Judged::Yes : Judged::No;
+        }
+        if (line.judged == Judged::Yes) {
+            push(Kind::Report, std::move(text), line.object);
+        } else {
+            kept.append(text);
+            kept.append(kLineEnd);
+        }
+    }
+    m_held.truncate(m_heldJudged);
+    m_held.append(kept);
+    m_heldJudged = m_held.size();
+    m_skipped.clear();
+}
+
+bool ReplyScanner::completeReply()
+{
+    if (m_buffer.size() - m_replyEnd < m_fileLen)
+        return false;
+    Item item;
+    item.kind = Kind::Reply;
+    item.bytes.reserve(m_held.size() + m_buffer.size() - m_replyStart);
+    item.bytes.append(m_held);
+    item.bytes.append(m_buffer.constData() + m_replyStart, m_buffer.size() - m_replyStart);
+    item.payloadAt = m_held.size() + (m_replyEnd - m_replyStart);
+    item.payloadSize = m_fileLenGiven ? int(m_fileLen) : m_buffer.size() - m_replyEnd;
+    m_items.push_back(std::move(item));
+    m_held.clear();
+    m_skipped.clear();
+    // What came behind the reply (and its file bytes) is read as reports.
+    m_phase = Phase::Reports;
+    m_scan = m_search = m_replyEnd + int(m_fileLen);
+    return true;
+}
+
+bool ReplyScanner::receiveLine()
+{
+    if (m_stalled)
+        return false;
+    const int eol = m_buffer.indexOf(kLineEnd, m_search);
+    if (eol < 0) {
+        m_search = qMax(m_scan, m_buffer.size() - 1);
+        if (!m_anyBrace)
+            finish(-1); // no command text at all
+        else if (m_cut)
+            keepWithPending(); // the pass already handed data on; the rest waits for the next bytes
+        else
+            return false;
+        return true;
+    }
+    const int start = m_scan;
+    const int length = eol - start;
+    const char *bytes = m_buffer.constData() + start;
+    if (holdsNul(bytes, length)) {
+        push(Kind::CutOff, QByteArray());
+        finish(-1);
+        return true;
+    }
+    m_scan = m_search = eol + kLineEndSize;
+    if (length == 0)
+        return true;
+    for (int i = 0; i < length; ++i) {
+        if (bytes[i] == '{')
+            ++m_opens;
+        else if (bytes[i] == '}')
+            ++m_closes;
+    }
+    QByteArray line(bytes, length);
+    const QJsonObject object = lineObject(line);
+    const QJsonValue success = object.value(QLatin1String("success"));
+    const bool accepted = isNumber(success, 1);
+    if (!accepted && !isNumber(success, 0)) {
+        m_pendingBytes += length + kLineEndSize;
+        m_pending.push_back({std::move(line), object});
+        return true;
+    }
+    if (m_opens != m_closes) {
+        // The text up to the deciding line is not whole: it waits, until the wait runs out.
+        m_stalled = true;
+        return false;
+    }
+    if (!accepted) {
+        push(Kind::Failed, std::move(line), object);
+        finish(-1);
+        return true;
+    }
+    if (isSet(object.value(QLatin1String("type")))) {
+        const QJsonValue announced = object.value(QLatin1String("size"));
+        const qint64 size = WireNumber::byteCount(announced, kMaxBytes);
+        if (size < 0) {
+            malformed(announced, true);
+            return true;
+        }
+        m_payload.active = true;
+        m_payload.exctrl = true;
+        m_payload.head = start;
+        m_payload.at = m_scan;
+        m_payload.size = int(size);
+        m_scan = start;
+        return true;
+    }
+    QJsonValue announced;
+    const qint64 file = fileBytes(object, announced);
+    if (file < 0) {
+        malformed(announced, false);
+        return true;
+    }
+    if (file > 0) {
+        // A file read that arrived late: its line decides, its bytes are no reports.
+        m_payload.active = true;
+        m_payload.decides = true;
+        m_payload.head = start;
+        m_payload.at = m_scan;
+        m_payload.size = int(file);
+        m_payload.line = std::move(line);
+        m_payload.object = object;
+        m_scan = start;
+        return true;
+    }
+    decide(std::move(line), object);
+    return true;
+}
+
+void ReplyScanner::decide(QByteArray line, const QJsonObject &object)
+{
+    for (Pending &pending : m_pending)
+        push(Kind::Report, std::move(pending.line), pending.object);
+    m_pending.clear();
+    m_pendingBytes = 0;
+    push(Kind::Report, std::move(line), object);
+    m_phase = Phase::Reports;
+}
+
+bool ReplyScanner::reportLine()
+{
+    const int eol = m_buffer.indexOf(kLineEnd, m_search);
+    if (eol < 0) {
+        const int rest = m_buffer.size() - m_scan;
+        finish(holdsNul(m_buffer.constData() + m_scan, rest) ? -1 : m_scan);
+        return true;
+    }
+    const int start = m_scan;
+    const int length = eol - start;
+    const char *bytes = m_buffer.constData() + start;
+    if (holdsNul(bytes, length)) {
+        push(Kind::CutOff, QByteArray());
+        finish(-1);
+        return true;
+    }
+    m_scan = m_search = eol + kLineEndSize;
+    if (length == 0)
+        return true;
+    QByteArray line(bytes, length);
+    const QJsonObject object = lineObject(line);
+    const QJsonValue success = object.value(QLatin1String("success"));
+    if (isNumber(success, 0)) {
+        push(Kind::Refused, std::move(line));
+        return true;
+    }
+    if (isNumber(success, 1)) {
+        if (isSet(object.value(QLatin1String("type")))) {
+            const QJsonValue announced = object.value(QLatin1String("size"));
+            const qint64 size = WireNumber::byteCount(announced, kMaxBytes);
+            if (size < 0) {
+                malformed(announced, true);
+                return true;
+            }
+            m_payload.active = true;
+            m_payload.exctrl = true;
+            m_payload.head = start;
+            m_payload.at = m_scan;
+            m_payload.size = int(size);
+            m_scan = start;
+            return true;
+        }
+        QJsonValue announced;
+        const qint64 file = fileBytes(object, announced);
+        if (file < 0) {
+            malformed(announced, false);
+            return true;
+        }
+        if (file > 0) {
+            m_payload.active = true;
+            m_payload.report = true;
+            m_payload.head = start;
+            m_payload.at = m_scan;
+            m_payload.size = int(file);
+            m_payload.line = std::move(line);
+            m_payload.object = object;
+            m_scan = start;
+            return true;
+        }
+    }
+    push(Kind::Report, std::move(line), object);
+    return true;
+}
+
+bool ReplyScanner::takePayload()
+{
+    if (m_buffer.size() - m_payload.at < m_payload.size) {
+        if (m_phase == Phase::Reports) {
+            finish(m_payload.head); // the announcing line starts the next scan
+            return true;
+        }
+        return false;
+    }
+    Payload payload = std::move(m_payload);
+    m_payload = Payload();
+    m_scan = m_search = payload.at + payload.size;
+    QByteArray bytes = m_buffer.mid(payload.at, payload.size);
+    if (payload.exctrl) {
+        push(Kind::Exctrl, std::move(bytes));
+        m_cut = true;
+        return true;
+    }
+    if (payload.decides)
+        decide(std::move(payload.line), payload.object);
+    else if (payload.report)
+        push(Kind::Report, std::move(payload.line), payload.object);
+    push(Kind::FileData, std::move(bytes));
+    return true;
+}
+
+void ReplyScanner::keepWithPending()
+{
+    QByteArray kept;
+    kept.reserve(int(m_pendingBytes) + m_buffer.size() - m_scan);
+    for (const Pending &pending : m_pending) {
+        kept.append(pending.line);
+        kept.append(kLineEnd);
+    }
+    kept.append(m_buffer.constData() + m_scan, m_buffer.size() - m_scan);
+    m_buffer = kept;
+    finish(0);
+}
+
+void ReplyScanner::finish(int keepFrom)
+{
+    QByteArray kept;
+    if (keepFrom >= 0)
+        kept = m_buffer.mid(keepFrom);
+    if (kept.size() > kMaxBytes) {
+        Item item;
+        item.kind = Kind::TooLong;
+        item.size = kept.size();
+        m_items.push_back(std::move(item));
+        kept.clear();
+    }
+    m_buffer = kept;
+    m_phase = Phase::Done;
+    m_payload = Payload();
+    m_held.clear();
+    m_skipped.clear();
+    m_pending.clear();
+    m_pendingBytes = 0;
+}

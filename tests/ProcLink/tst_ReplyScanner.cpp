@@ -1,0 +1,366 @@
+// The reply scanner without a socket: byte streams of the processor, fed whole, cut in two at
+// every byte (inside CR LF, inside a key, inside an escape, at a "filelen" payload) and byte by
+// byte, give the same items. After a request's reply (or a pass that is over) the rest of the
+// stream goes to a new pass, as the link's receive handler would read it.
+
+#include "ReplyScanner.h"
+
+#include <QtTest>
+
+namespace {
+
+using Kind = ReplyScanner::Kind;
+
+// An echo line as the processor sends it: the command text with CR LF escaped.
+QByteArray echo(const QByteArray &command, int success = 1)
+{
+    return "{\"success\":" + QByteArray::number(success) + ",\"message\":\"\",\"data\":\"" + command + "\\r\\n\"}\r\n";
+}
+
+const QByteArray kMarker("{\"success\":1,\"message\":\"Subscribe\"}\r\n");
+
+QByteArray exctrl(const QByteArray &payload)
+{
+    return "{\"success\":1,\"type\":2,\"size\":" + QByteArray::number(payload.size()) + "}\r\n" + payload;
+}
+
+// The answer line of a file read, without its CR LF, and with its bytes.
+QByteArray fileLine(const QByteArray &command, int size)
+{
+    return "{\"success\":1,\"data\":\"" + command + "\\r\\n\",\"filelen\":" + QByteArray::number(size) + "}";
+}
+
+QByteArray fileRead(const QByteArray &command, const QByteArray &bytes)
+{
+    return fileLine(command, bytes.size()) + "\r\n" + bytes;
+}
+
+QString shown(const QByteArray &bytes)
+{
+    QString text;
+    for (const char c : bytes) {
+        if (c >= 0x20 && c < 0x7f && c != '\\')
+            text += QLatin1Char(c);
+        else
+            text += QStringLiteral("\\x%1").arg(uchar(c), 2, 16, QLatin1Char('0'));
+    }
+    return text;
+}
+
+QString itemText(const ReplyScanner::Item &item)
+{
+    switch (item.kind) {
+    case Kind::Reply:
+        // The reply up to its raw part (what is behind depends on the chunks), and that part when
+        // the reply line announces it.
+        return QStringLiteral("reply ") + shown(item.bytes.left(item.payloadAt))
+            + (item.bytes.mid(0, item.payloadAt).contains("filelen") ? QStringLiteral(" + ") + shown(item.payload())
+                                                                      : QString());
+    case Kind::Report:
+        return QStringLiteral("report ") + shown(item.bytes)
+            + (item.object.isEmpty() && !item.bytes.isEmpty() ? QStringLiteral(" (no object)") : QString());
+    case Kind::Exctrl:
+        return QStringLiteral("exctrl ") + shown(item.bytes);
+    case Kind::FileData:
+        return QStringLiteral("file ") + shown(item.bytes);
+    case Kind::Refused:
+        return QStringLiteral("refused ") + shown(item.bytes);
+    case Kind::Failed:
+        return QStringLiteral("failed ") + shown(item.bytes);
+    case Kind::CutOff:
+        return QStringLiteral("cut off");
+    case Kind::TooLong:
+        return QStringLiteral("too long %1").arg(item.size);
+    case Kind::Malformed:
+        return QStringLiteral("malformed %1").arg(item.byExctrl ? "size" : "filelen");
+    }
+    return QString();
+}
+
+// Feeds the chunks: the first scan answers command (a receive pass when it is empty); every
+// chunk that comes after a scan is over starts a new pass. The items, then how the last scan
+// stands.
+QStringList run(const QByteArray &command, const QList<QByteArray> &chunks)
+{
+    ReplyScanner scanner;
+    if (command.isEmpty())
+        scanner.beginReceive();
+    else
+        scanner.beginRequest(command);
+    QStringList log;
+    ReplyScanner::Item item;
+    for (const QByteArray &chunk : chunks) {
+        if (scanner.finished())
+            scanner.beginReceive();
+        scanner.feed(chunk);
+        while (scanner.next(item))
+            log << itemText(item);
+    }
+    log << (scanner.finished() ? QStringLiteral("over") : QStringLiteral("waiting"));
+    return log;
+}
+
+QStringList lines(const QString &text)
+{
+    return text.split(QLatin1Char('|'));
+}
+
+} // namespace
+
+class tst_ReplyScanner : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void streams_data();
+    void streams();
+    void keptPartLineStartsTheNextScan();
+    void reportMarkersAcrossCompaction();
+    void limits_data();
+    void limits();
+};
+
+void tst_ReplyScanner::streams_data()
+{
+    QTest::addColumn<QByteArray>("command"); // empty: bytes outside a request
+    QTest::addColumn<QByteArray>("stream");
+    QTest::addColumn<QStringList>("items");
+    // Cuts are tried up to this byte (-1: everywhere). Outside a request a pass is decided by its
+    // first answer, so a refused line that a cut makes the first of a new pass drops that pass.
+    QTest::addColumn<int>("cutsBefore");
+
+    const QByteArray qtime("{Qtime}\r\n");
+    const QByteArray reply = echo("{Qtime}");
+    const QString replyShown = shown(reply);
+
+    // Requests
+    QTest::newRow("echo reply") << qtime << reply << lines("reply " + replyShown + "|over") << -1;
+    QTest::newRow("data lines stay in the reply")
+        << qtime << "{\"Windows\":[1]}\r\n\r\n" + reply
+        << lines("reply {\"Windows\":[1]}\\x0d\\x0a\\x0d\\x0a" + replyShown + "|over") << -1;
+    QTest::newRow("reply key spelt with an escape")
+        << qtime << QByteArray("{\"succ\\u0065ss\":1}\r\n")
+        << lines("reply {\"succ\\x5cu0065ss\":1}\\x0d\\x0a|over") << -1;
+    QTest::newRow("echo of another command is a report")
+        << qtime << echo("{Wmove:1,5,1,2,3,4}") + reply
+        << lines("report " + shown(echo("{Wmove:1,5,1,2,3,4}").chopped(2)) + "|reply " + replyShown + "|over") << -1;
+    QTest::newRow("marker hands on the reports in front of it")
+        << qtime << "{\"data\":\"{Sx:2}\\r\\n\"}\r\n{\"pad\":1}\r\n" + kMarker + reply
+        << lines("report {\"data\":\"{Sx:2}\\x5cr\\x5cn\"}|reply {\"pad\":1}\\x0d\\x0a" + replyShown + "|over") << -1;
+    QTest::newRow("external-control data in front, CR LF in its payload")
+        << qtime << exctrl("AB\r\nC") + reply << lines("exctrl AB\\x0d\\x0aC|reply " + replyShown + "|over") << -1;
+    QTest::newRow("file reply with CR LF in its bytes, a report behind")
+        << qtime << fileRead("{Qtime}", "x\r\ny\r\n") + echo("{Wclear:1}")
+        << lines("reply " + shown(fileLine("{Qtime}", 6)) + "\\x0d\\x0a + x\\x0d\\x0ay\\x0d\\x0a"
+                 + "|report " + shown(echo("{Wclear:1}").chopped(2)) + "|over") << -1;
+    QTest::newRow("empty and stray lines in front of a file reply")
+        << QByteArray("{File:R,/S1}\r\n") << "\r\n{\"note\":1}\r\n" + fileRead("{File:R,/S1}", QByteArray("\r\nP1", 4))
+        << lines("reply \\x0d\\x0a{\"note\":1}\\x0d\\x0a" + shown(fileLine("{File:R,/S1}", 4))
+                 + "\\x0d\\x0a + \\x0d\\x0aP1|over") << -1;
+    QTest::newRow("failure answer") << qtime << echo("{Qtime}", 0)
+                                    << lines("failed " + shown(echo("{Qtime}", 0).chopped(2)) + "|over") << -1;
+    QTest::newRow("late failure of another command")
+        << qtime << echo("{Pload:3}", 0) + reply
+        << lines("refused " + shown(echo("{Pload:3}", 0).chopped(2)) + "|reply " + replyShown + "|over") << -1;
+    QTest::newRow("refused line and report behind the reply")
+        << qtime << reply + echo("{Wmove:1,5}", 0) + echo("{Sx:2}")
+        << lines("reply " + replyShown + "|refused " + shown(echo("{Wmove:1,5}", 0).chopped(2)) + "|report "
+                 + shown(echo("{Sx:2}").chopped(2)) + "|over")
+        << reply.size();
+    QTest::newRow("external-control data behind the reply")
+        << qtime << reply + exctrl("{\r\n}") + echo("{Sx:2}")
+        << lines("reply " + replyShown + "|exctrl {\\x0d\\x0a}|report " + shown(echo("{Sx:2}").chopped(2)) + "|over") << -1;
+    QTest::newRow("late file read in front of the reply")
+        << qtime << fileRead("{File:R,Sg.dat}", "\r\n\r\n") + reply
+        << lines("report " + shown(fileLine("{File:R,Sg.dat}", 4)) + "|file \\x0d\\x0a\\x0d\\x0a|reply "
+                 + replyShown + "|over") << -1;
+    QTest::newRow("NUL in a line") << qtime << QByteArray("{\"success\":1\0}\r\n", 16) + reply
+                                   << lines("cut off|waiting") << -1;
+    QTest::newRow("success true is no reply") << qtime << QByteArray("{\"success\":true}\r\n") << lines("waiting") << -1;
+    QTest::newRow("filelen past the limit") << qtime << QByteArray("{\"success\":1,\"filelen\":1e300}\r\nab")
+                                            << lines("malformed filelen|over") << -1;
+    QTest::newRow("fractional size") << qtime << QByteArray("{\"success\":1,\"type\":1,\"size\":2.5}\r\nab")
+                                     << lines("malformed size|over") << -1;
+
+    // Outside a request
+    QTest::newRow("two echoes") << QByteArray() << echo("{Wopen:1,2}") + echo("{Wtop:1,2}")
+                                << lines("report " + shown(echo("{Wopen:1,2}").chopped(2)) + "|report "
+                                         + shown(echo("{Wtop:1,2}").chopped(2)) + "|over") << -1;
+    const QByteArray card("{\"CardChanged\":{\"Incards\":[]}}");
+    QTest::newRow("card event decided by its marker")
+        << QByteArray() << card + "\r\n" + kMarker
+        << lines("report " + shown(card) + "|report " + shown(kMarker.chopped(2)) + "|over") << -1;
+    QTest::newRow("failure first drops the pass") << QByteArray() << echo("{Wopen:1}", 0) + echo("{Wtop:1,2}")
+                                                  << lines("failed " + shown(echo("{Wopen:1}", 0).chopped(2)) + "|over")
+                                                  << echo("{Wopen:1}", 0).size();
+    QTest::newRow("refused line after the decision")
+        << QByteArray() << echo("{Wtop:1,2}") + echo("{Wclose:1,1}", 0) + echo("{Sx:2}")
+        << lines("report " + shown(echo("{Wtop:1,2}").chopped(2)) + "|refused " + shown(echo("{Wclose:1,1}", 0).chopped(2))
+                 + "|report " + shown(echo("{Sx:2}").chopped(2)) + "|over")
+        << echo("{Wtop:1,2}").size();
+    QTest::newRow("report behind external-control data")
+        << QByteArray() << exctrl("\x01{\r\n") + echo("{Sx:2}")
+        << lines("exctrl \\x01{\\x0d\\x0a|report " + shown(echo("{Sx:2}").chopped(2)) + "|over") << -1;
+    QTest::newRow("card event around external-control data")
+        << QByteArray() << card + "\r\n" + exctrl("xy") + kMarker
+        << lines("exctrl xy|report " + shown(card) + "|report " + shown(kMarker.chopped(2)) + "|over") << -1;
+    QTest::newRow("late file read with a report behind")
+        << QByteArray() << fileRead("{File:R,x}", "a\r\nb") + echo("{Sx:2}")
+        << lines("report " + shown(fileLine("{File:R,x}", 4)) + "|file a\\x0d\\x0ab|report "
+                 + shown(echo("{Sx:2}").chopped(2)) + "|over") << -1;
+    QTest::newRow("unbalanced text waits") << QByteArray() << QByteArray("{\"success\":1,\"data\":\"{Wtop:1,2\"}\r\n")
+                                           << lines("waiting") << -1;
+    QTest::newRow("no brace") << QByteArray() << QByteArray("garbage without braces\r\n") << lines("over") << -1;
+    QTest::newRow("size past the limit") << QByteArray() << QByteArray("{\"success\":1,\"type\":1,\"size\":-1}\r\nabc")
+                                         << lines("malformed size|over") << -1;
+}
+
+void tst_ReplyScanner::streams()
+{
+    QFETCH(QByteArray, command);
+    QFETCH(QByteArray, stream);
+    QFETCH(QStringList, items);
+    QFETCH(int, cutsBefore);
+
+    QCOMPARE(run(command, {stream}), items);
+    const int cuts = cutsBefore < 0 ? stream.size() : cutsBefore;
+    for (int cut = 1; cut < cuts; ++cut) {
+        const QStringList split = run(command, {stream.left(cut), stream.mid(cut)});
+        QVERIFY2(split == items, qPrintable(QStringLiteral("cut at %1: %2").arg(cut).arg(split.join(" | "))));
+    }
+    if (cutsBefore >= 0)
+        return;
+    QList<QByteArray> bytes;
+    for (const char c : stream)
+        bytes << QByteArray(1, c);
+    QCOMPARE(run(command, bytes), items);
+}
+
+// A part line behind a reply (or behind the reports of a pass) is kept and read by the next scan.
+void tst_ReplyScanner::keptPartLineStartsTheNextScan()
+{
+    const QByteArray report = echo("{Wclose:1,5}");
+    ReplyScanner scanner;
+    ReplyScanner::Item item;
+    scanner.beginRequest("{Qtime}\r\n");
+    scanner.feed(echo("{Qtime}") + report.left(10));
+    QVERIFY(scanner.next(item));
+    QCOMPARE(item.kind, Kind::Reply);
+    QVERIFY(!scanner.next(item));
+    QVERIFY(scanner.finished());
+    QCOMPARE(scanner.kept(), report.left(10));
+
+    scanner.beginReceive();
+    scanner.feed(report.mid(10));
+    QVERIFY(scanner.next(item));
+    QCOMPARE(item.kind, Kind::Report);
+    QCOMPARE(item.bytes, report.chopped(2));
+    QVERIFY(!scanner.next(item));
+    QVERIFY(scanner.finished());
+    QVERIFY(scanner.kept().isEmpty());
+
+    // A part line with a NUL is not kept; reset drops what is kept.
+    scanner.beginReceive();
+    scanner.feed(report + QByteArray("{\"a\0", 4));
+    while (scanner.next(item)) {
+    }
+    QVERIFY(scanner.kept().isEmpty());
+    scanner.beginReceive();
+    scanner.feed(report + "{\"a\":");
+    while (scanner.next(item)) {
+    }
+    QCOMPARE(scanner.kept(), QByteArray("{\"a\":"));
+    scanner.reset();
+    QVERIFY(scanner.kept().isEmpty());
+}
+
+// A long request in small chunks: the scan drops the bytes behind it, the reply keeps its lines
+// in order, and each report comes once.
+void tst_ReplyScanner::reportMarkersAcrossCompaction()
+{
+    QByteArray stream;
+    QByteArray judged;      // in front of the last marker only the data lines stay
+    QByteArray keptSince;   // data lines since the last marker
+    QByteArray sinceMarker; // every line since the last marker: none of them is judged yet
+    QStringList reports;
+    QStringList waiting;
+    for (int i = 0; i < 3000; ++i) {
+        const QByteArray keep = "{\"n\":" + QByteArray::number(i) + ",\"pad\":\"" + QByteArray(60, 'p') + "\"}\r\n";
+        stream += keep;
+        keptSince += keep;
+        sinceMarker += keep;
+        if (i % 9 == 0) {
+            const QByteArray line = "{\"data\":\"{Sx:" + QByteArray::number(i) + "}\\r\\n\"}";
+            stream += line + "\r\n";
+            sinceMarker += line + "\r\n";
+            waiting << QString::fromLatin1(line);
+        }
+        if (i % 90 == 89) {
+            stream += kMarker;
+            judged += keptSince;
+            reports << waiting;
+            keptSince.clear();
+            sinceMarker.clear();
+            waiting.clear();
+        }
+    }
+    const QByteArray reply = echo("{Qtime}");
+    stream += reply;
+    const QByteArray expected = judged + sinceMarker + reply;
+    QVERIFY(stream.size() > 3 * 64 * 1024);
+
+    ReplyScanner scanner;
+    scanner.beginRequest("{Qtime}\r\n");
+    QStringList seen;
+    QByteArray replyBytes;
+    ReplyScanner::Item item;
+    for (int at = 0; at < stream.size() && !scanner.finished(); at += 700) {
+        scanner.feed(stream.mid(at, 700));
+        while (scanner.next(item)) {
+            if (item.kind == Kind::Report)
+                seen << QString::fromLatin1(item.bytes);
+            else if (item.kind == Kind::Reply)
+                replyBytes = item.bytes;
+            else
+                QFAIL(qPrintable(itemText(item)));
+        }
+    }
+    QVERIFY(replyBytes == expected);
+    QCOMPARE(seen, reports);
+}
+
+void tst_ReplyScanner::limits_data()
+{
+    QTest::addColumn<bool>("request");
+    QTest::addColumn<QString>("item");
+    QTest::newRow("request") << true << "too long";
+    QTest::newRow("outside a request") << false << "too long";
+}
+
+// An endless line is given up once it passes the limit, in both kinds of scan.
+void tst_ReplyScanner::limits()
+{
+    QFETCH(bool, request);
+    QFETCH(QString, item);
+    ReplyScanner scanner;
+    if (request)
+        scanner.beginRequest("{Qtime}\r\n");
+    else
+        scanner.beginReceive();
+    const QByteArray piece(1024 * 1024, 'x');
+    scanner.feed("{\"success\":1,\"blob\":\"");
+    ReplyScanner::Item next;
+    QStringList items;
+    for (int i = 0; i <= 16 && !scanner.finished(); ++i) {
+        scanner.feed(piece);
+        while (scanner.next(next))
+            items << itemText(next);
+    }
+    QVERIFY(scanner.finished());
+    QCOMPARE(items.size(), 1);
+    QVERIFY2(items.first().startsWith(item), qPrintable(items.first()));
+    QVERIFY(scanner.kept().isEmpty());
+}
+
+QTEST_MAIN(tst_ReplyScanner)
+#include "tst_ReplyScanner.moc"
