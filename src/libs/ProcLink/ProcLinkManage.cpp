@@ -207,15 +207,11 @@ void ProcLinkManage::closeConnection()
     if (m_bConnected) {
         qCDebug(lcProcLink) << "closeConnection";
         m_bConnected = false;
-        if (m_bInputLoaded)
+        if (m_cache.isLoaded(DeviceCache::Inputs))
             emit disconnected();
     }
     m_nHeartFail = 0;
-    m_bDevInfoLoaded = false;
-    m_bInputLoaded = false;
-    m_bOutputLoaded = false;
-    m_bAdvanceCtrlCard = false;
-    m_mapScreenOSD.clear();
+    m_cache.forgetLink();
     m_scanner->reset();
     m_bReportOn = false; // a new connection starts without a subscription
     m_bClosed = true;
@@ -310,7 +306,7 @@ void ProcLinkManage::scheduleReconnect(int delayMs)
 
 void ProcLinkManage::connectBoardLink()
 {
-    if (m_bAdvanceCtrlCard || (m_devInfo.type & 1))
+    if (m_cache.isAdvanceCtrlCard())
         HisiCommunication::getInstance()->connectTcpServer(m_strHost);
 }
 
@@ -841,10 +837,11 @@ void ProcLinkManage::readDataBroadcast(QUdpSocket *socket)
 
 NET_SDK::PDEV_INFO ProcLinkManage::getDevInfo(bool force)
 {
-    if (!force && m_bDevInfoLoaded)
-        return &m_devInfo;
-    m_bDevInfoLoaded = false;
-    m_devInfo = NET_SDK::_DEV_INFO();
+    NET_SDK::_DEV_INFO &info = m_cache.devInfo();
+    if (!force && m_cache.isLoaded(DeviceCache::DevInfo))
+        return &info;
+    m_cache.setLoaded(DeviceCache::DevInfo, false);
+    info = NET_SDK::_DEV_INFO();
     const Reply reply = send(QStringLiteral("{Qdevprop}"));
     if (!reply)
         return nullptr;
@@ -866,56 +863,56 @@ NET_SDK::PDEV_INFO ProcLinkManage::getDevInfo(bool force)
             return s;
         };
 
-        m_devInfo.mode = integer("Mode");
-        m_devInfo.name = text("Name");
-        m_devInfo.serial = text("Serial");
-        m_devInfo.fanRpm = integer("FanRpm");
-        m_devInfo.baudrate = integer("Baudrate");
+        info.mode = integer("Mode");
+        info.name = text("Name");
+        info.serial = text("Serial");
+        info.fanRpm = integer("FanRpm");
+        info.baudrate = integer("Baudrate");
         if (has("Join"))
-            m_devInfo.join = integer("Join") != 0;
+            info.join = integer("Join") != 0;
         if (has("M"))
-            m_devInfo.m = integer("M");
+            info.m = integer("M");
         if (has("N"))
-            m_devInfo.n = integer("N");
+            info.n = integer("N");
         if (has("Type")) {
-            m_devInfo.type = integer("Type");
-            m_devInfo.inputCount = m_devInfo.inputCardCount = 0;
-            m_devInfo.outputCount = m_devInfo.outputCardCount = 0;
-            const QString name = QString::fromLatin1(deviceTypes.valueToKey(m_devInfo.type & ~1));
+            info.type = integer("Type");
+            info.inputCount = info.inputCardCount = 0;
+            info.outputCount = info.outputCardCount = 0;
+            const QString name = QString::fromLatin1(deviceTypes.valueToKey(info.type & ~1));
             QList<int> numbers;
             const QStringList pieces = name.split(QLatin1Char('_'), Qt::SkipEmptyParts);
             for (const QString &piece : pieces)
                 numbers.append(piece.toInt());
             if (numbers.size() == 2) {
-                m_devInfo.inputCount = numbers.at(0);
-                m_devInfo.inputCardCount = numbers.at(0) / 4;
-                m_devInfo.outputCount = numbers.at(1);
-                m_devInfo.outputCardCount = numbers.at(1) / 4;
+                info.inputCount = numbers.at(0);
+                info.inputCardCount = numbers.at(0) / 4;
+                info.outputCount = numbers.at(1);
+                info.outputCardCount = numbers.at(1) / 4;
             }
         }
         if (has("Standby"))
-            m_devInfo.standby = integer("Standby");
+            info.standby = integer("Standby");
         if (has("LcdLine1Disp"))
-            m_devInfo.lcdLine1Disp = withoutTrailingBlanks(text("LcdLine1Disp"));
+            info.lcdLine1Disp = withoutTrailingBlanks(text("LcdLine1Disp"));
         if (has("LcdLine2Disp"))
-            m_devInfo.lcdLine2Disp = withoutTrailingBlanks(text("LcdLine2Disp"));
+            info.lcdLine2Disp = withoutTrailingBlanks(text("LcdLine2Disp"));
         if (has("EdidDef1Name")) {
             const QString edid = text("EdidDef1Name");
-            m_devInfo.edidDef1Name = edid.trimmed().isEmpty() ? tr("自定义") + QStringLiteral("1") : edid;
+            info.edidDef1Name = edid.trimmed().isEmpty() ? tr("自定义") + QStringLiteral("1") : edid;
         }
         if (has("EdidDef2Name")) {
             const QString edid = text("EdidDef2Name");
-            m_devInfo.edidDef2Name = edid.trimmed().isEmpty() ? tr("自定义") + QStringLiteral("2") : edid;
+            info.edidDef2Name = edid.trimmed().isEmpty() ? tr("自定义") + QStringLiteral("2") : edid;
         }
-        qCDebug(lcProcLink).noquote() << m_devInfo.name << m_devInfo.serial;
+        qCDebug(lcProcLink).noquote() << info.name << info.serial;
     }
-    m_bDevInfoLoaded = true;
-    return &m_devInfo;
+    m_cache.setLoaded(DeviceCache::DevInfo, true);
+    return &info;
 }
 
 bool ProcLinkManage::isMatrix() const
 {
-    return m_devInfo.mode == 1;
+    return m_cache.isMatrix();
 }
 
 QPair<QDate, QTime> ProcLinkManage::getDevTime()
@@ -959,7 +956,7 @@ bool ProcLinkManage::setNetCfg(const NET_SDK::_NET_CFG &cfg)
     QByteArray reply;
     if (!sendData(setNetCommand(cfg), true, reply, m_timings.commandWait))
         return false;
-    m_netCfg = cfg;
+    m_cache.netCfg() = cfg;
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeviceCache.h"
 #include "define.h"
 #include "proclink_export.h"
 
@@ -111,7 +112,7 @@ public:
     NET_SDK::PDEV_INFO getDevInfo(bool force);
     bool isMatrix() const;
     // The current screen group, 0-based.
-    int currentGroupIndex() const { return m_nCurrentGroup; }
+    int currentGroupIndex() const { return m_cache.currentGroup(); }
     QPair<QDate, QTime> getDevTime();
     bool getNetCfg(NET_SDK::_NET_CFG *out);
     bool setNetCfg(const NET_SDK::_NET_CFG &cfg);
@@ -354,13 +355,13 @@ private:
     void parsingEcho(const QString &word, const QStringList &para, const QString &paraText);
     void applyCardSide(const QJsonArray &cards, bool input);
     void applyRouting(const QStringList &para);
-    void dropSceneFromPolling(int group, int scene);
+    // The port list of one side, read when forced or not loaded; one card's ports read again.
+    std::set<NET_SDK::_CARD_PORT_INFO> readPortList(bool input, bool force);
+    bool rereadCard(bool input, int card);
     // Steps of the scene query: the presets, then the matrix table or the scene files.
     bool readPresets();
     bool readMatrixScenes();
     bool readSceneFiles();
-    // The layer units of a group's cached windows (each by the type of its input port).
-    int groupLayerUnits(int group) const;
 
     QTimer m_heartTimer;
     bool m_bAutoHeart = true;
@@ -372,28 +373,7 @@ private:
     QString m_strHost;
     quint16 m_nPort = 0;
     bool m_bClosed = false;
-    bool m_bDevInfoLoaded = false;
-    bool m_bInputLoaded = false;
-    bool m_bOutputLoaded = false;
-    bool m_bAdvanceCtrlCard = false;
-    int m_nCurrentGroup = 0;
-    NET_SDK::_DEV_INFO m_devInfo;
-    NET_SDK::_NET_CFG m_netCfg;
-    QMap<int, NET_SDK::_SCREEN_OSD_INFO> m_mapScreenOSD;
-    std::set<NET_SDK::_CARD_SLOT_INFO> m_setInputCard;
-    std::set<NET_SDK::_CARD_PORT_INFO> m_setInputPort;
-    std::set<NET_SDK::_CARD_SLOT_INFO> m_setOutputCard;
-    std::set<NET_SDK::_CARD_PORT_INFO> m_setOutputPort;
-    std::set<NET_SDK::_SCENE_INFO> m_setScene;
-    std::set<NET_SDK::_WINDOW_INFO> m_setWindow;
-    std::set<NET_SDK::_SCREEN_GROUP_INFO> m_setScreenGroup;
-    std::map<int, int> m_mapMatrix;
-    bool m_bWindowLoaded = false;
-    bool m_bGroupLoaded = false;
-    bool m_bOsdLoaded = false;
-    bool m_bSceneLoaded = false;
-    bool m_bMatrixLoaded = false;
-    bool m_bNetCfgLoaded = false;
+    DeviceCache m_cache; // the device state the getters read
 
     Timings m_timings;
     QAbstractSocket::SocketError m_connectError = QAbstractSocket::UnknownSocketError;

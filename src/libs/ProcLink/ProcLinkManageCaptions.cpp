@@ -19,19 +19,19 @@ bool refuseText(const QString &what)
 
 bool ProcLinkManage::setScreenOSDVisible(bool visible)
 {
-    if (!sendCommand(QStringLiteral("{Otextshow:%1,%2}").arg(m_nCurrentGroup + 1).arg(visible ? 1 : 0)))
+    const int current = m_cache.currentGroup();
+    if (!sendCommand(QStringLiteral("{Otextshow:%1,%2}").arg(current + 1).arg(visible ? 1 : 0)))
         return false;
-    if (m_mapScreenOSD.contains(m_nCurrentGroup)) {
-        NET_SDK::_SCREEN_OSD_INFO &osd = m_mapScreenOSD[m_nCurrentGroup];
-        osd.index = m_nCurrentGroup;
-        osd.visible = visible;
+    if (NET_SDK::_SCREEN_OSD_INFO *osd = m_cache.findCaption(current)) {
+        osd->index = current;
+        osd->visible = visible;
     }
     return true;
 }
 
 NET_SDK::SCREEN_OSD_INFO ProcLinkManage::getScreenOSDInfo()
 {
-    return getScreenOSDInfo(m_nCurrentGroup);
+    return getScreenOSDInfo(m_cache.currentGroup());
 }
 
 bool ProcLinkManage::setScreenOSDInfo(const NET_SDK::_SCREEN_OSD_INFO &info, const QString &suffix)
@@ -51,12 +51,12 @@ bool ProcLinkManage::setScreenOSDInfo(const NET_SDK::_SCREEN_OSD_INFO &info, con
            << QString::number(info.foreground.red()) << QString::number(info.foreground.green())
            << QString::number(info.foreground.blue()) << QString::number(info.background.red())
            << QString::number(info.background.green()) << QString::number(info.background.blue())
-           << QString::number(info.width) << QString::number(info.height) << QString::number(m_nCurrentGroup + 1);
+           << QString::number(info.width) << QString::number(info.height) << QString::number(m_cache.currentGroup() + 1);
     if (!sendCommand(QStringLiteral("{Otextpara:") + values.join(QLatin1Char(',')) + suffix + QLatin1Char('}')))
         return false;
     NET_SDK::_SCREEN_OSD_INFO stored = info;
-    stored.index = m_nCurrentGroup;
-    m_mapScreenOSD.insert(m_nCurrentGroup, stored);
+    stored.index = m_cache.currentGroup();
+    m_cache.setCaption(stored.index, stored);
     return true;
 }
 
@@ -64,7 +64,7 @@ bool ProcLinkManage::setImageTransFlag(int kind, int extra, int phase, int width
 {
     return sendCommand(QStringLiteral("{Otrans:%1,%2,%3,%4,%5,%6}")
                            .arg(kind)
-                           .arg(m_nCurrentGroup + 1)
+                           .arg(m_cache.currentGroup() + 1)
                            .arg(extra)
                            .arg(phase)
                            .arg(width)
@@ -87,13 +87,13 @@ bool ProcLinkManage::setImageSnap(const QString &text)
 
 bool ProcLinkManage::setScreenBKGFlag(bool on)
 {
-    if (!sendCommand(QStringLiteral("{Oimgflag:%1,%2,0}").arg(m_nCurrentGroup + 1).arg(on ? 1 : 0)))
+    const int current = m_cache.currentGroup();
+    if (!sendCommand(QStringLiteral("{Oimgflag:%1,%2,0}").arg(current + 1).arg(on ? 1 : 0)))
         return false;
     NET_SDK::_SCREEN_GROUP_INFO group = getScreenGroupInfo();
-    group.index = m_nCurrentGroup;
+    group.index = current;
     group.bkgValid = on;
-    m_setScreenGroup.erase(group);
-    m_setScreenGroup.insert(group);
+    m_cache.replaceGroup(group);
     return true;
 }
 

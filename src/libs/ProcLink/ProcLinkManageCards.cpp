@@ -96,16 +96,8 @@ void readVersions(const QJsonObject &element, NET_SDK::_CARD_SLOT_INFO &card)
     card.fpga = text(ver, "fpga");
 }
 
-template<typename T>
-void replace(std::set<T> &set, const T &record)
-{
-    set.erase(record);
-    set.insert(record);
-}
-
 // Shared reader of "Incards" (input) and "Outcards" (output) reply lines.
-void parsePorts(const QList<QJsonObject> &lines, bool input, std::set<NET_SDK::_CARD_SLOT_INFO> &cards,
-                std::set<NET_SDK::_CARD_PORT_INFO> &ports)
+void parsePorts(const QList<QJsonObject> &lines, bool input, DeviceCache &cache)
 {
     const char *member = input ? "Incards" : "Outcards";
     for (const QJsonObject &object : lines) {
@@ -118,7 +110,7 @@ void parsePorts(const QList<QJsonObject> &lines, bool input, std::set<NET_SDK::_
             port.index = zeroBased(element, "Index");
             port.type = integer(element, "Type");
             if (port.index < 0 || !NET_SDK::isPortPresent(port.type, port.index % 4, input)) {
-                ports.erase(port);
+                cache.erasePort(input, port.index);
                 continue;
             }
             port.card = port.index / 4;
@@ -144,13 +136,13 @@ void parsePorts(const QList<QJsonObject> &lines, bool input, std::set<NET_SDK::_
                     port.ip = text(ext, "ip");
                 }
             }
-            replace(ports, port);
+            cache.replacePort(input, port);
 
             NET_SDK::_CARD_SLOT_INFO card;
             card.index = port.card;
             card.type = port.type;
             readVersions(element, card);
-            replace(cards, card);
+            cache.replaceCard(input, card);
         }
     }
 }
@@ -159,120 +151,92 @@ void parsePorts(const QList<QJsonObject> &lines, bool input, std::set<NET_SDK::_
 
 std::set<NET_SDK::_CARD_PORT_INFO> ProcLinkManage::getInputCardPortList(bool force)
 {
-    if (force || !m_bInputLoaded) {
-        m_bInputLoaded = false;
-        const Reply reply = send(QStringLiteral("{Qinprop}"));
+    return readPortList(true, force);
+}
+
+std::set<NET_SDK::_CARD_PORT_INFO> ProcLinkManage::readPortList(bool input, bool force)
+{
+    const DeviceCache::Part part = input ? DeviceCache::Inputs : DeviceCache::Outputs;
+    if (force || !m_cache.isLoaded(part)) {
+        m_cache.setLoaded(part, false);
+        const Reply reply = send(input ? QStringLiteral("{Qinprop}") : QStringLiteral("{Qoutprop}"));
         // Emptied only once the reply is in: lines handled during the wait still saw the old lists.
-        m_setInputCard.clear();
-        m_setInputPort.clear();
+        m_cache.clearSide(input);
         if (!reply)
-            return m_setInputPort;
-        parsePorts(reply.objects(), true, m_setInputCard, m_setInputPort);
-        m_bInputLoaded = true;
+            return m_cache.ports(input);
+        parsePorts(reply.objects(), input, m_cache);
+        m_cache.setLoaded(part, true);
     }
-    return m_setInputPort;
+    return m_cache.ports(input);
+}
+
+bool ProcLinkManage::rereadCard(bool input, int card)
+{
+    const Reply reply = send(QStringLiteral("{%1:%2}").arg(input ? QLatin1String("Qinprop") : QLatin1String("Qoutprop")).arg(card + 1));
+    if (!reply)
+        return false;
+    parsePorts(reply.objects(), input, m_cache);
+    return true;
 }
 
 std::set<NET_SDK::_CARD_SLOT_INFO> ProcLinkManage::getInputCardList(bool force)
 {
-    getInputCardPortList(force);
-    return m_setInputCard;
+    readPortList(true, force);
+    return m_cache.cards(true);
 }
 
 NET_SDK::CARD_SLOT_INFO ProcLinkManage::getInputCardInfo(int card) const
 {
-    NET_SDK::_CARD_SLOT_INFO key;
-    key.index = card;
-    const auto it = m_setInputCard.find(key);
-    if (it != m_setInputCard.end())
-        return *it;
-    key.type = NET_SDK::__NULL;
-    return key;
+    return m_cache.inputCard(card);
 }
 
 NET_SDK::CARD_PORT_INFO ProcLinkManage::getInputCardPortInfo(int port) const
 {
-    NET_SDK::_CARD_PORT_INFO key;
-    key.index = port;
-    const auto it = m_setInputPort.find(key);
-    if (it != m_setInputPort.end())
-        return *it;
-    return NET_SDK::_CARD_PORT_INFO();
+    return m_cache.inputPort(port);
 }
 
 bool ProcLinkManage::updateInputCardInfo(int card)
 {
-    const Reply reply = send(QStringLiteral("{Qinprop:%1}").arg(card + 1));
-    if (!reply)
-        return false;
-    parsePorts(reply.objects(), true, m_setInputCard, m_setInputPort);
-    return true;
+    return rereadCard(true, card);
 }
 
 int ProcLinkManage::getInputImageIndex() const
 {
-    return m_devInfo.inputCount + 1;
+    return m_cache.inputImageIndex();
 }
 
 std::set<NET_SDK::_CARD_PORT_INFO> ProcLinkManage::getOutputCardPortList(bool force)
 {
-    if (force || !m_bOutputLoaded) {
-        m_bOutputLoaded = false;
-        const Reply reply = send(QStringLiteral("{Qoutprop}"));
-        m_setOutputCard.clear();
-        m_setOutputPort.clear();
-        if (!reply)
-            return m_setOutputPort;
-        parsePorts(reply.objects(), false, m_setOutputCard, m_setOutputPort);
-        m_bOutputLoaded = true;
-    }
-    return m_setOutputPort;
+    return readPortList(false, force);
 }
 
 std::set<NET_SDK::_CARD_SLOT_INFO> ProcLinkManage::getOutputCardList(bool force)
 {
-    getOutputCardPortList(force);
-    return m_setOutputCard;
+    readPortList(false, force);
+    return m_cache.cards(false);
 }
 
 NET_SDK::CARD_SLOT_INFO ProcLinkManage::getOutputCardInfo(int card) const
 {
-    NET_SDK::_CARD_SLOT_INFO key;
-    key.index = card;
-    const auto it = m_setOutputCard.find(key);
-    if (it != m_setOutputCard.end())
-        return *it;
-    return key;
+    return m_cache.outputCard(card);
 }
 
 NET_SDK::CARD_PORT_INFO ProcLinkManage::getOutputCardPortInfo(int port) const
 {
-    NET_SDK::_CARD_PORT_INFO key;
-    key.index = port;
-    const auto it = m_setOutputPort.find(key);
-    if (it != m_setOutputPort.end())
-        return *it;
-    NET_SDK::_CARD_PORT_INFO absent;
-    if (port >= 0 && port < m_devInfo.outputCount)
-        absent.index = port;
-    return absent;
+    return m_cache.outputPort(port);
 }
 
 bool ProcLinkManage::updateOutputCardInfo(int card)
 {
-    const Reply reply = send(QStringLiteral("{Qoutprop:%1}").arg(card + 1));
-    if (!reply)
-        return false;
-    parsePorts(reply.objects(), false, m_setOutputCard, m_setOutputPort);
-    return true;
+    return rereadCard(false, card);
 }
 
 void ProcLinkManage::parsingInputCardPortData(const QString &reply)
 {
-    parsePorts(objects(reply), true, m_setInputCard, m_setInputPort);
+    parsePorts(objects(reply), true, m_cache);
 }
 
 void ProcLinkManage::parsingOutputCardPortData(const QString &reply)
 {
-    parsePorts(objects(reply), false, m_setOutputCard, m_setOutputPort);
+    parsePorts(objects(reply), false, m_cache);
 }

@@ -11,30 +11,19 @@
 
 using namespace ModelJson;
 
-namespace {
-
-template<typename T>
-void replace(std::set<T> &set, const T &record)
-{
-    set.erase(record);
-    set.insert(record);
-}
-
-} // namespace
-
 bool ProcLinkManage::setFanSpeed(NET_SDK::_FAN_SPEED speed)
 {
-    if (speed == m_devInfo.fanRpm)
+    if (speed == m_cache.devInfo().fanRpm)
         return true;
     if (!sendCommand(QStringLiteral("{SetFanRpm:%1}").arg(int(speed))))
         return false;
-    m_devInfo.fanRpm = speed;
+    m_cache.devInfo().fanRpm = speed;
     return true;
 }
 
 int ProcLinkManage::fanSpeed() const
 {
-    return m_devInfo.fanRpm;
+    return m_cache.devInfo().fanRpm;
 }
 
 int ProcLinkManage::brightnessToDevice(int value)
@@ -53,7 +42,7 @@ bool ProcLinkManage::setBrightness(int group, int value)
         return false;
     record.index = group;
     record.brightness = value;
-    replace(m_setScreenGroup, record);
+    m_cache.replaceGroup(record);
     return true;
 }
 
@@ -72,20 +61,20 @@ bool ProcLinkManage::setPreview(const QList<int> &inputs)
 
 int ProcLinkManage::getExctrlBaudRate() const
 {
-    return m_devInfo.baudrate;
+    return m_cache.devInfo().baudrate;
 }
 
 bool ProcLinkManage::setExctrlBaudRate(int rate)
 {
     if (!sendCommand(QStringLiteral("{SetBaudrate:%1}").arg(rate)))
         return false;
-    m_devInfo.baudrate = rate;
+    m_cache.devInfo().baudrate = rate;
     return true;
 }
 
 bool ProcLinkManage::sendDataEx(const QByteArray &data, int rate)
 {
-    if (rate != m_devInfo.baudrate && !setExctrlBaudRate(rate))
+    if (rate != m_cache.devInfo().baudrate && !setExctrlBaudRate(rate))
         return false;
     if (!sendCommand(QStringLiteral("{SetExctrl:%1,0,%2}").arg(isAdvanceCtrlCard() ? 5 : 2).arg(data.size())))
         return false;
@@ -122,12 +111,7 @@ bool ProcLinkManage::setOutputResolution(int port, int index)
         return false;
     if (!sendCommand(QStringLiteral("{Ores:%1,%2}").arg(record.card + 1).arg(index + 1)))
         return false;
-    std::vector<NET_SDK::_CARD_PORT_INFO> ports(m_setOutputPort.begin(), m_setOutputPort.end());
-    for (NET_SDK::_CARD_PORT_INFO &other : ports) {
-        if (other.card == record.card)
-            other.ores = index;
-    }
-    m_setOutputPort = std::set<NET_SDK::_CARD_PORT_INFO>(ports.begin(), ports.end());
+    m_cache.setCardResolution(record.card, index);
     return true;
 }
 
@@ -172,7 +156,7 @@ bool ProcLinkManage::setInputEdid(int port, int number)
     if (!sendCommand(QStringLiteral("{Iedidcall:%1,%2}").arg(record.index + 1).arg(number)))
         return false;
     record.edid = number;
-    replace(m_setInputPort, record);
+    m_cache.replacePort(true, record);
     return true;
 }
 
@@ -184,7 +168,7 @@ bool ProcLinkManage::setInputEdidLearn(int port, int output)
     if (!sendCommand(QStringLiteral("{Iedidlearn:%1,%2}").arg(record.index + 1).arg(output + 1)))
         return false;
     record.edid = output + 9;
-    replace(m_setInputPort, record);
+    m_cache.replacePort(true, record);
     return true;
 }
 
@@ -198,9 +182,9 @@ bool ProcLinkManage::setLcdText(int line, const QString &text)
     if (!sendCommand(QStringLiteral("{Rename:5,%1,").arg(line) + shown + QLatin1Char('}')))
         return false;
     if (line == 1)
-        m_devInfo.lcdLine1Disp = shown;
+        m_cache.devInfo().lcdLine1Disp = shown;
     else if (line == 2)
-        m_devInfo.lcdLine2Disp = shown;
+        m_cache.devInfo().lcdLine2Disp = shown;
     return true;
 }
 
@@ -211,9 +195,9 @@ bool ProcLinkManage::setCustomEdidName(int slot, const QString &name)
     if (!sendCommand(QStringLiteral("{Rename:6,%1,").arg(slot + 1) + name + QLatin1Char('}')))
         return false;
     if (slot == 0)
-        m_devInfo.edidDef1Name = name;
+        m_cache.devInfo().edidDef1Name = name;
     else if (slot == 1)
-        m_devInfo.edidDef2Name = name;
+        m_cache.devInfo().edidDef2Name = name;
     return true;
 }
 
@@ -234,6 +218,6 @@ bool ProcLinkManage::setIpCardNetCfg(int port, QString address, bool send)
             return false;
     }
     record.ip = address;
-    replace(m_setInputPort, record);
+    m_cache.replacePort(true, record);
     return true;
 }

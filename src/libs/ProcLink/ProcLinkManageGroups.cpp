@@ -25,18 +25,6 @@ namespace {
 // Most screens a wall may have along one side.
 constexpr int kMaxGridSide = 255;
 
-NET_SDK::_SCREEN_GROUP_INFO takeGroup(std::set<NET_SDK::_SCREEN_GROUP_INFO> &groups, int index)
-{
-    NET_SDK::_SCREEN_GROUP_INFO group;
-    group.index = index;
-    const auto it = groups.find(group);
-    if (it == groups.end())
-        return group;
-    group = *it;
-    groups.erase(it);
-    return group;
-}
-
 } // namespace
 
 // Device brightness 0..255 to the record's 0..100; rounding makes every value of the
@@ -51,23 +39,23 @@ int ProcLinkManage::brightnessFromDevice(int value)
 
 const std::set<NET_SDK::_SCREEN_GROUP_INFO> &ProcLinkManage::getScreenGroupInfoList(bool force)
 {
-    if (m_devInfo.mode == 1)
-        return m_setScreenGroup; // matrix mode: the single group is built at login
-    if (!force && m_bGroupLoaded)
-        return m_setScreenGroup;
-    m_bGroupLoaded = false;
+    if (m_cache.isMatrix())
+        return m_cache.groups(); // matrix mode: the single group is built at login
+    if (!force && m_cache.isLoaded(DeviceCache::Groups))
+        return m_cache.groups();
+    m_cache.setLoaded(DeviceCache::Groups, false);
     const Reply reply = send(QStringLiteral("{Qrect}"));
-    m_setScreenGroup.clear();
+    m_cache.clearGroups();
     if (!reply)
-        return m_setScreenGroup;
+        return m_cache.groups();
 
     for (const QJsonObject &object : reply.objects()) {
         if (present(object, "ScreenInfo")) {
             const QJsonObject info = object.value(QLatin1String("ScreenInfo")).toObject();
             const int index = zeroBased(info, "Index");
             if (integer(info, "isCurrent") != 0)
-                m_nCurrentGroup = index;
-            NET_SDK::_SCREEN_GROUP_INFO group = takeGroup(m_setScreenGroup, index);
+                m_cache.setCurrentGroup(index);
+            NET_SDK::_SCREEN_GROUP_INFO group = m_cache.takeGroup(index);
             group.enabled = true;
             // Grid sides are loop bounds of the screen-size and layout code: a side past
             // kMaxGridSide reads as the member's default.
@@ -81,7 +69,7 @@ const std::set<NET_SDK::_SCREEN_GROUP_INFO> &ProcLinkManage::getScreenGroupInfoL
             group.type = zeroBased(info, "Type");
             if (present(info, "BKGvalid")) {
                 group.bkgValid = integer(info, "BKGvalid") != 0;
-                m_bAdvanceCtrlCard = true;
+                m_cache.setAdvanceCtrlCard(true);
             }
             group.name = text(info, "Name");
             if (group.name.isEmpty())
@@ -92,12 +80,12 @@ const std::set<NET_SDK::_SCREEN_GROUP_INFO> &ProcLinkManage::getScreenGroupInfoL
             group.pollingStatus = integer(polling, "Status") != 0;
             group.pollingIndex = zeroBased(polling, "Index");
             group.timeCycle = integer(polling, "TimeCycle", 60);
-            m_setScreenGroup.insert(group);
+            m_cache.replaceGroup(group);
         } else if (present(object, "RectPara")) {
             const QJsonArray cells = object.value(QLatin1String("RectPara")).toArray();
             for (const QJsonValue &value : cells) {
                 const QJsonObject element = value.toObject();
-                NET_SDK::_SCREEN_GROUP_INFO group = takeGroup(m_setScreenGroup, zeroBased(element, "Sid"));
+                NET_SDK::_SCREEN_GROUP_INFO group = m_cache.takeGroup(zeroBased(element, "Sid"));
                 NET_SDK::_SCREEN_MAP_INFO cell;
                 cell.screenGroup = group.index;
                 cell.index = zeroBased(element, "Index");
@@ -109,21 +97,21 @@ const std::set<NET_SDK::_SCREEN_GROUP_INFO> &ProcLinkManage::getScreenGroupInfoL
                 const QJsonValue spacing = element.value(QLatin1String("Spacing"));
                 cell.spacing = (spacing.isUndefined() ? 100.0 : spacing.toDouble()) / 100.0;
                 group.cells.insert(cell); // the first cell of an index stays
-                m_setScreenGroup.insert(group);
+                m_cache.replaceGroup(group);
             }
         }
     }
-    m_bGroupLoaded = true;
-    return m_setScreenGroup;
+    m_cache.setLoaded(DeviceCache::Groups, true);
+    return m_cache.groups();
 }
 
 bool ProcLinkManage::getScreenOSD(bool force)
 {
-    if (!force && m_bOsdLoaded)
+    if (!force && m_cache.isLoaded(DeviceCache::Captions))
         return true;
-    m_bOsdLoaded = false;
+    m_cache.setLoaded(DeviceCache::Captions, false);
     const Reply reply = send(QStringLiteral("{Qtext}"));
-    m_mapScreenOSD.clear();
+    m_cache.clearCaptions();
     if (!reply)
         return false;
     for (const QJsonObject &object : reply.objects()) {
@@ -163,64 +151,56 @@ bool ProcLinkManage::getScreenOSD(bool force)
             osd.foreground = rgb(text(info, "ForegroundColor"));
         if (present(info, "BackgroundColor"))
             osd.background = rgb(text(info, "BackgroundColor"));
-        m_mapScreenOSD.insert(osd.index, osd);
+        m_cache.setCaption(osd.index, osd);
     }
-    m_bOsdLoaded = true;
+    m_cache.setLoaded(DeviceCache::Captions, true);
     return true;
 }
 
 bool ProcLinkManage::isAdvanceCtrlCard() const
 {
-    return m_bAdvanceCtrlCard || (m_devInfo.type & 1);
+    return m_cache.isAdvanceCtrlCard();
 }
 
 void ProcLinkManage::setAdvanceCtrlCard(bool on)
 {
-    m_bAdvanceCtrlCard = on;
+    m_cache.setAdvanceCtrlCard(on);
 }
 
 NET_SDK::SCREEN_GROUP_INFO ProcLinkManage::getScreenGroupInfo() const
 {
-    return getScreenGroupInfo(m_nCurrentGroup);
+    return m_cache.group(m_cache.currentGroup());
 }
 
 NET_SDK::SCREEN_GROUP_INFO ProcLinkManage::getScreenGroupInfo(int index) const
 {
-    NET_SDK::_SCREEN_GROUP_INFO key;
-    key.index = index;
-    const auto it = m_setScreenGroup.find(key);
-    return it == m_setScreenGroup.end() ? NET_SDK::_SCREEN_GROUP_INFO() : *it;
+    return m_cache.group(index);
 }
 
 NET_SDK::SCREEN_OSD_INFO ProcLinkManage::getScreenOSDInfo(int group)
 {
     NET_SDK::_SCREEN_OSD_INFO osd;
     osd.index = group;
-    if (getScreenOSD(false) && m_mapScreenOSD.contains(group))
-        return m_mapScreenOSD.value(group);
+    if (getScreenOSD(false) && m_cache.hasCaption(group))
+        return m_cache.caption(group);
     return osd;
 }
 
 bool ProcLinkManage::setCurrentGroupIndex(int index)
 {
-    if (index == m_nCurrentGroup)
+    if (index == m_cache.currentGroup())
         return true;
     if (!sendCommand(QStringLiteral("{Sx:%1}").arg(index + 1)))
         return false;
-    m_nCurrentGroup = index;
+    m_cache.setCurrentGroup(index);
     return true;
 }
 
 bool ProcLinkManage::clearWindow()
 {
-    if (!sendCommand(QStringLiteral("{Wclear:%1}").arg(m_nCurrentGroup + 1)))
+    if (!sendCommand(QStringLiteral("{Wclear:%1}").arg(m_cache.currentGroup() + 1)))
         return false;
-    for (auto it = m_setWindow.begin(); it != m_setWindow.end();) {
-        if (it->screenGroup == m_nCurrentGroup)
-            it = m_setWindow.erase(it);
-        else
-            ++it;
-    }
+    m_cache.clearWindows(m_cache.currentGroup());
     return true;
 }
 
@@ -232,8 +212,7 @@ bool ProcLinkManage::setCurrentGroupSplitLayout(int layout)
     if (!sendCommand(QStringLiteral("{Smode:%1,%2}").arg(group.index + 1).arg(layout)))
         return false;
     group.mode = layout;
-    m_setScreenGroup.erase(group);
-    m_setScreenGroup.insert(group);
+    m_cache.replaceGroup(group);
     return true;
 }
 
@@ -253,10 +232,10 @@ void ProcLinkManage::removeDownloadedTiles(const QString &folder, int group)
 
 void ProcLinkManage::storeClearedCaption(int index)
 {
-    NET_SDK::_SCREEN_OSD_INFO osd = m_mapScreenOSD.value(index, NET_SDK::_SCREEN_OSD_INFO());
+    NET_SDK::_SCREEN_OSD_INFO osd = m_cache.caption(index);
     osd.uploadFlag = false;
     osd.visible = false;
-    m_mapScreenOSD.insert(index, osd);
+    m_cache.setCaption(index, osd);
 }
 
 bool ProcLinkManage::clearGroupPictures(int index)
@@ -281,7 +260,7 @@ bool ProcLinkManage::setScreenGroupInfo(const NET_SDK::_SCREEN_GROUP_INFO &info)
         if (!clearGroupPictures(group.index))
             return false;
         if (setScreenOSDVisible(false))
-            m_mapScreenOSD.remove(group.index);
+            m_cache.removeCaption(group.index);
     }
     if (!sendCommand(QStringLiteral("{Screat:%1,%2}").arg(g).arg(group.enabled ? 1 : 0)))
         return false;
@@ -348,22 +327,12 @@ bool ProcLinkManage::setScreenGroupInfo(const NET_SDK::_SCREEN_GROUP_INFO &info)
     std::set<int> before;
     for (const NET_SDK::_SCREEN_MAP_INFO &cell : getScreenGroupInfo(group.index).cells)
         before.insert(cell.outch);
-    m_setScreenGroup.erase(group);
     group.bkgValid = false;
-    m_setScreenGroup.insert(group);
+    m_cache.replaceGroup(group);
     std::set<int> outputs;
     for (const NET_SDK::_SCREEN_MAP_INFO &cell : group.cells)
         outputs.insert(cell.outch);
-    std::vector<NET_SDK::_CARD_PORT_INFO> ports(m_setOutputPort.begin(), m_setOutputPort.end());
-    for (NET_SDK::_CARD_PORT_INFO &port : ports) {
-        if (!NET_SDK::isCardPresent(port.type))
-            continue;
-        if (outputs.count(port.index))
-            port.screenGroup = group.index;
-        else if (before.count(port.index))
-            port.screenGroup = -1; // a screen of the group before, not any more
-    }
-    m_setOutputPort = std::set<NET_SDK::_CARD_PORT_INFO>(ports.begin(), ports.end());
+    m_cache.assignOutputs(group.index, outputs, before);
 
     if (isAdvanceCtrlCard()) {
         if (!sendCommand(QStringLiteral("{Oimgflag:%1,0,0}").arg(g)))
@@ -371,8 +340,7 @@ bool ProcLinkManage::setScreenGroupInfo(const NET_SDK::_SCREEN_GROUP_INFO &info)
         if (setScreenOSDVisible(false))
             storeClearedCaption(group.index);
     }
-    for (auto it = m_setWindow.begin(); it != m_setWindow.end();)
-        it = it->screenGroup == group.index ? m_setWindow.erase(it) : std::next(it);
+    m_cache.clearWindows(group.index);
     setCurrentGroupSplitLayout(0);
     VirtualScreenManager::getInstance()->setWindows(std::set<NET_SDK::WINDOW_INFO>());
     return true;
@@ -390,18 +358,7 @@ bool ProcLinkManage::deleteScreenGroup(int index)
     if (!sendCommand(QStringLiteral("{Screat:%1,0}").arg(g)) || !sendCommand(QStringLiteral("{Sclear:%1}").arg(g))
         || !sendCommand(QStringLiteral("{Srect:%1,0,0,0,0,0,0}").arg(g)))
         return false;
-    const NET_SDK::_SCREEN_GROUP_INFO group = getScreenGroupInfo(index);
-    if (group.index >= 0) {
-        m_setScreenGroup.erase(group);
-        for (const NET_SDK::_SCREEN_MAP_INFO &cell : group.cells) {
-            NET_SDK::_CARD_PORT_INFO port = getOutputCardPortInfo(cell.outch);
-            if (NET_SDK::isCardPresent(port.type)) {
-                port.screenGroup = -1;
-                m_setOutputPort.erase(port);
-                m_setOutputPort.insert(port);
-            }
-        }
-    }
+    m_cache.deleteGroup(index);
     return true;
 }
 
@@ -414,25 +371,16 @@ bool ProcLinkManage::reNameScreenGroup(int index, const QString &name)
     NET_SDK::_SCREEN_GROUP_INFO group = getScreenGroupInfo(index);
     group.index = index;
     group.name = name;
-    m_setScreenGroup.erase(group);
-    m_setScreenGroup.insert(group);
+    m_cache.replaceGroup(group);
     return true;
 }
 
 int ProcLinkManage::getFreeIndex() const
 {
-    if (int(m_setScreenGroup.size()) == getMaxGroupCount())
-        return -1;
-    int free = 0;
-    for (const NET_SDK::_SCREEN_GROUP_INFO &group : m_setScreenGroup) {
-        if (group.index != free)
-            break;
-        ++free;
-    }
-    return free;
+    return m_cache.freeGroupIndex();
 }
 
 int ProcLinkManage::getMaxGroupCount() const
 {
-    return int(m_setOutputCard.size());
+    return m_cache.maxGroupCount();
 }

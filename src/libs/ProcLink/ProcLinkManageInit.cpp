@@ -22,17 +22,16 @@ bool ProcLinkManage::getInitData()
         return false;
     QCoreApplication::processEvents();
 
-    if (m_devInfo.mode == 1) {
-        m_nCurrentGroup = 0;
+    if (m_cache.isMatrix()) {
+        m_cache.setCurrentGroup(0);
         NET_SDK::_SCREEN_GROUP_INFO group;
         group.index = 0;
         group.name = QStringLiteral("%1 %2").arg(tr("大屏")).arg(1);
         group.enabled = true;
-        group.row = m_devInfo.outputCount / 4;
+        group.row = m_cache.devInfo().outputCount / 4;
         group.col = 4;
         // A matrix chassis has this one group only: walls of an earlier link do not stay.
-        m_setScreenGroup.clear();
-        m_setScreenGroup.insert(group);
+        m_cache.setGroups({group});
         getSceneInfoListAll(true);
         QCoreApplication::processEvents();
         getMatrixStatus(true);
@@ -56,10 +55,11 @@ bool ProcLinkManage::getInitData()
 
 const NET_SDK::_NET_CFG *ProcLinkManage::getNetCfg(bool force)
 {
-    if (!force && m_bNetCfgLoaded)
-        return &m_netCfg;
-    m_bNetCfgLoaded = false;
-    m_netCfg = NET_SDK::_NET_CFG();
+    NET_SDK::_NET_CFG &cfg = m_cache.netCfg();
+    if (!force && m_cache.isLoaded(DeviceCache::NetCfg))
+        return &cfg;
+    m_cache.setLoaded(DeviceCache::NetCfg, false);
+    cfg = NET_SDK::_NET_CFG();
     const Reply reply = send(QStringLiteral("{Qnet}"));
     if (!reply)
         return nullptr;
@@ -67,23 +67,23 @@ const NET_SDK::_NET_CFG *ProcLinkManage::getNetCfg(bool force)
         if (!present(object, "netprop"))
             continue;
         const QJsonObject netprop = object.value(QLatin1String("netprop")).toObject();
-        m_netCfg.ip = text(netprop, "ip");
-        m_netCfg.mac = text(netprop, "mac");
-        m_netCfg.submask = text(netprop, "submask");
-        m_netCfg.gateway = text(netprop, "gateway");
-        m_netCfg.port = integer(netprop, "port");
+        cfg.ip = text(netprop, "ip");
+        cfg.mac = text(netprop, "mac");
+        cfg.submask = text(netprop, "submask");
+        cfg.gateway = text(netprop, "gateway");
+        cfg.port = integer(netprop, "port");
     }
-    m_bNetCfgLoaded = true;
-    return &m_netCfg;
+    m_cache.setLoaded(DeviceCache::NetCfg, true);
+    return &cfg;
 }
 
 bool ProcLinkManage::getVersionInfo()
 {
-    if (!m_bDevInfoLoaded)
+    if (!m_cache.isLoaded(DeviceCache::DevInfo))
         getDevInfo(false);
-    if (!m_bInputLoaded)
+    if (!m_cache.isLoaded(DeviceCache::Inputs))
         getInputCardPortList(false);
-    if (!m_bOutputLoaded)
+    if (!m_cache.isLoaded(DeviceCache::Outputs))
         getOutputCardPortList(false);
     const Reply reply = send(QStringLiteral("{Qver}"));
     if (!reply)
@@ -94,33 +94,31 @@ bool ProcLinkManage::getVersionInfo()
         const QJsonObject v = object.value(QLatin1String("VersionInfo")).toObject();
         if (v.contains(QLatin1String("keyboard"))) {
             const QJsonObject keyboard = v.value(QLatin1String("keyboard")).toObject();
-            m_devInfo.keyboardHw = text(keyboard, "hw");
-            m_devInfo.keyboardMcu = text(keyboard, "mcu");
+            m_cache.devInfo().keyboardHw = text(keyboard, "hw");
+            m_cache.devInfo().keyboardMcu = text(keyboard, "mcu");
         }
         if (v.contains(QLatin1String("ctrlcard"))) {
             const QJsonObject ctrl = v.value(QLatin1String("ctrlcard")).toObject();
-            m_devInfo.ctrlHw = text(ctrl, "hw");
-            m_devInfo.ctrlMcu = text(ctrl, "mcu");
-            m_devInfo.ctrlFpga = text(ctrl, "fpga");
+            m_cache.devInfo().ctrlHw = text(ctrl, "hw");
+            m_cache.devInfo().ctrlMcu = text(ctrl, "mcu");
+            m_cache.devInfo().ctrlFpga = text(ctrl, "fpga");
         }
-        const auto readCards = [&v](const char *key, bool input, ProcLinkManage *self,
-                                    std::set<NET_SDK::_CARD_SLOT_INFO> &cards) {
+        const auto readCards = [&v, this](const char *key, bool input) {
             if (!v.contains(QLatin1String(key)))
                 return;
             const QJsonArray array = v.value(QLatin1String(key)).toArray();
             for (const QJsonValue &value : array) {
                 const QJsonObject element = value.toObject();
                 const int slot = zeroBased(element, "ch");
-                NET_SDK::_CARD_SLOT_INFO card = input ? self->getInputCardInfo(slot) : self->getOutputCardInfo(slot);
+                NET_SDK::_CARD_SLOT_INFO card = input ? m_cache.inputCard(slot) : m_cache.outputCard(slot);
                 card.hw = text(element, "hw");
                 card.mcu = text(element, "mcu");
                 card.fpga = text(element, "fpga");
-                cards.erase(card);
-                cards.insert(card);
+                m_cache.replaceCard(input, card);
             }
         };
-        readCards("incard", true, this, m_setInputCard);
-        readCards("outcard", false, this, m_setOutputCard);
+        readCards("incard", true);
+        readCards("outcard", false);
     }
     return true;
 }

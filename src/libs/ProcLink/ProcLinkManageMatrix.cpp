@@ -13,11 +13,10 @@ bool ProcLinkManage::switchVideo(int input, const QList<int> &outputs)
     if (!sendCommand(command + QLatin1Char('}')))
         return false;
     if (outputs.isEmpty()) {
-        for (auto &entry : m_mapMatrix)
-            entry.second = input;
+        m_cache.routeAll(input);
     } else {
         for (const int output : outputs)
-            m_mapMatrix[output] = input;
+            m_cache.route(output, input);
     }
     return true;
 }
@@ -25,13 +24,13 @@ bool ProcLinkManage::switchVideo(int input, const QList<int> &outputs)
 bool ProcLinkManage::switchVideos(const std::map<int, int> &routing)
 {
     QString command = QStringLiteral("{V:&");
-    for (int output = 0; output < m_devInfo.outputCount; ++output) {
+    for (int output = 0; output < m_cache.devInfo().outputCount; ++output) {
         const auto it = routing.find(output);
         command += QStringLiteral(",%1").arg(it == routing.end() ? 0 : it->second + 1);
     }
     if (!sendCommand(command + QLatin1Char('}')))
         return false;
-    m_mapMatrix = routing;
+    m_cache.setRouting(routing);
     return true;
 }
 
@@ -42,7 +41,7 @@ bool ProcLinkManage::switchVideoOneByOne(const QList<int> &inputs, const QList<i
     if (inputs.isEmpty())
         return true;
     for (int k = 0; k < outputs.size(); ++k)
-        m_mapMatrix[outputs.at(k)] = inputs.at(k % inputs.size());
+        m_cache.route(outputs.at(k), inputs.at(k % inputs.size()));
     return true;
 }
 
@@ -50,16 +49,20 @@ bool ProcLinkManage::setMatrixSplicing(int enable, int rows, int cols)
 {
     if (!sendCommand(QStringLiteral("{Setmode:%1,%2,%3}").arg(enable).arg(rows).arg(cols)))
         return false;
-    m_devInfo.join = enable != 0;
+    NET_SDK::_DEV_INFO &info = m_cache.devInfo();
+    info.join = enable != 0;
     if (enable != 0) {
-        m_devInfo.m = rows;
-        m_devInfo.n = cols;
+        info.m = rows;
+        info.n = cols;
     }
-    const int block = m_devInfo.m * m_devInfo.n;
+    const int block = info.m * info.n;
     if (block > 0) {
-        const int input = m_mapMatrix.emplace(0, 0).first->second;
+        // The first output's input (0 when it has none yet) goes to every output of the block.
+        std::map<int, int> routing = m_cache.routing();
+        const int input = routing.emplace(0, 0).first->second;
         for (int output = 0; output < block; ++output)
-            m_mapMatrix[output] = input;
+            routing[output] = input;
+        m_cache.setRouting(std::move(routing));
     }
     return true;
 }

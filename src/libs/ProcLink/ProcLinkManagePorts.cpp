@@ -11,24 +11,13 @@
 
 using namespace ModelJson;
 
-namespace {
-
-template<typename T>
-void replace(std::set<T> &set, const T &record)
-{
-    set.erase(record);
-    set.insert(record);
-}
-
-} // namespace
-
 bool ProcLinkManage::reNameCardPort(const NET_SDK::_CARD_PORT_INFO &port, const QString &name)
 {
     if (!isCommandText(name))
         return false;
     if (!sendCommand(QStringLiteral("{Rename:%1,%2,%3}").arg(port.direction ? 3 : 4).arg(port.index + 1).arg(name)))
         return false;
-    replace(port.direction ? m_setInputPort : m_setOutputPort, port);
+    m_cache.replacePort(port.direction, port);
     return true;
 }
 
@@ -36,7 +25,7 @@ bool ProcLinkManage::setOutputCardVideoMode(const NET_SDK::_CARD_PORT_INFO &port
 {
     if (!sendCommand(QStringLiteral("{Ovideomode:%1,%2}").arg(port.index + 1).arg(port.videoMode)))
         return false;
-    replace(m_setOutputPort, port);
+    m_cache.replacePort(false, port);
     return true;
 }
 
@@ -56,7 +45,7 @@ bool ProcLinkManage::getResolution(int port)
         record.height = integer(res, "Height");
         record.scanMode = integer(res, "ScanMode");
     }
-    replace(m_setInputPort, record);
+    m_cache.replacePort(true, record);
     return true;
 }
 
@@ -90,7 +79,7 @@ bool ProcLinkManage::setOSDPara(const NET_SDK::_CARD_PORT_INFO &port)
         return false;
     if (!sendCommand(QStringLiteral("{Itextshow:%1,%2}").arg(p).arg(osd.visible ? 1 : 0)))
         return false;
-    replace(m_setInputPort, port);
+    m_cache.replacePort(true, port);
     return true;
 }
 
@@ -98,13 +87,10 @@ bool ProcLinkManage::setInputCardOSDVisable(int port, bool visible)
 {
     if (!sendCommand(QStringLiteral("{Itextshow:%1,%2}").arg(port + 1).arg(visible ? 1 : 0)))
         return false;
-    NET_SDK::_CARD_PORT_INFO key;
-    key.index = port;
-    const auto it = m_setInputPort.find(key);
-    if (it != m_setInputPort.end()) {
-        NET_SDK::_CARD_PORT_INFO record = *it;
+    NET_SDK::_CARD_PORT_INFO record = m_cache.inputPort(port);
+    if (port >= 0 && record.index == port) {
         record.osd.visible = visible;
-        replace(m_setInputPort, record);
+        m_cache.replacePort(true, record);
     }
     return true;
 }
@@ -118,7 +104,7 @@ bool ProcLinkManage::deleteClip(int port, int clip)
         return false;
     NET_SDK::_INPUTCARD_CLIP_INFO key{clip, 0, 0, 0, 0};
     record.clips.erase(key);
-    replace(m_setInputPort, record);
+    m_cache.replacePort(true, record);
     return true;
 }
 
@@ -138,7 +124,7 @@ bool ProcLinkManage::addClip(int port, const NET_SDK::_INPUTCARD_CLIP_INFO &clip
         return false;
     record.clips.erase(clip);
     record.clips.insert(clip);
-    replace(m_setInputPort, record);
+    m_cache.replacePort(true, record);
     return true;
 }
 
@@ -160,7 +146,7 @@ bool ProcLinkManage::setAudio(const char *word, bool input, int port, int type, 
     if (!sendCommand(QStringLiteral("{%1:%2,%3,%4}").arg(QLatin1String(word)).arg(port + 1).arg(type).arg(value)))
         return false;
     record.audio = audio;
-    replace(input ? m_setInputPort : m_setOutputPort, record);
+    m_cache.replacePort(input, record);
     return true;
 }
 

@@ -1,4 +1,4 @@
-// Scene and routing queries, the scene look-ups, loads, deletions and polling.
+// Scene and routing queries, scene loads, saves, deletions and polling, and the scene files.
 
 #include "ProcLinkManage.h"
 
@@ -51,45 +51,33 @@ NET_SDK::_WINDOW_INFO windowFromFile(const uchar *p, int screenGroup)
 
 const std::set<NET_SDK::_SCENE_INFO> &ProcLinkManage::getSceneInfoListAll(bool force)
 {
-    if (!force && m_bSceneLoaded)
-        return m_setScene;
-    m_bSceneLoaded = false;
-    if (!readPresets() || !(m_devInfo.mode == 1 ? readMatrixScenes() : readSceneFiles()))
-        return m_setScene;
-
-    // Polling lists follow the marks the presets carry.
-    std::vector<NET_SDK::_SCREEN_GROUP_INFO> groups(m_setScreenGroup.begin(), m_setScreenGroup.end());
-    for (NET_SDK::_SCREEN_GROUP_INFO &group : groups) {
-        std::map<int, int> byMark;
-        for (const NET_SDK::_SCENE_INFO &scene : m_setScene) {
-            if (scene.screenGroup == group.index && scene.pollingMark >= 0)
-                byMark.emplace(scene.pollingMark, scene.index);
-        }
-        group.pollingList.clear();
-        for (const auto &entry : byMark)
-            group.pollingList.push_back(entry.second);
-    }
-    m_setScreenGroup = std::set<NET_SDK::_SCREEN_GROUP_INFO>(groups.begin(), groups.end());
-    m_bSceneLoaded = true;
-    return m_setScene;
+    if (!force && m_cache.isLoaded(DeviceCache::Scenes))
+        return m_cache.scenes();
+    m_cache.setLoaded(DeviceCache::Scenes, false);
+    if (!readPresets() || !(m_cache.isMatrix() ? readMatrixScenes() : readSceneFiles()))
+        return m_cache.scenes();
+    m_cache.orderPollingByMarks();
+    m_cache.setLoaded(DeviceCache::Scenes, true);
+    return m_cache.scenes();
 }
 
 bool ProcLinkManage::readPresets()
 {
     const Reply reply = send(QStringLiteral("{Qpreset}"));
-    m_setScene.clear();
+    m_cache.clearScenes();
     if (!reply)
         return false;
+    const int current = m_cache.currentGroup();
+    std::set<NET_SDK::_SCENE_INFO> scenes;
     for (const QJsonObject &object : reply.objects()) {
         if (present(object, "ScenePollingPara")) {
             const QJsonObject polling = object.value(QLatin1String("ScenePollingPara")).toObject();
-            NET_SDK::_SCREEN_GROUP_INFO group = getScreenGroupInfo(m_nCurrentGroup);
-            group.index = m_nCurrentGroup;
+            NET_SDK::_SCREEN_GROUP_INFO group = m_cache.group(current);
+            group.index = current;
             group.pollingStatus = integer(polling, "Status") != 0;
             group.pollingIndex = zeroBased(polling, "Index");
             group.timeCycle = integer(polling, "TimeCycle", 60);
-            m_setScreenGroup.erase(group);
-            m_setScreenGroup.insert(group);
+            m_cache.replaceGroup(group);
         }
         if (present(object, "Presets")) {
             const QJsonArray presets = object.value(QLatin1String("Presets")).toArray();
@@ -100,12 +88,13 @@ bool ProcLinkManage::readPresets()
                 scene.name = text(element, "Name");
                 if (scene.name.isEmpty())
                     scene.name = QStringLiteral("%1 %2").arg(tr("场景")).arg(scene.index + 1);
-                scene.screenGroup = present(element, "Sid") ? zeroBased(element, "Sid") : m_nCurrentGroup;
+                scene.screenGroup = present(element, "Sid") ? zeroBased(element, "Sid") : current;
                 scene.pollingMark = zeroBased(element, "SpollingMark");
-                m_setScene.insert(scene); // the first of an index stays
+                scenes.insert(scene); // the first of an index stays
             }
         }
     }
+    m_cache.setScenes(std::move(scenes));
     return true;
 }
 
@@ -116,10 +105,10 @@ bool ProcLinkManage::readMatrixScenes()
         return false;
     // The table is the raw part behind the reply line.
     const QByteArray data = reply.payload();
-    const int outputs = qMax(0, m_devInfo.outputCount);
+    const int outputs = qMax(0, m_cache.devInfo().outputCount);
     const int block = 2 * outputs;
     std::vector<NET_SDK::_SCENE_INFO> updated;
-    for (const NET_SDK::_SCENE_INFO &cached : m_setScene) {
+    for (const NET_SDK::_SCENE_INFO &cached : m_cache.scenes()) {
         if (cached.index < 0)
             continue;
         const qint64 offset = qint64(cached.index) * block;
@@ -132,17 +121,15 @@ bool ProcLinkManage::readMatrixScenes()
             scene.routing[output] = static_cast<uchar>(data.at(int(offset) + output)) - 1;
         updated.push_back(scene);
     }
-    for (const NET_SDK::_SCENE_INFO &scene : updated) {
-        m_setScene.erase(scene);
-        m_setScene.insert(scene);
-    }
+    for (const NET_SDK::_SCENE_INFO &scene : updated)
+        m_cache.replaceScene(scene);
     return true;
 }
 
 bool ProcLinkManage::readSceneFiles()
 {
     std::vector<int> groups;
-    for (const NET_SDK::_SCREEN_GROUP_INFO &group : m_setScreenGroup)
+    for (const NET_SDK::_SCREEN_GROUP_INFO &group : m_cache.groups())
         groups.push_back(group.index);
     for (const int group : groups) {
         const Reply reply = send(QStringLiteral("{File:R,/S%1}").arg(group + 1));
@@ -161,7 +148,7 @@ bool ProcLinkManage::readSceneFiles()
                                       << count << "windows, more than its" << data.size() - at << "bytes hold";
                 break;
             }
-            NET_SDK::_SCENE_INFO scene = getSceneInfo(number - 1);
+            NET_SDK::_SCENE_INFO scene = m_cache.scene(number - 1);
             if (scene.index < 0) {
                 qCWarning(lcProcLink) << "scene file of group" << group + 1 << "names scene" << number
                                       << "that the presets do not list; skipped";
@@ -169,8 +156,7 @@ bool ProcLinkManage::readSceneFiles()
                 for (int k = 0; k < count; ++k)
                     scene.windows.insert(
                         windowFromFile(bytes + at + kSceneHeader + kSceneWindow * k, scene.screenGroup));
-                m_setScene.erase(scene);
-                m_setScene.insert(scene);
+                m_cache.replaceScene(scene);
             }
             at = int(end);
         }
@@ -180,47 +166,41 @@ bool ProcLinkManage::readSceneFiles()
 
 const std::map<int, int> &ProcLinkManage::getMatrixStatus(bool force)
 {
-    if (!force && m_bMatrixLoaded)
-        return m_mapMatrix;
-    m_bMatrixLoaded = false;
+    if (!force && m_cache.isLoaded(DeviceCache::Matrix))
+        return m_cache.routing();
+    m_cache.setLoaded(DeviceCache::Matrix, false);
     const Reply reply = send(QStringLiteral("{Qstatus}"));
-    m_mapMatrix.clear();
+    m_cache.clearRouting();
     if (!reply)
-        return m_mapMatrix;
+        return m_cache.routing();
+    std::map<int, int> routing;
     for (const QJsonObject &object : reply.objects()) {
         if (!present(object, "Status"))
             continue;
         const QJsonArray array = object.value(QLatin1String("Status")).toObject().value(QLatin1String("Array")).toArray();
         for (const QJsonValue &value : array) {
             const QJsonObject element = value.toObject();
-            m_mapMatrix.emplace(zeroBased(element, "Out"), zeroBased(element, "In"));
+            routing.emplace(zeroBased(element, "Out"), zeroBased(element, "In"));
         }
     }
-    m_bMatrixLoaded = true;
-    return m_mapMatrix;
+    m_cache.setRouting(std::move(routing));
+    m_cache.setLoaded(DeviceCache::Matrix, true);
+    return m_cache.routing();
 }
 
 NET_SDK::SCENE_INFO ProcLinkManage::getSceneInfo(int index) const
 {
-    NET_SDK::_SCENE_INFO key;
-    key.index = index;
-    const auto it = m_setScene.find(key);
-    return it == m_setScene.end() ? NET_SDK::_SCENE_INFO() : *it;
+    return m_cache.scene(index);
 }
 
 std::set<NET_SDK::_SCENE_INFO> ProcLinkManage::getSceneInfoList(int group) const
 {
-    std::set<NET_SDK::_SCENE_INFO> result;
-    for (const NET_SDK::_SCENE_INFO &scene : m_setScene) {
-        if (scene.screenGroup == group)
-            result.insert(scene);
-    }
-    return result;
+    return m_cache.scenes(group);
 }
 
 std::set<NET_SDK::_SCENE_INFO> ProcLinkManage::getSceneInfoList() const
 {
-    return getSceneInfoList(m_nCurrentGroup);
+    return m_cache.scenes(m_cache.currentGroup());
 }
 
 bool ProcLinkManage::callScene(int index, bool send)
@@ -228,7 +208,7 @@ bool ProcLinkManage::callScene(int index, bool send)
     const NET_SDK::_SCENE_INFO scene = getSceneInfo(index);
     if (scene.index < 0)
         return false;
-    const bool matrix = m_devInfo.mode == 1;
+    const bool matrix = m_cache.isMatrix();
     if (send) {
         QByteArray reply;
         const QByteArray command = QString::fromLatin1(matrix ? "{Sload:%1}\r\n" : "{Pload:%1}\r\n").arg(index + 1).toUtf8();
@@ -236,28 +216,7 @@ bool ProcLinkManage::callScene(int index, bool send)
         if (!sendData(command, true, reply, wait))
             return false;
     }
-    if (matrix) {
-        m_mapMatrix = scene.routing;
-        return true;
-    }
-    for (auto it = m_setWindow.begin(); it != m_setWindow.end();) {
-        if (it->screenGroup == scene.screenGroup)
-            it = m_setWindow.erase(it);
-        else
-            ++it;
-    }
-    const bool bkgValid = getScreenGroupInfo().bkgValid;
-    std::vector<NET_SDK::_WINDOW_INFO> kept;
-    for (const NET_SDK::_WINDOW_INFO &window : scene.windows) {
-        if (!window.bkg || bkgValid)
-            kept.push_back(window);
-    }
-    const int dropped = int(scene.windows.size() - kept.size());
-    for (NET_SDK::_WINDOW_INFO &window : kept) {
-        window.zIndex -= dropped;
-        m_setWindow.insert(window);
-    }
-    return true;
+    return m_cache.callScene(index);
 }
 
 bool ProcLinkManage::saveScene(int index, const QString &name)
@@ -267,75 +226,54 @@ bool ProcLinkManage::saveScene(int index, const QString &name)
     NET_SDK::_SCENE_INFO scene;
     scene.index = index;
     scene.name = name;
-    scene.screenGroup = m_nCurrentGroup;
+    const int current = m_cache.currentGroup();
+    scene.screenGroup = current;
     QByteArray reply;
-    if (m_devInfo.mode == 1) {
+    if (m_cache.isMatrix()) {
         if (!sendData(QStringLiteral("{Ssave:%1}\r\n").arg(index + 1).toUtf8(), true, reply, m_timings.commandWait))
             return false;
         if (!sendData(QStringLiteral("{Rename:2,%1,%2}\r\n").arg(index + 1).arg(name).toUtf8(), true, reply,
                       m_timings.commandWait))
             return false;
-        scene.routing = m_mapMatrix;
+        scene.routing = m_cache.routing();
     } else {
         const QByteArray command =
-            QStringLiteral("{Psave:%1,%2,%3}\r\n").arg(m_nCurrentGroup + 1).arg(index + 1).arg(name).toUtf8();
+            QStringLiteral("{Psave:%1,%2,%3}\r\n").arg(current + 1).arg(index + 1).arg(name).toUtf8();
         if (!sendData(command, true, reply, m_timings.commandWait))
             return false;
-        scene.windows = getWindowInfoList(m_nCurrentGroup);
+        scene.windows = m_cache.windows(current);
     }
-    m_setScene.erase(scene);
-    m_setScene.insert(scene);
+    m_cache.replaceScene(scene);
     return true;
 }
 
 bool ProcLinkManage::reNameScene(int index, const QString &name)
 {
     NET_SDK::_SCENE_INFO scene = getSceneInfo(index);
-    if (scene.index < 0 || scene.screenGroup != m_nCurrentGroup || !isCommandText(name))
+    if (scene.index < 0 || scene.screenGroup != m_cache.currentGroup() || !isCommandText(name))
         return false;
     QByteArray reply;
     if (!sendData(QStringLiteral("{Rename:2,%1,%2}\r\n").arg(index + 1).arg(name).toUtf8(), true, reply,
                   m_timings.commandWait))
         return false;
     scene.name = name;
-    m_setScene.erase(scene);
-    m_setScene.insert(scene);
+    m_cache.replaceScene(scene);
     return true;
-}
-
-// Removes a scene from its group's polling list in the cache only.
-void ProcLinkManage::dropSceneFromPolling(int group, int scene)
-{
-    NET_SDK::_SCREEN_GROUP_INFO record = getScreenGroupInfo(group);
-    if (record.index < 0)
-        return;
-    if (scene < 0)
-        record.pollingList.clear();
-    else
-        record.pollingList.remove(scene);
-    m_setScreenGroup.erase(record);
-    m_setScreenGroup.insert(record);
 }
 
 bool ProcLinkManage::deleteScene(int index, bool send)
 {
+    if (!send) // a report: the processor already deleted it, whatever group it belongs to
+        return m_cache.deleteScene(index);
     const NET_SDK::_SCENE_INFO scene = getSceneInfo(index);
-    if (scene.index < 0)
-        return false;
-    if (!send) {
-        // A report: the processor already deleted it, whatever group it belongs to.
-        m_setScene.erase(scene);
-        dropSceneFromPolling(scene.screenGroup, index);
-        return true;
-    }
-    if (scene.screenGroup != m_nCurrentGroup)
+    if (scene.index < 0 || scene.screenGroup != m_cache.currentGroup())
         return false;
     QByteArray reply;
     const QByteArray command =
-        QString::fromLatin1(m_devInfo.mode == 1 ? "{Sdelete:%1}\r\n" : "{Pdelete:%1}\r\n").arg(index + 1).toUtf8();
+        QString::fromLatin1(m_cache.isMatrix() ? "{Sdelete:%1}\r\n" : "{Pdelete:%1}\r\n").arg(index + 1).toUtf8();
     if (!sendData(command, true, reply, m_timings.commandWait))
         return false;
-    m_setScene.erase(scene);
+    m_cache.eraseScene(index);
     const NET_SDK::_SCREEN_GROUP_INFO group = getScreenGroupInfo();
     if (group.index < 0)
         return false;
@@ -348,20 +286,19 @@ bool ProcLinkManage::deleteScene(int index, bool send)
 
 bool ProcLinkManage::clearScene(bool send)
 {
-    const std::set<NET_SDK::_SCENE_INFO> scenes = getSceneInfoList();
+    const int current = m_cache.currentGroup();
     if (send) {
         QByteArray reply;
-        const bool matrix = m_devInfo.mode == 1;
+        const bool matrix = m_cache.isMatrix();
         const QByteArray command = matrix ? QByteArrayLiteral("{Sdelete:0}\r\n")
-                                          : QStringLiteral("{Pdelete:%1,0}\r\n").arg(m_nCurrentGroup + 1).toUtf8();
-        const int wait = m_timings.commandWait + (matrix ? 0 : m_timings.perItemWait * int(scenes.size()));
+                                          : QStringLiteral("{Pdelete:%1,0}\r\n").arg(current + 1).toUtf8();
+        const int wait = m_timings.commandWait + (matrix ? 0 : m_timings.perItemWait * int(m_cache.scenes(current).size()));
         if (!sendData(command, true, reply, wait))
             return false;
     }
-    for (const NET_SDK::_SCENE_INFO &scene : scenes)
-        m_setScene.erase(scene);
+    m_cache.eraseGroupScenes(current);
     if (!send) {
-        dropSceneFromPolling(m_nCurrentGroup, -1);
+        m_cache.dropSceneFromPolling(current, -1);
         return true;
     }
     return pollingScene(std::list<int>(), getScreenGroupInfo().timeCycle, true);
@@ -369,27 +306,17 @@ bool ProcLinkManage::clearScene(bool send)
 
 int ProcLinkManage::getFreeSceneIndex() const
 {
-    if (m_setScene.size() > 128)
-        return 127;
-    int free = 0;
-    for (const NET_SDK::_SCENE_INFO &scene : m_setScene) {
-        if (scene.index < free)
-            continue;
-        if (scene.index != free)
-            break;
-        ++free;
-    }
-    return free;
+    return m_cache.freeSceneIndex();
 }
 
 bool ProcLinkManage::pollingScene(const std::list<int> &scenes, int timeCycle, bool send)
 {
     if (send) {
         QString command;
-        if (m_devInfo.mode == 1)
+        if (m_cache.isMatrix())
             command = QStringLiteral("{Splaypara:%1").arg(timeCycle);
         else
-            command = QStringLiteral("{Pplaypara:%1,%2").arg(m_nCurrentGroup + 1).arg(timeCycle);
+            command = QStringLiteral("{Pplaypara:%1,%2").arg(m_cache.currentGroup() + 1).arg(timeCycle);
         for (const int scene : scenes)
             command += QStringLiteral(",%1").arg(scene + 1);
         command += QStringLiteral("}\r\n");
@@ -402,8 +329,7 @@ bool ProcLinkManage::pollingScene(const std::list<int> &scenes, int timeCycle, b
         return true;
     group.timeCycle = timeCycle;
     group.pollingList = scenes;
-    m_setScreenGroup.erase(group);
-    m_setScreenGroup.insert(group);
+    m_cache.replaceGroup(group);
     return true;
 }
 
@@ -421,40 +347,34 @@ QByteArray playbackCommand(bool matrix, int group, bool on)
 bool ProcLinkManage::startPollingScene()
 {
     QByteArray reply;
-    if (!sendData(playbackCommand(m_devInfo.mode == 1, m_nCurrentGroup, true), true, reply, m_timings.commandWait))
+    if (!sendData(playbackCommand(m_cache.isMatrix(), m_cache.currentGroup(), true), true, reply, m_timings.commandWait))
         return false;
     NET_SDK::_SCREEN_GROUP_INFO group = getScreenGroupInfo();
     if (group.index < 0)
         return false;
     group.pollingStatus = true;
-    m_setScreenGroup.erase(group);
-    m_setScreenGroup.insert(group);
-    emit pollingStatus(m_nCurrentGroup, true);
+    m_cache.replaceGroup(group);
+    emit pollingStatus(m_cache.currentGroup(), true);
     return true;
 }
 
 bool ProcLinkManage::stopPollingScene()
 {
     QByteArray reply;
-    if (!sendData(playbackCommand(m_devInfo.mode == 1, m_nCurrentGroup, false), true, reply, m_timings.commandWait))
+    if (!sendData(playbackCommand(m_cache.isMatrix(), m_cache.currentGroup(), false), true, reply, m_timings.commandWait))
         return false;
     NET_SDK::_SCREEN_GROUP_INFO group = getScreenGroupInfo();
     if (group.index < 0)
         return false;
     group.pollingStatus = false;
-    m_setScreenGroup.erase(group);
-    m_setScreenGroup.insert(group);
-    emit pollingStatus(m_nCurrentGroup, false);
+    m_cache.replaceGroup(group);
+    emit pollingStatus(m_cache.currentGroup(), false);
     return true;
 }
 
 bool ProcLinkManage::isPollingScene() const
 {
-    for (const NET_SDK::_SCREEN_GROUP_INFO &group : m_setScreenGroup) {
-        if (group.pollingStatus)
-            return true;
-    }
-    return false;
+    return m_cache.isPolling();
 }
 
 bool ProcLinkManage::isPollingSceneCurrent() const
@@ -534,7 +454,7 @@ bool ProcLinkManage::setSceneInfoList(const std::set<NET_SDK::_SCENE_INFO> &scen
             return false;
         Helper::Sleep(100);
     }
-    m_setScene = scenes;
+    m_cache.setScenes(scenes);
     return true;
 }
 
@@ -571,5 +491,5 @@ QSize ProcLinkManage::getScreenSize(int index) const
 
 QSize ProcLinkManage::getScreenSize() const
 {
-    return getScreenSize(m_nCurrentGroup);
+    return getScreenSize(m_cache.currentGroup());
 }

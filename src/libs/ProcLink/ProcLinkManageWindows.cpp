@@ -1,4 +1,4 @@
-// Window query and the window look-ups and layer renumbering of the cache.
+// Window query and the window commands.
 
 #include "ProcLinkManage.h"
 
@@ -7,8 +7,6 @@
 #include "ProcLinkReply.h"
 
 #include <QJsonArray>
-
-#include <vector>
 
 using namespace ModelJson;
 
@@ -40,70 +38,40 @@ NET_SDK::_WINDOW_INFO windowFromQuery(const QJsonObject &element)
 
 const std::set<NET_SDK::_WINDOW_INFO> &ProcLinkManage::getWindowInfoListAll(bool force)
 {
-    if (!force && m_bWindowLoaded)
-        return m_setWindow;
-    m_bWindowLoaded = false;
+    if (!force && m_cache.isLoaded(DeviceCache::Windows))
+        return m_cache.windows();
+    m_cache.setLoaded(DeviceCache::Windows, false);
     const Reply reply = send(QStringLiteral("{Qwnd}"));
-    m_setWindow.clear();
-    if (!reply)
-        return m_setWindow;
-    for (const QJsonObject &object : reply.objects()) {
-        if (!present(object, "Windows"))
-            continue;
-        const QJsonArray windows = object.value(QLatin1String("Windows")).toArray();
-        for (const QJsonValue &value : windows)
-            m_setWindow.insert(windowFromQuery(value.toObject())); // the first of a key stays
+    std::set<NET_SDK::_WINDOW_INFO> windows;
+    if (reply) {
+        for (const QJsonObject &object : reply.objects()) {
+            if (!present(object, "Windows"))
+                continue;
+            const QJsonArray array = object.value(QLatin1String("Windows")).toArray();
+            for (const QJsonValue &value : array)
+                windows.insert(windowFromQuery(value.toObject())); // the first of a key stays
+        }
     }
-    m_bWindowLoaded = true;
-    return m_setWindow;
+    m_cache.setWindows(std::move(windows));
+    m_cache.setLoaded(DeviceCache::Windows, bool(reply));
+    return m_cache.windows();
 }
 
 std::set<NET_SDK::_WINDOW_INFO> ProcLinkManage::getWindowInfoList(int group) const
 {
-    std::set<NET_SDK::_WINDOW_INFO> result;
-    for (const NET_SDK::_WINDOW_INFO &window : m_setWindow) {
-        if (window.screenGroup == group)
-            result.insert(window);
-    }
-    return result;
+    return m_cache.windows(group);
 }
 
 std::set<NET_SDK::_WINDOW_INFO> ProcLinkManage::getWindowInfoList() const
 {
-    return getWindowInfoList(m_nCurrentGroup);
+    return m_cache.windows(m_cache.currentGroup());
 }
 
-// Top and bottom renumber the layers of the window's own group, so a report about
-// another group leaves the current group's packing alone.
 bool ProcLinkManage::topWindow(const NET_SDK::WINDOW_INFO &info, bool send)
 {
     if (send && !sendCommand(QStringLiteral("{Wzindex:%1,2}").arg(NET_SDK::windowId(info.screenGroup, info.windowIndex))))
         return false;
-    NET_SDK::_WINDOW_INFO window = info;
-    m_setWindow.erase(window);
-    const int units = NET_SDK::layerUnits(getInputCardPortInfo(window.source).type);
-    std::vector<NET_SDK::_WINDOW_INFO> others;
-    for (auto it = m_setWindow.begin(); it != m_setWindow.end();) {
-        if (it->screenGroup == window.screenGroup) {
-            NET_SDK::_WINDOW_INFO other = *it;
-            if (other.zIndex > window.zIndex)
-                other.zIndex -= units;
-            others.push_back(other);
-            it = m_setWindow.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    if (!others.empty()) {
-        const NET_SDK::_WINDOW_INFO *top = &others.front();
-        for (const NET_SDK::_WINDOW_INFO &other : others) {
-            if (other.zIndex >= top->zIndex)
-                top = &other;
-        }
-        window.zIndex = top->zIndex + NET_SDK::layerUnits(getInputCardPortInfo(top->source).type);
-    }
-    m_setWindow.insert(others.begin(), others.end());
-    m_setWindow.insert(window);
+    m_cache.topWindow(info);
     return true;
 }
 
@@ -111,30 +79,7 @@ bool ProcLinkManage::bottomWindow(const NET_SDK::WINDOW_INFO &info, bool send)
 {
     if (send && !sendCommand(QStringLiteral("{Wzindex:%1,1}").arg(NET_SDK::windowId(info.screenGroup, info.windowIndex))))
         return false;
-    NET_SDK::_WINDOW_INFO window = info;
-    m_setWindow.erase(window);
-    const int units = NET_SDK::layerUnits(getInputCardPortInfo(window.source).type);
-    bool considered = false;
-    int lowest = 0;
-    std::vector<NET_SDK::_WINDOW_INFO> raised;
-    for (auto it = m_setWindow.begin(); it != m_setWindow.end();) {
-        if (it->screenGroup != window.screenGroup || it->bkg) {
-            ++it;
-            continue;
-        }
-        NET_SDK::_WINDOW_INFO other = *it;
-        if (!considered || other.zIndex < lowest)
-            lowest = other.zIndex;
-        considered = true;
-        if (other.zIndex < window.zIndex)
-            other.zIndex += units;
-        raised.push_back(other);
-        it = m_setWindow.erase(it);
-    }
-    if (considered)
-        window.zIndex = lowest;
-    m_setWindow.insert(raised.begin(), raised.end());
-    m_setWindow.insert(window);
+    m_cache.bottomWindow(info);
     return true;
 }
 
@@ -146,23 +91,17 @@ bool ProcLinkManage::sendCommand(const QString &command, int timeoutMs)
 
 int ProcLinkManage::getFreeWindowIndex() const
 {
-    int free = 0;
-    for (const NET_SDK::_WINDOW_INFO &window : getWindowInfoList()) {
-        if (window.windowIndex != free)
-            break;
-        ++free;
-    }
-    return free;
+    return m_cache.freeWindowIndex();
 }
 
 int ProcLinkManage::getMaxWindowCount() const
 {
-    return 16 * int(m_setOutputCard.size());
+    return m_cache.maxWindowCount();
 }
 
 bool ProcLinkManage::setWindowSyncFlag(bool on)
 {
-    return sendCommand(QStringLiteral("{Wpreset:%1,%2}").arg(m_nCurrentGroup + 1).arg(on ? 1 : 0));
+    return sendCommand(QStringLiteral("{Wpreset:%1,%2}").arg(m_cache.currentGroup() + 1).arg(on ? 1 : 0));
 }
 
 bool ProcLinkManage::openWindow(const NET_SDK::WINDOW_INFO &info)
@@ -179,8 +118,7 @@ bool ProcLinkManage::openWindow(const NET_SDK::WINDOW_INFO &info)
                                 .arg(info.h);
     if (!sendCommand(command))
         return false;
-    m_setWindow.erase(info);
-    m_setWindow.insert(info);
+    m_cache.replaceWindow(info);
     return true;
 }
 
@@ -188,20 +126,7 @@ bool ProcLinkManage::closeWindow(const NET_SDK::WINDOW_INFO &info)
 {
     if (!sendCommand(QStringLiteral("{Wshut:1,%1}").arg(NET_SDK::windowId(info.screenGroup, info.windowIndex))))
         return false;
-    m_setWindow.erase(info);
-    const int units = NET_SDK::layerUnits(getInputCardPortInfo(info.source).type);
-    std::vector<NET_SDK::_WINDOW_INFO> lowered;
-    for (auto it = m_setWindow.begin(); it != m_setWindow.end();) {
-        if (it->screenGroup == info.screenGroup && it->zIndex > info.zIndex) {
-            NET_SDK::_WINDOW_INFO window = *it;
-            window.zIndex -= units;
-            lowered.push_back(window);
-            it = m_setWindow.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    m_setWindow.insert(lowered.begin(), lowered.end());
+    m_cache.closeWindow(info);
     return true;
 }
 
@@ -221,8 +146,7 @@ bool ProcLinkManage::moveWindow(const NET_SDK::WINDOW_INFO &info)
                                 .arg(info.h);
     if (!sendCommand(command))
         return false;
-    m_setWindow.erase(info);
-    m_setWindow.insert(info);
+    m_cache.replaceWindow(info);
     return true;
 }
 
@@ -234,8 +158,7 @@ bool ProcLinkManage::changeWindowSource(const NET_SDK::WINDOW_INFO &info)
                                 .arg(info.cropIndex + 1);
     if (!sendCommand(command))
         return false;
-    m_setWindow.erase(info);
-    m_setWindow.insert(info);
+    m_cache.replaceWindow(info);
     return true;
 }
 
@@ -258,8 +181,7 @@ bool ProcLinkManage::setWindowAttribut(const NET_SDK::WINDOW_INFO &info, const Q
                                 .arg(on ? 1 : 0);
     if (!sendCommand(command))
         return false;
-    m_setWindow.erase(info);
-    m_setWindow.insert(info);
+    m_cache.replaceWindow(info);
     return true;
 }
 

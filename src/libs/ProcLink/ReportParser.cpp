@@ -78,13 +78,6 @@ void ignored(const QString &word, const QStringList &para, const char *why)
     qCWarning(lcProcLink).noquote() << "report ignored:" << word << para.join(QLatin1Char(',')) << "-" << why;
 }
 
-template<typename T>
-void replace(std::set<T> &set, const T &record)
-{
-    set.erase(record);
-    set.insert(record);
-}
-
 } // namespace
 
 void ProcLinkManage::parsingData(const QString &line)
@@ -111,7 +104,7 @@ void ProcLinkManage::parsingReport(const QJsonObject &object, const QByteArray &
     if (present(object, "Splayback")) {
         m_layerTally = LayerTally(); // the played scene replaces the windows
         const QJsonObject play = object.value(QLatin1String("Splayback")).toObject();
-        int group = m_nCurrentGroup;
+        int group = m_cache.currentGroup();
         int scene = -1;
         if ((present(play, "Sid") && !WireNumber::index(play.value(QLatin1String("Sid")), group))
             || !WireNumber::index(play.value(QLatin1String("Index")), scene)) {
@@ -127,9 +120,9 @@ void ProcLinkManage::parsingReport(const QJsonObject &object, const QByteArray &
         NET_SDK::_SCREEN_GROUP_INFO record = getScreenGroupInfo(group);
         if (record.index >= 0) {
             record.pollingIndex = scene;
-            replace(m_setScreenGroup, record);
+            m_cache.replaceGroup(record);
         }
-        if (group == m_nCurrentGroup)
+        if (group == m_cache.currentGroup())
             emit presetLoaded(scene);
         return;
     }
@@ -152,7 +145,8 @@ void ProcLinkManage::parsingReport(const QJsonObject &object, const QByteArray &
 void ProcLinkManage::parsingEcho(const QString &word, const QStringList &para, const QString &paraText)
 {
     const int n = para.size();
-    const bool matrix = m_devInfo.mode == 1;
+    const bool matrix = m_cache.isMatrix();
+    const int current = m_cache.currentGroup();
     Numbers p(para);
     auto bad = [&](const char *why) { ignored(word, para, why); };
     if (word != QLatin1String("Wopen"))
@@ -162,9 +156,9 @@ void ProcLinkManage::parsingEcho(const QString &word, const QStringList &para, c
         NET_SDK::_SCENE_INFO scene;
         if (matrix) {
             scene.index = p.index(0);
-            scene.screenGroup = m_nCurrentGroup;
+            scene.screenGroup = current;
             scene.name = QStringLiteral("%1 %2").arg(tr("场景")).arg(scene.index + 1);
-            scene.routing = m_mapMatrix;
+            scene.routing = m_cache.routing();
         } else {
             scene.screenGroup = p.index(0);
             scene.index = p.index(1);
@@ -177,8 +171,8 @@ void ProcLinkManage::parsingEcho(const QString &word, const QStringList &para, c
             return bad(p.why());
         if (scene.index < 0 || scene.screenGroup < 0)
             return bad("index out of range");
-        replace(m_setScene, scene);
-        if (scene.screenGroup == m_nCurrentGroup)
+        m_cache.replaceScene(scene);
+        if (scene.screenGroup == current)
             emit syncSceneSave(scene);
         return;
     }
@@ -192,7 +186,7 @@ void ProcLinkManage::parsingEcho(const QString &word, const QStringList &para, c
         if (scene.index < 0)
             return;
         callScene(s, false);
-        if (scene.screenGroup == m_nCurrentGroup)
+        if (scene.screenGroup == current)
             emit presetLoaded(s);
         return;
     }
@@ -203,13 +197,8 @@ void ProcLinkManage::parsingEcho(const QString &word, const QStringList &para, c
             return bad(p.why());
         if (g < 0)
             return bad("group out of range");
-        for (auto it = m_setScene.begin(); it != m_setScene.end();) {
-            if (it->screenGroup == g)
-                it = m_setScene.erase(it);
-            else
-                ++it;
-        }
-        if (g == m_nCurrentGroup) {
+        m_cache.eraseGroupScenes(g);
+        if (g == current) {
             NET_SDK::_SCENE_INFO r;
             r.screenGroup = g;
             emit syncSceneInfo(r);
@@ -226,7 +215,7 @@ void ProcLinkManage::parsingEcho(const QString &word, const QStringList &para, c
             clearScene(false);
         else
             deleteScene(s, false);
-        if (r.screenGroup == m_nCurrentGroup || matrix)
+        if (r.screenGroup == current || matrix)
             emit syncSceneInfo(r);
         return;
     }
@@ -245,18 +234,19 @@ void ProcLinkManage::parsingEcho(const QString &word, const QStringList &para, c
             if (group.index < 0 || i < 0)
                 return;
             group.name = name;
-            replace(m_setScreenGroup, group);
+            m_cache.replaceGroup(group);
             emit syncScreenRename(i, name);
         } else if (kind == 2) {
             NET_SDK::_SCENE_INFO scene = getSceneInfo(i);
             if (scene.index < 0 || i < 0)
                 return;
             scene.name = name;
-            replace(m_setScene, scene);
-            if (scene.screenGroup == m_nCurrentGroup)
+            m_cache.replaceScene(scene);
+            if (scene.screenGroup == current)
                 emit syncSceneInfo(scene);
         } else if (kind == 3 || kind == 4) {
-            std::set<NET_SDK::_CARD_PORT_INFO> &ports = kind == 3 ? m_setInputPort : m_setOutputPort;
+            const bool input = kind == 3;
+            const std::set<NET_SDK::_CARD_PORT_INFO> &ports = m_cache.ports(input);
             NET_SDK::_CARD_PORT_INFO key;
             key.index = i;
             const auto it = ports.find(key);
@@ -264,7 +254,7 @@ void ProcLinkManage::parsingEcho(const QString &word, const QStringList &para, c
                 return;
             NET_SDK::_CARD_PORT_INFO port = *it;
             port.name = name;
-            replace(ports, port);
+            m_cache.replacePort(input, port);
             if (kind == 3)
                 emit syncInputRename(i, name);
             else
@@ -273,7 +263,7 @@ void ProcLinkManage::parsingEcho(const QString &word, const QStringList &para, c
         return;
     }
     if (word == QLatin1String("Pplayback")) {
-        const int g = matrix ? m_nCurrentGroup : p.index(0);
+        const int g = matrix ? current : p.index(0);
         const int flag = matrix ? p.at(0) : p.at(1);
         if (!p.ok())
             return bad(p.why());
@@ -282,12 +272,12 @@ void ProcLinkManage::parsingEcho(const QString &word, const QStringList &para, c
         NET_SDK::_SCREEN_GROUP_INFO group = getScreenGroupInfo(g);
         group.index = g;
         group.pollingStatus = flag != 0;
-        replace(m_setScreenGroup, group);
+        m_cache.replaceGroup(group);
         emit pollingStatus(g, flag != 0);
         return;
     }
     if (word == QLatin1String("Pplaypara")) {
-        const int g = matrix ? m_nCurrentGroup : p.index(0);
+        const int g = matrix ? current : p.index(0);
         const int cycle = p.at(1);
         std::list<int> list;
         for (int i = 2; i < n; ++i)
@@ -301,8 +291,8 @@ void ProcLinkManage::parsingEcho(const QString &word, const QStringList &para, c
             return;
         group.timeCycle = cycle;
         group.pollingList = list;
-        replace(m_setScreenGroup, group);
-        if (g == m_nCurrentGroup)
+        m_cache.replaceGroup(group);
+        if (g == current)
             emit syncScenePollingPara();
         return;
     }
@@ -328,19 +318,19 @@ void ProcLinkManage::parsingEcho(const QString &word, const QStringList &para, c
             return bad("window out of range");
         // On top of every window of the group, this one's earlier record included.
         const bool tallied = m_nReceivePasses > 0 && m_layerTally.group == window.screenGroup
-                             && m_layerTally.windows == m_setWindow.size()
-                             && m_layerTally.inputPorts == m_setInputPort.size();
-        window.zIndex = tallied ? m_layerTally.units : groupLayerUnits(window.screenGroup);
-        const auto earlier = m_setWindow.find(window);
-        const int replaced = earlier == m_setWindow.end() ? 0 : NET_SDK::layerUnits(getInputCardPortInfo(earlier->source).type);
-        replace(m_setWindow, window);
+                             && m_layerTally.windows == m_cache.windows().size()
+                             && m_layerTally.inputPorts == m_cache.ports(true).size();
+        window.zIndex = tallied ? m_layerTally.units : m_cache.groupLayerUnits(window.screenGroup);
+        const int replaced = m_cache.hasWindow(window.screenGroup, window.windowIndex)
+                                 ? m_cache.layerUnits(m_cache.window(window.screenGroup, window.windowIndex))
+                                 : 0;
+        m_cache.replaceWindow(window);
         if (m_nReceivePasses > 0) {
-            m_layerTally = {window.screenGroup,
-                            window.zIndex - replaced + NET_SDK::layerUnits(getInputCardPortInfo(window.source).type),
-                            m_setWindow.size(), m_setInputPort.size()};
+            m_layerTally = {window.screenGroup, window.zIndex - replaced + m_cache.layerUnits(window),
+                            m_cache.windows().size(), m_cache.ports(true).size()};
         }
         qCDebug(lcProcLink) << "sync open window";
-        if (window.screenGroup == m_nCurrentGroup && window.source != getInputImageIndex())
+        if (window.screenGroup == current && window.source != getInputImageIndex())
             emit syncOpenWindow(window);
         return;
     }
@@ -360,12 +350,9 @@ void ProcLinkManage::parsingEcho(const QString &word, const QStringList &para, c
         if (!p.ok())
             return bad(p.why());
         const int id = v[idAt];
-        NET_SDK::_WINDOW_INFO key;
-        key.screenGroup = NET_SDK::windowGroupFromId(id);
-        key.windowIndex = NET_SDK::windowIndexFromId(id);
-        const auto it = m_setWindow.find(key);
-        NET_SDK::_WINDOW_INFO window = it == m_setWindow.end() ? key : *it;
-        const bool current = key.screenGroup == m_nCurrentGroup;
+        const int g = NET_SDK::windowGroupFromId(id);
+        NET_SDK::_WINDOW_INFO window = m_cache.window(g, NET_SDK::windowIndexFromId(id));
+        const bool onCurrent = g == current;
         if (word == QLatin1String("Wprop")) {
             const bool on = v[2] != 0;
             if (v[1] == 1)
@@ -374,34 +361,34 @@ void ProcLinkManage::parsingEcho(const QString &word, const QStringList &para, c
                 window.lock = on;
             else if (v[1] == 5)
                 window.bkg = on;
-            replace(m_setWindow, window);
-            if (current)
+            m_cache.replaceWindow(window);
+            if (onCurrent)
                 emit syncWindowProp(window);
         } else if (word == QLatin1String("Wshut")) {
-            m_setWindow.erase(key);
-            if (current)
+            m_cache.eraseWindow(window.screenGroup, window.windowIndex);
+            if (onCurrent)
                 emit syncCloseWindow(window);
         } else if (word == QLatin1String("Wmove")) {
             window.x = v[2];
             window.y = v[3];
             window.w = v[4];
             window.h = v[5];
-            replace(m_setWindow, window);
-            if (current)
+            m_cache.replaceWindow(window);
+            if (onCurrent)
                 emit syncMoveWindow(window);
         } else if (word == QLatin1String("Wxsrc")) {
             window.source = v[1];
             window.cropIndex = v[2];
-            replace(m_setWindow, window);
-            if (current)
+            m_cache.replaceWindow(window);
+            if (onCurrent)
                 emit syncChangeSource(window);
         } else if (v[1] == 2) {
-            topWindow(window, false);
-            if (current)
+            m_cache.topWindow(window);
+            if (onCurrent)
                 emit syncTopWindow(window);
         } else if (v[1] == 1) {
-            bottomWindow(window, false);
-            if (current)
+            m_cache.bottomWindow(window);
+            if (onCurrent)
                 emit syncBottomWindow(window);
         }
         return;
@@ -415,19 +402,14 @@ void ProcLinkManage::parsingEcho(const QString &word, const QStringList &para, c
         if (g < 0)
             return bad("group out of range");
         if (word == QLatin1String("Sx")) {
-            if (g != m_nCurrentGroup) {
-                m_nCurrentGroup = g;
+            if (g != current) {
+                m_cache.setCurrentGroup(g);
                 emit syncSwitchScreen(g);
             }
             return;
         }
-        for (auto it = m_setWindow.begin(); it != m_setWindow.end();) {
-            if (it->screenGroup == g)
-                it = m_setWindow.erase(it);
-            else
-                ++it;
-        }
-        if (g == m_nCurrentGroup)
+        m_cache.clearWindows(g);
+        if (g == current)
             emit syncClearWindow(g);
         return;
     }
@@ -444,8 +426,8 @@ void ProcLinkManage::parsingEcho(const QString &word, const QStringList &para, c
         NET_SDK::_SCREEN_GROUP_INFO group = getScreenGroupInfo(g);
         group.index = g;
         group.bkgValid = on != 0;
-        replace(m_setScreenGroup, group);
-        if (g == m_nCurrentGroup)
+        m_cache.replaceGroup(group);
+        if (g == current)
             emit presetLoaded(-1);
         return;
     }
@@ -458,12 +440,12 @@ void ProcLinkManage::parsingEcho(const QString &word, const QStringList &para, c
             return bad(p.why());
         if (g < 0)
             return bad("group out of range");
-        if (!m_mapScreenOSD.contains(g))
+        NET_SDK::_SCREEN_OSD_INFO *osd = m_cache.findCaption(g);
+        if (!osd)
             return;
-        NET_SDK::_SCREEN_OSD_INFO &osd = m_mapScreenOSD[g];
-        osd.visible = show != 0;
-        if (g == m_nCurrentGroup)
-            emit syncOSDInfo(osd);
+        osd->visible = show != 0;
+        if (g == current)
+            emit syncOSDInfo(*osd);
         return;
     }
     if (word == QLatin1String("Otextpara")) {
@@ -513,8 +495,8 @@ void ProcLinkManage::parsingEcho(const QString &word, const QStringList &para, c
         osd.font.setUnderline(style & 8);
         osd.foreground = QColor(fr & 0xff, fg & 0xff, fb & 0xff);
         osd.background = QColor(br & 0xff, bg & 0xff, bb & 0xff);
-        m_mapScreenOSD.insert(osd.index, osd);
-        if (osd.index == m_nCurrentGroup)
+        m_cache.setCaption(osd.index, osd);
+        if (osd.index == current)
             emit syncOSDInfo(osd);
         return;
     }
@@ -541,7 +523,7 @@ void ProcLinkManage::parsingEcho(const QString &word, const QStringList &para, c
         port.clips.erase(clip);
         if (set)
             port.clips.insert(clip);
-        replace(m_setInputPort, port);
+        m_cache.replacePort(true, port);
         emit syncClipChanged();
         return;
     }
@@ -552,11 +534,11 @@ void ProcLinkManage::parsingEcho(const QString &word, const QStringList &para, c
         if (!p.ok())
             return bad(p.why());
         if (word == QLatin1String("SetFanRpm")) {
-            m_devInfo.fanRpm = value;
+            m_cache.devInfo().fanRpm = value;
         } else if (word == QLatin1String("SetBaudrate")) {
-            m_devInfo.baudrate = value;
+            m_cache.devInfo().baudrate = value;
         } else {
-            m_devInfo.mode = value;
+            m_cache.devInfo().mode = value;
             QTimer::singleShot(0, this, [this] { emit syncDeviceMode(); });
         }
         return;
@@ -574,7 +556,7 @@ void ProcLinkManage::parsingEcho(const QString &word, const QStringList &para, c
         if (group.index < 0)
             return;
         group.brightness = brightnessFromDevice(value);
-        replace(m_setScreenGroup, group);
+        m_cache.replaceGroup(group);
         return;
     }
     if (word == QLatin1String("Screat")) {
@@ -588,17 +570,7 @@ void ProcLinkManage::parsingEcho(const QString &word, const QStringList &para, c
             return;
         if (g < 0)
             return bad("group out of range");
-        const NET_SDK::_SCREEN_GROUP_INFO group = getScreenGroupInfo(g);
-        if (group.index >= 0) {
-            m_setScreenGroup.erase(group);
-            for (const NET_SDK::_SCREEN_MAP_INFO &cell : group.cells) {
-                NET_SDK::_CARD_PORT_INFO port = getOutputCardPortInfo(cell.outch);
-                if (NET_SDK::isCardPresent(port.type)) {
-                    port.screenGroup = -1;
-                    replace(m_setOutputPort, port);
-                }
-            }
-        }
+        m_cache.deleteGroup(g);
         emit syncDeleteScreen(g);
         return;
     }
@@ -638,24 +610,13 @@ void ProcLinkManage::parsingEcho(const QString &word, const QStringList &para, c
         const int nn = p.at(2);
         if (!p.ok())
             return bad(p.why());
-        m_devInfo.join = join != 0;
-        m_devInfo.m = m;
-        m_devInfo.n = nn;
+        m_cache.devInfo().join = join != 0;
+        m_cache.devInfo().m = m;
+        m_cache.devInfo().n = nn;
         QTimer::singleShot(0, this, [this] { emit syncMatrixSplicing(); });
         return;
     }
     qCDebug(lcProcLink).noquote() << "report word without a handler:" << word;
-}
-
-int ProcLinkManage::groupLayerUnits(int group) const
-{
-    NET_SDK::_WINDOW_INFO first;
-    first.screenGroup = group;
-    first.windowIndex = INT_MIN;
-    int units = 0;
-    for (auto it = m_setWindow.lower_bound(first); it != m_setWindow.end() && it->screenGroup == group; ++it)
-        units += NET_SDK::layerUnits(getInputCardPortInfo(it->source).type);
-    return units;
 }
 
 void ProcLinkManage::applyRouting(const QStringList &para)
@@ -672,11 +633,11 @@ void ProcLinkManage::applyRouting(const QStringList &para)
                 const std::vector<NET_SDK::_CARD_PORT_INFO> list(inputs.begin(), inputs.end());
                 size_t k = 0;
                 for (const NET_SDK::_CARD_PORT_INFO &output : outputs)
-                    m_mapMatrix[output.index] = list[k++ % list.size()].index;
+                    m_cache.route(output.index, list[k++ % list.size()].index);
             }
             emit syncSwitchVideo();
         };
-        if (m_bInputLoaded && m_bOutputLoaded)
+        if (m_cache.isLoaded(DeviceCache::Inputs) && m_cache.isLoaded(DeviceCache::Outputs))
             oneToOne();
         else
             QTimer::singleShot(0, this, oneToOne); // the lists are read outside the request
@@ -689,8 +650,7 @@ void ProcLinkManage::applyRouting(const QStringList &para)
             ignored(QStringLiteral("V"), para, p.why());
             return;
         }
-        for (auto &entry : m_mapMatrix)
-            entry.second = input;
+        m_cache.routeAll(input);
     } else {
         std::vector<int> outputs;
         for (int i = 1; i < para.size(); ++i)
@@ -706,7 +666,7 @@ void ProcLinkManage::applyRouting(const QStringList &para)
             }
         }
         for (const int output : outputs)
-            m_mapMatrix[output] = input;
+            m_cache.route(output, input);
     }
     emit syncSwitchVideo();
 }
@@ -721,8 +681,6 @@ void ProcLinkManage::parsingCardData(const QString &line)
 
 void ProcLinkManage::applyCardSide(const QJsonArray &cards, bool input)
 {
-    std::set<NET_SDK::_CARD_SLOT_INFO> &cardSet = input ? m_setInputCard : m_setOutputCard;
-    std::set<NET_SDK::_CARD_PORT_INFO> &portSet = input ? m_setInputPort : m_setOutputPort;
     int applied = 0;
     for (const QJsonValue &value : cards) {
         const QJsonObject element = value.toObject();
@@ -738,33 +696,24 @@ void ProcLinkManage::applyCardSide(const QJsonArray &cards, bool input)
         if (signal.size() > 4)
             qCWarning(lcProcLink) << "card event of slot" << c + 1 << "lists" << signal.size()
                                   << "ports; only the first four are used";
-        NET_SDK::_CARD_SLOT_INFO card;
-        card.index = c;
-        card.type = NET_SDK::__NULL;
-        const auto cached = cardSet.find(card);
-        if (cached != cardSet.end()) {
-            card = *cached;
-            cardSet.erase(cached);
-        }
+        // The cached card keeps its version texts; one not cached starts with type 0.
+        NET_SDK::_CARD_SLOT_INFO card = input ? m_cache.inputCard(c) : m_cache.outputCard(c);
         const int before = card.type;
         card.type = type.toInt(0);
         for (int i = 0; i < qMin(4, signal.size()); ++i) {
-            NET_SDK::_CARD_PORT_INFO port;
-            port.index = c * 4 + i;
-            const auto it = portSet.find(port);
-            if (it != portSet.end()) {
-                port = *it;
-                portSet.erase(it);
-            }
-            port.type = card.type;
+            const int index = c * 4 + i;
+            NET_SDK::_CARD_PORT_INFO port = input ? m_cache.inputPort(index) : m_cache.outputPort(index);
+            m_cache.erasePort(input, index);
             if (!NET_SDK::isPortPresent(card.type, i, input))
                 continue;
+            port.index = index;
+            port.type = card.type;
             port.direction = input;
             port.card = c;
             port.signal = signal.at(i).toInt(0) != 0;
-            portSet.insert(port);
+            m_cache.replacePort(input, port);
         }
-        cardSet.insert(card);
+        m_cache.replaceCard(input, card);
         ++applied;
         if (card.type != before) {
             QTimer::singleShot(m_timings.cardRereadDelay, this, [this, c, input] {
