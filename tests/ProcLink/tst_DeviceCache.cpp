@@ -235,12 +235,19 @@ void tst_DeviceCache::recordsNotCached()
     QCOMPARE(w.windowIndex, 7);
     QCOMPARE(w.zIndex, -1);
     QVERIFY(!cache.hasWindow(2, 7));
-    QVERIFY(!cache.updateWindow(2, 7, [](NET_SDK::_WINDOW_INFO &) {}));
     QCOMPARE(cache.inputImageIndex(), 13);
 
-    cache.replaceWindow(w);
-    QVERIFY(cache.updateWindow(2, 7, [](NET_SDK::_WINDOW_INFO &r) { r.x = 40; }));
-    QCOMPARE(cache.window(2, 7).x, 40);
+    // A change of a window not cached starts from the keys alone; one of a cached window keeps the rest.
+    QCOMPARE(cache.changeWindow(2, 7, [](NET_SDK::_WINDOW_INFO &r) { r.x = 40; }).x, 40);
+    QCOMPARE(cache.window(2, 7).w, 1920);
+    const NET_SDK::WINDOW_INFO changed = cache.changeWindow(2, 7, [](NET_SDK::_WINDOW_INFO &r) {
+        r.w = 5;
+        r.windowIndex = 99; // keys stay
+    });
+    QCOMPARE(changed.x, 40);
+    QCOMPARE(changed.w, 5);
+    QCOMPARE(int(cache.windows(2).size()), 1);
+    QCOMPARE(cache.window(2, 7).w, 5);
     QVERIFY(!cache.isAdvanceCtrlCard());
     cache.devInfo().type = 49;
     QVERIFY(cache.isAdvanceCtrlCard());

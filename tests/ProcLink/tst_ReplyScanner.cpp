@@ -5,6 +5,8 @@
 
 #include "ReplyScanner.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 
 namespace {
@@ -47,6 +49,12 @@ QString shown(const QByteArray &bytes)
     return text;
 }
 
+// A report item as itemText shows it: the line's object.
+QString reported(const QByteArray &line)
+{
+    return QStringLiteral("report ") + shown(QJsonDocument::fromJson(line).toJson(QJsonDocument::Compact));
+}
+
 QString itemText(const ReplyScanner::Item &item)
 {
     switch (item.kind) {
@@ -57,8 +65,7 @@ QString itemText(const ReplyScanner::Item &item)
             + (item.bytes.mid(0, item.payloadAt).contains("filelen") ? QStringLiteral(" + ") + shown(item.payload())
                                                                       : QString());
     case Kind::Report:
-        return QStringLiteral("report ") + shown(item.bytes)
-            + (item.object.isEmpty() && !item.bytes.isEmpty() ? QStringLiteral(" (no object)") : QString());
+        return QStringLiteral("report ") + shown(QJsonDocument(item.object).toJson(QJsonDocument::Compact));
     case Kind::Exctrl:
         return QStringLiteral("exctrl ") + shown(item.bytes);
     case Kind::FileData:
@@ -143,7 +150,7 @@ void tst_ReplyScanner::streams_data()
         << lines("reply {\"succ\\x5cu0065ss\":1}\\x0d\\x0a|over") << -1;
     QTest::newRow("echo of another command is a report")
         << qtime << echo("{Wmove:1,5,1,2,3,4}") + reply
-        << lines("report " + shown(echo("{Wmove:1,5,1,2,3,4}").chopped(2)) + "|reply " + replyShown + "|over") << -1;
+        << lines(reported(echo("{Wmove:1,5,1,2,3,4}")) + "|reply " + replyShown + "|over") << -1;
     QTest::newRow("marker hands on the reports in front of it")
         << qtime << "{\"data\":\"{Sx:2}\\r\\n\"}\r\n{\"pad\":1}\r\n" + kMarker + reply
         << lines("report {\"data\":\"{Sx:2}\\x5cr\\x5cn\"}|reply {\"pad\":1}\\x0d\\x0a" + replyShown + "|over") << -1;
@@ -152,7 +159,7 @@ void tst_ReplyScanner::streams_data()
     QTest::newRow("file reply with CR LF in its bytes, a report behind")
         << qtime << fileRead("{Qtime}", "x\r\ny\r\n") + echo("{Wclear:1}")
         << lines("reply " + shown(fileLine("{Qtime}", 6)) + "\\x0d\\x0a + x\\x0d\\x0ay\\x0d\\x0a"
-                 + "|report " + shown(echo("{Wclear:1}").chopped(2)) + "|over") << -1;
+                 + "|" + reported(echo("{Wclear:1}")) + "|over") << -1;
     QTest::newRow("empty and stray lines in front of a file reply")
         << QByteArray("{File:R,/S1}\r\n") << "\r\n{\"note\":1}\r\n" + fileRead("{File:R,/S1}", QByteArray("\r\nP1", 4))
         << lines("reply \\x0d\\x0a{\"note\":1}\\x0d\\x0a" + shown(fileLine("{File:R,/S1}", 4))
@@ -164,15 +171,14 @@ void tst_ReplyScanner::streams_data()
         << lines("refused " + shown(echo("{Pload:3}", 0).chopped(2)) + "|reply " + replyShown + "|over") << -1;
     QTest::newRow("refused line and report behind the reply")
         << qtime << reply + echo("{Wmove:1,5}", 0) + echo("{Sx:2}")
-        << lines("reply " + replyShown + "|refused " + shown(echo("{Wmove:1,5}", 0).chopped(2)) + "|report "
-                 + shown(echo("{Sx:2}").chopped(2)) + "|over")
+        << lines("reply " + replyShown + "|refused " + shown(echo("{Wmove:1,5}", 0).chopped(2)) + "|" + reported(echo("{Sx:2}")) + "|over")
         << reply.size();
     QTest::newRow("external-control data behind the reply")
         << qtime << reply + exctrl("{\r\n}") + echo("{Sx:2}")
-        << lines("reply " + replyShown + "|exctrl {\\x0d\\x0a}|report " + shown(echo("{Sx:2}").chopped(2)) + "|over") << -1;
+        << lines("reply " + replyShown + "|exctrl {\\x0d\\x0a}|" + reported(echo("{Sx:2}")) + "|over") << -1;
     QTest::newRow("late file read in front of the reply")
         << qtime << fileRead("{File:R,Sg.dat}", "\r\n\r\n") + reply
-        << lines("report " + shown(fileLine("{File:R,Sg.dat}", 4)) + "|file \\x0d\\x0a\\x0d\\x0a|reply "
+        << lines(reported(fileLine("{File:R,Sg.dat}", 4)) + "|file \\x0d\\x0a\\x0d\\x0a|reply "
                  + replyShown + "|over") << -1;
     QTest::newRow("NUL in a line") << qtime << QByteArray("{\"success\":1\0}\r\n", 16) + reply
                                    << lines("cut off|waiting") << -1;
@@ -184,30 +190,28 @@ void tst_ReplyScanner::streams_data()
 
     // Outside a request
     QTest::newRow("two echoes") << QByteArray() << echo("{Wopen:1,2}") + echo("{Wtop:1,2}")
-                                << lines("report " + shown(echo("{Wopen:1,2}").chopped(2)) + "|report "
-                                         + shown(echo("{Wtop:1,2}").chopped(2)) + "|over") << -1;
+                                << lines(reported(echo("{Wopen:1,2}")) + "|" + reported(echo("{Wtop:1,2}")) + "|over") << -1;
     const QByteArray card("{\"CardChanged\":{\"Incards\":[]}}");
     QTest::newRow("card event decided by its marker")
         << QByteArray() << card + "\r\n" + kMarker
-        << lines("report " + shown(card) + "|report " + shown(kMarker.chopped(2)) + "|over") << -1;
+        << lines(reported(card) + "|" + reported(kMarker) + "|over") << -1;
     QTest::newRow("failure first drops the pass") << QByteArray() << echo("{Wopen:1}", 0) + echo("{Wtop:1,2}")
                                                   << lines("failed " + shown(echo("{Wopen:1}", 0).chopped(2)) + "|over")
                                                   << echo("{Wopen:1}", 0).size();
     QTest::newRow("refused line after the decision")
         << QByteArray() << echo("{Wtop:1,2}") + echo("{Wclose:1,1}", 0) + echo("{Sx:2}")
-        << lines("report " + shown(echo("{Wtop:1,2}").chopped(2)) + "|refused " + shown(echo("{Wclose:1,1}", 0).chopped(2))
-                 + "|report " + shown(echo("{Sx:2}").chopped(2)) + "|over")
+        << lines(reported(echo("{Wtop:1,2}")) + "|refused " + shown(echo("{Wclose:1,1}", 0).chopped(2))
+                 + "|" + reported(echo("{Sx:2}")) + "|over")
         << echo("{Wtop:1,2}").size();
     QTest::newRow("report behind external-control data")
         << QByteArray() << exctrl("\x01{\r\n") + echo("{Sx:2}")
-        << lines("exctrl \\x01{\\x0d\\x0a|report " + shown(echo("{Sx:2}").chopped(2)) + "|over") << -1;
+        << lines("exctrl \\x01{\\x0d\\x0a|" + reported(echo("{Sx:2}")) + "|over") << -1;
     QTest::newRow("card event around external-control data")
         << QByteArray() << card + "\r\n" + exctrl("xy") + kMarker
-        << lines("exctrl xy|report " + shown(card) + "|report " + shown(kMarker.chopped(2)) + "|over") << -1;
+        << lines("exctrl xy|" + reported(card) + "|" + reported(kMarker) + "|over") << -1;
     QTest::newRow("late file read with a report behind")
         << QByteArray() << fileRead("{File:R,x}", "a\r\nb") + echo("{Sx:2}")
-        << lines("report " + shown(fileLine("{File:R,x}", 4)) + "|file a\\x0d\\x0ab|report "
-                 + shown(echo("{Sx:2}").chopped(2)) + "|over") << -1;
+        << lines(reported(fileLine("{File:R,x}", 4)) + "|file a\\x0d\\x0ab|" + reported(echo("{Sx:2}")) + "|over") << -1;
     QTest::newRow("unbalanced text waits") << QByteArray() << QByteArray("{\"success\":1,\"data\":\"{Wtop:1,2\"}\r\n")
                                            << lines("waiting") << -1;
     QTest::newRow("no brace") << QByteArray() << QByteArray("garbage without braces\r\n") << lines("over") << -1;
@@ -254,7 +258,7 @@ void tst_ReplyScanner::keptPartLineStartsTheNextScan()
     scanner.feed(report.mid(10));
     QVERIFY(scanner.next(item));
     QCOMPARE(item.kind, Kind::Report);
-    QCOMPARE(item.bytes, report.chopped(2));
+    QCOMPARE(item.object, QJsonDocument::fromJson(report).object());
     QVERIFY(!scanner.next(item));
     QVERIFY(scanner.finished());
     QVERIFY(scanner.kept().isEmpty());
@@ -318,7 +322,7 @@ void tst_ReplyScanner::reportMarkersAcrossCompaction()
         scanner.feed(stream.mid(at, 700));
         while (scanner.next(item)) {
             if (item.kind == Kind::Report)
-                seen << QString::fromLatin1(item.bytes);
+                seen << QString::fromLatin1(QJsonDocument(item.object).toJson(QJsonDocument::Compact));
             else if (item.kind == Kind::Reply)
                 replyBytes = item.bytes;
             else

@@ -4,11 +4,17 @@
 
 namespace {
 
+// Replaces the record with the same key, reusing its node.
 template<typename T>
 void replace(std::set<T> &set, const T &record)
 {
-    set.erase(record);
-    set.insert(record);
+    auto node = set.extract(record);
+    if (node.empty()) {
+        set.insert(record);
+        return;
+    }
+    node.value() = record;
+    set.insert(std::move(node));
 }
 
 } // namespace
@@ -455,4 +461,14 @@ void DeviceCache::routeAll(int input)
 {
     for (auto &entry : m_routing)
         entry.second = input;
+}
+
+void DeviceCache::routeOneToOne()
+{
+    if (m_inputPorts.empty())
+        return;
+    const std::vector<NET_SDK::_CARD_PORT_INFO> inputs(m_inputPorts.begin(), m_inputPorts.end());
+    size_t k = 0;
+    for (const NET_SDK::_CARD_PORT_INFO &output : m_outputPorts)
+        m_routing[output.index] = inputs[k++ % inputs.size()].index;
 }

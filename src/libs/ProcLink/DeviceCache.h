@@ -88,9 +88,9 @@ public:
     NET_SDK::WINDOW_INFO window(int group, int index) const;
     bool hasWindow(int group, int index) const;
     void replaceWindow(const NET_SDK::_WINDOW_INFO &window);
-    // Changes a cached window in place (keys excepted); false when it is not cached.
+    // Changes the window (one not cached starts as a record with the keys alone) and returns it.
     template<typename Change>
-    bool updateWindow(int group, int index, Change change);
+    NET_SDK::WINDOW_INFO changeWindow(int group, int index, Change change);
     void eraseWindow(int group, int index);
     // Removes the window and moves the windows above it down by its layer units.
     void closeWindow(const NET_SDK::_WINDOW_INFO &window);
@@ -134,6 +134,8 @@ public:
     void route(int output, int input) { m_routing[output] = input; }
     // Every output in the routing goes to the input.
     void routeAll(int input);
+    // The output ports in index order go to the input ports in index order, round and round.
+    void routeOneToOne();
     void clearRouting() { m_routing.clear(); }
 
 private:
@@ -154,17 +156,23 @@ private:
 };
 
 template<typename Change>
-bool DeviceCache::updateWindow(int group, int index, Change change)
+NET_SDK::WINDOW_INFO DeviceCache::changeWindow(int group, int index, Change change)
 {
     NET_SDK::_WINDOW_INFO key;
     key.screenGroup = group;
     key.windowIndex = index;
-    auto node = m_windows.extract(key);
-    if (!node)
-        return false;
-    change(node.value());
-    node.value().screenGroup = group;
-    node.value().windowIndex = index;
-    m_windows.insert(std::move(node));
-    return true;
+    const auto it = m_windows.find(key);
+    if (it == m_windows.end()) {
+        change(key);
+        key.screenGroup = group;
+        key.windowIndex = index;
+        m_windows.insert(key);
+        return key;
+    }
+    // The keys stay as they are, so the record changes in its place in the set.
+    auto &window = const_cast<NET_SDK::_WINDOW_INFO &>(*it);
+    change(window);
+    window.screenGroup = group;
+    window.windowIndex = index;
+    return window;
 }

@@ -7,6 +7,7 @@
 #include "ProcLinkLog.h"
 #include "ProcLinkReply.h"
 #include "ReplyScanner.h"
+#include "ReportParser.h"
 #include "WireNumber.h"
 
 #include <QCoreApplication>
@@ -55,6 +56,7 @@ ProcLinkManage *ProcLinkManage::getInstance()
 ProcLinkManage::ProcLinkManage()
     : QObject(nullptr)
     , m_scanner(std::make_unique<ReplyScanner>())
+    , m_parser(std::make_unique<ReportParser>(m_cache))
 {
     initData();
     initConnect();
@@ -456,7 +458,8 @@ bool ProcLinkManage::exchangeData(const QByteArray &command, bool wantReply, int
     }
     beginReceivePass();
 
-    std::vector<ReportLine> behind;      // reports behind the reply
+    std::vector<ReportLine> behind; // reports behind the reply
+    behind.swap(m_spareReports);
     QList<QByteArray> exctrlPayloads;    // external-control data that arrived during the request
     bool result = false;
     // The lock is held from here; every way out of the loop releases it below.
@@ -524,9 +527,9 @@ bool ProcLinkManage::exchangeData(const QByteArray &command, bool wantReply, int
                     break;
                 case ReplyScanner::Kind::Report:
                     if (replied)
-                        behind.push_back({std::move(item.bytes), std::move(item.object)});
+                        behind.push_back({std::move(item.object), std::move(item.data)});
                     else
-                        applyInFront(item.bytes, item.object);
+                        applyInFront(item.object, item.data);
                     break;
                 case ReplyScanner::Kind::Exctrl:
                     exctrlPayloads.append(item.bytes);
@@ -547,7 +550,8 @@ bool ProcLinkManage::exchangeData(const QByteArray &command, bool wantReply, int
         m_heartTimer.start();
     for (const QByteArray &data : qAsConst(exctrlPayloads))
         emit exctrlData(data);
-    applyBehind(std::move(behind));
+    applyBehind(behind);
+    keepSpare(behind);
     endReceivePass();
     return result;
 }
@@ -561,6 +565,7 @@ void ProcLinkManage::readData()
         m_heartTimer.stop();
 
     std::vector<ReportLine> reports;
+    reports.swap(m_spareReports);
     QList<QByteArray> exctrlPayloads;
     QIODevice *device = currentDevice();
     if (!device || !device->isOpen()) {
@@ -580,7 +585,7 @@ void ProcLinkManage::readData()
             ReplyScanner::Item item;
             while (m_scanner->next(item)) {
                 if (item.kind == ReplyScanner::Kind::Report)
-                    reports.push_back({std::move(item.bytes), std::move(item.object)});
+                    reports.push_back({std::move(item.object), std::move(item.data)});
                 else if (item.kind == ReplyScanner::Kind::Exctrl)
                     exctrlPayloads.append(item.bytes);
                 else
@@ -601,24 +606,33 @@ void ProcLinkManage::readData()
     m_mutex.unlock();
     for (const QByteArray &data : qAsConst(exctrlPayloads))
         emit exctrlData(data);
-    applyBehind(std::move(reports));
+    applyBehind(reports);
+    keepSpare(reports);
     if (m_bAutoHeart && m_bConnected)
         m_heartTimer.start();
     endReceivePass();
 }
 
-void ProcLinkManage::applyInFront(const QByteArray &line, const QJsonObject &object)
+void ProcLinkManage::applyInFront(const QJsonObject &object, const QString &data)
 {
     // Read in front of a reply, a report is older than that reply's result: it applies now, unless
     // reports read earlier still wait.
     if (!m_heldReports.empty()) {
-        m_heldReports.push_back({line, object});
+        m_heldReports.push_back({object, data});
         return;
     }
-    parsingReport(object, line);
+    applyReport(object, data);
 }
 
-void ProcLinkManage::applyBehind(std::vector<ReportLine> &&reports)
+void ProcLinkManage::keepSpare(std::vector<ReportLine> &reports)
+{
+    // The next pass reuses the storage (one that ran meanwhile may have left its own).
+    reports.clear();
+    if (reports.capacity() > m_spareReports.capacity())
+        m_spareReports.swap(reports);
+}
+
+void ProcLinkManage::applyBehind(std::vector<ReportLine> &reports)
 {
     // While a command function holds a reply, reports read behind it wait: they are newer than what
     // the function is about to write to the cache.
@@ -628,7 +642,7 @@ void ProcLinkManage::applyBehind(std::vector<ReportLine> &&reports)
         return;
     }
     for (const ReportLine &report : reports)
-        parsingReport(report.object, report.line);
+        applyReport(report.object, report.echo);
 }
 
 void ProcLinkManage::releaseReply()
@@ -639,7 +653,7 @@ void ProcLinkManage::releaseReply()
     std::vector<ReportLine> reports;
     reports.swap(m_heldReports);
     for (const ReportLine &report : reports)
-        parsingReport(report.object, report.line);
+        applyReport(report.object, report.echo);
     endReceivePass();
 }
 
@@ -659,17 +673,161 @@ ProcLinkManage::Reply ProcLinkManage::send(const QString &command, int timeoutMs
 
 void ProcLinkManage::beginReceivePass()
 {
-    ++m_nReceivePasses;
-    m_layerTally = LayerTally();
+    m_parser->beginPass();
 }
 
 void ProcLinkManage::endReceivePass()
 {
-    --m_nReceivePasses;
-    m_layerTally = LayerTally();
+    m_parser->endPass();
 }
 
-// The report parser lives in ReportParser.cpp.
+// ---------------------------------------------------------------- reports
+
+void ProcLinkManage::parsingData(const QString &line)
+{
+    const QByteArray bytes = line.toUtf8();
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes);
+    if (!doc.isObject()) {
+        qCDebug(lcProcLink).noquote() << "report is no JSON object:" << line.left(200);
+        return;
+    }
+    applyReport(doc.object());
+}
+
+struct ProcLinkManage::Announced {
+    ReportParser::Announcements list;
+};
+
+void ProcLinkManage::parsingCardData(const QString &line)
+{
+    const QJsonObject object = QJsonDocument::fromJson(line.toUtf8()).object();
+    Announced announced;
+    m_parser->parseCardEvent(object.value(QLatin1String("CardChanged")).toObject(), announced.list);
+    announce(announced);
+}
+
+void ProcLinkManage::applyReport(const QJsonObject &object, const QString &data)
+{
+    Announced announced;
+    m_parser->parse(object, announced.list, data);
+    announce(announced);
+}
+
+void ProcLinkManage::announce(const Announced &announced)
+{
+    using A = ReportParser::Announcement;
+    for (const A &a : announced.list) {
+        switch (a.kind) {
+        case A::PresetLoaded:
+            emit presetLoaded(a.index);
+            break;
+        case A::PollingStatus:
+            emit pollingStatus(a.index, a.flag);
+            break;
+        case A::OpenWindow:
+            emit syncOpenWindow(a.window());
+            break;
+        case A::WindowProp:
+            emit syncWindowProp(a.window());
+            break;
+        case A::CloseWindow:
+            emit syncCloseWindow(a.window());
+            break;
+        case A::MoveWindow:
+            emit syncMoveWindow(a.window());
+            break;
+        case A::ChangeSource:
+            emit syncChangeSource(a.window());
+            break;
+        case A::BottomWindow:
+            emit syncBottomWindow(a.window());
+            break;
+        case A::TopWindow:
+            emit syncTopWindow(a.window());
+            break;
+        case A::SwitchScreen:
+            emit syncSwitchScreen(a.index);
+            break;
+        case A::ClearWindow:
+            emit syncClearWindow(a.index);
+            break;
+        case A::OSDInfo:
+            emit syncOSDInfo(a.caption());
+            break;
+        case A::SceneSave:
+            emit syncSceneSave(a.scene());
+            break;
+        case A::SceneInfo:
+            emit syncSceneInfo(a.scene());
+            break;
+        case A::ScenePollingPara:
+            emit syncScenePollingPara();
+            break;
+        case A::DeleteScreen:
+            emit syncDeleteScreen(a.index);
+            break;
+        case A::ScreenRename:
+            emit syncScreenRename(a.index, a.text());
+            break;
+        case A::InputRename:
+            emit syncInputRename(a.index, a.text());
+            break;
+        case A::OutputRename:
+            emit syncOutputRename(a.index, a.text());
+            break;
+        case A::ClipChanged:
+            emit syncClipChanged();
+            break;
+        case A::SwitchVideo:
+            emit syncSwitchVideo();
+            break;
+        // The device-state signals come from the event loop, so that their receivers may send.
+        case A::Standby:
+            QTimer::singleShot(0, this, [this] { emit syncStandby(); });
+            break;
+        case A::Wakeup:
+            QTimer::singleShot(0, this, [this] { emit syncWakeup(); });
+            break;
+        case A::MatrixSplicing:
+            QTimer::singleShot(0, this, [this] { emit syncMatrixSplicing(); });
+            break;
+        case A::DeviceMode:
+            QTimer::singleShot(0, this, [this] { emit syncDeviceMode(); });
+            break;
+        // So do the reads a report asks for: inside a request the link is taken.
+        case A::ReReadGroups:
+            QTimer::singleShot(0, this, [this] {
+                getScreenGroupInfoList(true);
+                emit syncSaveScreen();
+            });
+            break;
+        case A::RouteOneToOne:
+            QTimer::singleShot(0, this, [this] {
+                getInputCardPortList(false);
+                getOutputCardPortList(false);
+                m_cache.routeOneToOne();
+                emit syncSwitchVideo();
+            });
+            break;
+        case A::ReReadCard: {
+            const int card = a.index;
+            const bool input = a.flag;
+            QTimer::singleShot(m_timings.cardRereadDelay, this, [this, card, input] { rereadCard(input, card); });
+            break;
+        }
+        case A::CardsChanged: {
+            const bool input = a.flag;
+            QTimer::singleShot(m_timings.cardAnnounceDelay, this, [this, input] {
+                if (input)
+                    emit inputcardChanged();
+                else
+                    emit outputcardChanged();
+            });
+            break;
+        }
+        }
+    }
+}
 
 // ---------------------------------------------------------------- discovery
 

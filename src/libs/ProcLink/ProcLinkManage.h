@@ -32,6 +32,7 @@ class QJsonArray;
 class QTcpSocket;
 class QUdpSocket;
 class ReplyScanner;
+class ReportParser;
 
 // The process-wide link to one video wall processor: a TCP or serial link that
 // carries one text command at a time and matches its JSON reply line, keeps the
@@ -125,7 +126,7 @@ public:
     void parsingData(const QString &line);
     void parsingCardData(const QString &line);
 
-    // Cached device model and the command set (ProcLinkManage<Area>.cpp, ReportParser.cpp)
+    // Cached device model and the command set (ProcLinkManage<Area>.cpp)
     std::set<NET_SDK::_CARD_PORT_INFO> getInputCardPortList(bool force);
     std::set<NET_SDK::_CARD_SLOT_INFO> getInputCardList(bool force);
     NET_SDK::CARD_SLOT_INFO getInputCardInfo(int card) const;
@@ -328,16 +329,17 @@ private:
         int payloadSize = 0;
     };
     struct ReportLine {
-        QByteArray line;
         QJsonObject object;
+        QString echo; // the "data" text of a line that can only be an echo (ReportParser::parse)
     };
     bool exchangeData(const QByteArray &command, bool wantReply, int timeoutMs, RequestKind kind, Exchange &exchange);
     // One command line (CR LF added) with its reply, the ordinary wait unless given. Reports read
     // behind the reply apply once the returned Reply, and every other one alive, is gone.
     Reply send(const QString &command, int timeoutMs = -1);
     Reply sendBytes(const QByteArray &bytes, int timeoutMs = -1, RequestKind kind = RequestKind::Detect);
-    void applyInFront(const QByteArray &line, const QJsonObject &object);
-    void applyBehind(std::vector<ReportLine> &&reports);
+    void applyInFront(const QJsonObject &object, const QString &data);
+    void applyBehind(std::vector<ReportLine> &reports);
+    void keepSpare(std::vector<ReportLine> &reports);
     void releaseReply();
     // One request or receive handler run, in which window reports may keep a layer tally.
     void beginReceivePass();
@@ -350,11 +352,11 @@ private:
     bool clearGroupPictures(int index);
     void storeClearedCaption(int index);
     bool setAudio(const char *word, bool input, int port, int type, const NET_SDK::_CARD_AUDIO_INFO &audio, bool gain);
-    // Report handlers (ReportParser.cpp). parsingReport takes a line's object, parsed once.
-    void parsingReport(const QJsonObject &object, const QByteArray &line);
-    void parsingEcho(const QString &word, const QStringList &para, const QString &paraText);
-    void applyCardSide(const QJsonArray &cards, bool input);
-    void applyRouting(const QStringList &para);
+    // One report line (its object, parsed once) through the parser, and what it announces.
+    void applyReport(const QJsonObject &object, const QString &data = QString());
+    // What one report asks the link to announce (the parser's announcements).
+    struct Announced;
+    void announce(const Announced &announced);
     // The port list of one side, read when forced or not loaded; one card's ports read again.
     std::set<NET_SDK::_CARD_PORT_INFO> readPortList(bool input, bool force);
     bool rereadCard(bool input, int card);
@@ -382,20 +384,10 @@ private:
     quint64 m_nLinkGeneration = 0; // counts closes, so stale reconnects are dropped
     bool m_bReportOn = false;       // reports were subscribed when the link last succeeded
     std::unique_ptr<ReplyScanner> m_scanner; // reads what the processor sends
+    std::unique_ptr<ReportParser> m_parser;   // applies reports to m_cache
     int m_nReplyHolds = 0;                       // replies of command functions alive
     std::vector<ReportLine> m_heldReports;        // reports that wait for those replies to go
-    // The layer units of one group's windows as the last window report of the current receive
-    // pass left them, so that a burst of reports does not sum the group again for each one. It
-    // is taken only while the window and input port sets still have the sizes it saw, and any
-    // other report or the end of the pass drops it.
-    struct LayerTally {
-        int group = -1; // -1: nothing summed
-        int units = 0;
-        size_t windows = 0;
-        size_t inputPorts = 0;
-    };
-    LayerTally m_layerTally;
-    int m_nReceivePasses = 0;
+    std::vector<ReportLine> m_spareReports;       // storage a pass hands to the next
     QHostAddress m_broadcastAddress = QHostAddress(QHostAddress::Broadcast);
     quint16 m_nBroadcastPort = 5000;
     quint16 m_nBroadcastBindPort = 5000;

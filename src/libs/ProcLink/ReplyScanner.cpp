@@ -30,6 +30,23 @@ QJsonObject lineObject(const QByteArray &line)
     return QJsonDocument::fromJson(line).object();
 }
 
+// The next CR LF at or behind from, or -1.
+int lineEnd(const QByteArray &buffer, int from)
+{
+    const char *bytes = buffer.constData();
+    const int size = buffer.size();
+    while (from < size - 1) {
+        const void *cr = std::memchr(bytes + from, '\r', size - 1 - from);
+        if (!cr)
+            return -1;
+        const int at = int(static_cast<const char *>(cr) - bytes);
+        if (bytes[at + 1] == '\n')
+            return at;
+        from = at + 1;
+    }
+    return -1;
+}
+
 bool holdsNul(const char *bytes, int size)
 {
     return size > 0 && std::memchr(bytes, '\0', size) != nullptr;
@@ -43,23 +60,44 @@ bool mayHoldSuccess(const QByteArray &line)
     return line.contains("success") || line.contains('\\');
 }
 
+// A member that is there and not null, looked up without building its value when it is absent.
+bool has(const QJsonObject &object, QLatin1String key)
+{
+    return object.contains(key) && isSet(object.value(key));
+}
+
 bool isMarker(const QJsonObject &object)
 {
     const QJsonValue message = object.value(QLatin1String("message"));
     return message.isString() && message.toString() == QLatin1String("Subscribe");
 }
 
+// The text of "data" when the line holds nothing but "success", "message" and "data": an echo,
+// which no other member can make anything else. Null otherwise.
+QString plainEcho(const QJsonObject &object)
+{
+    if (object.size() != 3 || !object.contains(QLatin1String("message")))
+        return QString();
+    const QJsonValue data = object.value(QLatin1String("data"));
+    if (data.isUndefined() || data.isNull())
+        return QString();
+    const QString text = data.toString();
+    return text.isNull() ? QString(QLatin1String("")) : text;
+}
+
 // A line the report parser acts on: a card event, a polling play or an echo.
 bool isReport(const QJsonObject &object)
 {
-    return isSet(object.value(QLatin1String("CardChanged"))) || isSet(object.value(QLatin1String("Splayback")))
-        || isSet(object.value(QLatin1String("data")));
+    return has(object, QLatin1String("CardChanged")) || has(object, QLatin1String("Splayback"))
+        || has(object, QLatin1String("data"));
 }
 
 // The file bytes a line with "success" 1 announces that is no reply: a "{File" read with its
 // "filelen". 0 for none, -1 for a count the link does not take.
 qint64 fileBytes(const QJsonObject &object, QJsonValue &announced)
 {
+    if (!object.contains(QLatin1String("filelen")))
+        return 0;
     announced = object.value(QLatin1String("filelen"));
     if (!isSet(announced) || !object.value(QLatin1String("data")).toString().startsWith(QLatin1String("{File")))
         return 0;
@@ -130,38 +168,68 @@ void ReplyScanner::feed(const QByteArray &chunk)
         return;
     if (m_replyEnd < 0 && m_scan >= kCompactAt && m_scan > m_buffer.size() / 2)
         compact();
-    m_buffer.append(chunk);
+    if (m_buffer.isEmpty())
+        m_buffer = chunk; // shared, not copied
+    else
+        m_buffer.append(chunk);
     const qint64 unscanned = m_buffer.size() - m_scan;
     if (m_mode == Mode::Request) {
         if (m_replyEnd < 0 && m_held.size() + unscanned > kMaxBytes) {
-            Item item;
-            item.kind = Kind::TooLong;
+            Item &item = add(Kind::TooLong);
             item.size = m_held.size() + unscanned;
-            m_items.push_back(std::move(item));
             finish(-1);
         }
         return;
     }
     lookForBrace();
     if (!m_payload.active && m_pendingBytes + unscanned > kMaxBytes) {
-        Item item;
-        item.kind = Kind::TooLong;
+        Item &item = add(Kind::TooLong);
         item.size = m_pendingBytes + unscanned;
-        m_items.push_back(std::move(item));
         finish(-1);
     }
 }
 
 bool ReplyScanner::next(Item &item)
 {
-    while (m_next >= int(m_items.size())) {
-        m_items.clear();
-        m_next = 0;
-        if (!step())
-            return false;
+    if (m_next < int(m_items.size())) {
+        item = std::move(m_items[m_next++]);
+        return true;
     }
-    item = std::move(m_items[m_next++]);
-    return true;
+    m_items.clear();
+    m_next = 0;
+    // The first item a step yields is written to the caller's, the others wait in m_items.
+    m_direct = &item;
+    m_directFilled = false;
+    while (!m_directFilled && step()) {
+    }
+    m_direct = nullptr;
+    return m_directFilled;
+}
+
+ReplyScanner::Item &ReplyScanner::add(Kind kind)
+{
+    if (m_direct && !m_directFilled) {
+        m_directFilled = true;
+        // The caller's item is reused: what the last one left in it goes (most of it was moved out).
+        Item &item = *m_direct;
+        item.kind = kind;
+        if (!item.bytes.isNull())
+            item.bytes = QByteArray();
+        if (!item.object.isEmpty())
+            item.object = QJsonObject();
+        if (!item.data.isNull())
+            item.data = QString();
+        item.payloadAt = 0;
+        item.payloadSize = 0;
+        item.size = 0;
+        if (!item.announced.isNull())
+            item.announced = QJsonValue();
+        item.byExctrl = false;
+        return item;
+    }
+    m_items.emplace_back();
+    m_items.back().kind = kind;
+    return m_items.back();
 }
 
 bool ReplyScanner::step()
@@ -208,22 +276,19 @@ void ReplyScanner::lookForBrace()
     m_braceFrom = m_buffer.size();
 }
 
-void ReplyScanner::push(Kind kind, QByteArray bytes, const QJsonObject &object)
+ReplyScanner::Item &ReplyScanner::push(Kind kind, QByteArray bytes, QJsonObject object)
 {
-    Item item;
-    item.kind = kind;
+    Item &item = add(kind);
     item.bytes = std::move(bytes);
-    item.object = object;
-    m_items.push_back(std::move(item));
+    item.object = std::move(object);
+    return item;
 }
 
 void ReplyScanner::malformed(const QJsonValue &announced, bool byExctrl)
 {
-    Item item;
-    item.kind = Kind::Malformed;
+    Item &item = add(Kind::Malformed);
     item.announced = announced;
     item.byExctrl = byExctrl;
-    m_items.push_back(std::move(item));
     finish(-1); // where the payload would end is not known: nothing behind the line is read
 }
 
@@ -231,7 +296,7 @@ bool ReplyScanner::requestLine()
 {
     if (m_stalled)
         return false;
-    const int eol = m_buffer.indexOf(kLineEnd, m_search);
+    const int eol = lineEnd(m_buffer, m_search);
     if (eol < 0) {
         m_search = qMax(m_scan, m_buffer.size() - 1);
         return false;
@@ -256,13 +321,19 @@ bool ReplyScanner::requestLine()
     const QJsonObject object = lineObject(piece);
     const QJsonValue success = object.value(QLatin1String("success"));
     const QJsonValue data = object.value(QLatin1String("data"));
-    const bool otherCommand = isSet(data) && data.toString() != m_command;
+    const QString dataText = isSet(data) ? data.toString() : QString();
+    const bool otherCommand = isSet(data) && dataText != m_command;
     if (isNumber(success, 1)) {
         if (isMarker(object)) {
             judgeSkipped();
             return true;
         }
-        if (isSet(object.value(QLatin1String("type")))) {
+        if (otherCommand && object.size() == 3 && object.contains(QLatin1String("message"))) {
+            // An echo of another command with nothing else in the line: a report.
+            push(Kind::Report, QByteArray(), object).data = dataText.isNull() ? QString(QLatin1String("")) : dataText;
+            return true;
+        }
+        if (has(object, QLatin1String("type"))) {
             // External-control data pushed during the request: not its reply.
             const QJsonValue announced = object.value(QLatin1String("size"));
             const qint64 size = WireNumber::byteCount(announced, kMaxBytes);
@@ -285,7 +356,7 @@ bool ReplyScanner::requestLine()
                 malformed(announced, false);
                 return true;
             }
-            push(Kind::Report, QByteArray(piece.constData(), length), object);
+            push(Kind::Report, QByteArray(), object);
             if (file > 0) {
                 m_payload.active = true;
                 m_payload.head = start;
@@ -327,7 +398,7 @@ void ReplyScanner::judgeSkipped()
             line.judged = isReport(line.object) ? Judged::Yes : Judged::No;
         }
         if (line.judged == Judged::Yes) {
-            push(Kind::Report, std::move(text), line.object);
+            push(Kind::Report, QByteArray(), line.object);
         } else {
             kept.append(text);
             kept.append(kLineEnd);
@@ -343,14 +414,12 @@ bool ReplyScanner::completeReply()
 {
     if (m_buffer.size() - m_replyEnd < m_fileLen)
         return false;
-    Item item;
-    item.kind = Kind::Reply;
+    Item &item = add(Kind::Reply);
     item.bytes.reserve(m_held.size() + m_buffer.size() - m_replyStart);
     item.bytes.append(m_held);
     item.bytes.append(m_buffer.constData() + m_replyStart, m_buffer.size() - m_replyStart);
     item.payloadAt = m_held.size() + (m_replyEnd - m_replyStart);
     item.payloadSize = m_fileLenGiven ? int(m_fileLen) : m_buffer.size() - m_replyEnd;
-    m_items.push_back(std::move(item));
     m_held.clear();
     m_skipped.clear();
     // What came behind the reply (and its file bytes) is read as reports.
@@ -363,7 +432,7 @@ bool ReplyScanner::receiveLine()
 {
     if (m_stalled)
         return false;
-    const int eol = m_buffer.indexOf(kLineEnd, m_search);
+    const int eol = lineEnd(m_buffer, m_search);
     if (eol < 0) {
         m_search = qMax(m_scan, m_buffer.size() - 1);
         if (!m_anyBrace)
@@ -392,12 +461,12 @@ bool ReplyScanner::receiveLine()
             ++m_closes;
     }
     QByteArray line(bytes, length);
-    const QJsonObject object = lineObject(line);
+    QJsonObject object = lineObject(line);
     const QJsonValue success = object.value(QLatin1String("success"));
     const bool accepted = isNumber(success, 1);
     if (!accepted && !isNumber(success, 0)) {
         m_pendingBytes += length + kLineEndSize;
-        m_pending.push_back({std::move(line), object});
+        m_pending.push_back({std::move(line), std::move(object)});
         return true;
     }
     if (m_opens != m_closes) {
@@ -410,7 +479,7 @@ bool ReplyScanner::receiveLine()
         finish(-1);
         return true;
     }
-    if (isSet(object.value(QLatin1String("type")))) {
+    if (has(object, QLatin1String("type"))) {
         const QJsonValue announced = object.value(QLatin1String("size"));
         const qint64 size = WireNumber::byteCount(announced, kMaxBytes);
         if (size < 0) {
@@ -438,28 +507,27 @@ bool ReplyScanner::receiveLine()
         m_payload.head = start;
         m_payload.at = m_scan;
         m_payload.size = int(file);
-        m_payload.line = std::move(line);
         m_payload.object = object;
         m_scan = start;
         return true;
     }
-    decide(std::move(line), object);
+    decide(object);
     return true;
 }
 
-void ReplyScanner::decide(QByteArray line, const QJsonObject &object)
+void ReplyScanner::decide(const QJsonObject &object)
 {
     for (Pending &pending : m_pending)
-        push(Kind::Report, std::move(pending.line), pending.object);
+        push(Kind::Report, QByteArray(), std::move(pending.object));
     m_pending.clear();
     m_pendingBytes = 0;
-    push(Kind::Report, std::move(line), object);
+    push(Kind::Report, QByteArray(), object);
     m_phase = Phase::Reports;
 }
 
 bool ReplyScanner::reportLine()
 {
-    const int eol = m_buffer.indexOf(kLineEnd, m_search);
+    const int eol = lineEnd(m_buffer, m_search);
     if (eol < 0) {
         const int rest = m_buffer.size() - m_scan;
         finish(holdsNul(m_buffer.constData() + m_scan, rest) ? -1 : m_scan);
@@ -476,15 +544,19 @@ bool ReplyScanner::reportLine()
     m_scan = m_search = eol + kLineEndSize;
     if (length == 0)
         return true;
-    QByteArray line(bytes, length);
-    const QJsonObject object = lineObject(line);
+    QJsonObject object = lineObject(QByteArray::fromRawData(bytes, length));
     const QJsonValue success = object.value(QLatin1String("success"));
     if (isNumber(success, 0)) {
-        push(Kind::Refused, std::move(line));
+        push(Kind::Refused, QByteArray(bytes, length));
         return true;
     }
     if (isNumber(success, 1)) {
-        if (isSet(object.value(QLatin1String("type")))) {
+        QString data = plainEcho(object);
+        if (!data.isNull()) { // the common report: no payload behind it
+            push(Kind::Report, QByteArray(), std::move(object)).data = std::move(data);
+            return true;
+        }
+        if (has(object, QLatin1String("type"))) {
             const QJsonValue announced = object.value(QLatin1String("size"));
             const qint64 size = WireNumber::byteCount(announced, kMaxBytes);
             if (size < 0) {
@@ -511,13 +583,12 @@ bool ReplyScanner::reportLine()
             m_payload.head = start;
             m_payload.at = m_scan;
             m_payload.size = int(file);
-            m_payload.line = std::move(line);
             m_payload.object = object;
             m_scan = start;
             return true;
         }
     }
-    push(Kind::Report, std::move(line), object);
+    push(Kind::Report, QByteArray(), std::move(object));
     return true;
 }
 
@@ -540,9 +611,9 @@ bool ReplyScanner::takePayload()
         return true;
     }
     if (payload.decides)
-        decide(std::move(payload.line), payload.object);
+        decide(payload.object);
     else if (payload.report)
-        push(Kind::Report, std::move(payload.line), payload.object);
+        push(Kind::Report, QByteArray(), std::move(payload.object));
     push(Kind::FileData, std::move(bytes));
     return true;
 }
@@ -566,10 +637,8 @@ void ReplyScanner::finish(int keepFrom)
     if (keepFrom >= 0)
         kept = m_buffer.mid(keepFrom);
     if (kept.size() > kMaxBytes) {
-        Item item;
-        item.kind = Kind::TooLong;
+        Item &item = add(Kind::TooLong);
         item.size = kept.size();
-        m_items.push_back(std::move(item));
         kept.clear();
     }
     m_buffer = kept;

@@ -36,7 +36,7 @@ public:
 
     enum class Kind : quint8 {
         Reply,     // the reply of the request: bytes(); its raw part is payload()
-        Report,    // a report line: bytes() without CR LF, object()
+        Report,    // a report line: object(), empty for a line that is no JSON object
         Exctrl,    // external-control data: bytes()
         FileData,  // file bytes that do not answer the request (a late file read): bytes()
         Refused,   // a line with "success" 0 that is not the answer of the request: bytes()
@@ -50,6 +50,9 @@ public:
         Kind kind = Kind::Report;
         QByteArray bytes;
         QJsonObject object;
+        // Report: the text of "data" when the line holds nothing but "success", "message" and
+        // "data", so that it can only be an echo; null otherwise.
+        QString data;
         int payloadAt = 0;   // Reply: where its raw part starts in bytes
         int payloadSize = 0; // Reply: the "filelen" bytes, or all behind the reply line when it gives none
         qint64 size = 0;     // TooLong
@@ -97,8 +100,7 @@ private:
         int head = 0;          // start of the announcing line
         int at = 0;
         int size = 0;
-        QByteArray line;
-        QJsonObject object;
+        QJsonObject object; // of the announcing line
     };
 
     void start(Mode mode);
@@ -109,10 +111,12 @@ private:
     bool reportLine();
     bool takePayload();
     void judgeSkipped();
-    void decide(QByteArray line, const QJsonObject &object);
+    void decide(const QJsonObject &object);
     void finish(int keepFrom);
     void keepWithPending();
-    void push(Kind kind, QByteArray bytes, const QJsonObject &object = QJsonObject());
+    // A new item: the caller's of next() when it has none yet, else one that waits in m_items.
+    Item &add(Kind kind);
+    Item &push(Kind kind, QByteArray bytes, QJsonObject object = QJsonObject());
     void malformed(const QJsonValue &announced, bool byExctrl);
     void compact();
     void lookForBrace();
@@ -148,4 +152,6 @@ private:
 
     std::vector<Item> m_items;
     int m_next = 0;
+    Item *m_direct = nullptr;
+    bool m_directFilled = false;
 };

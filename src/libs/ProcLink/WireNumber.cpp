@@ -6,14 +6,20 @@ namespace WireNumber {
 
 namespace {
 
-// Reports carry short unsigned numbers; those are read here without toLongLong's general path
-// (and give the same value).
-bool plainDigits(const QString &text, qint64 &value)
+// Reports carry short numbers, an optional sign and up to nine digits; those are read here
+// without toLongLong's general path (and give the same value).
+bool plainDigits(QStringView text, qint64 &value)
 {
-    const int size = text.size();
+    const QChar *c = text.data();
+    int size = int(text.size());
+    bool negative = false;
+    if (size > 0 && (c[0] == QLatin1Char('-') || c[0] == QLatin1Char('+'))) {
+        negative = c[0] == QLatin1Char('-');
+        ++c;
+        --size;
+    }
     if (size == 0 || size > 9) // nine digits always fit an int
         return false;
-    const QChar *c = text.constData();
     qint64 result = 0;
     for (int k = 0; k < size; ++k) {
         const ushort u = c[k].unicode();
@@ -21,7 +27,7 @@ bool plainDigits(const QString &text, qint64 &value)
             return false;
         result = result * 10 + (u - '0');
     }
-    value = result;
+    value = negative ? -result : result;
     return true;
 }
 
@@ -40,7 +46,7 @@ bool wholeWithin(const QJsonValue &json, double min, double max, double &value)
 
 } // namespace
 
-bool read(const QString &text, int min, int max, int &value)
+bool read(QStringView text, int min, int max, int &value)
 {
     qint64 wide = 0;
     if (!plainDigits(text, wide)) {
@@ -75,7 +81,7 @@ bool read(const QJsonValue &json, qint64 min, qint64 max, qint64 &value)
     return true;
 }
 
-bool index(const QString &text, int &value)
+bool index(QStringView text, int &value)
 {
     int wire = 0;
     if (!read(text, 0, kMaxIndex, wire))

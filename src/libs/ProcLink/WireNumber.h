@@ -6,6 +6,7 @@
 
 #include <QJsonValue>
 #include <QString>
+#include <QStringView>
 
 #include <climits>
 
@@ -17,7 +18,11 @@ constexpr int kMaxIndex = 0xFFFF;
 
 // A decimal text within [min, max]; blanks around it and a sign are allowed (as QString::toInt
 // allows them). False, with value untouched, for an empty, non-numeric or out-of-range text.
-bool read(const QString &text, int min, int max, int &value);
+bool read(QStringView text, int min, int max, int &value);
+inline bool read(const QString &text, int min, int max, int &value)
+{
+    return read(QStringView(text), min, max, value);
+}
 
 // A JSON number that is whole and within [min, max]. False, with value untouched, otherwise.
 bool read(const QJsonValue &json, int min, int max, int &value);
@@ -25,7 +30,11 @@ bool read(const QJsonValue &json, qint64 min, qint64 max, qint64 &value);
 
 // A 1-based wire index as a 0-based one: 0 ("none") gives -1, 1..kMaxIndex give 0..kMaxIndex-1.
 // False for negative numbers, numbers above kMaxIndex and anything that is no number.
-bool index(const QString &text, int &value);
+bool index(QStringView text, int &value);
+inline bool index(const QString &text, int &value)
+{
+    return index(QStringView(text), value);
+}
 bool index(const QJsonValue &json, int &value);
 
 // A byte count that a line announces ("filelen", "size"): a whole number from 0 to max, also

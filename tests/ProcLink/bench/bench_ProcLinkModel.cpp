@@ -76,31 +76,38 @@ bool lastMoveApplied(ProcLinkManage *link, int round)
     return !windows.empty() && windows.rbegin()->windowIndex == 124 && windows.rbegin()->y == round;
 }
 
-// Pushed by the fake, read by the receive handler.
+// Pushed by the fake, read by the receive handler; a page's slot counts the moves.
 double pushedRun(ProcLinkManage *link, FakeProcessor &fake, const QByteArray &bytes, int round)
 {
+    int moved = 0;
+    const auto counter = QObject::connect(link, &ProcLinkManage::syncMoveWindow, [&moved] { ++moved; });
     QElapsedTimer timer;
     timer.start();
     fake.push(bytes);
-    while (!lastMoveApplied(link, round)) {
+    while (moved < kReports) {
         if (timer.elapsed() > kWaitMs)
-            return -1;
+            break;
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
     }
-    return timer.nsecsElapsed() / 1e6;
+    const double ms = timer.nsecsElapsed() / 1e6;
+    QObject::disconnect(counter);
+    return moved == kReports && lastMoveApplied(link, round) ? ms : -1;
 }
 
-// In front of the reply of "{Qburst}".
+// In front of the reply of "{Qburst}"; a page's slot counts the moves.
 double requestRun(ProcLinkManage *link, FakeProcessor &fake, const QByteArray &bytes, int round)
 {
     const QByteArray answer = bytes + FakeProcessor::echo("{Qburst}");
     fake.setHandler("Qburst", [answer](const FakeRequest &) { return FakeResponse::send(answer); });
+    int moved = 0;
+    const auto counter = QObject::connect(link, &ProcLinkManage::syncMoveWindow, [&moved] { ++moved; });
     QByteArray reply;
     QElapsedTimer timer;
     timer.start();
-    if (!link->sendData("{Qburst}\r\n", true, reply, kWaitMs) || !lastMoveApplied(link, round))
-        return -1;
-    return timer.nsecsElapsed() / 1e6;
+    const bool ok = link->sendData("{Qburst}\r\n", true, reply, kWaitMs);
+    const double ms = timer.nsecsElapsed() / 1e6;
+    QObject::disconnect(counter);
+    return ok && moved == kReports && lastMoveApplied(link, round) ? ms : -1;
 }
 
 double bareParseRun(const QList<QByteArray> &lines)
