@@ -31,6 +31,7 @@ private slots:
     void externalControlDuringRequest();
     void reportBehindWindowQueryWins();
     void renameBehindSaveScreenReReadWins();
+    void reportBehindACommandWins();
     void reportBehindExternalControlData_data();
     void reportBehindExternalControlData();
 
@@ -138,6 +139,25 @@ void tst_ProcLinkReportLines::renameBehindSaveScreenReReadWins()
     m_fake->push(FakeProcessor::echo("{Echo:SaveScreen}"));
     QTRY_COMPARE(log.log(), (QStringList{"syncScreenRename(0,New)", "syncSaveScreen()"}));
     QCOMPARE(probe("groups"), QString("0:New"));
+}
+
+// Another client moves the window again right after the processor accepted this client's move:
+// the cache ends with the other client's place, which the processor has too.
+void tst_ProcLinkReportLines::reportBehindACommandWins()
+{
+    ProcLinkManage *link = LinkFixture::link();
+    link->getWindowInfoListAll(true);
+    NET_SDK::WINDOW_INFO window = *link->getWindowInfoList(0).begin();
+    window.x = 10;
+    window.y = 20;
+    m_fake->script("Wmove", {FakeResponse::send(FakeProcessor::echo("{Wmove:1,1,10,20,960,540}")
+                                                + FakeProcessor::echo("{Wmove:1,1,70,80,960,540}"))});
+    SignalLog log;
+    QVERIFY(link->moveWindow(window));
+    QCOMPARE(log.log(), QStringList{"syncMoveWindow(0,0)"});
+    const NET_SDK::WINDOW_INFO cached = *link->getWindowInfoList(0).begin();
+    QCOMPARE(cached.x, 70);
+    QCOMPARE(cached.y, 80);
 }
 
 void tst_ProcLinkReportLines::reportBehindExternalControlData_data()

@@ -321,8 +321,10 @@ private:
     QIODevice *currentDevice() const;
     bool waitForInput(QIODevice *device, int timeoutMs);
 
-    // The answer to one request of a command function (ProcLinkReply.h).
+    // The answer to one request of a command function, and a hold on the reports behind replies
+    // (ProcLinkReply.h).
     class Reply;
+    class ReportHold;
     struct Exchange {
         QByteArray reply;
         int payloadAt = 0;
@@ -335,8 +337,8 @@ private:
     bool exchangeData(const QByteArray &command, bool wantReply, int timeoutMs, RequestKind kind, Exchange &exchange);
     // One command line (CR LF added) with its reply, the ordinary wait unless given. Reports read
     // behind the reply apply once the returned Reply, and every other one alive, is gone.
-    Reply send(const QString &command, int timeoutMs = -1);
-    Reply sendBytes(const QByteArray &bytes, int timeoutMs = -1, RequestKind kind = RequestKind::Detect);
+    Reply request(const QString &command, int timeoutMs = -1);
+    Reply requestBytes(const QByteArray &bytes, int timeoutMs = -1, RequestKind kind = RequestKind::Detect);
     void applyInFront(const QJsonObject &object, const QString &data);
     void applyBehind(std::vector<ReportLine> &reports);
     void keepSpare(std::vector<ReportLine> &reports);
@@ -346,8 +348,6 @@ private:
     void endReceivePass();
     void scheduleReconnect(int delayMs);
     void connectBoardLink();
-    // One command line (CR LF added) with a reply wanted; the ordinary wait unless given.
-    bool sendCommand(const QString &command, int timeoutMs = -1);
     // Clears a group's background and caption on an advanced control card.
     bool clearGroupPictures(int index);
     void storeClearedCaption(int index);
@@ -364,6 +364,8 @@ private:
     bool readPresets();
     bool readMatrixScenes();
     bool readSceneFiles();
+    // Starts or stops the polling of the current group's scenes.
+    bool setPolling(bool on);
 
     QTimer m_heartTimer;
     bool m_bAutoHeart = true;

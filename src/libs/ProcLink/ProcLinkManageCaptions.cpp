@@ -4,6 +4,7 @@
 #include "ProcLinkManage.h"
 
 #include "ProcLinkLog.h"
+#include "ProcLinkReply.h"
 
 #include <QFont>
 
@@ -20,7 +21,8 @@ bool refuseText(const QString &what)
 bool ProcLinkManage::setScreenOSDVisible(bool visible)
 {
     const int current = m_cache.currentGroup();
-    if (!sendCommand(QStringLiteral("{Otextshow:%1,%2}").arg(current + 1).arg(visible ? 1 : 0)))
+    const Reply reply = request(QStringLiteral("{Otextshow:%1,%2}").arg(current + 1).arg(visible ? 1 : 0));
+    if (!reply)
         return false;
     if (NET_SDK::_SCREEN_OSD_INFO *osd = m_cache.findCaption(current)) {
         osd->index = current;
@@ -52,7 +54,8 @@ bool ProcLinkManage::setScreenOSDInfo(const NET_SDK::_SCREEN_OSD_INFO &info, con
            << QString::number(info.foreground.blue()) << QString::number(info.background.red())
            << QString::number(info.background.green()) << QString::number(info.background.blue())
            << QString::number(info.width) << QString::number(info.height) << QString::number(m_cache.currentGroup() + 1);
-    if (!sendCommand(QStringLiteral("{Otextpara:") + values.join(QLatin1Char(',')) + suffix + QLatin1Char('}')))
+    const Reply reply = request(QStringLiteral("{Otextpara:") + values.join(QLatin1Char(',')) + suffix + QLatin1Char('}'));
+    if (!reply)
         return false;
     NET_SDK::_SCREEN_OSD_INFO stored = info;
     stored.index = m_cache.currentGroup();
@@ -62,18 +65,18 @@ bool ProcLinkManage::setScreenOSDInfo(const NET_SDK::_SCREEN_OSD_INFO &info, con
 
 bool ProcLinkManage::setImageTransFlag(int kind, int extra, int phase, int width, int height)
 {
-    return sendCommand(QStringLiteral("{Otrans:%1,%2,%3,%4,%5,%6}")
-                           .arg(kind)
-                           .arg(m_cache.currentGroup() + 1)
-                           .arg(extra)
-                           .arg(phase)
-                           .arg(width)
-                           .arg(height));
+    return bool(request(QStringLiteral("{Otrans:%1,%2,%3,%4,%5,%6}")
+                            .arg(kind)
+                            .arg(m_cache.currentGroup() + 1)
+                            .arg(extra)
+                            .arg(phase)
+                            .arg(width)
+                            .arg(height)));
 }
 
 bool ProcLinkManage::setImageArgs(int piece, int output, int width, int height)
 {
-    return sendCommand(QStringLiteral("{Oimg:%1,%2,%3,%4}").arg(piece + 1).arg(output + 1).arg(width).arg(height));
+    return bool(request(QStringLiteral("{Oimg:%1,%2,%3,%4}").arg(piece + 1).arg(output + 1).arg(width).arg(height)));
 }
 
 bool ProcLinkManage::setImageSnap(const QString &text)
@@ -82,13 +85,14 @@ bool ProcLinkManage::setImageSnap(const QString &text)
         return refuseText(QStringLiteral("caption placement"));
     QString command = QStringLiteral("{Otextsnap:") + text;
     command.replace(QStringLiteral(",,"), QStringLiteral(","));
-    return sendCommand(command + QLatin1Char('}'));
+    return bool(request(command + QLatin1Char('}')));
 }
 
 bool ProcLinkManage::setScreenBKGFlag(bool on)
 {
     const int current = m_cache.currentGroup();
-    if (!sendCommand(QStringLiteral("{Oimgflag:%1,%2,0}").arg(current + 1).arg(on ? 1 : 0)))
+    const Reply reply = request(QStringLiteral("{Oimgflag:%1,%2,0}").arg(current + 1).arg(on ? 1 : 0));
+    if (!reply)
         return false;
     NET_SDK::_SCREEN_GROUP_INFO group = getScreenGroupInfo();
     group.index = current;
@@ -100,6 +104,6 @@ bool ProcLinkManage::setScreenBKGFlag(bool on)
 bool ProcLinkManage::setSW(int output, int source)
 {
     if (source >= 0)
-        return sendCommand(QStringLiteral("{Oswitch:%1,%2}").arg(output).arg(source));
-    return sendCommand(QStringLiteral("{Oswitch:%1}").arg(output));
+        return bool(request(QStringLiteral("{Oswitch:%1,%2}").arg(output).arg(source)));
+    return bool(request(QStringLiteral("{Oswitch:%1}").arg(output)));
 }

@@ -159,7 +159,7 @@ std::set<NET_SDK::_CARD_PORT_INFO> ProcLinkManage::readPortList(bool input, bool
     const DeviceCache::Part part = input ? DeviceCache::Inputs : DeviceCache::Outputs;
     if (force || !m_cache.isLoaded(part)) {
         m_cache.setLoaded(part, false);
-        const Reply reply = send(input ? QStringLiteral("{Qinprop}") : QStringLiteral("{Qoutprop}"));
+        const Reply reply = request(input ? QStringLiteral("{Qinprop}") : QStringLiteral("{Qoutprop}"));
         // Emptied only once the reply is in: lines handled during the wait still saw the old lists.
         m_cache.clearSide(input);
         if (!reply)
@@ -172,7 +172,7 @@ std::set<NET_SDK::_CARD_PORT_INFO> ProcLinkManage::readPortList(bool input, bool
 
 bool ProcLinkManage::rereadCard(bool input, int card)
 {
-    const Reply reply = send(QStringLiteral("{%1:%2}").arg(input ? QLatin1String("Qinprop") : QLatin1String("Qoutprop")).arg(card + 1));
+    const Reply reply = request(QStringLiteral("{%1:%2}").arg(input ? QLatin1String("Qinprop") : QLatin1String("Qoutprop")).arg(card + 1));
     if (!reply)
         return false;
     parsePorts(reply.objects(), input, m_cache);

@@ -1,6 +1,6 @@
-// Device settings, outputs and EDID commands: fan, brightness, preview inputs, the
-// external control port, echo texts, device mode and standby, output resolution,
-// EDIDs, front-panel text and the address of an IP decoder card.
+// Device properties and maintenance, device settings, outputs and EDID commands: fan, brightness,
+// preview inputs, the external control port, echo texts, device mode and standby, output
+// resolution, EDIDs, front-panel text and the address of an IP decoder card.
 
 #include "ProcLinkManage.h"
 
@@ -9,13 +9,136 @@
 #include "ProcLinkLog.h"
 #include "ProcLinkReply.h"
 
+#include <QMetaEnum>
+
 using namespace ModelJson;
+
+NET_SDK::PDEV_INFO ProcLinkManage::getDevInfo(bool force)
+{
+    NET_SDK::_DEV_INFO &info = m_cache.devInfo();
+    if (!force && m_cache.isLoaded(DeviceCache::DevInfo))
+        return &info;
+    m_cache.setLoaded(DeviceCache::DevInfo, false);
+    info = NET_SDK::_DEV_INFO();
+    const Reply reply = request(QStringLiteral("{Qdevprop}"));
+    if (!reply)
+        return nullptr;
+
+    const QMetaEnum deviceTypes = QMetaEnum::fromType<NET_SDK::_DEVICE_TYPE>();
+    for (const QJsonObject &object : reply.objects()) {
+        const QJsonValue value = object.value(QLatin1String("DevProp"));
+        if (!present(value))
+            continue;
+        const QJsonObject prop = value.toObject();
+        auto has = [&prop](const char *key) { return prop.contains(QLatin1String(key)); };
+        auto integer = [&prop](const char *key) { return prop.value(QLatin1String(key)).toInt(); };
+        auto text = [&prop](const char *key) { return prop.value(QLatin1String(key)).toString(); };
+        auto withoutTrailingBlanks = [](QString s) {
+            int end = s.size();
+            while (end > 0 && s.at(end - 1) == QLatin1Char(' '))
+                --end;
+            s.truncate(end);
+            return s;
+        };
+
+        info.mode = integer("Mode");
+        info.name = text("Name");
+        info.serial = text("Serial");
+        info.fanRpm = integer("FanRpm");
+        info.baudrate = integer("Baudrate");
+        if (has("Join"))
+            info.join = integer("Join") != 0;
+        if (has("M"))
+            info.m = integer("M");
+        if (has("N"))
+            info.n = integer("N");
+        if (has("Type")) {
+            info.type = integer("Type");
+            info.inputCount = info.inputCardCount = 0;
+            info.outputCount = info.outputCardCount = 0;
+            const QString name = QString::fromLatin1(deviceTypes.valueToKey(info.type & ~1));
+            QList<int> numbers;
+            const QStringList pieces = name.split(QLatin1Char('_'), Qt::SkipEmptyParts);
+            for (const QString &piece : pieces)
+                numbers.append(piece.toInt());
+            if (numbers.size() == 2) {
+                info.inputCount = numbers.at(0);
+                info.inputCardCount = numbers.at(0) / 4;
+                info.outputCount = numbers.at(1);
+                info.outputCardCount = numbers.at(1) / 4;
+            }
+        }
+        if (has("Standby"))
+            info.standby = integer("Standby");
+        if (has("LcdLine1Disp"))
+            info.lcdLine1Disp = withoutTrailingBlanks(text("LcdLine1Disp"));
+        if (has("LcdLine2Disp"))
+            info.lcdLine2Disp = withoutTrailingBlanks(text("LcdLine2Disp"));
+        if (has("EdidDef1Name")) {
+            const QString edid = text("EdidDef1Name");
+            info.edidDef1Name = edid.trimmed().isEmpty() ? tr("自定义") + QStringLiteral("1") : edid;
+        }
+        if (has("EdidDef2Name")) {
+            const QString edid = text("EdidDef2Name");
+            info.edidDef2Name = edid.trimmed().isEmpty() ? tr("自定义") + QStringLiteral("2") : edid;
+        }
+        qCDebug(lcProcLink).noquote() << info.name << info.serial;
+    }
+    m_cache.setLoaded(DeviceCache::DevInfo, true);
+    return &info;
+}
+
+bool ProcLinkManage::isMatrix() const
+{
+    return m_cache.isMatrix();
+}
+
+QPair<QDate, QTime> ProcLinkManage::getDevTime()
+{
+    QPair<QDate, QTime> result;
+    const Reply reply = request(QStringLiteral("{Qtime}"));
+    if (!reply)
+        return result;
+    for (const QJsonObject &object : reply.objects()) {
+        const QJsonValue rtc = object.value(QLatin1String("rtc"));
+        if (!present(rtc))
+            continue;
+        const QJsonObject clock = rtc.toObject();
+        result.first = QDate::fromString(clock.value(QLatin1String("data")).toString(), QStringLiteral("yy/MM/dd"));
+        result.second = QTime::fromString(clock.value(QLatin1String("time")).toString(), QStringLiteral("hh:mm:ss"));
+    }
+    return result;
+}
+
+bool ProcLinkManage::setReportFlag(bool on)
+{
+    if (!request(on ? QStringLiteral("{Subscribe:1}") : QStringLiteral("{Subscribe:0}")))
+        return false;
+    m_bReportOn = on;
+    return true;
+}
+
+bool ProcLinkManage::setRecoverFlag(bool on)
+{
+    return bool(request(on ? QStringLiteral("{Recover:1}") : QStringLiteral("{Recover:0}"), m_timings.recoverWait));
+}
+
+bool ProcLinkManage::reboot()
+{
+    return bool(request(QStringLiteral("{Reboot}")));
+}
+
+bool ProcLinkManage::restoreFactory()
+{
+    return bool(request(QStringLiteral("{Factory}")));
+}
 
 bool ProcLinkManage::setFanSpeed(NET_SDK::_FAN_SPEED speed)
 {
     if (speed == m_cache.devInfo().fanRpm)
         return true;
-    if (!sendCommand(QStringLiteral("{SetFanRpm:%1}").arg(int(speed))))
+    const Reply reply = request(QStringLiteral("{SetFanRpm:%1}").arg(int(speed)));
+    if (!reply)
         return false;
     m_cache.devInfo().fanRpm = speed;
     return true;
@@ -38,7 +161,8 @@ bool ProcLinkManage::setBrightness(int group, int value)
     NET_SDK::_SCREEN_GROUP_INFO record = getScreenGroupInfo(group);
     if (record.brightness == value)
         return true;
-    if (!sendCommand(QStringLiteral("{Sbright:%1,%2}").arg(group + 1).arg(brightnessToDevice(value))))
+    const Reply reply = request(QStringLiteral("{Sbright:%1,%2}").arg(group + 1).arg(brightnessToDevice(value)));
+    if (!reply)
         return false;
     record.index = group;
     record.brightness = value;
@@ -56,7 +180,7 @@ bool ProcLinkManage::setPreview(const QList<int> &inputs)
     QStringList values;
     for (int k = 0; k < 8; ++k)
         values << QString::number(k < inputs.size() ? inputs.at(k) + 1 : 0);
-    return sendCommand(QStringLiteral("{Preview:%1}").arg(values.join(QLatin1Char(','))));
+    return bool(request(QStringLiteral("{Preview:%1}").arg(values.join(QLatin1Char(',')))));
 }
 
 int ProcLinkManage::getExctrlBaudRate() const
@@ -66,7 +190,8 @@ int ProcLinkManage::getExctrlBaudRate() const
 
 bool ProcLinkManage::setExctrlBaudRate(int rate)
 {
-    if (!sendCommand(QStringLiteral("{SetBaudrate:%1}").arg(rate)))
+    const Reply reply = request(QStringLiteral("{SetBaudrate:%1}").arg(rate));
+    if (!reply)
         return false;
     m_cache.devInfo().baudrate = rate;
     return true;
@@ -76,32 +201,31 @@ bool ProcLinkManage::sendDataEx(const QByteArray &data, int rate)
 {
     if (rate != m_cache.devInfo().baudrate && !setExctrlBaudRate(rate))
         return false;
-    if (!sendCommand(QStringLiteral("{SetExctrl:%1,0,%2}").arg(isAdvanceCtrlCard() ? 5 : 2).arg(data.size())))
+    if (!request(QStringLiteral("{SetExctrl:%1,0,%2}").arg(isAdvanceCtrlCard() ? 5 : 2).arg(data.size())))
         return false;
-    QByteArray reply;
-    return sendData(data, true, reply, m_timings.commandWait);
+    return bool(requestBytes(data));
 }
 
 bool ProcLinkManage::sendEcho(const QString &text)
 {
     if (!isCommandText(text))
         return false;
-    return sendCommand(QStringLiteral("{Echo:") + text + QLatin1Char('}'));
+    return bool(request(QStringLiteral("{Echo:") + text + QLatin1Char('}')));
 }
 
 bool ProcLinkManage::setDeviceMode(int mode)
 {
-    return sendCommand(QStringLiteral("{SetDevMode:%1}").arg(mode));
+    return bool(request(QStringLiteral("{SetDevMode:%1}").arg(mode)));
 }
 
 bool ProcLinkManage::setDeviceStatus(int status)
 {
-    return sendCommand(QStringLiteral("{Dctrl:%1}").arg(status));
+    return bool(request(QStringLiteral("{Dctrl:%1}").arg(status)));
 }
 
 bool ProcLinkManage::setOutputStatus(int port, int closed)
 {
-    return sendCommand(QStringLiteral("{Oclosed:%1,%2}").arg(port + 1).arg(closed));
+    return bool(request(QStringLiteral("{Oclosed:%1,%2}").arg(port + 1).arg(closed)));
 }
 
 bool ProcLinkManage::setOutputResolution(int port, int index)
@@ -109,7 +233,8 @@ bool ProcLinkManage::setOutputResolution(int port, int index)
     const NET_SDK::_CARD_PORT_INFO record = getOutputCardPortInfo(port);
     if (!NET_SDK::isCardPresent(record.type))
         return false;
-    if (!sendCommand(QStringLiteral("{Ores:%1,%2}").arg(record.card + 1).arg(index + 1)))
+    const Reply reply = request(QStringLiteral("{Ores:%1,%2}").arg(record.card + 1).arg(index + 1));
+    if (!reply)
         return false;
     m_cache.setCardResolution(record.card, index);
     return true;
@@ -121,12 +246,12 @@ bool ProcLinkManage::setResolutionCustom(const NET_SDK::RESOLUTION_INFO &r)
     for (const int v : {r.HActive, r.HTotal, r.HBack, r.HFront, r.HSync, r.HPolarity, r.VActive, r.VTotal, r.VBack,
                         r.VFront, r.VSync, r.VPolarity, r.Fps, r.DClock, r.MClock})
         values << QString::number(v);
-    return sendCommand(QStringLiteral("{Ores:1,%1}").arg(values.join(QLatin1Char(','))));
+    return bool(request(QStringLiteral("{Ores:1,%1}").arg(values.join(QLatin1Char(',')))));
 }
 
 bool ProcLinkManage::getOutputEdid(int port, QByteArray &edid)
 {
-    const Reply reply = send(QStringLiteral("{Oedidget:%1}").arg(port + 1));
+    const Reply reply = request(QStringLiteral("{Oedidget:%1}").arg(port + 1));
     if (!reply) {
         qCWarning(lcProcLink) << "获取分辨率数据失败！";
         return false;
@@ -153,7 +278,8 @@ bool ProcLinkManage::setInputEdid(int port, int number)
     NET_SDK::_CARD_PORT_INFO record = getInputCardPortInfo(port);
     if (!NET_SDK::isCardPresent(record.type))
         return false;
-    if (!sendCommand(QStringLiteral("{Iedidcall:%1,%2}").arg(record.index + 1).arg(number)))
+    const Reply reply = request(QStringLiteral("{Iedidcall:%1,%2}").arg(record.index + 1).arg(number));
+    if (!reply)
         return false;
     record.edid = number;
     m_cache.replacePort(true, record);
@@ -165,7 +291,8 @@ bool ProcLinkManage::setInputEdidLearn(int port, int output)
     NET_SDK::_CARD_PORT_INFO record = getInputCardPortInfo(port);
     if (!NET_SDK::isCardPresent(record.type))
         return false;
-    if (!sendCommand(QStringLiteral("{Iedidlearn:%1,%2}").arg(record.index + 1).arg(output + 1)))
+    const Reply reply = request(QStringLiteral("{Iedidlearn:%1,%2}").arg(record.index + 1).arg(output + 1));
+    if (!reply)
         return false;
     record.edid = output + 9;
     m_cache.replacePort(true, record);
@@ -179,7 +306,8 @@ bool ProcLinkManage::setLcdText(int line, const QString &text)
         shown.chop(1);
     if (!isCommandText(shown))
         return false;
-    if (!sendCommand(QStringLiteral("{Rename:5,%1,").arg(line) + shown + QLatin1Char('}')))
+    const Reply reply = request(QStringLiteral("{Rename:5,%1,").arg(line) + shown + QLatin1Char('}'));
+    if (!reply)
         return false;
     if (line == 1)
         m_cache.devInfo().lcdLine1Disp = shown;
@@ -192,7 +320,8 @@ bool ProcLinkManage::setCustomEdidName(int slot, const QString &name)
 {
     if (!isCommandText(name))
         return false;
-    if (!sendCommand(QStringLiteral("{Rename:6,%1,").arg(slot + 1) + name + QLatin1Char('}')))
+    const Reply reply = request(QStringLiteral("{Rename:6,%1,").arg(slot + 1) + name + QLatin1Char('}'));
+    if (!reply)
         return false;
     if (slot == 0)
         m_cache.devInfo().edidDef1Name = name;
@@ -212,9 +341,10 @@ bool ProcLinkManage::setIpCardNetCfg(int port, QString address, bool send)
         qCWarning(lcProcLink) << "IP地址不正确！";
         return false;
     }
+    const ReportHold hold(this);
     if (send) {
         const QStringList parts = address.split(QLatin1Char('.'));
-        if (!sendCommand(QStringLiteral("{Isetnet:%1,%2}").arg(record.index + 1).arg(parts.join(QLatin1Char(',')))))
+        if (!request(QStringLiteral("{Isetnet:%1,%2}").arg(record.index + 1).arg(parts.join(QLatin1Char(',')))))
             return false;
     }
     record.ip = address;

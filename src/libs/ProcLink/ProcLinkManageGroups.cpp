@@ -44,7 +44,7 @@ const std::set<NET_SDK::_SCREEN_GROUP_INFO> &ProcLinkManage::getScreenGroupInfoL
     if (!force && m_cache.isLoaded(DeviceCache::Groups))
         return m_cache.groups();
     m_cache.setLoaded(DeviceCache::Groups, false);
-    const Reply reply = send(QStringLiteral("{Qrect}"));
+    const Reply reply = request(QStringLiteral("{Qrect}"));
     m_cache.clearGroups();
     if (!reply)
         return m_cache.groups();
@@ -110,7 +110,7 @@ bool ProcLinkManage::getScreenOSD(bool force)
     if (!force && m_cache.isLoaded(DeviceCache::Captions))
         return true;
     m_cache.setLoaded(DeviceCache::Captions, false);
-    const Reply reply = send(QStringLiteral("{Qtext}"));
+    const Reply reply = request(QStringLiteral("{Qtext}"));
     m_cache.clearCaptions();
     if (!reply)
         return false;
@@ -190,7 +190,8 @@ bool ProcLinkManage::setCurrentGroupIndex(int index)
 {
     if (index == m_cache.currentGroup())
         return true;
-    if (!sendCommand(QStringLiteral("{Sx:%1}").arg(index + 1)))
+    const Reply reply = request(QStringLiteral("{Sx:%1}").arg(index + 1));
+    if (!reply)
         return false;
     m_cache.setCurrentGroup(index);
     return true;
@@ -198,7 +199,8 @@ bool ProcLinkManage::setCurrentGroupIndex(int index)
 
 bool ProcLinkManage::clearWindow()
 {
-    if (!sendCommand(QStringLiteral("{Wclear:%1}").arg(m_cache.currentGroup() + 1)))
+    const Reply reply = request(QStringLiteral("{Wclear:%1}").arg(m_cache.currentGroup() + 1));
+    if (!reply)
         return false;
     m_cache.clearWindows(m_cache.currentGroup());
     return true;
@@ -209,7 +211,8 @@ bool ProcLinkManage::setCurrentGroupSplitLayout(int layout)
     NET_SDK::_SCREEN_GROUP_INFO group = getScreenGroupInfo();
     if (group.mode == layout)
         return true;
-    if (!sendCommand(QStringLiteral("{Smode:%1,%2}").arg(group.index + 1).arg(layout)))
+    const Reply reply = request(QStringLiteral("{Smode:%1,%2}").arg(group.index + 1).arg(layout));
+    if (!reply)
         return false;
     group.mode = layout;
     m_cache.replaceGroup(group);
@@ -240,7 +243,7 @@ void ProcLinkManage::storeClearedCaption(int index)
 
 bool ProcLinkManage::clearGroupPictures(int index)
 {
-    if (!sendCommand(QStringLiteral("{Oimgflag:%1,0,0}").arg(index + 1)))
+    if (!request(QStringLiteral("{Oimgflag:%1,0,0}").arg(index + 1)))
         return false;
     if (m_bTcp && !HisiCommunication::getInstance()->deleteBKG(index))
         return false;
@@ -252,6 +255,7 @@ bool ProcLinkManage::clearGroupPictures(int index)
 
 bool ProcLinkManage::setScreenGroupInfo(const NET_SDK::_SCREEN_GROUP_INFO &info)
 {
+    const ReportHold hold(this); // many commands, then the cache
     NET_SDK::_SCREEN_GROUP_INFO group = info;
     const int g = group.index + 1;
     if (!setCurrentGroupIndex(group.index) || !clearWindow())
@@ -262,9 +266,9 @@ bool ProcLinkManage::setScreenGroupInfo(const NET_SDK::_SCREEN_GROUP_INFO &info)
         if (setScreenOSDVisible(false))
             m_cache.removeCaption(group.index);
     }
-    if (!sendCommand(QStringLiteral("{Screat:%1,%2}").arg(g).arg(group.enabled ? 1 : 0)))
+    if (!request(QStringLiteral("{Screat:%1,%2}").arg(g).arg(group.enabled ? 1 : 0)))
         return false;
-    if (!sendCommand(QStringLiteral("{Sprop:%1,%2,%3,%4,%5,%6,%7,%8}")
+    if (!request(QStringLiteral("{Sprop:%1,%2,%3,%4,%5,%6,%7,%8}")
                          .arg(g)
                          .arg(group.row)
                          .arg(group.col)
@@ -274,7 +278,7 @@ bool ProcLinkManage::setScreenGroupInfo(const NET_SDK::_SCREEN_GROUP_INFO &info)
                          .arg(group.vspacing)
                          .arg(group.type + 1)))
         return false;
-    if (!sendCommand(QStringLiteral("{Sclear:%1}").arg(g)))
+    if (!request(QStringLiteral("{Sclear:%1}").arg(g)))
         return false;
     Helper::Sleep2(m_timings.groupClearPause);
 
@@ -284,7 +288,7 @@ bool ProcLinkManage::setScreenGroupInfo(const NET_SDK::_SCREEN_GROUP_INFO &info)
         it = valid ? std::next(it) : group.cells.erase(it);
     }
     if (group.cells.empty()) {
-        if (!sendCommand(QStringLiteral("{Srect:%1,0,0,0,0,0,0}").arg(g)))
+        if (!request(QStringLiteral("{Srect:%1,0,0,0,0,0,0}").arg(g)))
             return false;
     } else {
         QString command;
@@ -302,7 +306,7 @@ bool ProcLinkManage::setScreenGroupInfo(const NET_SDK::_SCREEN_GROUP_INFO &info)
                            .arg(cell.h)
                            .arg(static_cast<int>(cell.spacing * 100));
             if ((i + 1) % 12 == 0 || i + 1 == count) {
-                if (!sendCommand(command + QLatin1Char('}')))
+                if (!request(command + QLatin1Char('}')))
                     return false;
             }
             ++i;
@@ -312,7 +316,7 @@ bool ProcLinkManage::setScreenGroupInfo(const NET_SDK::_SCREEN_GROUP_INFO &info)
 
     if (!group.name.isEmpty()) {
         if (!isCommandText(group.name)
-            || !sendCommand(QStringLiteral("{Rename:1,%1,%2}").arg(g).arg(group.name)))
+            || !request(QStringLiteral("{Rename:1,%1,%2}").arg(g).arg(group.name)))
             return false;
     }
     const NET_SDK::RESOLUTION_INFO res = ResolutionManager::getInstance()->item(group.res);
@@ -321,7 +325,7 @@ bool ProcLinkManage::setScreenGroupInfo(const NET_SDK::_SCREEN_GROUP_INFO &info)
                         res.VActive, res.VTotal, res.VBack, res.VFront, res.VSync, res.VPolarity, res.Fps,
                         res.DClock, res.MClock})
         values << QString::number(v);
-    if (!sendCommand(QStringLiteral("{Sres:%1,%2}").arg(g).arg(values.join(QLatin1Char(',')))))
+    if (!request(QStringLiteral("{Sres:%1,%2}").arg(g).arg(values.join(QLatin1Char(',')))))
         return false;
 
     std::set<int> before;
@@ -335,7 +339,7 @@ bool ProcLinkManage::setScreenGroupInfo(const NET_SDK::_SCREEN_GROUP_INFO &info)
     m_cache.assignOutputs(group.index, outputs, before);
 
     if (isAdvanceCtrlCard()) {
-        if (!sendCommand(QStringLiteral("{Oimgflag:%1,0,0}").arg(g)))
+        if (!request(QStringLiteral("{Oimgflag:%1,0,0}").arg(g)))
             return false;
         if (setScreenOSDVisible(false))
             storeClearedCaption(group.index);
@@ -348,6 +352,7 @@ bool ProcLinkManage::setScreenGroupInfo(const NET_SDK::_SCREEN_GROUP_INFO &info)
 
 bool ProcLinkManage::deleteScreenGroup(int index)
 {
+    const ReportHold hold(this);
     const int g = index + 1;
     if (isAdvanceCtrlCard()) {
         if (!clearWindow() || !clearGroupPictures(index))
@@ -355,8 +360,8 @@ bool ProcLinkManage::deleteScreenGroup(int index)
         if (setScreenOSDVisible(false))
             storeClearedCaption(index);
     }
-    if (!sendCommand(QStringLiteral("{Screat:%1,0}").arg(g)) || !sendCommand(QStringLiteral("{Sclear:%1}").arg(g))
-        || !sendCommand(QStringLiteral("{Srect:%1,0,0,0,0,0,0}").arg(g)))
+    if (!request(QStringLiteral("{Screat:%1,0}").arg(g)) || !request(QStringLiteral("{Sclear:%1}").arg(g))
+        || !request(QStringLiteral("{Srect:%1,0,0,0,0,0,0}").arg(g)))
         return false;
     m_cache.deleteGroup(index);
     return true;
@@ -366,7 +371,8 @@ bool ProcLinkManage::reNameScreenGroup(int index, const QString &name)
 {
     if (!isCommandText(name))
         return false;
-    if (!sendCommand(QStringLiteral("{Rename:1,%1,%2}").arg(index + 1).arg(name)))
+    const Reply reply = request(QStringLiteral("{Rename:1,%1,%2}").arg(index + 1).arg(name));
+    if (!reply)
         return false;
     NET_SDK::_SCREEN_GROUP_INFO group = getScreenGroupInfo(index);
     group.index = index;

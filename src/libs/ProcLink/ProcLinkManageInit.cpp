@@ -1,4 +1,4 @@
-// The login-time fetch of the whole device state, the cached network settings and the versions.
+// The login-time fetch of the whole device state and the versions.
 
 #include "ProcLinkManage.h"
 
@@ -53,30 +53,6 @@ bool ProcLinkManage::getInitData()
     return true;
 }
 
-const NET_SDK::_NET_CFG *ProcLinkManage::getNetCfg(bool force)
-{
-    NET_SDK::_NET_CFG &cfg = m_cache.netCfg();
-    if (!force && m_cache.isLoaded(DeviceCache::NetCfg))
-        return &cfg;
-    m_cache.setLoaded(DeviceCache::NetCfg, false);
-    cfg = NET_SDK::_NET_CFG();
-    const Reply reply = send(QStringLiteral("{Qnet}"));
-    if (!reply)
-        return nullptr;
-    for (const QJsonObject &object : reply.objects()) {
-        if (!present(object, "netprop"))
-            continue;
-        const QJsonObject netprop = object.value(QLatin1String("netprop")).toObject();
-        cfg.ip = text(netprop, "ip");
-        cfg.mac = text(netprop, "mac");
-        cfg.submask = text(netprop, "submask");
-        cfg.gateway = text(netprop, "gateway");
-        cfg.port = integer(netprop, "port");
-    }
-    m_cache.setLoaded(DeviceCache::NetCfg, true);
-    return &cfg;
-}
-
 bool ProcLinkManage::getVersionInfo()
 {
     if (!m_cache.isLoaded(DeviceCache::DevInfo))
@@ -85,7 +61,7 @@ bool ProcLinkManage::getVersionInfo()
         getInputCardPortList(false);
     if (!m_cache.isLoaded(DeviceCache::Outputs))
         getOutputCardPortList(false);
-    const Reply reply = send(QStringLiteral("{Qver}"));
+    const Reply reply = request(QStringLiteral("{Qver}"));
     if (!reply)
         return false;
     for (const QJsonObject &object : reply.objects()) {

@@ -4,13 +4,15 @@
 #include "ProcLinkManage.h"
 
 #include "ProcLinkLog.h"
+#include "ProcLinkReply.h"
 
 bool ProcLinkManage::switchVideo(int input, const QList<int> &outputs)
 {
     QString command = QStringLiteral("{V:%1").arg(input + 1);
     for (const int output : outputs)
         command += QStringLiteral(",%1").arg(output + 1);
-    if (!sendCommand(command + QLatin1Char('}')))
+    const Reply reply = request(command + QLatin1Char('}'));
+    if (!reply)
         return false;
     if (outputs.isEmpty()) {
         m_cache.routeAll(input);
@@ -28,7 +30,8 @@ bool ProcLinkManage::switchVideos(const std::map<int, int> &routing)
         const auto it = routing.find(output);
         command += QStringLiteral(",%1").arg(it == routing.end() ? 0 : it->second + 1);
     }
-    if (!sendCommand(command + QLatin1Char('}')))
+    const Reply reply = request(command + QLatin1Char('}'));
+    if (!reply)
         return false;
     m_cache.setRouting(routing);
     return true;
@@ -36,7 +39,8 @@ bool ProcLinkManage::switchVideos(const std::map<int, int> &routing)
 
 bool ProcLinkManage::switchVideoOneByOne(const QList<int> &inputs, const QList<int> &outputs)
 {
-    if (!sendCommand(QStringLiteral("{V:#}")))
+    const Reply reply = request(QStringLiteral("{V:#}"));
+    if (!reply)
         return false;
     if (inputs.isEmpty())
         return true;
@@ -47,7 +51,8 @@ bool ProcLinkManage::switchVideoOneByOne(const QList<int> &inputs, const QList<i
 
 bool ProcLinkManage::setMatrixSplicing(int enable, int rows, int cols)
 {
-    if (!sendCommand(QStringLiteral("{Setmode:%1,%2,%3}").arg(enable).arg(rows).arg(cols)))
+    const Reply reply = request(QStringLiteral("{Setmode:%1,%2,%3}").arg(enable).arg(rows).arg(cols));
+    if (!reply)
         return false;
     NET_SDK::_DEV_INFO &info = m_cache.devInfo();
     info.join = enable != 0;

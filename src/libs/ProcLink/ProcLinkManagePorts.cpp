@@ -15,7 +15,8 @@ bool ProcLinkManage::reNameCardPort(const NET_SDK::_CARD_PORT_INFO &port, const 
 {
     if (!isCommandText(name))
         return false;
-    if (!sendCommand(QStringLiteral("{Rename:%1,%2,%3}").arg(port.direction ? 3 : 4).arg(port.index + 1).arg(name)))
+    const Reply reply = request(QStringLiteral("{Rename:%1,%2,%3}").arg(port.direction ? 3 : 4).arg(port.index + 1).arg(name));
+    if (!reply)
         return false;
     m_cache.replacePort(port.direction, port);
     return true;
@@ -23,7 +24,8 @@ bool ProcLinkManage::reNameCardPort(const NET_SDK::_CARD_PORT_INFO &port, const 
 
 bool ProcLinkManage::setOutputCardVideoMode(const NET_SDK::_CARD_PORT_INFO &port)
 {
-    if (!sendCommand(QStringLiteral("{Ovideomode:%1,%2}").arg(port.index + 1).arg(port.videoMode)))
+    const Reply reply = request(QStringLiteral("{Ovideomode:%1,%2}").arg(port.index + 1).arg(port.videoMode));
+    if (!reply)
         return false;
     m_cache.replacePort(false, port);
     return true;
@@ -34,7 +36,7 @@ bool ProcLinkManage::getResolution(int port)
     NET_SDK::_CARD_PORT_INFO record = getInputCardPortInfo(port);
     if (!NET_SDK::isCardPresent(record.type) || !m_bConnected)
         return false;
-    const Reply reply = send(QStringLiteral("{Qinres:%1}").arg(port + 1));
+    const Reply reply = request(QStringLiteral("{Qinres:%1}").arg(port + 1));
     if (!reply)
         return false;
     for (const QJsonObject &object : reply.objects()) {
@@ -54,6 +56,7 @@ bool ProcLinkManage::setOSDPara(const NET_SDK::_CARD_PORT_INFO &port)
     const NET_SDK::_CARD_OSD_INFO &osd = port.osd;
     if (!port.direction || !m_bConnected || !isCommandText(osd.content) || !isCommandText(osd.font.family()))
         return false;
+    const ReportHold hold(this); // three commands, then the cache
     const int p = port.index + 1;
     const QString text = QStringLiteral("{Itextpara:%1,%2,%3,%4,%5,%6,%7,%8,%9,%10,%11,%12}")
                              .arg(p)
@@ -68,16 +71,14 @@ bool ProcLinkManage::setOSDPara(const NET_SDK::_CARD_PORT_INFO &port)
                              .arg(osd.y)
                              .arg(osd.w)
                              .arg(osd.h);
-    if (!sendCommand(text))
+    if (!request(text))
         return false;
     const int style = (osd.font.weight() > 57 ? 1 : 0) | (osd.font.style() != QFont::StyleNormal ? 2 : 0)
                       | (osd.font.strikeOut() ? 4 : 0) | (osd.font.underline() ? 8 : 0);
     // Texts go in as they are: QString::arg would read "%1" inside them as a place marker.
     const QString font = QStringLiteral("{Ifontpara:%1,%2,%3,").arg(p).arg(style).arg(osd.font.pointSize())
                          + osd.content + QLatin1Char(',') + osd.font.family() + QLatin1Char('}');
-    if (!sendCommand(font))
-        return false;
-    if (!sendCommand(QStringLiteral("{Itextshow:%1,%2}").arg(p).arg(osd.visible ? 1 : 0)))
+    if (!request(font) || !request(QStringLiteral("{Itextshow:%1,%2}").arg(p).arg(osd.visible ? 1 : 0)))
         return false;
     m_cache.replacePort(true, port);
     return true;
@@ -85,7 +86,8 @@ bool ProcLinkManage::setOSDPara(const NET_SDK::_CARD_PORT_INFO &port)
 
 bool ProcLinkManage::setInputCardOSDVisable(int port, bool visible)
 {
-    if (!sendCommand(QStringLiteral("{Itextshow:%1,%2}").arg(port + 1).arg(visible ? 1 : 0)))
+    const Reply reply = request(QStringLiteral("{Itextshow:%1,%2}").arg(port + 1).arg(visible ? 1 : 0));
+    if (!reply)
         return false;
     NET_SDK::_CARD_PORT_INFO record = m_cache.inputPort(port);
     if (port >= 0 && record.index == port) {
@@ -100,7 +102,8 @@ bool ProcLinkManage::deleteClip(int port, int clip)
     NET_SDK::_CARD_PORT_INFO record = getInputCardPortInfo(port);
     if (!NET_SDK::isCardPresent(record.type) || !m_bConnected)
         return false;
-    if (!sendCommand(QStringLiteral("{Ivcut:%1,%2,0}").arg(port + 1).arg(clip + 1)))
+    const Reply reply = request(QStringLiteral("{Ivcut:%1,%2,0}").arg(port + 1).arg(clip + 1));
+    if (!reply)
         return false;
     NET_SDK::_INPUTCARD_CLIP_INFO key{clip, 0, 0, 0, 0};
     record.clips.erase(key);
@@ -120,7 +123,8 @@ bool ProcLinkManage::addClip(int port, const NET_SDK::_INPUTCARD_CLIP_INFO &clip
                                 .arg(clip.y)
                                 .arg(clip.w)
                                 .arg(clip.h);
-    if (!sendCommand(command))
+    const Reply reply = request(command);
+    if (!reply)
         return false;
     record.clips.erase(clip);
     record.clips.insert(clip);
@@ -143,7 +147,8 @@ bool ProcLinkManage::setAudio(const char *word, bool input, int port, int type, 
         value = type == 1 ? audio.dgain : audio.again;
     else
         value = (type == 1 ? audio.dmute : audio.amute) ? 1 : 0;
-    if (!sendCommand(QStringLiteral("{%1:%2,%3,%4}").arg(QLatin1String(word)).arg(port + 1).arg(type).arg(value)))
+    const Reply reply = request(QStringLiteral("{%1:%2,%3,%4}").arg(QLatin1String(word)).arg(port + 1).arg(type).arg(value));
+    if (!reply)
         return false;
     record.audio = audio;
     m_cache.replacePort(input, record);

@@ -63,7 +63,7 @@ const std::set<NET_SDK::_SCENE_INFO> &ProcLinkManage::getSceneInfoListAll(bool f
 
 bool ProcLinkManage::readPresets()
 {
-    const Reply reply = send(QStringLiteral("{Qpreset}"));
+    const Reply reply = request(QStringLiteral("{Qpreset}"));
     m_cache.clearScenes();
     if (!reply)
         return false;
@@ -100,7 +100,7 @@ bool ProcLinkManage::readPresets()
 
 bool ProcLinkManage::readMatrixScenes()
 {
-    const Reply reply = send(QStringLiteral("{Qscene}"));
+    const Reply reply = request(QStringLiteral("{Qscene}"));
     if (!reply)
         return false;
     // The table is the raw part behind the reply line.
@@ -132,7 +132,7 @@ bool ProcLinkManage::readSceneFiles()
     for (const NET_SDK::_SCREEN_GROUP_INFO &group : m_cache.groups())
         groups.push_back(group.index);
     for (const int group : groups) {
-        const Reply reply = send(QStringLiteral("{File:R,/S%1}").arg(group + 1));
+        const Reply reply = request(QStringLiteral("{File:R,/S%1}").arg(group + 1));
         if (!reply)
             return false;
         // The scene files are the raw part behind the reply line.
@@ -169,7 +169,7 @@ const std::map<int, int> &ProcLinkManage::getMatrixStatus(bool force)
     if (!force && m_cache.isLoaded(DeviceCache::Matrix))
         return m_cache.routing();
     m_cache.setLoaded(DeviceCache::Matrix, false);
-    const Reply reply = send(QStringLiteral("{Qstatus}"));
+    const Reply reply = request(QStringLiteral("{Qstatus}"));
     m_cache.clearRouting();
     if (!reply)
         return m_cache.routing();
@@ -203,19 +203,18 @@ std::set<NET_SDK::_SCENE_INFO> ProcLinkManage::getSceneInfoList() const
     return m_cache.scenes(m_cache.currentGroup());
 }
 
-bool ProcLinkManage::callScene(int index, bool send)
+bool ProcLinkManage::callScene(int index, bool toDevice)
 {
     const NET_SDK::_SCENE_INFO scene = getSceneInfo(index);
     if (scene.index < 0)
         return false;
+    if (!toDevice)
+        return m_cache.callScene(index);
     const bool matrix = m_cache.isMatrix();
-    if (send) {
-        QByteArray reply;
-        const QByteArray command = QString::fromLatin1(matrix ? "{Sload:%1}\r\n" : "{Pload:%1}\r\n").arg(index + 1).toUtf8();
-        const int wait = m_timings.commandWait + (matrix ? 0 : m_timings.perItemWait * int(scene.windows.size()));
-        if (!sendData(command, true, reply, wait))
-            return false;
-    }
+    const int wait = m_timings.commandWait + (matrix ? 0 : m_timings.perItemWait * int(scene.windows.size()));
+    const Reply reply = request(QString::fromLatin1(matrix ? "{Sload:%1}" : "{Pload:%1}").arg(index + 1), wait);
+    if (!reply)
+        return false;
     return m_cache.callScene(index);
 }
 
@@ -223,23 +222,19 @@ bool ProcLinkManage::saveScene(int index, const QString &name)
 {
     if (!isCommandText(name))
         return false;
+    const ReportHold hold(this);
     NET_SDK::_SCENE_INFO scene;
     scene.index = index;
     scene.name = name;
     const int current = m_cache.currentGroup();
     scene.screenGroup = current;
-    QByteArray reply;
     if (m_cache.isMatrix()) {
-        if (!sendData(QStringLiteral("{Ssave:%1}\r\n").arg(index + 1).toUtf8(), true, reply, m_timings.commandWait))
-            return false;
-        if (!sendData(QStringLiteral("{Rename:2,%1,%2}\r\n").arg(index + 1).arg(name).toUtf8(), true, reply,
-                      m_timings.commandWait))
+        if (!request(QStringLiteral("{Ssave:%1}").arg(index + 1))
+            || !request(QStringLiteral("{Rename:2,%1,%2}").arg(index + 1).arg(name)))
             return false;
         scene.routing = m_cache.routing();
     } else {
-        const QByteArray command =
-            QStringLiteral("{Psave:%1,%2,%3}\r\n").arg(current + 1).arg(index + 1).arg(name).toUtf8();
-        if (!sendData(command, true, reply, m_timings.commandWait))
+        if (!request(QStringLiteral("{Psave:%1,%2,%3}").arg(current + 1).arg(index + 1).arg(name)))
             return false;
         scene.windows = m_cache.windows(current);
     }
@@ -252,26 +247,23 @@ bool ProcLinkManage::reNameScene(int index, const QString &name)
     NET_SDK::_SCENE_INFO scene = getSceneInfo(index);
     if (scene.index < 0 || scene.screenGroup != m_cache.currentGroup() || !isCommandText(name))
         return false;
-    QByteArray reply;
-    if (!sendData(QStringLiteral("{Rename:2,%1,%2}\r\n").arg(index + 1).arg(name).toUtf8(), true, reply,
-                  m_timings.commandWait))
+    const Reply reply = request(QStringLiteral("{Rename:2,%1,%2}").arg(index + 1).arg(name));
+    if (!reply)
         return false;
     scene.name = name;
     m_cache.replaceScene(scene);
     return true;
 }
 
-bool ProcLinkManage::deleteScene(int index, bool send)
+bool ProcLinkManage::deleteScene(int index, bool toDevice)
 {
-    if (!send) // a report: the processor already deleted it, whatever group it belongs to
+    if (!toDevice) // a report: the processor already deleted it, whatever group it belongs to
         return m_cache.deleteScene(index);
     const NET_SDK::_SCENE_INFO scene = getSceneInfo(index);
     if (scene.index < 0 || scene.screenGroup != m_cache.currentGroup())
         return false;
-    QByteArray reply;
-    const QByteArray command =
-        QString::fromLatin1(m_cache.isMatrix() ? "{Sdelete:%1}\r\n" : "{Pdelete:%1}\r\n").arg(index + 1).toUtf8();
-    if (!sendData(command, true, reply, m_timings.commandWait))
+    const ReportHold hold(this); // the scene goes, then the polling list follows
+    if (!request(QString::fromLatin1(m_cache.isMatrix() ? "{Sdelete:%1}" : "{Pdelete:%1}").arg(index + 1)))
         return false;
     m_cache.eraseScene(index);
     const NET_SDK::_SCREEN_GROUP_INFO group = getScreenGroupInfo();
@@ -284,23 +276,20 @@ bool ProcLinkManage::deleteScene(int index, bool send)
     return pollingScene(list, group.timeCycle, true);
 }
 
-bool ProcLinkManage::clearScene(bool send)
+bool ProcLinkManage::clearScene(bool toDevice)
 {
     const int current = m_cache.currentGroup();
-    if (send) {
-        QByteArray reply;
-        const bool matrix = m_cache.isMatrix();
-        const QByteArray command = matrix ? QByteArrayLiteral("{Sdelete:0}\r\n")
-                                          : QStringLiteral("{Pdelete:%1,0}\r\n").arg(current + 1).toUtf8();
-        const int wait = m_timings.commandWait + (matrix ? 0 : m_timings.perItemWait * int(m_cache.scenes(current).size()));
-        if (!sendData(command, true, reply, wait))
-            return false;
-    }
-    m_cache.eraseGroupScenes(current);
-    if (!send) {
+    if (!toDevice) {
+        m_cache.eraseGroupScenes(current);
         m_cache.dropSceneFromPolling(current, -1);
         return true;
     }
+    const ReportHold hold(this); // the scenes go, then the polling list follows
+    const bool matrix = m_cache.isMatrix();
+    const int wait = m_timings.commandWait + (matrix ? 0 : m_timings.perItemWait * int(m_cache.scenes(current).size()));
+    if (!request(matrix ? QStringLiteral("{Sdelete:0}") : QStringLiteral("{Pdelete:%1,0}").arg(current + 1), wait))
+        return false;
+    m_cache.eraseGroupScenes(current);
     return pollingScene(std::list<int>(), getScreenGroupInfo().timeCycle, true);
 }
 
@@ -309,9 +298,10 @@ int ProcLinkManage::getFreeSceneIndex() const
     return m_cache.freeSceneIndex();
 }
 
-bool ProcLinkManage::pollingScene(const std::list<int> &scenes, int timeCycle, bool send)
+bool ProcLinkManage::pollingScene(const std::list<int> &scenes, int timeCycle, bool toDevice)
 {
-    if (send) {
+    const ReportHold hold(this);
+    if (toDevice) {
         QString command;
         if (m_cache.isMatrix())
             command = QStringLiteral("{Splaypara:%1").arg(timeCycle);
@@ -319,9 +309,7 @@ bool ProcLinkManage::pollingScene(const std::list<int> &scenes, int timeCycle, b
             command = QStringLiteral("{Pplaypara:%1,%2").arg(m_cache.currentGroup() + 1).arg(timeCycle);
         for (const int scene : scenes)
             command += QStringLiteral(",%1").arg(scene + 1);
-        command += QStringLiteral("}\r\n");
-        QByteArray reply;
-        if (!sendData(command.toUtf8(), true, reply, m_timings.commandWait))
+        if (!request(command + QLatin1Char('}')))
             return false;
     }
     NET_SDK::_SCREEN_GROUP_INFO group = getScreenGroupInfo();
@@ -333,42 +321,29 @@ bool ProcLinkManage::pollingScene(const std::list<int> &scenes, int timeCycle, b
     return true;
 }
 
-namespace {
-
-QByteArray playbackCommand(bool matrix, int group, bool on)
-{
-    if (matrix)
-        return on ? QByteArrayLiteral("{Splayback:1}\r\n") : QByteArrayLiteral("{Splayback:0}\r\n");
-    return QStringLiteral("{Pplayback:%1,%2}\r\n").arg(group + 1).arg(on ? 1 : 0).toUtf8();
-}
-
-} // namespace
-
 bool ProcLinkManage::startPollingScene()
 {
-    QByteArray reply;
-    if (!sendData(playbackCommand(m_cache.isMatrix(), m_cache.currentGroup(), true), true, reply, m_timings.commandWait))
-        return false;
-    NET_SDK::_SCREEN_GROUP_INFO group = getScreenGroupInfo();
-    if (group.index < 0)
-        return false;
-    group.pollingStatus = true;
-    m_cache.replaceGroup(group);
-    emit pollingStatus(m_cache.currentGroup(), true);
-    return true;
+    return setPolling(true);
 }
 
 bool ProcLinkManage::stopPollingScene()
 {
-    QByteArray reply;
-    if (!sendData(playbackCommand(m_cache.isMatrix(), m_cache.currentGroup(), false), true, reply, m_timings.commandWait))
+    return setPolling(false);
+}
+
+bool ProcLinkManage::setPolling(bool on)
+{
+    const int current = m_cache.currentGroup();
+    const Reply reply = request(m_cache.isMatrix() ? QStringLiteral("{Splayback:%1}").arg(on ? 1 : 0)
+                                                   : QStringLiteral("{Pplayback:%1,%2}").arg(current + 1).arg(on ? 1 : 0));
+    if (!reply)
         return false;
-    NET_SDK::_SCREEN_GROUP_INFO group = getScreenGroupInfo();
+    NET_SDK::_SCREEN_GROUP_INFO group = m_cache.group(current);
     if (group.index < 0)
         return false;
-    group.pollingStatus = false;
+    group.pollingStatus = on;
     m_cache.replaceGroup(group);
-    emit pollingStatus(m_cache.currentGroup(), false);
+    emit pollingStatus(current, on);
     return true;
 }
 
@@ -424,6 +399,7 @@ QByteArray ProcLinkManage::sceneFileData(const NET_SDK::SCENE_INFO &scene)
 
 bool ProcLinkManage::setSceneInfoList(const std::set<NET_SDK::_SCENE_INFO> &scenes)
 {
+    const ReportHold hold(this); // files and names of every scene, then the cache
     for (const NET_SDK::_SCENE_INFO &scene : scenes) {
         if (scene.index < 0)
             continue;
@@ -432,14 +408,13 @@ bool ProcLinkManage::setSceneInfoList(const std::set<NET_SDK::_SCENE_INFO> &scen
                                     .arg(scene.screenGroup + 1)
                                     .arg(scene.index + 1)
                                     .arg(file.size());
-        if (!sendCommand(command)) {
+        if (!request(command)) {
             qCWarning(lcProcLink) << "保存数据失败！";
             return false;
         }
         QCoreApplication::processEvents();
         for (int at = 0; at < file.size(); at += 1024) {
-            QByteArray reply;
-            if (!sendData(file.mid(at, 1024), true, reply, m_timings.commandWait)) {
+            if (!requestBytes(file.mid(at, 1024))) {
                 qCDebug(lcProcLink) << "保存数据失败！";
                 return false;
             }
@@ -450,7 +425,7 @@ bool ProcLinkManage::setSceneInfoList(const std::set<NET_SDK::_SCENE_INFO> &scen
         if (scene.index < 0)
             continue;
         if (!isCommandText(scene.name)
-            || !sendCommand(QStringLiteral("{Rename:2,%1,%2}").arg(scene.index + 1).arg(scene.name)))
+            || !request(QStringLiteral("{Rename:2,%1,%2}").arg(scene.index + 1).arg(scene.name)))
             return false;
         Helper::Sleep(100);
     }

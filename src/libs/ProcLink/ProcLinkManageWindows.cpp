@@ -41,7 +41,7 @@ const std::set<NET_SDK::_WINDOW_INFO> &ProcLinkManage::getWindowInfoListAll(bool
     if (!force && m_cache.isLoaded(DeviceCache::Windows))
         return m_cache.windows();
     m_cache.setLoaded(DeviceCache::Windows, false);
-    const Reply reply = send(QStringLiteral("{Qwnd}"));
+    const Reply reply = request(QStringLiteral("{Qwnd}"));
     std::set<NET_SDK::_WINDOW_INFO> windows;
     if (reply) {
         for (const QJsonObject &object : reply.objects()) {
@@ -67,26 +67,30 @@ std::set<NET_SDK::_WINDOW_INFO> ProcLinkManage::getWindowInfoList() const
     return m_cache.windows(m_cache.currentGroup());
 }
 
-bool ProcLinkManage::topWindow(const NET_SDK::WINDOW_INFO &info, bool send)
+bool ProcLinkManage::topWindow(const NET_SDK::WINDOW_INFO &info, bool toDevice)
 {
-    if (send && !sendCommand(QStringLiteral("{Wzindex:%1,2}").arg(NET_SDK::windowId(info.screenGroup, info.windowIndex))))
+    if (!toDevice) {
+        m_cache.topWindow(info);
+        return true;
+    }
+    const Reply reply = request(QStringLiteral("{Wzindex:%1,2}").arg(NET_SDK::windowId(info.screenGroup, info.windowIndex)));
+    if (!reply)
         return false;
     m_cache.topWindow(info);
     return true;
 }
 
-bool ProcLinkManage::bottomWindow(const NET_SDK::WINDOW_INFO &info, bool send)
+bool ProcLinkManage::bottomWindow(const NET_SDK::WINDOW_INFO &info, bool toDevice)
 {
-    if (send && !sendCommand(QStringLiteral("{Wzindex:%1,1}").arg(NET_SDK::windowId(info.screenGroup, info.windowIndex))))
+    if (!toDevice) {
+        m_cache.bottomWindow(info);
+        return true;
+    }
+    const Reply reply = request(QStringLiteral("{Wzindex:%1,1}").arg(NET_SDK::windowId(info.screenGroup, info.windowIndex)));
+    if (!reply)
         return false;
     m_cache.bottomWindow(info);
     return true;
-}
-
-bool ProcLinkManage::sendCommand(const QString &command, int timeoutMs)
-{
-    QByteArray reply;
-    return sendData(command.toUtf8() + "\r\n", true, reply, timeoutMs < 0 ? m_timings.commandWait : timeoutMs);
 }
 
 int ProcLinkManage::getFreeWindowIndex() const
@@ -101,22 +105,22 @@ int ProcLinkManage::getMaxWindowCount() const
 
 bool ProcLinkManage::setWindowSyncFlag(bool on)
 {
-    return sendCommand(QStringLiteral("{Wpreset:%1,%2}").arg(m_cache.currentGroup() + 1).arg(on ? 1 : 0));
+    return bool(request(QStringLiteral("{Wpreset:%1,%2}").arg(m_cache.currentGroup() + 1).arg(on ? 1 : 0)));
 }
 
 bool ProcLinkManage::openWindow(const NET_SDK::WINDOW_INFO &info)
 {
-    const QString command = QStringLiteral("{Wopen:%1,%2,%3,%4,%5,%6,%7,%8,%9}")
-                                .arg(info.screenGroup + 1)
-                                .arg(info.rev)
-                                .arg(NET_SDK::windowId(info.screenGroup, info.windowIndex))
-                                .arg(info.source + 1)
-                                .arg(info.cropIndex + 1)
-                                .arg(info.x)
-                                .arg(info.y)
-                                .arg(info.w)
-                                .arg(info.h);
-    if (!sendCommand(command))
+    const Reply reply = request(QStringLiteral("{Wopen:%1,%2,%3,%4,%5,%6,%7,%8,%9}")
+                                    .arg(info.screenGroup + 1)
+                                    .arg(info.rev)
+                                    .arg(NET_SDK::windowId(info.screenGroup, info.windowIndex))
+                                    .arg(info.source + 1)
+                                    .arg(info.cropIndex + 1)
+                                    .arg(info.x)
+                                    .arg(info.y)
+                                    .arg(info.w)
+                                    .arg(info.h));
+    if (!reply)
         return false;
     m_cache.replaceWindow(info);
     return true;
@@ -124,7 +128,8 @@ bool ProcLinkManage::openWindow(const NET_SDK::WINDOW_INFO &info)
 
 bool ProcLinkManage::closeWindow(const NET_SDK::WINDOW_INFO &info)
 {
-    if (!sendCommand(QStringLiteral("{Wshut:1,%1}").arg(NET_SDK::windowId(info.screenGroup, info.windowIndex))))
+    const Reply reply = request(QStringLiteral("{Wshut:1,%1}").arg(NET_SDK::windowId(info.screenGroup, info.windowIndex)));
+    if (!reply)
         return false;
     m_cache.closeWindow(info);
     return true;
@@ -132,19 +137,19 @@ bool ProcLinkManage::closeWindow(const NET_SDK::WINDOW_INFO &info)
 
 bool ProcLinkManage::bottomWindowBKG(const NET_SDK::WINDOW_INFO &info)
 {
-    return sendCommand(QStringLiteral("{Wzindex:%1,1}").arg(NET_SDK::windowId(info.screenGroup, info.windowIndex)));
+    return bool(request(QStringLiteral("{Wzindex:%1,1}").arg(NET_SDK::windowId(info.screenGroup, info.windowIndex))));
 }
 
 bool ProcLinkManage::moveWindow(const NET_SDK::WINDOW_INFO &info)
 {
-    const QString command = QStringLiteral("{Wmove:%1,%2,%3,%4,%5,%6}")
-                                .arg(info.rev)
-                                .arg(NET_SDK::windowId(info.screenGroup, info.windowIndex))
-                                .arg(info.x)
-                                .arg(info.y)
-                                .arg(info.w)
-                                .arg(info.h);
-    if (!sendCommand(command))
+    const Reply reply = request(QStringLiteral("{Wmove:%1,%2,%3,%4,%5,%6}")
+                                    .arg(info.rev)
+                                    .arg(NET_SDK::windowId(info.screenGroup, info.windowIndex))
+                                    .arg(info.x)
+                                    .arg(info.y)
+                                    .arg(info.w)
+                                    .arg(info.h));
+    if (!reply)
         return false;
     m_cache.replaceWindow(info);
     return true;
@@ -152,11 +157,11 @@ bool ProcLinkManage::moveWindow(const NET_SDK::WINDOW_INFO &info)
 
 bool ProcLinkManage::changeWindowSource(const NET_SDK::WINDOW_INFO &info)
 {
-    const QString command = QStringLiteral("{Wxsrc:%1,%2,%3}")
-                                .arg(NET_SDK::windowId(info.screenGroup, info.windowIndex))
-                                .arg(info.source + 1)
-                                .arg(info.cropIndex + 1);
-    if (!sendCommand(command))
+    const Reply reply = request(QStringLiteral("{Wxsrc:%1,%2,%3}")
+                                    .arg(NET_SDK::windowId(info.screenGroup, info.windowIndex))
+                                    .arg(info.source + 1)
+                                    .arg(info.cropIndex + 1));
+    if (!reply)
         return false;
     m_cache.replaceWindow(info);
     return true;
@@ -175,11 +180,11 @@ bool ProcLinkManage::setWindowAttribut(const NET_SDK::WINDOW_INFO &info, const Q
         qCWarning(lcProcLink).noquote() << "window property" << name << "is not known";
         return false;
     }
-    const QString command = QStringLiteral("{Wprop:%1,%2,%3}")
-                                .arg(NET_SDK::windowId(info.screenGroup, info.windowIndex))
-                                .arg(code)
-                                .arg(on ? 1 : 0);
-    if (!sendCommand(command))
+    const Reply reply = request(QStringLiteral("{Wprop:%1,%2,%3}")
+                                    .arg(NET_SDK::windowId(info.screenGroup, info.windowIndex))
+                                    .arg(code)
+                                    .arg(on ? 1 : 0));
+    if (!reply)
         return false;
     m_cache.replaceWindow(info);
     return true;
@@ -187,5 +192,5 @@ bool ProcLinkManage::setWindowAttribut(const NET_SDK::WINDOW_INFO &info, const Q
 
 bool ProcLinkManage::setScreenSelected(int output, bool on)
 {
-    return sendCommand(QStringLiteral("{Oselect:%1,%2}").arg(output + 1).arg(on ? 1 : 0));
+    return bool(request(QStringLiteral("{Oselect:%1,%2}").arg(output + 1).arg(on ? 1 : 0)));
 }

@@ -2,23 +2,19 @@
 
 #include "ModelJson.h"
 
-ProcLinkManage::Reply::Reply(ProcLinkManage *link)
+ProcLinkManage::ReportHold::ReportHold(ProcLinkManage *link)
     : m_link(link)
 {
     ++m_link->m_nReplyHolds;
 }
 
-ProcLinkManage::Reply::Reply(Reply &&other) noexcept
+ProcLinkManage::ReportHold::ReportHold(ReportHold &&other) noexcept
     : m_link(other.m_link)
-    , m_ok(other.m_ok)
-    , m_bytes(std::move(other.m_bytes))
-    , m_payloadAt(other.m_payloadAt)
-    , m_payloadSize(other.m_payloadSize)
 {
     other.m_link = nullptr;
 }
 
-ProcLinkManage::Reply::~Reply()
+ProcLinkManage::ReportHold::~ReportHold()
 {
     if (m_link)
         m_link->releaseReply();

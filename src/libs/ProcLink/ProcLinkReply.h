@@ -8,19 +8,29 @@
 #include <QJsonObject>
 #include <QList>
 
-// The answer to one request of a command function. While any Reply is alive, reports read behind
-// a reply (and outside any request) wait, and apply when the last one is gone: a command function
-// keeps its replies until it has written their result to the cache, so that the newer state the
-// reports carry wins over the older one of the reply.
+// While one lives, reports read behind a reply (and outside any request) wait; they apply when
+// the last one is gone. A command function keeps one for as long as it has results to write to
+// the cache, so that the newer state those reports carry wins over the older one of its replies.
+class ProcLinkManage::ReportHold
+{
+public:
+    explicit ReportHold(ProcLinkManage *link);
+    ReportHold(ReportHold &&other) noexcept;
+    ReportHold(const ReportHold &) = delete;
+    ReportHold &operator=(const ReportHold &) = delete;
+    ReportHold &operator=(ReportHold &&) = delete;
+    ~ReportHold();
+
+private:
+    ProcLinkManage *m_link;
+};
+
+// The answer to one request of a command function; it holds the reports behind it as long as
+// it lives (a ReportHold).
 class ProcLinkManage::Reply
 {
 public:
-    explicit Reply(ProcLinkManage *link);
-    Reply(Reply &&other) noexcept;
-    Reply(const Reply &) = delete;
-    Reply &operator=(const Reply &) = delete;
-    Reply &operator=(Reply &&) = delete;
-    ~Reply();
+    explicit Reply(ProcLinkManage *link) : m_hold(link) {}
 
     // The request succeeded: its reply arrived complete with "success" 1.
     explicit operator bool() const { return m_ok; }
@@ -36,7 +46,7 @@ private:
     friend class ProcLinkManage;
     void take(QByteArray bytes, int payloadAt, int payloadSize);
 
-    ProcLinkManage *m_link;
+    ReportHold m_hold;
     bool m_ok = false;
     QByteArray m_bytes;
     int m_payloadAt = 0;
