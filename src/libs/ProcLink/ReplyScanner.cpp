@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -52,12 +53,14 @@ bool holdsNul(const char *bytes, int size)
     return size > 0 && std::memchr(bytes, '\0', size) != nullptr;
 }
 
-// False only for a line that cannot hold a "success" key: the word is not in it and no escape
-// could spell it. A query's long data lines are passed over that way without being parsed (their
-// reader parses them once).
-bool mayHoldSuccess(const QByteArray &line)
+// False only for a line that cannot hold the word in a key or a text: the word is not in it, and
+// no \u escape (the only escape that spells a letter) is. A query's long data lines are passed
+// over that way without being parsed (their reader parses them once), and most lines without a
+// look at their "message".
+bool mayHold(const QByteArray &line, std::string_view word)
 {
-    return line.contains("success") || line.contains('\\');
+    const std::string_view text(line.constData(), size_t(line.size()));
+    return text.find(word) != std::string_view::npos || text.find("\\u") != std::string_view::npos;
 }
 
 // A member that is there and not null, looked up without building its value when it is absent.
@@ -72,8 +75,8 @@ bool isMarker(const QJsonObject &object)
     return message.isString() && message.toString() == QLatin1String("Subscribe");
 }
 
-// The text of "data" when the line holds nothing but "success", "message" and "data": an echo,
-// which no other member can make anything else. Null otherwise.
+// The text of "data" (never null) when the line holds nothing but "success", "message" and
+// "data": an echo, which no other member can make more. Null otherwise.
 QString plainEcho(const QJsonObject &object)
 {
     if (object.size() != 3 || !object.contains(QLatin1String("message")))
@@ -314,7 +317,7 @@ bool ReplyScanner::requestLine()
         m_skipped.push_back({m_held.size(), length, judged, judged == Judged::Yes ? object : QJsonObject()});
         m_held.append(m_buffer.constData() + start, length + kLineEndSize);
     };
-    if (length == 0 || !mayHoldSuccess(piece)) {
+    if (length == 0 || !mayHold(piece, "success")) {
         skip(Judged::Unknown, QJsonObject());
         return true;
     }
@@ -324,12 +327,12 @@ bool ReplyScanner::requestLine()
     const QString dataText = isSet(data) ? data.toString() : QString();
     const bool otherCommand = isSet(data) && dataText != m_command;
     if (isNumber(success, 1)) {
-        if (isMarker(object)) {
+        if (mayHold(piece, "Subscribe") && isMarker(object)) {
             judgeSkipped();
             return true;
         }
         if (otherCommand && object.size() == 3 && object.contains(QLatin1String("message"))) {
-            // An echo of another command with nothing else in the line: a report.
+            // An echo of another command with nothing more in the line: a report.
             push(Kind::Report, QByteArray(), object).data = dataText.isNull() ? QString(QLatin1String("")) : dataText;
             return true;
         }

@@ -51,7 +51,7 @@ public:
         QByteArray bytes;
         QJsonObject object;
         // Report: the text of "data" when the line holds nothing but "success", "message" and
-        // "data", so that it can only be an echo; null otherwise.
+        // "data", so that it can be nothing but an echo; null otherwise.
         QString data;
         int payloadAt = 0;   // Reply: where its raw part starts in bytes
         int payloadSize = 0; // Reply: the "filelen" bytes, or all behind the reply line when it gives none

@@ -125,10 +125,10 @@ int compareWord(QLatin1String a, QStringView b)
 
 } // namespace
 
+// The views point into the "data" text, which outlives the echo.
 struct ReportParser::Echo {
     int form = Any;
     QStringView word;
-    QString text; // the "data" text the views point into
     QStringView paraText;
     ReportParams p;
     Announcements &out;
@@ -219,28 +219,17 @@ void ReportParser::parse(const QJsonObject &object, Announcements &out, const QS
 
 void ReportParser::parseEcho(const QString &text, Announcements &out)
 {
-    Echo echo{Any, {}, text, {}, {}, out, m_cache.isMatrix(), m_cache.currentGroup()};
     // The word sits between the first "{" and the first ":", the parameters between that ":" and
     // the first "}".
-    const QStringView command(echo.text);
-    int open = -1;
-    int colon = -1;
-    int close = -1;
-    for (int i = 0; i < command.size() && (open < 0 || colon < 0 || close < 0); ++i) {
-        const QChar c = command[i];
-        if (c == QLatin1Char('{') && open < 0)
-            open = i;
-        else if (c == QLatin1Char(':') && colon < 0)
-            colon = i;
-        else if (c == QLatin1Char('}') && close < 0)
-            close = i;
-    }
-    if (open >= 0 && colon > open)
-        echo.word = command.mid(open + 1, colon - open - 1);
-    if (colon >= 0 && close > colon) {
-        echo.paraText = command.mid(colon + 1, close - colon - 1);
-        echo.p = ReportParams(echo.paraText);
-    }
+    const int open = text.indexOf(QLatin1Char('{'));
+    const int colon = text.indexOf(QLatin1Char(':'));
+    const int close = text.indexOf(QLatin1Char('}'));
+    const QStringView command(text);
+    const QStringView word = open >= 0 && colon > open ? command.mid(open + 1, colon - open - 1) : QStringView();
+    const bool parameters = colon >= 0 && close > colon;
+    const QStringView paraText = parameters ? command.mid(colon + 1, close - colon - 1) : QStringView();
+    Echo echo{Any, word, paraText, parameters ? ReportParams(paraText) : ReportParams(), out, m_cache.isMatrix(),
+              m_cache.currentGroup()};
     if (lcProcLink().isDebugEnabled())
         qCDebug(lcProcLink) << "strCommand: " << echo.word.toString() << "strPara: " << echo.p.list();
     if (echo.word.isEmpty())
