@@ -329,7 +329,7 @@ void ProcLinkManage::onSocketError(QAbstractSocket::SocketError error)
 
 void ProcLinkManage::onSerialError(QSerialPort::SerialPortError error)
 {
-    if (!m_bConnected)
+    if (!m_bConnected || (m_bPollingSerial && error == QSerialPort::TimeoutError))
         return;
     const char *name = QMetaEnum::fromType<QSerialPort::SerialPortError>().valueToKey(error);
     qCWarning(lcProcLink).noquote() << m_pSerialPort->errorString() << name;
@@ -349,8 +349,14 @@ QIODevice *ProcLinkManage::currentDevice() const
 bool ProcLinkManage::waitForInput(QIODevice *device, int timeoutMs)
 {
     const bool arrived = device->waitForReadyRead(timeoutMs);
-    if (!m_bTcp)
+    if (!m_bTcp) {
         Helper::Sleep2(10);
+        // Bytes that reached the port during the pause are taken now rather than on the next turn,
+        // which would wait and pause once more. Finding none is no fault of the port.
+        m_bPollingSerial = true;
+        device->waitForReadyRead(0);
+        m_bPollingSerial = false;
+    }
     return arrived || device->bytesAvailable() > 0;
 }
 

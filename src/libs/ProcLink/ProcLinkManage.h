@@ -372,6 +372,7 @@ private:
     int m_nHeartFail = 0;
     QTcpSocket *m_pTcpSocket = nullptr;
     QSerialPort *m_pSerialPort = nullptr;
+    bool m_bPollingSerial = false; // a wait of no time for bytes already at the serial port
     QList<QUdpSocket *> m_listUdpSocket;
     QMutex m_mutex;
     QString m_strHost;

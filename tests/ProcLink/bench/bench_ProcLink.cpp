@@ -4,9 +4,13 @@
 //     the same replies; prints the ratio (goal: within 1.2x).
 //  2. Long replies delivered in 1 KB chunks: the link's own CPU time per KB
 //     must stay flat as the reply grows (linear scan of new bytes only).
+//  3. Request round trips over loopback TCP and over a socat pty pair, for
+//     replies of several sizes; prints the time per request and the ratio.
+//     Every serial wait is followed by the link's fixed 10 ms pause.
 
 #include "FakeProcessor.h"
 #include "ProcLinkManage.h"
+#include "PtyPair.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -71,6 +75,67 @@ double bareRun(quint16 port)
     return timer.nsecsElapsed() / 1e6;
 }
 
+// A reply of about size bytes: one data line in front of the echo.
+FakeHandler sizedReply(int size)
+{
+    return [size](const FakeRequest &r) {
+        QByteArray bytes;
+        if (size > 0)
+            bytes = FakeProcessor::line(QJsonObject{{"blob", QString(size, QLatin1Char('x'))}});
+        return FakeResponse::send(bytes + FakeProcessor::echo(r.line));
+    };
+}
+
+// Milliseconds per request of rounds requests answered by a reply of about size bytes.
+double roundTrips(ProcLinkManage *link, FakeProcessor &fake, int size, int rounds)
+{
+    fake.setHandler("Qsized", sizedReply(size));
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < rounds; ++i) {
+        QByteArray reply;
+        if (!link->sendData("{Qsized}\r\n", true, reply, 6000)) {
+            std::fprintf(stderr, "request of %d bytes failed\n", size);
+            return -1;
+        }
+    }
+    return timer.nsecsElapsed() / 1e6 / rounds;
+}
+
+void serialRoundTrips(ProcLinkManage *link, FakeProcessor &tcpFake)
+{
+    TestSupport::PtyPair pty;
+    FakeProcessor serialFake;
+    serialFake.setRecording(false);
+    if (!pty.waitReady() || !serialFake.attachSerial(pty.peerEnd())) {
+        std::fprintf(stderr, "no socat pty pair\n");
+        return;
+    }
+    const QList<int> sizes{0, 2048, 16384, 65536};
+    const int rounds = 40;
+    QList<double> tcp;
+    QList<double> serial;
+    for (int size : sizes) {
+        if (!link->connectTcpServer(tcpFake.host(), tcpFake.port()))
+            return;
+        link->setAutoHeart(false);
+        roundTrips(link, tcpFake, size, 2);
+        tcp << roundTrips(link, tcpFake, size, rounds);
+        link->closeConnection();
+        if (!link->openSerialPort(pty.linkEnd()))
+            return;
+        link->setAutoHeart(false);
+        roundTrips(link, serialFake, size, 2);
+        serial << roundTrips(link, serialFake, size, rounds);
+        link->closeConnection();
+    }
+    std::printf("request round trips, %d per size (ms per request)\n", rounds);
+    std::printf("  %-10s %10s %10s %10s %14s\n", "reply B", "tcp", "pty", "pty/tcp", "pty-10ms/tcp");
+    for (int i = 0; i < sizes.size(); ++i)
+        std::printf("  %-10d %10.3f %10.3f %9.2fx %13.2fx\n", sizes.at(i), tcp.at(i), serial.at(i),
+                    serial.at(i) / tcp.at(i), (serial.at(i) - 10) / tcp.at(i));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -129,5 +194,7 @@ int main(int argc, char **argv)
         }
     }
     link->closeConnection();
+    std::printf("\n");
+    serialRoundTrips(link, fake);
     return 0;
 }
