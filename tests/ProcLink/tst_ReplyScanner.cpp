@@ -1,7 +1,8 @@
 // The reply scanner without a socket: byte streams of the processor, fed whole, cut in two at
 // every byte (inside CR LF, inside a key, inside an escape, at a "filelen" payload) and byte by
-// byte, give the same items. After a request's reply (or a pass that is over) the rest of the
-// stream goes to a new pass, as the link's receive handler would read it.
+// byte, give the same items; tables of hex chunks cut at those places show that nothing comes
+// out before the chunk that completes it. After a request's reply (or a pass that is over) the
+// rest of the stream goes to a new pass, as the link's receive handler would read it.
 
 #include "ReplyScanner.h"
 
@@ -85,9 +86,9 @@ QString itemText(const ReplyScanner::Item &item)
 }
 
 // Feeds the chunks: the first scan answers command (a receive pass when it is empty); every
-// chunk that comes after a scan is over starts a new pass. The items, then how the last scan
-// stands.
-QStringList run(const QByteArray &command, const QList<QByteArray> &chunks)
+// chunk that comes after a scan is over starts a new pass. The items (with marks, a "." behind
+// the items of each chunk), then how the last scan stands.
+QStringList run(const QByteArray &command, const QList<QByteArray> &chunks, bool marks = false)
 {
     ReplyScanner scanner;
     if (command.isEmpty())
@@ -102,6 +103,8 @@ QStringList run(const QByteArray &command, const QList<QByteArray> &chunks)
         scanner.feed(chunk);
         while (scanner.next(item))
             log << itemText(item);
+        if (marks)
+            log << QStringLiteral(".");
     }
     log << (scanner.finished() ? QStringLiteral("over") : QStringLiteral("waiting"));
     return log;
@@ -121,6 +124,8 @@ class tst_ReplyScanner : public QObject
 private slots:
     void streams_data();
     void streams();
+    void hexChunks_data();
+    void hexChunks();
     void keptPartLineStartsTheNextScan();
     void reportMarkersAcrossCompaction();
     void limits_data();
@@ -238,6 +243,75 @@ void tst_ReplyScanner::streams()
     for (const char c : stream)
         bytes << QByteArray(1, c);
     QCOMPARE(run(command, bytes), items);
+}
+
+// Chunks as the processor's bytes arrive, in hex ("|" between chunks), cut where a scanner that
+// read a chunk as a whole would go wrong. Nothing comes out before the chunk that completes it.
+void tst_ReplyScanner::hexChunks_data()
+{
+    QTest::addColumn<QByteArray>("command"); // empty: bytes outside a request
+    QTest::addColumn<QByteArray>("hex");
+    QTest::addColumn<QStringList>("items");
+
+    const QByteArray qtime("{Qtime}\r\n");
+    const QString reply = "reply " + shown(echo("{Qtime}"));
+    // {"success":1,"message":"","data":"{Qtime}\r\n"} CR | LF
+    QTest::newRow("inside CR LF")
+        << qtime
+        << QByteArray("7b2273756363657373223a312c226d657373616765223a22222c2264617461223a227b5174696d657d5c725c6e227d0d"
+                      "|0a")
+        << lines(".|" + reply + "|.|over");
+    // {"succ | ess":1,"message":"","data":"{Wtop:1,2}\r\n"} CR LF, outside a request
+    QTest::newRow("inside a key")
+        << QByteArray()
+        << QByteArray("7b2273756363"
+                      "|657373223a312c226d657373616765223a22222c2264617461223a227b57746f703a312c327d5c725c6e227d0d0a")
+        << lines(".|" + reported(echo("{Wtop:1,2}")) + "|.|over");
+    // {"succ\ | u00 | 65ss":1} CR LF: the key is spelt with an escape cut twice
+    QTest::newRow("inside a key's escape")
+        << qtime << QByteArray("7b22737563635c|753030|36357373223a317d0d0a")
+        << lines(".|.|reply {\"succ\\x5cu0065ss\":1}\\x0d\\x0a|.|over");
+    // {"success":1,"message":"","data":"{Qtime}\ | r\n"} CR LF: the data's escaped CR LF cut
+    QTest::newRow("inside the data's escape")
+        << qtime
+        << QByteArray("7b2273756363657373223a312c226d657373616765223a22222c2264617461223a227b5174696d657d5c"
+                      "|725c6e227d0d0a")
+        << lines(".|" + reply + "|.|over");
+    // {"success":1,"data":"{File:R,/S1}\r\n","filelen":4} CR LF | CR LF "P1" | a report
+    QTest::newRow("at filelen")
+        << QByteArray("{File:R,/S1}\r\n")
+        << QByteArray("7b2273756363657373223a312c2264617461223a227b46696c653a522c2f53317d5c725c6e222c2266696c656c656e22"
+                      "3a347d0d0a"
+                      "|0d0a5031"
+                      "|7b2273756363657373223a312c226d657373616765223a22222c2264617461223a227b57636c6561723a317d5c725c"
+                      "6e227d0d0a")
+        << lines(".|reply " + shown(fileLine("{File:R,/S1}", 4)) + "\\x0d\\x0a + \\x0d\\x0aP1|.|"
+                 + reported(echo("{Wclear:1}")) + "|.|over");
+    // ..."filelen":1 | 2} CR LF "0123456789" CR LF: the count cut between its digits
+    QTest::newRow("inside the filelen count")
+        << QByteArray("{File:R,/S1}\r\n")
+        << QByteArray("7b2273756363657373223a312c2264617461223a227b46696c653a522c2f53317d5c725c6e222c2266696c656c656e22"
+                      "3a31"
+                      "|327d0d0a303132333435363738390d0a")
+        << lines(".|reply " + shown(fileLine("{File:R,/S1}", 12)) + "\\x0d\\x0a + 0123456789\\x0d\\x0a|.|over");
+    // {"success":1,"type":2,"size":5} CR LF "AB" CR | LF "C" and a report, outside a request
+    QTest::newRow("inside CR LF of external-control data")
+        << QByteArray()
+        << QByteArray("7b2273756363657373223a312c2274797065223a322c2273697a65223a357d0d0a41420d"
+                      "|0a437b2273756363657373223a312c226d657373616765223a22222c2264617461223a227b53783a327d5c725c6e22"
+                      "7d0d0a")
+        << lines(".|exctrl AB\\x0d\\x0aC|" + reported(echo("{Sx:2}")) + "|.|over");
+}
+
+void tst_ReplyScanner::hexChunks()
+{
+    QFETCH(QByteArray, command);
+    QFETCH(QByteArray, hex);
+    QFETCH(QStringList, items);
+    QList<QByteArray> chunks;
+    for (const QByteArray &part : hex.split('|'))
+        chunks << QByteArray::fromHex(part);
+    QCOMPARE(run(command, chunks, true), items);
 }
 
 // A part line behind a reply (or behind the reports of a pass) is kept and read by the next scan.
