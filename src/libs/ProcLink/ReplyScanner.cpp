@@ -287,6 +287,28 @@ ReplyScanner::Item &ReplyScanner::push(Kind kind, QByteArray bytes, QJsonObject 
     return item;
 }
 
+void ReplyScanner::awaitPayload(Payload payload, int start, qint64 size)
+{
+    // The announcing line stays in front of the scan until its bytes are in.
+    payload.active = true;
+    payload.head = start;
+    payload.at = m_scan;
+    payload.size = int(size);
+    m_payload = std::move(payload);
+    m_scan = start;
+}
+
+void ReplyScanner::awaitExctrl(const QJsonObject &object, int start)
+{
+    const QJsonValue announced = object.value(QLatin1String("size"));
+    const qint64 size = WireNumber::byteCount(announced, kMaxBytes);
+    if (size < 0)
+        return malformed(announced, true);
+    Payload payload;
+    payload.exctrl = true;
+    awaitPayload(std::move(payload), start, size);
+}
+
 void ReplyScanner::malformed(const QJsonValue &announced, bool byExctrl)
 {
     Item &item = add(Kind::Malformed);
@@ -338,18 +360,7 @@ bool ReplyScanner::requestLine()
         }
         if (has(object, QLatin1String("type"))) {
             // External-control data pushed during the request: not its reply.
-            const QJsonValue announced = object.value(QLatin1String("size"));
-            const qint64 size = WireNumber::byteCount(announced, kMaxBytes);
-            if (size < 0) {
-                malformed(announced, true);
-                return true;
-            }
-            m_payload.active = true;
-            m_payload.exctrl = true;
-            m_payload.head = start;
-            m_payload.at = m_scan;
-            m_payload.size = int(size);
-            m_scan = start; // the line stays in front of the scan until its payload is in
+            awaitExctrl(object, start);
             return true;
         }
         if (otherCommand) {
@@ -360,13 +371,8 @@ bool ReplyScanner::requestLine()
                 return true;
             }
             push(Kind::Report, QByteArray(), object);
-            if (file > 0) {
-                m_payload.active = true;
-                m_payload.head = start;
-                m_payload.at = m_scan;
-                m_payload.size = int(file);
-                m_scan = start;
-            }
+            if (file > 0)
+                awaitPayload(Payload(), start, file);
             return true;
         }
         const QJsonValue announced = object.value(QLatin1String("filelen"));
@@ -483,18 +489,7 @@ bool ReplyScanner::receiveLine()
         return true;
     }
     if (has(object, QLatin1String("type"))) {
-        const QJsonValue announced = object.value(QLatin1String("size"));
-        const qint64 size = WireNumber::byteCount(announced, kMaxBytes);
-        if (size < 0) {
-            malformed(announced, true);
-            return true;
-        }
-        m_payload.active = true;
-        m_payload.exctrl = true;
-        m_payload.head = start;
-        m_payload.at = m_scan;
-        m_payload.size = int(size);
-        m_scan = start;
+        awaitExctrl(object, start);
         return true;
     }
     QJsonValue announced;
@@ -505,13 +500,10 @@ bool ReplyScanner::receiveLine()
     }
     if (file > 0) {
         // A file read that arrived late: its line decides, its bytes are no reports.
-        m_payload.active = true;
-        m_payload.decides = true;
-        m_payload.head = start;
-        m_payload.at = m_scan;
-        m_payload.size = int(file);
-        m_payload.object = object;
-        m_scan = start;
+        Payload payload;
+        payload.decides = true;
+        payload.object = object;
+        awaitPayload(std::move(payload), start, file);
         return true;
     }
     decide(object);
@@ -560,18 +552,7 @@ bool ReplyScanner::reportLine()
             return true;
         }
         if (has(object, QLatin1String("type"))) {
-            const QJsonValue announced = object.value(QLatin1String("size"));
-            const qint64 size = WireNumber::byteCount(announced, kMaxBytes);
-            if (size < 0) {
-                malformed(announced, true);
-                return true;
-            }
-            m_payload.active = true;
-            m_payload.exctrl = true;
-            m_payload.head = start;
-            m_payload.at = m_scan;
-            m_payload.size = int(size);
-            m_scan = start;
+            awaitExctrl(object, start);
             return true;
         }
         QJsonValue announced;
@@ -581,13 +562,10 @@ bool ReplyScanner::reportLine()
             return true;
         }
         if (file > 0) {
-            m_payload.active = true;
-            m_payload.report = true;
-            m_payload.head = start;
-            m_payload.at = m_scan;
-            m_payload.size = int(file);
-            m_payload.object = object;
-            m_scan = start;
+            Payload payload;
+            payload.report = true;
+            payload.object = std::move(object);
+            awaitPayload(std::move(payload), start, file);
             return true;
         }
     }

@@ -117,6 +117,11 @@ private:
     // A new item: the caller's of next() when it has none yet, else one that waits in m_items.
     Item &add(Kind kind);
     Item &push(Kind kind, QByteArray bytes, QJsonObject object = QJsonObject());
+    // The line at start announces size raw bytes behind it (size is a checked byte count).
+    void awaitPayload(Payload payload, int start, qint64 size);
+    // The line at start announces external-control data of its "size"; a malformed item when
+    // that is no byte count.
+    void awaitExctrl(const QJsonObject &object, int start);
     void malformed(const QJsonValue &announced, bool byExctrl);
     void compact();
     void lookForBrace();
