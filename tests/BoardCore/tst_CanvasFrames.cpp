@@ -271,7 +271,10 @@ void tst_CanvasFrames::partialRepaintsLeaveNoTrace()
     changeAndPaint([&] { windowAt(6)->setVideoRenderer(&renderer); });
 
     // A window dragged across the wall, over other windows and the picture.
+    // The last window added comes selected: take the selection away first so that selecting
+    // it is a change that paints.
     UICanvasWindowItem *dragged = windowAt(11);
+    changeAndPaint([&] { m_view->scene()->clearSelection(); });
     changeAndPaint([&] { dragged->setSelected(true); });
     const QPointF grip = dragged->mapToScene(dragged->boundingRect().center());
     const qint64 pixelsBefore = m_view->pixels;
