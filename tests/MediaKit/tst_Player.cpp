@@ -10,6 +10,7 @@
 #include <WidgetRenderer.h>
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -62,6 +63,11 @@ QImage grabWidget(QWidget *widget)
     image.fill(Qt::darkGray);
     widget->render(&image);
     return image;
+}
+
+int threadCount()
+{
+    return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
 }
 
 quint16 closedPort()
@@ -117,6 +123,7 @@ void tst_Player::cleanupTestCase()
 void tst_Player::everyChannelShowsItsColour()
 {
     // All eight channels at once, each into a widget and a canvas item.
+    const int threadsBefore = threadCount();
     QGraphicsScene scene(0, 0, 8 * 100, 100);
     std::vector<std::unique_ptr<Media::Player>> players;
     std::vector<std::unique_ptr<Media::WidgetRenderer>> widgets;
@@ -169,6 +176,8 @@ void tst_Player::everyChannelShowsItsColour()
                                 .arg(channel).arg(MediaTest::describe(inItem), MediaTest::describe(expected))));
         QCOMPARE(canvas.pixelColor(channel * 100 + 5, 50), QColor(Qt::darkGray));
     }
+    // One thread per playing player: the decoders start none of their own.
+    QCOMPARE(threadCount() - threadsBefore, RtspServer::ChannelCount);
 }
 
 void tst_Player::pictureConvertedToShownSize_data()

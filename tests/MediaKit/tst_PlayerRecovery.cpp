@@ -1,5 +1,6 @@
 // Recovery of a player that the application wants playing: retry back-off, a server that goes
-// away and comes back, a stream that stalls, a stream whose pictures are too large.
+// away and comes back, a stream that stalls, one that brings data but no picture, one that
+// loses slices, a stream whose pictures are too large.
 // These wait for seconds by design, so they live in their own (slow) suite.
 
 #include "MediaTestHelpers.h"
@@ -41,6 +42,8 @@ private slots:
     void retriesWithBackoff();
     void reconnectsWhenServerComesBack();
     void stalledStreamIsAnErrorAfterFiveSeconds();
+    void dataWithoutPicturesIsAStall();
+    void picturesGoOnWhenSlicesAreLost();
     void refusesPicturesLargerThan4096x2304();
 };
 
@@ -133,6 +136,76 @@ void tst_PlayerRecovery::stalledStreamIsAnErrorAfterFiveSeconds()
     player->stop();
     QVERIFY2(stopClock.elapsed() < 200, qPrintable(QString::number(stopClock.elapsed())));
     server.resume();
+}
+
+void tst_PlayerRecovery::dataWithoutPicturesIsAStall()
+{
+    // A shared stream that loses every key frame after its first: a player that joins after
+    // it gets slices that make no picture (or a few, from the key frame the server is asked
+    // for at a join, until that is dropped too).
+    RtspServer::Options options;
+    options.shared = true;
+    options.moving = true;
+    options.dropKeyFrames = true;
+    RtspServer server(options);
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    auto first = makePlayer(server.url(2));
+    MediaTest::CountingRenderer firstRenderer;
+    first->addVideoRenderer(&firstRenderer);
+    first->play();
+    QTRY_VERIFY_WITH_TIMEOUT(firstRenderer.frames() > 5, 8000);
+
+    auto late = makePlayer(server.url(2));
+    MediaTest::CountingRenderer renderer;
+    late->addVideoRenderer(&renderer);
+    QSignalSpy startedSpy(late.get(), &Media::Player::started);
+    QSignalSpy errorSpy(late.get(), &Media::Player::error);
+    late->play();
+    QTRY_COMPARE_WITH_TIMEOUT(startedSpy.count(), 1, 8000);
+    QElapsedTimer clock;
+    clock.start();
+    QTRY_VERIFY_WITH_TIMEOUT(errorSpy.count() >= 1, 9000);
+    const qint64 elapsed = clock.elapsed();
+    QCOMPARE(errorAt(errorSpy, 0).code(), Media::Error::StalledError);
+    QVERIFY2(errorAt(errorSpy, 0).string().contains(QLatin1String("no picture")), qPrintable(errorAt(errorSpy, 0).string()));
+    QVERIFY2(elapsed >= 4500 && elapsed < 8000, qPrintable(QStringLiteral("stall reported after %1 ms").arg(elapsed)));
+    // No frozen picture stays up as if it were live.
+    QVERIFY(!renderer.currentFrame().isValid());
+    // It opens the stream again after a second, as for silence; the first player is not
+    // disturbed.
+    QTRY_COMPARE_WITH_TIMEOUT(startedSpy.count(), 2, 4000);
+    QVERIFY(late->isPlaying());
+    const int firstFrames = firstRenderer.frames();
+    QTRY_VERIFY_WITH_TIMEOUT(firstRenderer.frames() > firstFrames, 2000);
+    late->stop();
+    first->stop();
+}
+
+void tst_PlayerRecovery::picturesGoOnWhenSlicesAreLost()
+{
+    // A slice of every few pictures is lost, the last one of its picture now and then. The
+    // decoder used to wait for the rest of that picture for good while the data kept coming.
+    RtspServer::Options options;
+    options.moving = true;
+    options.dropEvery = 29;
+    RtspServer server(options);
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    auto player = makePlayer(server.url(3));
+    MediaTest::CountingRenderer renderer;
+    player->addVideoRenderer(&renderer);
+    QSignalSpy errorSpy(player.get(), &Media::Player::error);
+    player->play();
+    QTRY_VERIFY_WITH_TIMEOUT(renderer.frames() > 0, 8000);
+    // Pictures keep coming in every second of 8 s; losses cost at most the pictures up to the
+    // next key frame (every 12 pictures).
+    for (int second = 0; second < 8; ++second) {
+        const int before = renderer.frames();
+        QTest::qWait(1000);
+        const int pictures = renderer.frames() - before;
+        QVERIFY2(pictures >= 5, qPrintable(QStringLiteral("%1 pictures in second %2").arg(pictures).arg(second)));
+    }
+    QCOMPARE(errorSpy.count(), 0);
+    player->stop();
 }
 
 void tst_PlayerRecovery::refusesPicturesLargerThan4096x2304()

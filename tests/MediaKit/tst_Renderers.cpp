@@ -56,6 +56,7 @@ class tst_Renderers : public QObject
 
 private slots:
     void widgetWithoutPictureIsBlackUnderFilters();
+    void placeholderWhileNoPicture();
     void disabledAndDeletedFiltersPaintNothing();
     void filterOnGraphicsItemUsesTargetRect();
     void graphicsItemTakesNoInteraction();
@@ -82,6 +83,42 @@ void tst_Renderers::widgetWithoutPictureIsBlackUnderFilters()
     QCOMPARE(image.pixelColor(15, 15), QColor(Qt::red));
     QCOMPARE(image.pixelColor(100, 50), QColor(Qt::black));
     QCOMPARE(image.pixelColor(199, 99), QColor(Qt::black));
+}
+
+void tst_Renderers::placeholderWhileNoPicture()
+{
+    // Stretched over the whole widget and the canvas item's target, filters above it.
+    QImage placeholder(4, 2, QImage::Format_RGB32);
+    placeholder.fill(Qt::blue);
+    Media::WidgetRenderer widget;
+    widget.resize(200, 100);
+    widget.setPlaceholder(placeholder);
+    BoxFilter filter(QRectF(10, 10, 20, 20), &widget);
+    widget.installFilter(&filter);
+    QImage image = grabWidget(&widget);
+    QCOMPARE(image.pixelColor(0, 0), QColor(Qt::blue));
+    QCOMPARE(image.pixelColor(199, 99), QColor(Qt::blue));
+    QCOMPARE(image.pixelColor(15, 15), QColor(Qt::red));
+
+    QGraphicsScene scene(0, 0, 100, 100);
+    auto *item = new Media::GraphicsItemRenderer;
+    scene.addItem(item);
+    item->setTargetRect(QRectF(20, 20, 60, 30));
+    item->setPlaceholder(placeholder);
+    QImage canvas(100, 100, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    {
+        QPainter painter(&canvas);
+        scene.render(&painter, QRectF(canvas.rect()), scene.sceneRect());
+    }
+    QCOMPARE(canvas.pixelColor(21, 21), QColor(Qt::blue));
+    QCOMPARE(canvas.pixelColor(79, 49), QColor(Qt::blue));
+    QCOMPARE(canvas.pixelColor(50, 60), QColor(Qt::white));
+
+    // Back to black without one.
+    widget.setPlaceholder(QImage());
+    image = grabWidget(&widget);
+    QCOMPARE(image.pixelColor(100, 50), QColor(Qt::black));
 }
 
 void tst_Renderers::disabledAndDeletedFiltersPaintNothing()

@@ -18,7 +18,8 @@ public:
         CodecError,      // no decoder for the stream, or it would not open
         FrameTooLarge,   // the stream's pictures exceed the largest size accepted
         ReadError,       // the stream ended or the connection dropped
-        StalledError,    // no data arrived within the stall deadline
+        StalledError,    // no data, or data but no picture, within the stall deadline
+        BackendError,    // the decoding back end (the module over FFmpeg) could not be loaded
     };
 
     Error() = default;

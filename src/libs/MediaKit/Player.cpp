@@ -1,16 +1,63 @@
 #include "Player.h"
 
+#include "DecoderBackend.h"
 #include "MediaLog.h"
-#include "PlayerWorker.h"
 #include "VideoRenderer.h"
 
+#include <QMetaObject>
+
 namespace Media {
+
+namespace Internal {
+
+// Hands the reports of a session's thread to the player on the GUI thread, tagged with the run
+// they belong to.
+class PlayerRelay final : public SessionSink
+{
+public:
+    PlayerRelay(Player *player, quint64 runId)
+        : m_player(player)
+        , m_runId(runId)
+    {
+    }
+
+    void sessionStarted() override
+    {
+        post([](Player *player, quint64 runId) { player->workerStarted(runId); });
+    }
+    void sessionFailed(const Error &error) override
+    {
+        post([error](Player *player, quint64 runId) { player->workerFailed(runId, error); });
+    }
+    void frameReady() override
+    {
+        post([](Player *player, quint64 runId) { player->workerFrameReady(runId); });
+    }
+    void unusedOptions(const QStringList &keys) override
+    {
+        post([keys](Player *player, quint64 runId) { player->workerUnusedOptions(runId, keys); });
+    }
+
+private:
+    template<typename Call>
+    void post(Call call)
+    {
+        Player *player = m_player;
+        const quint64 runId = m_runId;
+        QMetaObject::invokeMethod(
+            player, [player, runId, call] { call(player, runId); }, Qt::QueuedConnection);
+    }
+
+    Player *const m_player;
+    const quint64 m_runId;
+};
+
+} // namespace Internal
 
 Player::Player(QObject *parent)
     : QObject(parent)
 {
     qRegisterMetaType<Media::Error>();
-    Internal::installFFmpegLog();
 }
 
 Player::~Player()
@@ -129,11 +176,17 @@ void Player::play()
 {
     stopWorker();
     m_wantPlaying = true;
-    Internal::WorkerSettings settings;
+    m_relay = std::make_unique<Internal::PlayerRelay>(this, m_runId);
+    Internal::DecoderBackend *backend = Internal::decoderBackend();
+    if (!backend) {
+        m_relay->sessionFailed(Error(Error::BackendError, QStringLiteral("the media back end is not loaded")));
+        return;
+    }
+    Internal::SessionSettings settings;
     settings.url = m_url;
     settings.formatOptions = m_formatOptions;
     settings.bufferValue = m_bufferValue;
-    m_worker = std::make_unique<Internal::PlayerWorker>(this, m_runId, std::move(settings), m_targetSize);
+    m_worker = backend->createSession(m_relay.get(), settings, m_targetSize);
     m_worker->start();
 }
 
@@ -153,6 +206,7 @@ void Player::stopWorker()
         m_worker->stop();
         m_worker.reset();
     }
+    m_relay.reset();
     // Calls still queued from the run just ended carry the old id and are dropped.
     ++m_runId;
 }

@@ -19,7 +19,8 @@ namespace Media {
 class VideoRenderer;
 
 namespace Internal {
-class PlayerWorker;
+class DecoderSession;
+class PlayerRelay;
 }
 
 // Plays one video stream (an RTSP URL or a file) into the renderers attached to it.
@@ -27,9 +28,13 @@ class PlayerWorker;
 // The object lives on the GUI thread; each play() runs a worker thread of its own that opens,
 // demuxes, decodes and converts, and hands the GUI thread at most one pending picture (the
 // newest: a GUI thread busy for seconds never makes pictures pile up). While the application
-// wants the player playing (play() until stop()), a stream that fails to open, drops or stalls
-// for 5 s is opened again after 1 s, 2 s and then every 5 s; every failed attempt emits
-// error(), every successful open emits started(), and only stop() emits stopped().
+// wants the player playing (play() until stop()), a stream that fails to open, drops, stalls
+// for 5 s or brings data but no picture for 5 s is opened again after 1 s, 2 s and then every
+// 5 s; every failed attempt emits error(), every successful open emits started(), and only
+// stop() emits stopped().
+//
+// The decoding back end (the module that links FFmpeg) is loaded by the first play() of the
+// process. Without it every play() emits one BackendError and no picture ever arrives.
 class MEDIAKIT_EXPORT Player : public QObject
 {
     Q_OBJECT
@@ -95,7 +100,7 @@ signals:
 
 private:
     friend class VideoRenderer;
-    friend class Internal::PlayerWorker;
+    friend class Internal::PlayerRelay;
 
     void stopWorker();
     void updateTargetSize();
@@ -117,7 +122,9 @@ private:
     QSize m_targetSize;
     QList<VideoRenderer *> m_renderers;
     QSet<QString> m_loggedOptions;
-    std::unique_ptr<Internal::PlayerWorker> m_worker;
+    // The relay outlives the session that reports to it.
+    std::unique_ptr<Internal::PlayerRelay> m_relay;
+    std::unique_ptr<Internal::DecoderSession> m_worker;
 };
 
 } // namespace Media

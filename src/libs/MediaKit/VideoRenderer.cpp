@@ -34,6 +34,13 @@ void VideoRenderer::setQuality(Quality quality)
     requestRepaint();
 }
 
+void VideoRenderer::setPlaceholder(const QImage &image)
+{
+    m_placeholder = image;
+    if (!m_frame.isValid())
+        requestRepaint();
+}
+
 void VideoRenderer::installFilter(VideoFilter *filter)
 {
     Q_ASSERT(filter);
@@ -69,7 +76,12 @@ void VideoRenderer::paintVideo(QPainter *painter, const QRectF &area)
 {
     painter->save();
     if (!m_frame.isValid()) {
-        painter->fillRect(area, Qt::black);
+        if (m_placeholder.isNull()) {
+            painter->fillRect(area, Qt::black);
+        } else {
+            painter->setRenderHint(QPainter::SmoothPixmapTransform, m_quality != QualityFastest);
+            painter->drawImage(area, m_placeholder);
+        }
     } else {
         QRectF target = area;
         if (m_aspectRatioMode == VideoAspectRatio && !m_frame.sourceSize().isEmpty()) {

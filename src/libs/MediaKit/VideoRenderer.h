@@ -4,6 +4,7 @@
 
 #include "VideoFrame.h"
 
+#include <QImage>
 #include <QList>
 #include <QPointer>
 #include <QRectF>
@@ -41,6 +42,10 @@ public:
     AspectRatioMode outAspectRatioMode() const { return m_aspectRatioMode; }
     void setQuality(Quality quality);
     Quality quality() const { return m_quality; }
+    // Shown stretched over the picture area while there is no picture (none yet, the stream
+    // lost, stalled or refused); black when null.
+    void setPlaceholder(const QImage &image);
+    QImage placeholder() const { return m_placeholder; }
 
     // Appends a filter to the end of the chain; a filter destroyed later simply drops out.
     void installFilter(VideoFilter *filter);
@@ -55,7 +60,8 @@ public:
 protected:
     VideoRenderer();
 
-    // Draws the picture (black while there is none) into `area`, then the enabled filters.
+    // Draws the picture (the placeholder or black while there is none) into `area`, then the
+    // enabled filters.
     void paintVideo(QPainter *painter, const QRectF &area);
     // Tells the player that displaySize() changed, so pictures are converted to the new size.
     void displaySizeChanged();
@@ -74,6 +80,7 @@ private:
 
     Player *m_player = nullptr;
     VideoFrame m_frame;
+    QImage m_placeholder;
     QList<QPointer<VideoFilter>> m_filters;
     AspectRatioMode m_aspectRatioMode = RendererAspectRatio;
     Quality m_quality = QualityDefault;

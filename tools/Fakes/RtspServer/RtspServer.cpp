@@ -34,6 +34,14 @@ bool RtspServer::start(quint16 port)
         arguments << QStringLiteral("--shared");
     if (m_options.moving)
         arguments << QStringLiteral("--moving");
+    if (m_options.bars)
+        arguments << QStringLiteral("--pattern") << QStringLiteral("bars");
+    arguments << QStringLiteral("--profile") << QLatin1String(m_options.mainProfile ? "main" : "baseline")
+              << QStringLiteral("--bitrate") << QString::number(m_options.bitrateKbps)
+              << QStringLiteral("--gop") << QString::number(m_options.gop)
+              << QStringLiteral("--drop-every") << QString::number(m_options.dropEvery);
+    if (m_options.dropKeyFrames)
+        arguments << QStringLiteral("--drop-key-frames");
     m_process.start(QStringLiteral(RTSP_SERVER_PYTHON), arguments);
     if (!m_process.waitForStarted(5000)) {
         m_error = m_process.errorString();

@@ -8,7 +8,7 @@ namespace TestSupport {
 
 // A real RTSP server on 127.0.0.1 for the media tests: /realmonitor?channel=N&subtype=0 for
 // N = 0..7, H.264 over RTP, channel N a solid picture of channelColor(N) (with a moving ball
-// when asked).
+// when asked, or moving colour bars for all channels).
 class RtspServer
 {
 public:
@@ -18,6 +18,14 @@ public:
         int fps = 25;
         bool shared = false; // one pipeline per channel for all clients
         bool moving = false; // a white ball moves over the colour, so a playing picture shows
+        bool bars = false;   // moving colour bars instead of the channel's colour (costly to decode)
+        bool mainProfile = false; // H.264 Main profile instead of Baseline
+        int bitrateKbps = 512;
+        int gop = 0;         // pictures per key frame; 0: fps / 2
+        int dropEvery = 0;   // drops every n-th NAL unit (a slice) of each stream, as a lossy link would
+        // Every key frame after the first one of a stream is lost: with `shared`, a client that
+        // joins later gets data but never a picture.
+        bool dropKeyFrames = false;
     };
 
     RtspServer();

@@ -1,14 +1,9 @@
 #pragma once
 
-// The decoding thread of one Player run. Internal to MediaKit.
+// The decoding thread of one Player run, over FFmpeg. Part of the media back end module.
 
+#include "DecoderBackend.h"
 #include "FFmpegHandles.h"
-#include "MediaError.h"
-#include "VideoFrame.h"
-
-#include <QSize>
-#include <QString>
-#include <QVariantHash>
 
 #include <atomic>
 #include <condition_variable>
@@ -16,61 +11,56 @@
 #include <thread>
 
 namespace Media {
-
-class Player;
-
 namespace Internal {
 
-struct WorkerSettings {
-    QString url;
-    QVariantHash formatOptions;
-    int bufferValue = -1;
-};
-
-class PlayerWorker
+class PlayerWorker final : public DecoderSession
 {
 public:
     // Largest picture accepted from a stream.
     static constexpr int MaxFrameWidth = 4096;
     static constexpr int MaxFrameHeight = 2304;
-    // No data for this long is a stalled stream.
+    // No data, or data but no picture, for this long is a stalled stream.
     static constexpr int StallTimeoutMs = 5000;
+    // Slice threads of a decoder whose packets hold whole pictures (files).
+    static constexpr int MaxDecoderThreads = 4;
 
-    // `player` gets queued calls tagged with `runId`; it outlives the worker (stop() joins).
-    PlayerWorker(Player *player, quint64 runId, WorkerSettings settings, const QSize &targetSize);
-    ~PlayerWorker();
+    PlayerWorker(SessionSink *sink, SessionSettings settings, const QSize &targetSize);
+    ~PlayerWorker() override;
     PlayerWorker(const PlayerWorker &) = delete;
     PlayerWorker &operator=(const PlayerWorker &) = delete;
 
-    void start();
-    // Interrupts any blocking FFmpeg call and the retry wait, then joins the thread.
-    void stop();
-
-    // Any thread. The size pictures are converted to (capped at the stream's size); an empty
-    // size skips conversion while decoding goes on.
-    void setTargetSize(const QSize &size);
-    // GUI thread: takes the pending picture, if any.
-    bool takeFrame(VideoFrame *frame);
+    void start() override;
+    void stop() override;
+    void setTargetSize(const QSize &size) override;
+    bool takeFrame(VideoFrame *frame) override;
 
     // Delay before retry number `failures` (0-based) of a stream.
     static int retryDelayMs(int failures);
 
 private:
+    // Follows the pictures of one open stream (worker thread only).
+    struct PictureTrack {
+        qint64 lastPacketPts = AV_NOPTS_VALUE;
+        bool pictureSincePacketPts = false;
+        bool pictureSinceReset = false;
+        int silentPictures = 0;
+        qint64 lastPictureNs = 0;
+    };
+
     void run();
     Error playOnce(bool *started);
     Error openDecoder(AVFormatContext *input, int *streamIndex, CodecContextPtr *decoder);
+    Error decodePacket(AVCodecContext *decoder, AVPacket *packet, AVFrame *frame, PictureTrack *track);
+    Error receivePictures(AVCodecContext *decoder, AVFrame *frame, PictureTrack *track);
     Error handleFrame(AVFrame *frame);
     Error ffmpegError(Error::Code code, const char *what, int ret) const;
     void armDeadline();
     bool waitRetry(int delayMs);
     static int interruptCallback(void *opaque);
 
-    template<typename Call>
-    void post(Call call);
-
-    Player *const m_player;
-    const quint64 m_runId;
-    const WorkerSettings m_settings;
+    SessionSink *const m_sink;
+    const SessionSettings m_settings;
+    const bool m_rtsp;
 
     std::thread m_thread;
     std::atomic<bool> m_abort{false};

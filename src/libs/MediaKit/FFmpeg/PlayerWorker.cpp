@@ -1,9 +1,6 @@
 #include "PlayerWorker.h"
 
 #include "MediaLog.h"
-#include "Player.h"
-
-#include <QMetaObject>
 
 #include <chrono>
 
@@ -50,10 +47,10 @@ void cleanupImageBuffer(void *buffer)
 
 } // namespace
 
-PlayerWorker::PlayerWorker(Player *player, quint64 runId, WorkerSettings settings, const QSize &targetSize)
-    : m_player(player)
-    , m_runId(runId)
+PlayerWorker::PlayerWorker(SessionSink *sink, SessionSettings settings, const QSize &targetSize)
+    : m_sink(sink)
     , m_settings(std::move(settings))
+    , m_rtsp(m_settings.url.startsWith(QLatin1String("rtsp://"), Qt::CaseInsensitive))
 {
     setTargetSize(targetSize);
 }
@@ -109,12 +106,6 @@ int PlayerWorker::retryDelayMs(int failures)
     return 5000;
 }
 
-template<typename Call>
-void PlayerWorker::post(Call call)
-{
-    QMetaObject::invokeMethod(m_player, std::move(call), Qt::QueuedConnection);
-}
-
 void PlayerWorker::run()
 {
     int failures = 0;
@@ -125,9 +116,7 @@ void PlayerWorker::run()
             break;
         if (started)
             failures = 0;
-        Player *player = m_player;
-        const quint64 runId = m_runId;
-        post([player, runId, error] { player->workerFailed(runId, error); });
+        m_sink->sessionFailed(error);
         if (!waitRetry(retryDelayMs(failures)))
             break;
         ++failures;
@@ -179,7 +168,7 @@ Error PlayerWorker::playOnce(bool *started)
     Dictionary options;
     for (auto it = m_settings.formatOptions.cbegin(); it != m_settings.formatOptions.cend(); ++it)
         options.set(it.key().toUtf8().constData(), it.value().toString().toUtf8().constData());
-    const bool rtsp = m_settings.url.startsWith(QLatin1String("rtsp://"), Qt::CaseInsensitive);
+    const bool rtsp = m_rtsp;
     // Socket time-out as a backstop only, a second behind the stall deadline: when it fires
     // first, the RTSP demuxer hands out packets it held back and the stall goes unnoticed.
     if (rtsp && !options.contains("timeout"))
@@ -198,11 +187,8 @@ Error PlayerWorker::playOnce(bool *started)
     const AVDictionaryEntry *entry = nullptr;
     while ((entry = av_dict_get(options.get(), "", entry, AV_DICT_IGNORE_SUFFIX)))
         unused.append(QString::fromUtf8(entry->key));
-    if (!unused.isEmpty()) {
-        Player *player = m_player;
-        const quint64 runId = m_runId;
-        post([player, runId, unused] { player->workerUnusedOptions(runId, unused); });
-    }
+    if (!unused.isEmpty())
+        m_sink->unusedOptions(unused);
 
     int streamIndex = -1;
     CodecContextPtr decoder;
@@ -211,17 +197,15 @@ Error PlayerWorker::playOnce(bool *started)
         return error;
 
     *started = true;
-    {
-        Player *player = m_player;
-        const quint64 runId = m_runId;
-        post([player, runId] { player->workerStarted(runId); });
-    }
+    m_sink->sessionStarted();
 
     PacketPtr packet(av_packet_alloc());
     FramePtr frame(av_frame_alloc());
     if (!packet || !frame)
         return Error(Error::ReadError, QStringLiteral("cannot allocate the decoder buffers"));
 
+    PictureTrack track;
+    track.lastPictureNs = nowNs();
     while (!m_abort.load()) {
         // After a time-out av_read_frame may still return what its parser held back; that is
         // no new data, so the deadline stays expired and the next read fails at once.
@@ -233,23 +217,72 @@ Error PlayerWorker::playOnce(bool *started)
                 return Error(Error::ReadError, QStringLiteral("the stream ended"), ret);
             return ffmpegError(Error::ReadError, "read", ret);
         }
-        if (packet->stream_index != streamIndex) {
-            av_packet_unref(packet.get());
-            continue;
-        }
-        ret = avcodec_send_packet(decoder.get(), packet.get());
+        if (packet->stream_index == streamIndex)
+            error = decodePacket(decoder.get(), packet.get(), frame.get(), &track);
         av_packet_unref(packet.get());
-        if (ret < 0 && ret != AVERROR(EAGAIN)) {
-            // A damaged packet costs a picture, not the stream.
-            qCDebug(lcMedia) << "decode:" << avErrorText(ret);
-            continue;
+        if (error.code() != Error::NoError)
+            return error;
+        // Data that never becomes a picture is no better than none.
+        if (nowNs() - track.lastPictureNs > qint64(StallTimeoutMs) * 1000000)
+            return Error(Error::StalledError,
+                         QStringLiteral("data but no picture for %1 ms").arg(StallTimeoutMs));
+    }
+    return Error();
+}
+
+Error PlayerWorker::decodePacket(AVCodecContext *decoder, AVPacket *packet, AVFrame *frame, PictureTrack *track)
+{
+    // Over RTP a picture comes one slice per packet, every slice with the picture's time stamp,
+    // and the decoder gathers the slices until the picture is complete. When the last slice of
+    // a picture is lost, the decoder keeps waiting for it and refuses every slice of the later
+    // pictures, key frames included ("Frame num change"). So once pictures came out, a run of
+    // new pictures without one (beyond the decoder's reordering delay) resets the decoder; it
+    // starts again at the next key frame. Before any picture came out (the stream was joined
+    // between key frames, or an intra refresh is under way) nothing is reset.
+    if (packet->pts != AV_NOPTS_VALUE && packet->pts != track->lastPacketPts) {
+        if (track->lastPacketPts != AV_NOPTS_VALUE) {
+            if (track->pictureSincePacketPts)
+                track->silentPictures = 0;
+            else if (track->pictureSinceReset)
+                ++track->silentPictures;
         }
-        while ((ret = avcodec_receive_frame(decoder.get(), frame.get())) >= 0) {
-            error = handleFrame(frame.get());
-            av_frame_unref(frame.get());
-            if (error.code() != Error::NoError)
-                return error;
+        track->lastPacketPts = packet->pts;
+        track->pictureSincePacketPts = false;
+        if (track->silentPictures > decoder->has_b_frames + 1) {
+            qCDebug(lcMedia) << "pictures stopped while data arrives: decoder reset" << m_settings.url;
+            avcodec_flush_buffers(decoder);
+            track->silentPictures = 0;
+            track->pictureSinceReset = false;
         }
+    }
+
+    int ret = avcodec_send_packet(decoder, packet);
+    if (ret == AVERROR(EAGAIN)) {
+        // Pictures still wait in the decoder: take them, then the packet goes in after all.
+        const Error error = receivePictures(decoder, frame, track);
+        if (error.code() != Error::NoError)
+            return error;
+        ret = avcodec_send_packet(decoder, packet);
+    }
+    if (ret < 0 && ret != AVERROR(EAGAIN)) {
+        // A damaged packet costs a picture, not the stream.
+        qCDebug(lcMedia) << "decode:" << avErrorText(ret);
+    }
+    return receivePictures(decoder, frame, track);
+}
+
+Error PlayerWorker::receivePictures(AVCodecContext *decoder, AVFrame *frame, PictureTrack *track)
+{
+    while (avcodec_receive_frame(decoder, frame) >= 0) {
+        if (frame->width > 0 && frame->height > 0 && !(frame->flags & AV_FRAME_FLAG_CORRUPT)) {
+            track->pictureSincePacketPts = true;
+            track->pictureSinceReset = true;
+            track->lastPictureNs = nowNs();
+        }
+        const Error error = handleFrame(frame);
+        av_frame_unref(frame);
+        if (error.code() != Error::NoError)
+            return error;
     }
     return Error();
 }
@@ -291,9 +324,16 @@ Error PlayerWorker::openDecoder(AVFormatContext *input, int *streamIndex, CodecC
     ret = avcodec_parameters_to_context(context.get(), parameters);
     if (ret < 0)
         return ffmpegError(Error::CodecError, "decoder parameters", ret);
-    // Slice threads only: frame threads would hold pictures back by one frame per thread.
-    context->thread_count = 0;
+    // Slice threads only: frame threads would hold pictures back by one frame per thread. Slice
+    // threads share out the slices of one packet, and RTSP hands over one slice per packet, so
+    // there a decoder needs no thread besides this one.
+    context->thread_count = m_rtsp ? 1 : MaxDecoderThreads;
     context->thread_type = FF_THREAD_SLICE;
+    // Fed one slice at a time, the decoder's error concealment costs three times the decoding
+    // itself at every picture, lost slice or not (slice threads used to switch it off unasked).
+    // A picture whose last slice is lost is reset below, one with a hole shows it until the
+    // next key frame.
+    context->error_concealment = 0;
     context->flags |= AV_CODEC_FLAG_LOW_DELAY;
     // RTP hands over one slice per packet: the decoder must gather the slices of a picture
     // instead of ending the picture after each packet (which conceals the rest as grey).
@@ -350,11 +390,8 @@ Error PlayerWorker::handleFrame(AVFrame *frame)
         m_pendingFrame = VideoFrame(image, source, timestampMs);
         m_hasPendingFrame = true;
     }
-    if (!m_deliveryQueued.exchange(true)) {
-        Player *player = m_player;
-        const quint64 runId = m_runId;
-        post([player, runId] { player->workerFrameReady(runId); });
-    }
+    if (!m_deliveryQueued.exchange(true))
+        m_sink->frameReady();
     return Error();
 }
 
