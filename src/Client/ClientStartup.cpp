@@ -131,8 +131,11 @@ void prepare(QApplication *app)
 
     const QString code = storedLanguageCode();
     {
+        // Written only when it is not empty yet: every write syncs the file to disk.
         QSettings settings {QString::fromLatin1(kOrganization), QString::fromLatin1(kApplication)};
-        settings.setValue(QStringLiteral("skin"), QString(QLatin1String("")));
+        const QString skinKey = QStringLiteral("skin");
+        if (!settings.contains(skinKey) || !settings.value(skinKey).toString().isEmpty())
+            settings.setValue(skinKey, QString(QLatin1String("")));
     }
 
     Theme::init();

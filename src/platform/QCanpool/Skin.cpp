@@ -27,21 +27,31 @@ QString currentPicture()
 bool paint(QPainter *painter, const QRect &rect)
 {
     const QString path = currentPicture();
-    if (path.isEmpty() || !painter)
+    if (path.isEmpty() || !painter || rect.isEmpty())
         return false;
-    QPixmap pixmap;
-    if (!QPixmapCache::find(path, &pixmap)) {
-        if (!pixmap.load(path)) {
-            static QString reported;
-            if (reported != path) {
-                reported = path;
-                qCWarning(lcQCanpool) << "skin picture not loaded:" << path;
+    // Scaled smoothly once per size: a frame repaints with a plain copy of the pixels. The
+    // kit's own picture is small and soft, so it scales up without steps.
+    const QString scaledKey = QStringLiteral("%1@%2x%3").arg(path).arg(rect.width()).arg(rect.height());
+    QPixmap scaled;
+    if (!QPixmapCache::find(scaledKey, &scaled)) {
+        QPixmap pixmap;
+        if (!QPixmapCache::find(path, &pixmap)) {
+            // The kit's picture has no file suffix: named as a PNG, it is read without asking
+            // every image plug-in whether it knows the data.
+            if (!pixmap.load(path, path == defaultPicture() ? "PNG" : nullptr)) {
+                static QString reported;
+                if (reported != path) {
+                    reported = path;
+                    qCWarning(lcQCanpool) << "skin picture not loaded:" << path;
+                }
+                return false;
             }
-            return false;
+            QPixmapCache::insert(path, pixmap);
         }
-        QPixmapCache::insert(path, pixmap);
+        scaled = pixmap.scaled(rect.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QPixmapCache::insert(scaledKey, scaled);
     }
-    painter->drawPixmap(rect, pixmap);
+    painter->drawPixmap(rect.topLeft(), scaled);
     return true;
 }
 

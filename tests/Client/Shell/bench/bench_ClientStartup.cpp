@@ -1,6 +1,8 @@
 // Start-up benchmark of the Client shell.
 //  1. Process start to the login dialog on screen, side by side with a bare Qt Widgets program
-//     that shows one dialog (goal: within 1.5x); medians of several runs, offscreen.
+//     that shows one dialog, and with the same program linking the Qt modules the Client links
+//     (goal: within 1.3x of that one); medians of several runs, offscreen. The shared libraries
+//     mapped at the dialog (none of FFmpeg's: the media back end is loaded by the first play).
 //  2. Resident memory after a full login to the fake processor's simulated chassis.
 #include "FakeChassis.h"
 #include "FakeFileStore.h"
@@ -29,15 +31,29 @@ namespace {
 
 constexpr int kRuns = 9;
 
+QString runtimeDir()
+{
+    static QTemporaryDir dir(QStringLiteral("/dev/shm/bench_ClientStartup-XXXXXX"));
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return dir.path();
+}
+
+QProcessEnvironment benchEnvironment(const QString &workDir)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), workDir + QStringLiteral("/config"));
+    // As in a desktop session, the runtime folder (single-instance lock and socket) is in memory.
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir());
+    return env;
+}
+
 double medianStartMs(const QString &program, const QString &workDir)
 {
     QList<double> times;
     for (int i = 0; i < kRuns; ++i) {
         QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), workDir + QStringLiteral("/config"));
-        process.setProcessEnvironment(env);
+        process.setProcessEnvironment(benchEnvironment(workDir));
         process.setWorkingDirectory(workDir);
         QElapsedTimer timer;
         timer.start();
@@ -76,9 +92,25 @@ int main(int argc, char *argv[])
 
     std::printf("Start-up to the login dialog shown (median of %d runs, offscreen):\n", kRuns);
     const double bare = medianStartMs(bin + QStringLiteral("/bench_bare_dialog"), dir.path());
+    const double bareModules = medianStartMs(bin + QStringLiteral("/bench_bare_qt_modules"), dir.path());
     const double client = medianStartMs(bin + QStringLiteral("/bench_client_startup"), dir.path());
-    std::printf("  bare Qt dialog   %8.1f ms\n  Client start-up  %8.1f ms\n  ratio            %8.2fx (goal 1.5x)\n",
-                bare, client, bare > 0 ? client / bare : 0.0);
+    std::printf("  bare Qt dialog                        %8.1f ms\n"
+                "  bare Qt dialog, the Client's Qt modules %6.1f ms\n"
+                "  Client start-up                       %8.1f ms\n"
+                "  ratio to the bare dialog              %8.2fx\n"
+                "  ratio to the same Qt modules          %8.2fx (goal 1.3x)\n",
+                bare, bareModules, client, bare > 0 ? client / bare : 0.0,
+                bareModules > 0 ? client / bareModules : 0.0);
+    {
+        QProcess process;
+        process.setProcessEnvironment(benchEnvironment(dir.path()));
+        process.setWorkingDirectory(dir.path());
+        process.start(bin + QStringLiteral("/bench_client_startup"), {QStringLiteral("--maps")});
+        process.waitForFinished(60000);
+        const QList<QByteArray> words = process.readAllStandardOutput().trimmed().split(' ');
+        std::printf("  shared libraries mapped at the login dialog: %s, of them FFmpeg's: %s (goal 0)\n",
+                    words.value(1).constData(), words.value(3).constData());
+    }
 
     // A full login to the simulated chassis.
     initShellResources();
