@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QSettings>
 #include <QUdpSocket>
 
@@ -159,6 +160,19 @@ bool Simulator::start(const ChassisDescription &chassis, const Options &options)
                             .arg(why.simplified());
     }
 
+    if (m_rtsp) {
+        // The preview channels show the inputs the Client put on them.
+        QPointer<Simulator> self(this);
+        m_chassis->setPreviewObserver([self](const QList<int> &inputs) {
+            QMetaObject::invokeMethod(self, [self, inputs] {
+                if (!self || !self->m_rtsp)
+                    return;
+                for (int channel = 0; channel < inputs.size(); ++channel)
+                    self->m_rtsp->showInput(channel, inputs.at(channel));
+            }, Qt::QueuedConnection);
+        });
+    }
+
     if (chassis.hasDecoderCard()) {
         m_decoder = std::make_unique<FakeDecoder>(options.decoderPort);
         if (!m_decoder->port()) {
@@ -269,6 +283,10 @@ bool Simulator::pointClient(const QString &configFolder, QString *error) const
         settings.setValue(QStringLiteral("Decoder/Port"), int(decoderPort()));
     else
         settings.remove(QStringLiteral("Decoder/Port"));
+    if (m_rtsp)
+        settings.setValue(QStringLiteral("Preview/Port"), int(rtspPort()));
+    else
+        settings.remove(QStringLiteral("Preview/Port"));
     settings.sync();
     if (settings.status() != QSettings::NoError) {
         *error = QStringLiteral("%1: the Client's settings cannot be written")

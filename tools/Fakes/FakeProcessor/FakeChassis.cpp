@@ -117,6 +117,12 @@ void FakeChassis::setPortSignal(int port, bool signal)
     m_signals.insert(port, signal);
 }
 
+void FakeChassis::setInputResolution(int port, int width, int height)
+{
+    QMutexLocker locker(&m_mutex);
+    m_resolutions.insert(port, qMakePair(width, height));
+}
+
 void FakeChassis::setClip(int port, int clip, int x, int y, int w, int h)
 {
     QMutexLocker locker(&m_mutex);
@@ -327,6 +333,18 @@ int FakeChassis::baudRate() const
 {
     QMutexLocker locker(&m_mutex);
     return m_baud;
+}
+
+QList<int> FakeChassis::previewInputs() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_previewInputs.isEmpty() ? QList<int>{-1, -1, -1, -1, -1, -1, -1, -1} : m_previewInputs;
+}
+
+void FakeChassis::setPreviewObserver(std::function<void(const QList<int> &)> observer)
+{
+    QMutexLocker locker(&m_mutex);
+    m_previewObserver = std::move(observer);
 }
 
 QList<QByteArray> FakeChassis::log() const
@@ -942,8 +960,10 @@ QByteArray FakeChassis::queryLines(const QByteArray &word, const QList<QByteArra
         *raw = table;
         return QByteArray("");
     }
-    if (word == "Qinres")
-        return line(QJsonObject{{"InRes", QJsonObject{{"Width", 1920}, {"Height", 1080}, {"ScanMode", 0}}}});
+    if (word == "Qinres") {
+        const QPair<int, int> size = m_resolutions.value(num(params, 0) - 1, qMakePair(1920, 1080));
+        return line(QJsonObject{{"InRes", QJsonObject{{"Width", size.first}, {"Height", size.second}, {"ScanMode", 0}}}});
+    }
     if (word == "Qstatus") {
         QJsonArray array;
         for (auto it = m_routing.cbegin(); it != m_routing.cend(); ++it)
@@ -1230,6 +1250,21 @@ FakeChassis::Outcome FakeChassis::apply(const QByteArray &word, const QList<QByt
             for (int i = 1; i < params.size(); ++i)
                 m_customTiming.append(num(params, i));
         }
+    } else if (word == "Preview") {
+        // Eight values, input + 1 or 0 for a channel without input.
+        if (params.size() != 8)
+            return Refused;
+        QList<int> inputs;
+        for (const QByteArray &param : params) {
+            bool ok = false;
+            const int value = param.toInt(&ok);
+            if (!ok || value < 0 || value > portCount(m_type))
+                return Refused;
+            inputs << value - 1;
+        }
+        m_previewInputs = inputs;
+        if (m_previewObserver)
+            m_previewObserver(inputs);
     } else if (word == "Sbright") {
         if (m_groups.contains(num(params, 0) - 1))
             m_groups[num(params, 0) - 1].brightness = num(params, 1);

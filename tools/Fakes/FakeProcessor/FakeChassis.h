@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class FakeFileStore;
 class FakeProcessor;
 struct FakeRequest;
 struct FakeResponse;
@@ -144,6 +145,8 @@ public:
     void setPortName(bool input, int port, const QString &name);
     // Input signal of one port (default: present on every port of a present card).
     void setPortSignal(int port, bool signal);
+    // The picture size an input port reports to "{Qinres:" (default 1920 x 1080).
+    void setInputResolution(int port, int width, int height);
     // A clip (0 to 3) of an input port, x y w h in source pixels.
     void setClip(int port, int clip, int x, int y, int w, int h);
     void setGroup(const Group &group);
@@ -202,6 +205,12 @@ public:
     void setExternalObserver(ExternalObserver observer);
     // The device on the external control port sends these bytes: pushed to the link.
     void receiveOnExternalPort(const QByteArray &bytes);
+    // The input port (0-based, -1 none) on each of the eight preview channels, as the last
+    // accepted "{Preview:" put them.
+    QList<int> previewInputs() const;
+    // Told of every accepted "{Preview:" with the new channel inputs, on the fake's thread (a
+    // preview stream server is told from there; see RtspServer::showInput).
+    void setPreviewObserver(std::function<void(const QList<int> &inputs)> observer);
 
     // Another client's command: applied to the state and pushed to the link as a report.
     void acceptFromOther(const QByteArray &command);
@@ -263,6 +272,7 @@ private:
     QMap<int, QString> m_outputNames;
     QMap<int, bool> m_signals;
     QMap<int, QMap<int, QRect>> m_clips;
+    QMap<int, QPair<int, int>> m_resolutions;
     QMap<int, bool> m_windowSync;
     QMap<QByteArray, int> m_refuse;
     QMap<QByteArray, QList<QByteArray>> m_before;
@@ -299,4 +309,6 @@ private:
     enum class RawOwner { None, Chassis, Store };
     RawOwner m_rawOwner = RawOwner::None; // who announced the next raw piece (shareFiles)
     static constexpr int kMatrixScenes = 128;
+    QList<int> m_previewInputs;
+    std::function<void(const QList<int> &)> m_previewObserver;
 };

@@ -61,6 +61,8 @@ bool RtspServer::start(quint16 port)
             output += line + '\n';
             if (line.startsWith("PORT ")) {
                 m_port = quint16(line.mid(5).toUInt());
+                for (auto it = m_inputs.cbegin(); it != m_inputs.cend(); ++it)
+                    m_process.write(QStringLiteral("SOURCE %1 %2\n").arg(it.key()).arg(it.value()).toLatin1());
                 return m_port != 0;
             }
         }
@@ -105,6 +107,13 @@ void RtspServer::resume()
     m_paused = false;
 }
 
+void RtspServer::showInput(int channel, int input)
+{
+    m_inputs.insert(channel, input);
+    if (m_process.state() == QProcess::Running)
+        m_process.write(QStringLiteral("SOURCE %1 %2\n").arg(channel).arg(input).toLatin1());
+}
+
 bool RtspServer::isRunning() const
 {
     return m_process.state() == QProcess::Running;
@@ -124,6 +133,18 @@ QColor RtspServer::channelColor(int channel)
     if (channel < 0 || channel >= ChannelCount)
         return QColor();
     return QColor(colors[channel]);
+}
+
+QColor RtspServer::inputColor(int input)
+{
+    // Keep in step with INPUT_COLORS in rtsp_test_server.py.
+    static const QRgb colors[] = {
+        0xE6194B, 0x3CB44B, 0xFFE119, 0x4363D8, 0xF58231, 0x911EB4, 0x46F0F0, 0xF032E6,
+        0xBCF60C, 0xFABEBE, 0x008080, 0xE6BEFF, 0x9A6324, 0xFFFAC8, 0x800000, 0xAAFFC3,
+    };
+    if (input < 0)
+        return QColor(Qt::black);
+    return QColor(colors[input % int(sizeof(colors) / sizeof(colors[0]))]);
 }
 
 } // namespace TestSupport

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QMap>
 #include <QProcess>
 #include <QString>
 
@@ -8,7 +9,8 @@ namespace TestSupport {
 
 // A real RTSP server on 127.0.0.1 for the media tests: /realmonitor?channel=N&subtype=0 for
 // N = 0..7, H.264 over RTP, channel N a solid picture of channelColor(N) (with a moving ball
-// when asked, or moving colour bars for all channels).
+// when asked, or moving colour bars for all channels), or of inputColor(M) once input M was put
+// on it.
 class RtspServer
 {
 public:
@@ -44,12 +46,18 @@ public:
     void pause();
     void resume();
 
+    // Makes a channel show the colour of an input port (0-based; -1 black) from now on, as a
+    // processor shows what "{Preview:" put on its preview channels. Until then channel N
+    // shows channelColor(N).
+    void showInput(int channel, int input);
+
     bool isRunning() const;
     quint16 port() const { return m_port; }
     QString url(int channel) const;
     QString errorString() const { return m_error; }
 
     static QColor channelColor(int channel);
+    static QColor inputColor(int input);
     static constexpr int ChannelCount = 8;
 
 private:
@@ -57,6 +65,8 @@ private:
     QProcess m_process;
     quint16 m_port = 0;
     bool m_paused = false;
+    QMap<int, int> m_inputs; // channel -> input shown, told to every start
+
     QString m_error;
 };
 

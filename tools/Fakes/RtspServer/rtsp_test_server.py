@@ -11,6 +11,10 @@ drops every K-th NAL unit of each stream (all its RTP packets), as a lossy link 
 --drop-key-frames drops every key frame after the first one of a stream, so a client that joins
 a shared stream later gets data but never a picture. Prints "PORT <n>" on stdout
 once it listens, then runs until it is terminated.
+
+Like a processor, it can put inputs on its channels: the line "SOURCE <channel> <input>" on
+stdin makes the channel show the colour of that input (INPUT_COLORS), -1 black, as a processor
+shows the inputs that "{Preview:" put on its preview channels.
 """
 import argparse
 import os
@@ -37,6 +41,14 @@ CHANNEL_COLORS = [
     0xFFFF8000,  # orange
 ]
 
+# 0xAARRGGBB per input port (0-based) once SOURCE put it on a channel; keep this list in step
+# with RtspServer::inputColor().
+INPUT_COLORS = [
+    0xFFE6194B, 0xFF3CB44B, 0xFFFFE119, 0xFF4363D8, 0xFFF58231, 0xFF911EB4, 0xFF46F0F0, 0xFFF032E6,
+    0xFFBCF60C, 0xFFFABEBE, 0xFF008080, 0xFFE6BEFF, 0xFF9A6324, 0xFFFFFAC8, 0xFF800000, 0xFFAAFFC3,
+]
+NO_INPUT_COLOR = 0xFF000000
+
 
 def nal_unit(rtp_buffer):
     """(type, RTP time stamp) of the H.264 NAL unit an RTP packet carries (its fragment's unit
@@ -62,6 +74,8 @@ class ChannelFactory(GstRtspServer.RTSPMediaFactory):
         super().__init__()
         self.args = args
         self.clip_pictures = None
+        self.sources = {}  # channel -> input put on it with SOURCE
+        self.pictures = {}  # channel -> picture elements of the channel's running streams
 
     def do_create_element(self, url):
         query = urllib.parse.parse_qs(url.query or "")
@@ -79,15 +93,31 @@ class ChannelFactory(GstRtspServer.RTSPMediaFactory):
                 "! h264parse ! rtph264pay name=pay0 pt=96 config-interval=-1 )")
             ClipPlayer(bin_.get_by_name("clip"), self.clip(), args.fps)
         else:
-            bin_ = Gst.parse_launch("( videotestsrc is-live=true " + self.picture(channel) + " ! "
+            bin_ = Gst.parse_launch("( videotestsrc name=picture is-live=true " + self.picture(channel) + " ! "
                                     + self.encoder() + " ! rtph264pay name=pay0 pt=96 config-interval=-1 )")
+            self.pictures.setdefault(channel, []).append(bin_.get_by_name("picture"))
         self.add_drops(bin_)
         return bin_
 
+    def color(self, channel):
+        if channel not in self.sources:
+            return CHANNEL_COLORS[channel]
+        source = self.sources[channel]
+        return INPUT_COLORS[source % len(INPUT_COLORS)] if source >= 0 else NO_INPUT_COLOR
+
     def picture(self, channel):
         if self.args.moving:
-            return "pattern=ball foreground-color=0xFFFFFFFF background-color={}".format(CHANNEL_COLORS[channel])
-        return "pattern=solid-color foreground-color={}".format(CHANNEL_COLORS[channel])
+            return "pattern=ball foreground-color=0xFFFFFFFF background-color={}".format(self.color(channel))
+        return "pattern=solid-color foreground-color={}".format(self.color(channel))
+
+    def show_input(self, channel, source):
+        """SOURCE: the channel's streams, running and future, show that input's colour."""
+        if channel < 0 or channel >= len(CHANNEL_COLORS):
+            return
+        self.sources[channel] = source
+        prop = "background-color" if self.args.moving else "foreground-color"
+        for element in self.pictures.get(channel, []):
+            element.set_property(prop, self.color(channel))
 
     def encoder(self, caps="", threads=0):
         args = self.args
@@ -223,11 +253,24 @@ def main():
     GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signal.SIGTERM, loop.quit)
     GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signal.SIGINT, loop.quit)
 
-    # The test that started us holds our stdin open; when it goes away (even by a crash), so do we.
+    # The test that started us holds our stdin open; when it goes away (even by a crash), so do
+    # we. It also sends SOURCE lines.
+    pending = [b""]
+
     def on_stdin(source, condition):
-        if condition & (GLib.IO_HUP | GLib.IO_ERR) or not os.read(source, 4096):
+        data = os.read(source, 4096) if condition & GLib.IO_IN else b""
+        if not data:
             loop.quit()
             return False
+        pending[0] += data
+        while b"\n" in pending[0]:
+            line, pending[0] = pending[0].split(b"\n", 1)
+            words = line.split()
+            if len(words) == 3 and words[0] == b"SOURCE":
+                try:
+                    factory.show_input(int(words[1]), int(words[2]))
+                except ValueError:
+                    pass
         return True
 
     GLib.io_add_watch(sys.stdin.fileno(), GLib.IO_IN | GLib.IO_HUP | GLib.IO_ERR, on_stdin)
