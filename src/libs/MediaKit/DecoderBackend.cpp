@@ -33,14 +33,15 @@ QString ownFolder()
 DecoderBackend *load()
 {
     const QString path = decoderBackendPath();
-    // Never unloaded: sessions run code of the module until the process ends.
-    auto *library = new QLibrary(path);
-    const auto entry = reinterpret_cast<BackendEntry>(library->resolve(MEDIAKIT_BACKEND_ENTRY_NAME));
+    // Never unloaded (a QLibrary going away leaves the module loaded): sessions run code of the
+    // module until the process ends.
+    static QLibrary library;
+    library.setFileName(path);
+    const auto entry = reinterpret_cast<BackendEntry>(library.resolve(MEDIAKIT_BACKEND_ENTRY_NAME));
     if (!entry) {
         qCCritical(lcMediaBackend).noquote()
-            << "cannot load the media back end" << path << ":" << library->errorString()
+            << "cannot load the media back end" << path << ":" << library.errorString()
             << "- no live pictures";
-        delete library;
         return nullptr;
     }
     DecoderBackend *backend = entry();
