@@ -8,6 +8,7 @@
 #include "HisiCommunication.h"
 #include "MessageBoxDialog.h"
 #include "PasswordStore.h"
+#include "PreviewManage.h"
 #include "ProcLinkManage.h"
 #include "ResolutionManager.h"
 #include "StandbyDialog.h"
@@ -310,10 +311,18 @@ void LoginWidget::on_pushButtonOk_clicked()
         return;
     }
     if (!serial && link->isAdvanceCtrlCard()) {
-        if (HisiCommunication::getInstance()->connectTcpServer(address))
+        if (HisiCommunication::getInstance()->connectTcpServer(address)) {
             pump();
-        else
+            const QSettings settings {QString::fromLatin1(kOrganization), QString::fromLatin1(kApplication)};
+            if (settings.value(QStringLiteral("Advance/Preview"), true).toBool()) {
+                PreviewManage *preview = PreviewManage::getInstance();
+                preview->init();
+                preview->setHostAddress(address);
+                pump();
+            }
+        } else {
             qWarning() << "获取视频流失败！";
+        }
     }
     qDebug() << "初始化数据完成！";
     pump();

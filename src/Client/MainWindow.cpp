@@ -13,6 +13,7 @@
 #include "NetWorkWidget.h"
 #include "OtherSettingsWidget.h"
 #include "PeripheralsWidget.h"
+#include "PreviewManage.h"
 #include "ProcLinkManage.h"
 #include "ResolutionManageWidget.h"
 #include "ResetWidget.h"
@@ -221,6 +222,12 @@ void MainWindow::initConnect()
     connect(link, &ProcLinkManage::syncDeviceMode, this, &MainWindow::onDeviceMode);
     connect(link, &ProcLinkManage::syncStandby, this, &MainWindow::onStandby);
     connect(link, &ProcLinkManage::pollingStatus, this, [this](int, bool) { lockWhilePolling(); });
+    if (PreviewManage::isInitialized()) {
+        HisiCommunication *board = HisiCommunication::getInstance();
+        PreviewManage *preview = PreviewManage::getInstance();
+        connect(board, &HisiCommunication::started, preview, &PreviewManage::startPlay);
+        connect(board, &HisiCommunication::stopped, preview, &PreviewManage::stopPlay);
+    }
 }
 
 void MainWindow::initConfig()
@@ -324,6 +331,7 @@ void MainWindow::onInitialized()
         return;
     }
     lockWhilePolling();
+    PreviewManage::getInstance()->startPlay();
     QTimer::singleShot(0, this, [] { ProcLinkManage::getInstance()->setReportFlag(true); });
 }
 
@@ -374,6 +382,10 @@ void MainWindow::disconnected()
     m_bModeUnread = false;
     if (!m_bMatrix && m_editWindow)
         m_editWindow->clearWindowAll(false);
+    // Before the pages hear of the cards: a page that redraws then lends no renderer that
+    // the preview's end would take away under it.
+    if (link->m_bTcp)
+        PreviewManage::getInstance()->stopPreview();
     emit link->inputcardChanged();
     emit link->outputcardChanged();
     if (link->m_bTcp)

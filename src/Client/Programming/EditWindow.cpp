@@ -136,6 +136,11 @@ void EditWindow::initConnect()
 
     connect(m_leftWidget, &EditWindowLeftWidget::callScene, this, &EditWindow::callScene);
     connect(m_ui->screenSwitchWidget, &ScreenSwitchWidget::currentIndexChanged, this, &EditWindow::switchScreen);
+    // At once, while the renderers still exist: the window items give theirs back.
+    connect(PreviewManage::getInstance(), &PreviewManage::previewStopped, this, [this] {
+        for (UICanvasWindowItem *item : windowItems())
+            releaseRenderer(item);
+    });
     connect(m_leftWidget->inputList(), &InputSignalWidget::currentIndexChanged, m_ui->inputPreviewWidget,
             &InputPreviewWidget::setCurrentIndex);
     connect(m_ui->inputPreviewWidget, &InputPreviewWidget::currentIndexChanged, m_leftWidget->inputList(),
@@ -578,6 +583,14 @@ void EditWindow::attachRenderer(UICanvasWindowItem *item)
         return;
     if (Media::GraphicsItemRenderer *renderer = preview->getGraphicsItemRenderer(source))
         item->setVideoRenderer(renderer);
+}
+
+void EditWindow::refreshPreview()
+{
+    for (UICanvasWindowItem *item : windowItems()) {
+        releaseRenderer(item);
+        attachRenderer(item);
+    }
 }
 
 void EditWindow::releaseRenderer(UICanvasWindowItem *item)

@@ -89,6 +89,9 @@ public slots:
     void clearWindowAll(bool send = true);
     void callScene(int index);
     void setSplitLayout(int index);
+    // Gives every window item the renderer of its input again (after the previewed inputs
+    // changed): the old one goes back to the preview manager first.
+    void refreshPreview();
 
     // Reports of the current group's windows from other clients.
     void syncOpenWindow(NET_SDK::WINDOW_INFO info);

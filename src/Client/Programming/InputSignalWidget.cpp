@@ -1,5 +1,6 @@
 #include "InputSignalWidget.h"
 
+#include "AddInputClipDialog.h"
 #include "InputCardTreeWidget.h"
 #include "InputGroupManager.h"
 #include "PageFeedback.h"
@@ -9,8 +10,11 @@
 #include "ui_InputSignalWidget.h"
 
 #include <QCursor>
+#include <QDialog>
 #include <QEvent>
 #include <QMenu>
+
+#include <algorithm>
 
 InputSignalWidget::InputSignalWidget(QWidget *parent)
     : QWidget(parent)
@@ -182,14 +186,18 @@ void InputSignalWidget::on_treeWidgetInputSignal_customContextMenuRequested(cons
         if (!input || port < 0)
             return;
         if (clip < 0) {
-            // Clips are added with the input clip dialog, which is not part of the Client yet.
             QAction *add = menu.addAction(tr("输入裁剪"));
-            add->setEnabled(false);
+            const int free = freeClip(port);
+            add->setEnabled(free >= 0);
+            connect(add, &QAction::triggered, this, [this, port, free] {
+                if (editClip(port, free))
+                    refresh();
+            });
         } else {
             QAction *remove = menu.addAction(tr("删除"));
             QAction *edit = menu.addAction(tr("修改"));
-            edit->setEnabled(false);
             connect(remove, &QAction::triggered, this, [this, port, clip] { deleteClip(port, clip); });
+            connect(edit, &QAction::triggered, this, [this, port, clip] { editClip(port, clip); });
         }
     }
     menu.exec(QCursor::pos());
@@ -208,6 +216,26 @@ void InputSignalWidget::deleteGroup(int index)
             break;
         }
     }
+}
+
+int InputSignalWidget::freeClip(int port)
+{
+    const NET_SDK::CARD_PORT_INFO record = ProcLinkManage::getInstance()->getInputCardPortInfo(port);
+    for (int index = 0; index < 4; ++index) {
+        const bool used = std::any_of(record.clips.cbegin(), record.clips.cend(),
+                                      [index](const NET_SDK::_INPUTCARD_CLIP_INFO &clip) { return clip.index == index; });
+        if (!used)
+            return index;
+    }
+    return -1;
+}
+
+bool InputSignalWidget::editClip(int port, int clip)
+{
+    AddInputClipDialog dialog(nullptr);
+    dialog.setIndexCard(port);
+    dialog.setIndexClip(clip);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void InputSignalWidget::deleteClip(int port, int clip)

@@ -59,6 +59,10 @@ private:
     void restoreSelection();
     void deleteGroup(int index);
     void deleteClip(int port, int clip);
+    // The lowest clip number the port does not use, -1 when it holds four.
+    static int freeClip(int port);
+    // Runs the input clip dialog for a clip of the port; true when the clip was stored.
+    bool editClip(int port, int clip);
 
     Ui::InputSignalWidget *m_ui;
     QTreeWidgetItem *m_videoInputs = nullptr;

@@ -324,7 +324,7 @@ void tst_InputSignalWidget::deleteClip()
         return answer.entries;
     };
     m_harness->chassis()->refuseNext("Ivcut");
-    QCOMPARE(menuOn(inputRow(*m_harness, 1, 1), QStringLiteral("删除")), (QStringList{"删除", "修改 (off)"}));
+    QCOMPARE(menuOn(inputRow(*m_harness, 1, 1), QStringLiteral("删除")), (QStringList{"删除", "修改"}));
     QCOMPARE(m_harness->lines(), QStringList{"{Ivcut:2,2,0}"});
     QCOMPARE(m_harness->toastText(), QStringLiteral("删除输入信号裁剪方案失败！"));
     QVERIFY(inputRow(*m_harness, 1, 1));
