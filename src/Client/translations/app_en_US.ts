@@ -2276,4 +2276,73 @@ The backup file holds every user account with its password and only you can read
             <translation>Preset</translation>
         </message>
     </context>
+    <context>
+        <name>AddInputClipDialog</name>
+        <message>
+            <source>Form</source>
+            <translation>Form</translation>
+        </message>
+        <message>
+            <source>X：</source>
+            <translation>X:</translation>
+        </message>
+        <message>
+            <source>Y：</source>
+            <translation>Y:</translation>
+        </message>
+        <message>
+            <source>宽：</source>
+            <translation>Width:</translation>
+        </message>
+        <message>
+            <source>高：</source>
+            <translation>Height:</translation>
+        </message>
+        <message>
+            <source>px</source>
+            <translation>px</translation>
+        </message>
+        <message>
+            <source>确定</source>
+            <translation>Ok</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>输入裁剪</source>
+            <translation>Input Clip</translation>
+        </message>
+        <message>
+            <source>裁剪</source>
+            <translation>Clip</translation>
+        </message>
+    </context>
+    <context>
+        <name>AddInputClipWidget</name>
+        <message>
+            <source>保存输入信号裁剪方案失败！</source>
+            <translation>Save failed!</translation>
+        </message>
+    </context>
+    <context>
+        <name>InputPreviewWidget</name>
+        <message>
+            <source>Form</source>
+            <translation>Form</translation>
+        </message>
+        <message>
+            <source>上一页</source>
+            <translation>Previous</translation>
+        </message>
+        <message>
+            <source>...</source>
+            <translation>...</translation>
+        </message>
+        <message>
+            <source>下一页</source>
+            <translation>Next</translation>
+        </message>
+    </context>
 </TS>
