@@ -10,6 +10,7 @@
 #include "InputGroupManager.h"
 #include "MainWindow.h"
 #include "MessageBoxDialog.h"
+#include "PreviewLocker.h"
 #include "ProcLinkManage.h"
 #include "ResolutionManager.h"
 #include "UserManager.h"
@@ -263,6 +264,8 @@ void BackupRestoreWidget::restore(const BackupFile &backup)
     processEvents();
     std::optional<CWaitMask> mask(std::in_place);
     processEvents();
+    PreviewLocker preview;
+    processEvents();
     std::optional<AutoReport> reports(std::in_place);
     processEvents();
 
@@ -278,6 +281,7 @@ void BackupRestoreWidget::restore(const BackupFile &backup)
 
     if (done) {
         processEvents();
+        preview.startPlay();
         MainWindow::getInstance()->showMsgInfo(tr("导入配置文件成功！"), __FILE__, __LINE__, Q_FUNC_INFO);
         reports.reset();
         mask.reset();

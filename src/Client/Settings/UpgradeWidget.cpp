@@ -6,6 +6,7 @@
 #include "Helper.h"
 #include "HisiCommunication.h"
 #include "MessageBoxDialog.h"
+#include "PreviewLocker.h"
 #include "ProcLinkManage.h"
 #include "QTelnet.h"
 #include "ui_UpgradeWidget.h"
@@ -261,6 +262,7 @@ bool UpgradeWidget::upgrade(const QString &chip, const QString &card, int force,
             return false;
         }
         setProgress(10);
+        const PreviewLocker preview;
         processEvents();
         setProgress(20);
         if (!telnetToHisi())
@@ -286,6 +288,7 @@ bool UpgradeWidget::upgrade(const QString &chip, const QString &card, int force,
         return false;
     }
 
+    const PreviewLocker preview;
     processEvents();
     AutoReport reports;
     processEvents();

@@ -12,6 +12,7 @@
 #include "CWaitMask.h"
 #include "InputGroupManager.h"
 #include "LogCapture.h"
+#include "PreviewManage.h"
 #include "ResolutionManager.h"
 #include "SettingsFixture.h"
 #include "VirtualScreenManager.h"
@@ -100,6 +101,8 @@ private slots:
     void restore();
     void stepRefused_data();
     void stepRefused();
+    void pausesLivePreview_data();
+    void pausesLivePreview();
     void refusedFiles_data();
     void refusedFiles();
     void otherRefusals_data();
@@ -698,6 +701,42 @@ void tst_BackupRestoreWidget::stepRefused_data()
     row("front panel line 1", true, "Rename", "{Rename:5,1", "设置前面板LCD第一行内容失败！");
     row("front panel line 2", true, "Rename", "{Rename:5,2", "设置前面板LCD第二行内容失败！");
     row("matrix network", true, "Setnet", "{Setnet", "修改网络失败！");
+}
+
+void tst_BackupRestoreWidget::pausesLivePreview_data()
+{
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("restored") << false;
+    QTest::newRow("step refused") << true;
+}
+
+// The live preview stops before the first restore line and plays again exactly once: before the
+// success toast, or at the end after a refused step.
+void tst_BackupRestoreWidget::pausesLivePreview()
+{
+    QFETCH(bool, refused);
+    QVERIFY(open(2));
+    PreviewManage *preview = PreviewManage::getInstance();
+    preview->setHostAddress(m_f.fake->host());
+    QVERIFY(preview->isPreviewEnable());
+    const QString path = write(QStringLiteral("restore.dat"), BackupBytes::rawFile(splicing()));
+    if (refused)
+        refuseOnce("Setnet", "{Setnet");
+    LogCapture log;
+    const QStringList boxes = import(path);
+    preview->stopPreview();
+    QCOMPARE(boxes.size(), refused ? 1 : 0);
+    QStringList order;
+    for (const LogCapture::Entry &entry : log.entries()) {
+        for (const QString &text : {QStringLiteral("停止预览"), QStringLiteral("开始预览"), QStringLiteral("导入配置文件成功！")}) {
+            if (entry.text.contains(text))
+                order << text;
+        }
+    }
+    if (refused)
+        QCOMPARE(order, (QStringList {"停止预览", "开始预览"}));
+    else
+        QCOMPARE(order, (QStringList {"停止预览", "开始预览", "导入配置文件成功！"}));
 }
 
 void tst_BackupRestoreWidget::stepRefused()

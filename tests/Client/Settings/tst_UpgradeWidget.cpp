@@ -11,6 +11,7 @@
 #include "FirmwareImage.h"
 #include "HisiCommunication.h"
 #include "LogCapture.h"
+#include "PreviewManage.h"
 #include "Screenshot.h"
 #include "TelnetdPeer.h"
 #include "UpgradeWidget.h"
@@ -56,6 +57,7 @@ private slots:
     void upgradeTargets();
     void stopsAtFailedPacket_data();
     void stopsAtFailedPacket();
+    void pausesLivePreview();
     void refusedBeforeSending_data();
     void refusedBeforeSending();
     void operatorMistakes();
@@ -384,6 +386,30 @@ void tst_UpgradeWidget::stopsAtFailedPacket()
     QVERIFY(!m_fixture.chassis->upgrades().value(0).complete);
     // Reports come back on after the failed upgrade.
     QCOMPARE(m_fixture.fake->commands().last(), QByteArray("{Subscribe:1}"));
+}
+
+// The live preview stops before the upgrade command and plays again once the upgrade ended.
+void tst_UpgradeWidget::pausesLivePreview()
+{
+    QVERIFY(open(2, true, false));
+    PreviewManage *preview = PreviewManage::getInstance();
+    preview->setHostAddress(m_fixture.fake->host());
+    QVERIFY(preview->isPreviewEnable());
+    const QString path = m_fixture.writeFile(QStringLiteral("in.bin"), firmware(payloadOf(3000), "KQ(IN_MCU_HDMI)"));
+    LogCapture log;
+    BoxRecorder boxes;
+    run(InputCard, 3, path);
+    preview->stopPreview();
+    QCOMPARE(boxes.texts(), QStringList {"Success: 输入卡4MCU升级成功！"});
+    QStringList order;
+    for (const LogCapture::Entry &entry : log.entries()) {
+        for (const QString &text : {QStringLiteral("停止预览"), QStringLiteral("开始发送升级数据包"), QStringLiteral("升级成功"),
+                                    QStringLiteral("开始预览")}) {
+            if (entry.text.startsWith(text))
+                order << text;
+        }
+    }
+    QCOMPARE(order, (QStringList {"停止预览", "开始发送升级数据包", "升级成功", "开始预览"}));
 }
 
 void tst_UpgradeWidget::refusedBeforeSending_data()
