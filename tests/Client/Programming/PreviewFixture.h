@@ -88,4 +88,13 @@ inline bool colorNear(const QColor &actual, const QColor &expected, int toleranc
         && qAbs(actual.green() - expected.green()) <= tolerance && qAbs(actual.blue() - expected.blue()) <= tolerance;
 }
 
+// The numbers from `from` to `to`, both included.
+inline QList<int> range(int from, int to)
+{
+    QList<int> list;
+    for (int i = from; i <= to; ++i)
+        list << i;
+    return list;
+}
+
 } // namespace PreviewFixture

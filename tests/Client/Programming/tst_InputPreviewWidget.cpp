@@ -27,6 +27,7 @@
 #include <memory>
 
 using namespace ProgrammingTest;
+using PreviewFixture::range;
 using PreviewFixture::colorNear;
 using PreviewFixture::shownColor;
 using TestSupport::RtspServer;
@@ -34,14 +35,6 @@ using TestSupport::RtspServer;
 namespace {
 
 constexpr int kPictureTimeoutMs = 12000;
-
-QList<int> range(int from, int to)
-{
-    QList<int> list;
-    for (int i = from; i <= to; ++i)
-        list << i;
-    return list;
-}
 
 } // namespace
 

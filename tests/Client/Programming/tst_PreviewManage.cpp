@@ -19,16 +19,9 @@
 #include <memory>
 
 using namespace ProgrammingTest;
+using PreviewFixture::range;
 
 namespace {
-
-QList<int> range(int from, int to)
-{
-    QList<int> list;
-    for (int i = from; i <= to; ++i)
-        list << i;
-    return list;
-}
 
 NET_SDK::_CARD_PORT_INFO port(int index, int type)
 {
