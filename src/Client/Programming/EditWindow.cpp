@@ -92,11 +92,7 @@ EditWindow *EditWindow::getInstance()
 
 void EditWindow::initData()
 {
-    // The split layout menu and the custom layout editing are not part of the page yet: the
-    // wall keeps the layout the processor holds for it.
-    m_ui->pushButtonSplitLayout->setEnabled(false);
-    m_ui->pushButtonSplitLayoutEdit->hide();
-    m_ui->pushButtonSplitLayoutSave->hide();
+    initSplitLayoutMenu();
 }
 
 void EditWindow::initUI()
@@ -164,6 +160,7 @@ void EditWindow::initConnect()
                 QTimer::singleShot(300, this, [this, index] {
                     saveSnapshot(index);
                     m_leftWidget->sceneList()->refreshCapture(index);
+                    m_leftWidget->pollingList()->refreshCapture(index);
                 });
         });
     }, queued);

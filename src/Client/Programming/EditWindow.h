@@ -13,6 +13,7 @@
 class EditWindowAttributWidget;
 class EditWindowLeftWidget;
 class QDockWidget;
+class QMenu;
 class QVBoxLayout;
 class UICanvasItemBase;
 class UICanvasScreenItem;
@@ -92,6 +93,9 @@ public slots:
     // Gives every window item the renderer of its input again (after the previewed inputs
     // changed): the old one goes back to the preview manager first.
     void refreshPreview();
+    // Redraws the custom layout: as window items while it is edited, else as virtual screens
+    // under the wall's windows.
+    void reloadVirtualScreen();
 
     // Reports of the current group's windows from other clients.
     void syncOpenWindow(NET_SDK::WINDOW_INFO info);
@@ -119,6 +123,8 @@ public slots:
 private slots:
     void on_pushButtonClear_clicked();
     void on_pushButtonSave_clicked();
+    void on_pushButtonSplitLayoutEdit_clicked();
+    void on_pushButtonSplitLayoutSave_clicked();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -189,6 +195,9 @@ private:
     void showBackgroundTiles();
     void clearScreenPixmaps();
     void setPollingLock();
+    void initSplitLayoutMenu();
+    // Checks the menu entry of the current layout and gives its icon to the button.
+    void showSplitLayoutChoice();
     void saveSnapshot(int scene);
     void showAttributes();
 
@@ -201,6 +210,7 @@ private:
     EditWindowAttributWidget *m_attributWidget = nullptr;
     QList<QMetaObject::Connection> m_canvasConnections;
     int m_splitLayout = 0;
+    QMenu *m_splitLayoutMenu = nullptr;
     int m_busy = 0;
     QList<std::function<void()>> m_deferred;
 

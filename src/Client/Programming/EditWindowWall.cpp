@@ -341,6 +341,7 @@ void EditWindow::callScene(int index)
     QTimer::singleShot(300, this, [this, index] {
         saveSnapshot(index);
         m_leftWidget->sceneList()->refreshCapture(index);
+        m_leftWidget->pollingList()->refreshCapture(index);
     });
 }
 
@@ -354,6 +355,7 @@ void EditWindow::setSplitLayout(int index)
         return;
     }
     m_splitLayout = index;
+    showSplitLayoutChoice();
     UICanvasItemManager *manager = canvas();
     for (const QString &name : manager->getAllNodeNames()) {
         const QSharedPointer<UICanvasItemBase> item = manager->getCanvasItem(name);
@@ -410,8 +412,11 @@ void EditWindow::setSplitLayout(int index)
         for (int j = 0; j < 3; ++j)
             areas.append({(w / 3) * j, h / 3 + h / 3, w / 3, h / 3});
         break;
+    case 1:
+        reloadVirtualScreen();
+        break;
     default:
-        // Free splicing has no virtual screens; the custom layout is not drawn by this page yet.
+        // Free splicing has no virtual screens.
         break;
     }
     for (int i = 0; i < areas.size(); ++i) {

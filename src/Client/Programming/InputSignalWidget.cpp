@@ -1,6 +1,7 @@
 #include "InputSignalWidget.h"
 
 #include "AddInputClipDialog.h"
+#include "AddInputGroupDialog.h"
 #include "InputCardTreeWidget.h"
 #include "InputGroupManager.h"
 #include "PageFeedback.h"
@@ -13,6 +14,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QMenu>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -24,8 +26,6 @@ InputSignalWidget::InputSignalWidget(QWidget *parent)
     m_ui->setupUi(this);
     m_ui->treeWidgetInputSignal->viewport()->installEventFilter(this);
     m_ui->toolButtonNewFloder->installEventFilter(this);
-    // The input group dialog is not part of the Client yet.
-    m_ui->toolButtonNewFloder->setEnabled(false);
 
     InputCardTreeWidget *tree = m_ui->treeWidgetInputSignal;
     tree->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -249,6 +249,10 @@ void InputSignalWidget::deleteClip(int port, int clip)
 
 void InputSignalWidget::on_toolButtonNewFloder_clicked()
 {
+    const QPointer<InputSignalWidget> self(this);
+    AddInputGroupDialog dialog;
+    if (dialog.exec() == QDialog::Accepted && self)
+        refresh();
 }
 
 void InputSignalWidget::showEvent(QShowEvent *event)

@@ -1,59 +1,205 @@
 #include "SceneListWidget.h"
 
+#include "CWaitMask.h"
+#include "EditWindow.h"
 #include "EditWindowLeftWidget.h"
-#include "Helper.h"
+#include "MessageBoxDialog.h"
 #include "ProcLinkManage.h"
+#include "ProgrammingResources.h"
+#include "SceneRenameDialog.h"
+#include "SceneRows.h"
+#include "ui_SceneListWidget.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFile>
 #include <QListWidget>
-#include <QTextDocument>
-#include <QVBoxLayout>
+#include <QMenu>
+#include <QPointer>
 
 SceneListWidget::SceneListWidget(QWidget *parent)
     : QWidget(parent)
+    , m_ui(new Ui::SceneListWidget)
 {
-    setObjectName(QStringLiteral("SceneListWidget"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_list = new QListWidget(this);
-    m_list->setObjectName(QStringLiteral("listWidgetScene"));
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setDragEnabled(true);
-    m_list->setDragDropMode(QAbstractItemView::DragOnly);
-    m_list->setDefaultDropAction(Qt::CopyAction);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setTextElideMode(Qt::ElideNone);
-    m_list->setViewMode(QListView::ListMode);
-    m_list->setFlow(QListView::TopToBottom);
-    m_list->setIconSize(QSize(0, 0));
-    layout->addWidget(m_list);
-    connect(m_list, &QListWidget::itemDoubleClicked, this, &SceneListWidget::onItemDoubleClicked);
+    initProgrammingResources();
+    m_ui->setupUi(this);
+    initData();
+    initUi();
+    initConnect();
+}
+
+SceneListWidget::~SceneListWidget()
+{
+    delete m_ui;
+}
+
+QListWidget *SceneListWidget::listWidget() const
+{
+    return m_ui->listWidgetScene;
+}
+
+void SceneListWidget::initData()
+{
+    m_ui->listWidgetScene->viewport()->installEventFilter(this);
+    m_ui->toolButtonClear->installEventFilter(this);
+    m_menu = new QMenu(this);
+    QAction *rename = new QAction(QIcon(QStringLiteral(":/icons/rename")), tr("重命名"), this);
+    QAction *call = new QAction(QIcon(QStringLiteral(":/icons/scene-call")), tr("调用场景"), this);
+    QAction *remove = new QAction(QIcon(QStringLiteral(":/icons/delete")), tr("删除场景"), this);
+    connect(rename, &QAction::triggered, this, &SceneListWidget::reNameScene);
+    connect(call, &QAction::triggered, this, &SceneListWidget::callScene);
+    connect(remove, &QAction::triggered, this, &SceneListWidget::deleteScene);
+    m_menu->addActions({rename, call, remove});
+}
+
+void SceneListWidget::initUi()
+{
+}
+
+void SceneListWidget::initConnect()
+{
+    ProcLinkManage *link = ProcLinkManage::getInstance();
+    connect(link, &ProcLinkManage::presetLoaded, this, &SceneListWidget::presetLoaded, Qt::QueuedConnection);
+    connect(link, &ProcLinkManage::pollingStatus, this,
+            [this](int, bool) { m_pollingLock = ProcLinkManage::getInstance()->isPollingScene(); }, Qt::QueuedConnection);
 }
 
 void SceneListWidget::refresh()
 {
     if (!isVisible())
         return;
-    m_list->clear();
-    for (const NET_SDK::SCENE_INFO &scene : ProcLinkManage::getInstance()->getSceneInfoList()) {
-        auto *row = new QListWidgetItem;
-        row->setData(Qt::DisplayRole, Helper::getElidedText(scene.name, font(), kRowWidth));
-        // Another client's name is shown as typed, never read as rich text.
-        row->setData(Qt::ToolTipRole, Qt::convertFromPlainText(scene.name));
-        row->setData(Qt::TextAlignmentRole, int(Qt::AlignCenter));
-        row->setData(Qt::SizeHintRole, QSize(kRowWidth, kRowHeight));
-        row->setData(Qt::UserRole, scene.index);
-        row->setData(Qt::UserRole + 1, QStringLiteral("scene"));
-        m_list->addItem(row);
+    ProcLinkManage *link = ProcLinkManage::getInstance();
+    QListWidget *list = m_ui->listWidgetScene;
+    list->clear();
+    const NET_SDK::SCREEN_GROUP_INFO group = link->getScreenGroupInfo();
+    m_pollingLock = link->isPollingScene();
+    for (const NET_SDK::SCENE_INFO &scene : link->getSceneInfoList()) {
+        QListWidgetItem *row = SceneRows::makeRow(scene.index, scene.name, font());
+        list->addItem(row);
+        if (m_pollingLock && scene.index == group.pollingIndex)
+            row->setSelected(true);
     }
+    if (m_ui->toolButtonIconMode->isChecked())
+        SceneRows::applyIconMode(list, true);
+    else
+        SceneRows::applyListMode(list, true);
 }
 
 void SceneListWidget::refreshCapture(int index)
 {
-    // The rows show names only: there is no snapshot to reload.
-    Q_UNUSED(index)
+    if (!m_ui->toolButtonIconMode->isChecked())
+        return;
+    // Only the scene whose snapshot was written: the others are on screen as they were.
+    for (QListWidgetItem *row : SceneRows::rowsOf(m_ui->listWidgetScene, index))
+        SceneRows::loadSnapshot(row);
+}
+
+void SceneListWidget::presetLoaded(int index)
+{
+    if (!isVisible())
+        return;
+    for (QListWidgetItem *row : SceneRows::rowsOf(m_ui->listWidgetScene, index))
+        row->setSelected(true);
+}
+
+void SceneListWidget::on_toolButtonListMode_clicked()
+{
+    m_ui->toolButtonListMode->setChecked(true);
+    m_ui->toolButtonIconMode->setChecked(false);
+    SceneRows::applyListMode(m_ui->listWidgetScene, true);
+}
+
+void SceneListWidget::on_toolButtonIconMode_clicked()
+{
+    m_ui->toolButtonListMode->setChecked(false);
+    m_ui->toolButtonIconMode->setChecked(true);
+    SceneRows::applyIconMode(m_ui->listWidgetScene, true);
+}
+
+void SceneListWidget::emitCall(QListWidgetItem *item)
+{
+    if (!item)
+        return;
+    if (EditWindowLeftWidget *panel = EditWindowLeftWidget::getInstance())
+        emit panel->callScene(item->data(SceneRows::kIndexRole).toInt());
+}
+
+void SceneListWidget::on_listWidgetScene_itemDoubleClicked(QListWidgetItem *item)
+{
+    emitCall(item);
+}
+
+void SceneListWidget::callScene()
+{
+    emitCall(m_ui->listWidgetScene->currentItem());
+}
+
+void SceneListWidget::on_listWidgetScene_customContextMenuRequested(const QPoint &pos)
+{
+    QListWidget *list = m_ui->listWidgetScene;
+    if (!list->itemAt(pos))
+        return;
+    m_menu->exec(list->viewport()->mapToGlobal(pos));
+}
+
+void SceneListWidget::reNameScene()
+{
+    QListWidgetItem *row = m_ui->listWidgetScene->currentItem();
+    if (!row)
+        return;
+    const int index = row->data(SceneRows::kIndexRole).toInt();
+    // The full name, never the elided text of the row: Ok unchanged keeps the name whole.
+    const NET_SDK::SCENE_INFO cached = ProcLinkManage::getInstance()->getSceneInfo(index);
+    const QString name = cached.index >= 0 ? cached.name : SceneRows::fullName(row);
+    const QPointer<SceneListWidget> self(this);
+    SceneRenameDialog dialog;
+    dialog.setIndex(index);
+    dialog.setText(name);
+    if (dialog.exec() != QDialog::Accepted || !self)
+        return;
+    const QString text = dialog.getText();
+    if (!ProcLinkManage::getInstance()->reNameScene(index, text)) {
+        MessageBoxDialog::error(nullptr, tr("修改场景名称失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        return;
+    }
+    // The list may have been rebuilt while the dialog ran: the row is found again.
+    for (QListWidgetItem *same : SceneRows::rowsOf(m_ui->listWidgetScene, index))
+        SceneRows::setName(same, text, font());
+}
+
+void SceneListWidget::deleteScene()
+{
+    QListWidgetItem *row = m_ui->listWidgetScene->currentItem();
+    if (!row)
+        return;
+    const int index = row->data(SceneRows::kIndexRole).toInt();
+    if (!ProcLinkManage::getInstance()->deleteScene(index, true)) {
+        MessageBoxDialog::error(nullptr, tr("删除场景失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        return;
+    }
+    QFile::remove(EditWindow::snapshotPath(index));
+    qDeleteAll(SceneRows::rowsOf(m_ui->listWidgetScene, index));
+}
+
+void SceneListWidget::on_toolButtonClear_clicked()
+{
+    const QPointer<SceneListWidget> self(this);
+    if (MessageBoxDialog::question(nullptr, tr("是否要删除全部场景？"), __FILE__, __LINE__, Q_FUNC_INFO) != 1 || !self)
+        return;
+    CWaitMask mask(nullptr, nullptr, true);
+    QCoreApplication::processEvents();
+    if (!self)
+        return;
+    ProcLinkManage *link = ProcLinkManage::getInstance();
+    const std::set<NET_SDK::_SCENE_INFO> scenes = link->getSceneInfoList();
+    if (!link->clearScene(true)) {
+        mask.hide();
+        MessageBoxDialog::error(nullptr, tr("清空场景失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        return;
+    }
+    m_ui->listWidgetScene->clear();
+    for (const NET_SDK::SCENE_INFO &scene : scenes)
+        QFile::remove(EditWindow::snapshotPath(scene.index));
 }
 
 void SceneListWidget::showEvent(QShowEvent *event)
@@ -62,10 +208,17 @@ void SceneListWidget::showEvent(QShowEvent *event)
     refresh();
 }
 
-void SceneListWidget::onItemDoubleClicked(QListWidgetItem *item)
+void SceneListWidget::hideEvent(QHideEvent *event)
 {
-    if (!item)
-        return;
-    if (EditWindowLeftWidget *panel = EditWindowLeftWidget::getInstance())
-        emit panel->callScene(item->data(Qt::UserRole).toInt());
+    QWidget::hideEvent(event);
+    on_toolButtonListMode_clicked();
+}
+
+bool SceneListWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    // While a wall polls, the list and Clear take nothing but their paint events.
+    if (m_pollingLock && event->type() != QEvent::Paint
+        && (watched == m_ui->listWidgetScene->viewport() || watched == m_ui->toolButtonClear))
+        return true;
+    return QWidget::eventFilter(watched, event);
 }

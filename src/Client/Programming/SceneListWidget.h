@@ -4,32 +4,60 @@
 
 class QListWidget;
 class QListWidgetItem;
+class QMenu;
+
+namespace Ui {
+class SceneListWidget;
+}
 
 // The scenes the processor holds for the current wall, one row each in ascending scene
-// number. A double click calls the scene (through EditWindowLeftWidget::callScene); a row
-// dragged onto the empty canvas calls it too (role 256 the scene index, role 257 "scene").
+// number, as names (list mode) or as names under the wall's snapshot (icon mode). A double
+// click, the menu's "调用场景" or a row dragged onto the empty canvas calls the scene (through
+// EditWindowLeftWidget::callScene); the menu also renames and deletes one, Clear removes all
+// of the wall's scenes. While any wall runs scene polling the list and Clear take no input.
 class SceneListWidget : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit SceneListWidget(QWidget *parent = nullptr);
+    ~SceneListWidget() override;
 
     // Rebuilds the rows from the link's cache; nothing while the page is hidden.
     void refresh();
-    // Reloads the snapshot of one scene where rows show snapshots.
+    // Reloads the snapshot of one scene when the rows show snapshots.
     void refreshCapture(int index);
 
-    QListWidget *listWidget() const { return m_list; }
+    QListWidget *listWidget() const;
+    QMenu *contextMenu() const { return m_menu; }
+    bool isPollingLocked() const { return m_pollingLock; }
+    Ui::SceneListWidget *ui() const { return m_ui; }
 
-    static constexpr int kRowWidth = 212;
-    static constexpr int kRowHeight = 48;
+public slots:
+    void reNameScene();
+    void callScene();
+    void deleteScene();
+
+private slots:
+    void on_toolButtonClear_clicked();
+    void on_toolButtonListMode_clicked();
+    void on_toolButtonIconMode_clicked();
+    void on_listWidgetScene_itemDoubleClicked(QListWidgetItem *item);
+    void on_listWidgetScene_customContextMenuRequested(const QPoint &pos);
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void onItemDoubleClicked(QListWidgetItem *item);
+    void initData();
+    void initUi();
+    void initConnect();
+    void emitCall(QListWidgetItem *item);
+    void presetLoaded(int index);
 
-    QListWidget *m_list = nullptr;
+    Ui::SceneListWidget *m_ui;
+    QMenu *m_menu = nullptr;
+    bool m_pollingLock = false;
 };

@@ -5,6 +5,8 @@
 #include "ProcLinkManage.h"
 #include "ui_SceneSaveDialog.h"
 
+#include <QPointer>
+
 SceneSaveDialog::SceneSaveDialog(QWidget *parent)
     : QCanpool::FancyDialog(parent)
 {
@@ -45,13 +47,35 @@ SceneSaveWidget::~SceneSaveWidget()
     delete m_ui;
 }
 
+bool SceneSaveWidget::checkName(QWidget *parent, QLineEdit *edit)
+{
+    if (!edit->text().trimmed().isEmpty())
+        return true;
+    MessageBoxDialog::error(parent, tr("场景名称不能为空！"), __FILE__, __LINE__, Q_FUNC_INFO);
+    edit->setFocus();
+    return false;
+}
+
+void SceneSaveWidget::limitName(QLineEdit *edit, const QString &text)
+{
+    // Setting the shorter text raises textChanged again, so the name loses one character at a
+    // time from its end until it keeps to the processor's 32 bytes.
+    if (text.toUtf8().size() > kMaxNameBytes)
+        edit->setText(text.left(text.size() - 1));
+}
+
 void SceneSaveWidget::on_pushButtonOk_clicked()
 {
-    if (m_ui->lineEdit->text().trimmed().isEmpty()) {
-        MessageBoxDialog::error(this, tr("场景名称不能为空！"), __FILE__, __LINE__, Q_FUNC_INFO);
-        m_ui->lineEdit->setFocus();
+    if (!checkName(this, m_ui->lineEdit))
         return;
-    }
+    // One scene per number on the processor, whatever wall it belongs to: a held number is
+    // overwritten only when the operator says so.
+    const QPointer<SceneSaveWidget> self(this);
+    const int index = m_ui->spinBox->value() - 1;
+    if (ProcLinkManage::getInstance()->getSceneInfo(index).index >= 0
+        && (MessageBoxDialog::question(this, tr("场景%1已存在，是否覆盖？").arg(index + 1), __FILE__, __LINE__, Q_FUNC_INFO) != 1
+            || !self))
+        return;
     if (auto *frame = qobject_cast<QDialog *>(parentWidget()))
         frame->accept();
 }
@@ -64,10 +88,7 @@ void SceneSaveWidget::on_pushButtonCancel_clicked()
 
 void SceneSaveWidget::on_lineEdit_textChanged(const QString &text)
 {
-    // Setting the shorter text raises this again, so the name loses one character at a time
-    // from its end until it keeps to the processor's 32 bytes.
-    if (text.toUtf8().size() > kMaxNameBytes)
-        m_ui->lineEdit->setText(text.left(text.size() - 1));
+    limitName(m_ui->lineEdit, text);
 }
 
 void SceneSaveWidget::on_spinBox_valueChanged(int value)

@@ -8,10 +8,12 @@ namespace Ui {
 class SceneSaveDialog;
 }
 
+class QLineEdit;
 class SceneSaveWidget;
 
 // Asks for the number (1 to 128) and the name under which the wall is saved as a scene.
-// Choosing the number of a scene the processor holds fills in its name.
+// Choosing the number of a scene the processor holds fills in its name; Ok on such a number
+// asks before that scene is overwritten.
 class SceneSaveDialog : public QCanpool::FancyDialog
 {
     Q_OBJECT
@@ -43,6 +45,12 @@ public:
     static constexpr int kMaxNameBytes = 32;
 
     Ui::SceneSaveDialog *ui() const { return m_ui; }
+
+    // The name rule of scene names: the text loses characters from its end until it keeps
+    // to 32 bytes, and a name of white space only is refused with an error box (the field
+    // then has the focus).
+    static void limitName(QLineEdit *edit, const QString &text);
+    static bool checkName(QWidget *parent, QLineEdit *edit);
 
 private slots:
     void on_pushButtonOk_clicked();

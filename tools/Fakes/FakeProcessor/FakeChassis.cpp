@@ -1349,6 +1349,33 @@ void FakeChassis::replay(const QByteArray &command)
     applyLine(text);
 }
 
+bool FakeChassis::pollStep(int group)
+{
+    int scene = -1;
+    {
+        QMutexLocker locker(&m_mutex);
+        if (!m_groups.contains(group) || !m_groups.value(group).polling)
+            return false;
+        Group &record = m_groups[group];
+        const int at = record.plan.indexOf(record.pollingIndex);
+        for (int k = 1; k <= record.plan.size() && scene < 0; ++k) {
+            const int candidate = record.plan.at((at + k) % record.plan.size());
+            if (m_scenes.contains(candidate) && m_scenes.value(candidate).group == group)
+                scene = candidate;
+        }
+        if (scene < 0)
+            return false;
+        record.pollingIndex = scene;
+        m_windows.erase(std::remove_if(m_windows.begin(), m_windows.end(),
+                                       [group](const Window &w) { return w.group == group; }),
+                        m_windows.end());
+        m_windows.append(m_scenes.value(scene).windows);
+    }
+    m_fake->push(line(QJsonObject{{"Splayback", QJsonObject{{"Sid", group + 1}, {"Index", scene + 1}}}})
+                 + FakeProcessor::marker());
+    return true;
+}
+
 void FakeChassis::plugCard(bool input, int slot, int type)
 {
     QJsonArray signal;

@@ -34,7 +34,7 @@ struct FakeResponse;
 // scene it does not hold. "{Pload:" calls a scene (its windows replace the group's),
 // "{Psave:" keeps the group's windows as a scene, "{Wpreset:" sets the window sync flag,
 // "{Ivcut:" an input's clip (reported in "{Qinprop}" with the port signals), "{Pplayback:"
-// a wall's polling flag.
+// a wall's polling flag (pollStep() plays the processor moving on to the next scene).
 //
 // Device settings: "{Setnet:" changes the fake's network settings, which "{Qnet}" reports (the
 // link stays, as it does on loopback); "{SetFanRpm:" (levels 1 to 3) and "{SetBaudrate:"
@@ -222,6 +222,11 @@ public:
     void acceptFromOtherBefore(const QByteArray &word, const QByteArray &command);
     // The next `count` commands with this word are refused (success 0, nothing applied).
     void refuseNext(const QByteArray &word, int count = 1);
+    // The processor's polling of a wall moves on: the next scene of its plan after the one
+    // shown last (the first one when none is) replaces the wall's windows and is pushed as a
+    // "Splayback" report; false, with nothing pushed, when the wall does not poll or no plan
+    // scene exists.
+    bool pollStep(int group);
     // A card hot-plug: the slot now holds type (0 pulled), pushed with a report marker.
     void plugCard(bool input, int slot, int type);
 

@@ -1,0 +1,109 @@
+#include "AddInputGroupDialog.h"
+
+#include "CWaitMask.h"
+#include "InputGroupManager.h"
+#include "ListRowMover.h"
+#include "MessageBoxDialog.h"
+#include "ProcLinkManage.h"
+#include "SceneRows.h"
+#include "ui_AddInputGroupDialog.h"
+
+#include <QCoreApplication>
+#include <QListWidget>
+#include <QPointer>
+
+AddInputGroupDialog::AddInputGroupDialog(QWidget *parent)
+    : QCanpool::FancyDialog(parent)
+{
+    resize(800, 450);
+    setWidgetResizable(false);
+    setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
+    setWindowTitle(tr("New Group"));
+    m_widget = new AddInputGroupWidget(this);
+    setCentralWidget(m_widget);
+}
+
+AddInputGroupDialog::AddInputGroupDialog(const QString &unused, QWidget *parent)
+    : AddInputGroupDialog(parent)
+{
+    Q_UNUSED(unused)
+}
+
+AddInputGroupWidget::AddInputGroupWidget(QWidget *parent)
+    : QWidget(parent)
+    , m_ui(new Ui::AddInputGroupDialog)
+{
+    m_ui->setupUi(this);
+    m_ui->listWidget_1->setAcceptDrops(false);
+    m_ui->listWidget_1->setDragEnabled(true);
+    m_ui->listWidget_2->setAcceptDrops(true);
+    m_ui->listWidget_2->setDragEnabled(true);
+    m_ui->listWidget_1->clear();
+    m_ui->listWidget_2->clear();
+    m_ui->lineEdit->setText(tr("Input Signal Group") + QString::number(InputGroupManager::getInstance()->getFreeIndex() + 1));
+    for (NET_SDK::CARD_PORT_INFO port : ProcLinkManage::getInstance()->getInputCardPortList(false)) {
+        if (!NET_SDK::isCardPresent(port.type))
+            continue;
+        auto *row = new QListWidgetItem(port.displayName());
+        row->setData(SceneRows::kIndexRole, port.index);
+        row->setData(Qt::SizeHintRole, QSize(SceneRows::kRowWidth, SceneRows::kListRowHeight));
+        m_ui->listWidget_1->addItem(row);
+    }
+    if (m_ui->listWidget_1->count() > 0)
+        m_ui->listWidget_1->setCurrentRow(0);
+}
+
+AddInputGroupWidget::~AddInputGroupWidget()
+{
+    delete m_ui;
+}
+
+void AddInputGroupWidget::on_pushButtonAdd_clicked()
+{
+    ListRowMover::moveCurrent(m_ui->listWidget_1, m_ui->listWidget_2);
+}
+
+void AddInputGroupWidget::on_pushButtonRemove_clicked()
+{
+    ListRowMover::moveCurrent(m_ui->listWidget_2, m_ui->listWidget_1);
+}
+
+void AddInputGroupWidget::on_pushButtonAddAll_clicked()
+{
+    ListRowMover::moveAll(m_ui->listWidget_1, m_ui->listWidget_2);
+}
+
+void AddInputGroupWidget::on_pushButtonRemoveAll_clicked()
+{
+    ListRowMover::moveAll(m_ui->listWidget_2, m_ui->listWidget_1);
+}
+
+void AddInputGroupWidget::on_pushButtonOk_clicked()
+{
+    const QPointer<AddInputGroupWidget> self(this);
+    CWaitMask mask(nullptr, nullptr, true);
+    QCoreApplication::processEvents();
+    if (!self)
+        return;
+    InputGroupManager *groups = InputGroupManager::getInstance();
+    NET_SDK::INPUT_GROUP_INFO group;
+    group.index = groups->getFreeIndex();
+    group.name = m_ui->lineEdit->text().trimmed();
+    for (int i = 0; i < m_ui->listWidget_2->count(); ++i)
+        group.inputs.insert(m_ui->listWidget_2->item(i)->data(SceneRows::kIndexRole).toInt());
+    // A failed write leaves the manager as it was, so no group shows that the processor lacks.
+    if (!groups->add(group, true)) {
+        mask.hide();
+        MessageBoxDialog::error(nullptr, tr("添加输入信号分组失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        return;
+    }
+    mask.hide();
+    if (auto *frame = qobject_cast<QDialog *>(parentWidget()))
+        frame->accept();
+}
+
+void AddInputGroupWidget::on_pushButtonCancel_clicked()
+{
+    if (auto *frame = qobject_cast<QDialog *>(parentWidget()))
+        frame->reject();
+}
