@@ -34,12 +34,7 @@ AddInputGroupWidget::AddInputGroupWidget(QWidget *parent)
     , m_ui(new Ui::AddInputGroupDialog)
 {
     m_ui->setupUi(this);
-    m_ui->listWidget_1->setAcceptDrops(false);
-    m_ui->listWidget_1->setDragEnabled(true);
-    m_ui->listWidget_2->setAcceptDrops(true);
-    m_ui->listWidget_2->setDragEnabled(true);
-    m_ui->listWidget_1->clear();
-    m_ui->listWidget_2->clear();
+    ListRowMover::setUp(m_ui->listWidget_1, m_ui->listWidget_2);
     m_ui->lineEdit->setText(tr("Input Signal Group") + QString::number(InputGroupManager::getInstance()->getFreeIndex() + 1));
     for (NET_SDK::CARD_PORT_INFO port : ProcLinkManage::getInstance()->getInputCardPortList(false)) {
         if (!NET_SDK::isCardPresent(port.type))

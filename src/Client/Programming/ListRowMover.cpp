@@ -2,6 +2,16 @@
 
 #include <QListWidget>
 
+void ListRowMover::setUp(QListWidget *available, QListWidget *chosen)
+{
+    available->setAcceptDrops(false);
+    available->setDragEnabled(true);
+    chosen->setAcceptDrops(true);
+    chosen->setDragEnabled(true);
+    available->clear();
+    chosen->clear();
+}
+
 void ListRowMover::moveCurrent(QListWidget *from, QListWidget *to)
 {
     const int row = from->currentRow();

@@ -7,6 +7,9 @@ class QListWidget;
 class ListRowMover
 {
 public:
+    // Both lists empty; rows drag from the available list onto the chosen one, which also
+    // reorders by dragging; nothing drops onto the available list.
+    static void setUp(QListWidget *available, QListWidget *chosen);
     // The current row of `from`; nothing without one.
     static void moveCurrent(QListWidget *from, QListWidget *to);
     // Every row of `from`, first to last; the last one moved is current.

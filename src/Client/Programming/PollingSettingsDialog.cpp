@@ -39,12 +39,7 @@ PollingSettingsWidget::PollingSettingsWidget(QWidget *parent)
     , m_ui(new Ui::PollingSettingsDialog)
 {
     m_ui->setupUi(this);
-    m_ui->listWidget_1->setAcceptDrops(false);
-    m_ui->listWidget_1->setDragEnabled(true);
-    m_ui->listWidget_2->setAcceptDrops(true);
-    m_ui->listWidget_2->setDragEnabled(true);
-    m_ui->listWidget_1->clear();
-    m_ui->listWidget_2->clear();
+    ListRowMover::setUp(m_ui->listWidget_1, m_ui->listWidget_2);
 
     ProcLinkManage *link = ProcLinkManage::getInstance();
     const std::set<NET_SDK::_SCENE_INFO> scenes = link->getSceneInfoList();

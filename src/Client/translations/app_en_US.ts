@@ -2187,6 +2187,54 @@ The backup file holds every user account with its password and only you can read
             <source>保存布局</source>
             <translation>Save Layout</translation>
         </message>
+        <message>
+            <source>自由拼接</source>
+            <translation>Free splicing</translation>
+        </message>
+        <message>
+            <source>整屏模式</source>
+            <translation>Full screen mode</translation>
+        </message>
+        <message>
+            <source>2画面1</source>
+            <translation>2 pictures mode 1</translation>
+        </message>
+        <message>
+            <source>2画面2</source>
+            <translation>2 pictures mode 2</translation>
+        </message>
+        <message>
+            <source>4画面1</source>
+            <translation>4 pictures mode 1</translation>
+        </message>
+        <message>
+            <source>4画面2</source>
+            <translation>4 pictures mode 2</translation>
+        </message>
+        <message>
+            <source>4画面3</source>
+            <translation>4 pictures mode 3</translation>
+        </message>
+        <message>
+            <source>6画面</source>
+            <translation>6 pictures</translation>
+        </message>
+        <message>
+            <source>9画面</source>
+            <translation>9 pictures</translation>
+        </message>
+        <message>
+            <source>自定义</source>
+            <translation>Custom</translation>
+        </message>
+        <message>
+            <source>取消编辑</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>保存布局失败！</source>
+            <translation>Failed to save the layout!</translation>
+        </message>
     </context>
     <context>
         <name>EditWindowLeftWidget</name>
@@ -2274,6 +2322,215 @@ The backup file holds every user account with its password and only you can read
         <message>
             <source>场景</source>
             <translation>Preset</translation>
+        </message>
+        <message>
+            <source>场景%1已存在，是否覆盖？</source>
+            <translation>Preset %1 exists. Overwrite it?</translation>
+        </message>
+    </context>
+    <context>
+        <name>SceneListWidget</name>
+        <message>
+            <source>Clear</source>
+            <translation>Clear</translation>
+        </message>
+        <message>
+            <source>List Mode</source>
+            <translation>List Mode</translation>
+        </message>
+        <message>
+            <source>Icon Mode</source>
+            <translation>Icon Mode</translation>
+        </message>
+        <message>
+            <source>重命名</source>
+            <translation>Rename</translation>
+        </message>
+        <message>
+            <source>调用场景</source>
+            <translation>Load</translation>
+        </message>
+        <message>
+            <source>删除场景</source>
+            <translation>Delete</translation>
+        </message>
+        <message>
+            <source>修改场景名称失败！</source>
+            <translation>Failed to change preset name!</translation>
+        </message>
+        <message>
+            <source>删除场景失败！</source>
+            <translation>Failed to delete preset!</translation>
+        </message>
+        <message>
+            <source>是否要删除全部场景？</source>
+            <translation>Do you want to clear preset?</translation>
+        </message>
+        <message>
+            <source>清空场景失败！</source>
+            <translation>Clear preset failed!</translation>
+        </message>
+    </context>
+    <context>
+        <name>SceneRenameDialog</name>
+        <message>
+            <source>重命名场景</source>
+            <translation>Rename</translation>
+        </message>
+        <message>
+            <source>场景</source>
+            <translation>Preset</translation>
+        </message>
+        <message>
+            <source>重命名</source>
+            <translation>Rename</translation>
+        </message>
+        <message>
+            <source>场景名称：</source>
+            <translation>Name:</translation>
+        </message>
+        <message>
+            <source>场景1</source>
+            <translation>Preset1</translation>
+        </message>
+        <message>
+            <source>Ok</source>
+            <translation>Ok</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Cancel</translation>
+        </message>
+    </context>
+    <context>
+        <name>PollingListWidget</name>
+        <message>
+            <source>Settings</source>
+            <translation>Settings</translation>
+        </message>
+        <message>
+            <source>Start</source>
+            <translation>Start</translation>
+        </message>
+        <message>
+            <source>Stop</source>
+            <translation>Stop</translation>
+        </message>
+        <message>
+            <source>List Mode</source>
+            <translation>List Mode</translation>
+        </message>
+        <message>
+            <source>Icon Mode</source>
+            <translation>Icon Mode</translation>
+        </message>
+        <message>
+            <source>场景列表为空！</source>
+            <translation>The preset list is empty!</translation>
+        </message>
+        <message>
+            <source>开启场景轮巡失败！</source>
+            <translation>Start preset playback failed!</translation>
+        </message>
+        <message>
+            <source>停止场景轮巡失败！</source>
+            <translation>Stop preset playback failed!</translation>
+        </message>
+    </context>
+    <context>
+        <name>PollingSettingsDialog</name>
+        <message>
+            <source>Polling Settings</source>
+            <translation>Preset Playback Settings</translation>
+        </message>
+        <message>
+            <source>Add</source>
+            <translation>Add</translation>
+        </message>
+        <message>
+            <source>Add All</source>
+            <translation>Add All</translation>
+        </message>
+        <message>
+            <source>Remove</source>
+            <translation>Remove</translation>
+        </message>
+        <message>
+            <source>Remove All</source>
+            <translation>Remove All</translation>
+        </message>
+        <message>
+            <source>Interval</source>
+            <translation>Interval</translation>
+        </message>
+        <message>
+            <source> s</source>
+            <translation> s</translation>
+        </message>
+        <message>
+            <source>Ok</source>
+            <translation>Ok</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Cancel</translation>
+        </message>
+    </context>
+    <context>
+        <name>PollingSettingsWidget</name>
+        <message>
+            <source>保存场景轮巡参数失败！</source>
+            <translation>Failed to save preset playback parameters!</translation>
+        </message>
+    </context>
+    <context>
+        <name>AddInputGroupDialog</name>
+        <message>
+            <source>New Group</source>
+            <translation>New Group</translation>
+        </message>
+        <message>
+            <source>Name</source>
+            <translation>Name</translation>
+        </message>
+        <message>
+            <source>Input Signal Group 1</source>
+            <translation>Input Signal Group 1</translation>
+        </message>
+        <message>
+            <source>Add</source>
+            <translation>Add</translation>
+        </message>
+        <message>
+            <source>Add All</source>
+            <translation>Add All</translation>
+        </message>
+        <message>
+            <source>Remove</source>
+            <translation>Remove</translation>
+        </message>
+        <message>
+            <source>Remove All</source>
+            <translation>Remove All</translation>
+        </message>
+        <message>
+            <source>Ok</source>
+            <translation>Ok</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Cancel</translation>
+        </message>
+    </context>
+    <context>
+        <name>AddInputGroupWidget</name>
+        <message>
+            <source>Input Signal Group</source>
+            <translation>Input Signal Group</translation>
+        </message>
+        <message>
+            <source>添加输入信号分组失败！</source>
+            <translation>Save failed!</translation>
         </message>
     </context>
     <context>

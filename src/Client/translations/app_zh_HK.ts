@@ -2216,6 +2216,54 @@
             <source>保存布局</source>
             <translation>保存佈局</translation>
         </message>
+        <message>
+            <source>自由拼接</source>
+            <translation>自由拼接</translation>
+        </message>
+        <message>
+            <source>整屏模式</source>
+            <translation>整屏模式</translation>
+        </message>
+        <message>
+            <source>2画面1</source>
+            <translation>2畫面1</translation>
+        </message>
+        <message>
+            <source>2画面2</source>
+            <translation>2畫面2</translation>
+        </message>
+        <message>
+            <source>4画面1</source>
+            <translation>4畫面1</translation>
+        </message>
+        <message>
+            <source>4画面2</source>
+            <translation>4畫面2</translation>
+        </message>
+        <message>
+            <source>4画面3</source>
+            <translation>4畫面3</translation>
+        </message>
+        <message>
+            <source>6画面</source>
+            <translation>6畫面</translation>
+        </message>
+        <message>
+            <source>9画面</source>
+            <translation>9畫面</translation>
+        </message>
+        <message>
+            <source>自定义</source>
+            <translation>自定義</translation>
+        </message>
+        <message>
+            <source>取消编辑</source>
+            <translation>取消編輯</translation>
+        </message>
+        <message>
+            <source>保存布局失败！</source>
+            <translation>保存佈局失敗！</translation>
+        </message>
     </context>
     <context>
         <name>EditWindowLeftWidget</name>
@@ -2303,6 +2351,215 @@
         <message>
             <source>场景</source>
             <translation>場景</translation>
+        </message>
+        <message>
+            <source>场景%1已存在，是否覆盖？</source>
+            <translation>場景%1已存在，是否覆蓋？</translation>
+        </message>
+    </context>
+    <context>
+        <name>SceneListWidget</name>
+        <message>
+            <source>Clear</source>
+            <translation>清空</translation>
+        </message>
+        <message>
+            <source>List Mode</source>
+            <translation>列表</translation>
+        </message>
+        <message>
+            <source>Icon Mode</source>
+            <translation>預覽</translation>
+        </message>
+        <message>
+            <source>重命名</source>
+            <translation>重命名</translation>
+        </message>
+        <message>
+            <source>调用场景</source>
+            <translation>調用場景</translation>
+        </message>
+        <message>
+            <source>删除场景</source>
+            <translation>刪除場景</translation>
+        </message>
+        <message>
+            <source>修改场景名称失败！</source>
+            <translation>修改場景名稱失敗！</translation>
+        </message>
+        <message>
+            <source>删除场景失败！</source>
+            <translation>刪除場景失敗！</translation>
+        </message>
+        <message>
+            <source>是否要删除全部场景？</source>
+            <translation>是否要刪除全部場景？</translation>
+        </message>
+        <message>
+            <source>清空场景失败！</source>
+            <translation>清空場景失敗！</translation>
+        </message>
+    </context>
+    <context>
+        <name>SceneRenameDialog</name>
+        <message>
+            <source>重命名场景</source>
+            <translation>重命名場景</translation>
+        </message>
+        <message>
+            <source>场景</source>
+            <translation>場景</translation>
+        </message>
+        <message>
+            <source>重命名</source>
+            <translation>重命名</translation>
+        </message>
+        <message>
+            <source>场景名称：</source>
+            <translation>場景名稱：</translation>
+        </message>
+        <message>
+            <source>场景1</source>
+            <translation>場景1</translation>
+        </message>
+        <message>
+            <source>Ok</source>
+            <translation>確定</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>取消</translation>
+        </message>
+    </context>
+    <context>
+        <name>PollingListWidget</name>
+        <message>
+            <source>Settings</source>
+            <translation>輪巡設置</translation>
+        </message>
+        <message>
+            <source>Start</source>
+            <translation>開始</translation>
+        </message>
+        <message>
+            <source>Stop</source>
+            <translation>停止</translation>
+        </message>
+        <message>
+            <source>List Mode</source>
+            <translation>列表</translation>
+        </message>
+        <message>
+            <source>Icon Mode</source>
+            <translation>預覽</translation>
+        </message>
+        <message>
+            <source>场景列表为空！</source>
+            <translation>場景列表為空！</translation>
+        </message>
+        <message>
+            <source>开启场景轮巡失败！</source>
+            <translation>開啟場景輪巡失敗！</translation>
+        </message>
+        <message>
+            <source>停止场景轮巡失败！</source>
+            <translation>停止場景輪巡失敗！</translation>
+        </message>
+    </context>
+    <context>
+        <name>PollingSettingsDialog</name>
+        <message>
+            <source>Polling Settings</source>
+            <translation>場景輪巡設置</translation>
+        </message>
+        <message>
+            <source>Add</source>
+            <translation>添加</translation>
+        </message>
+        <message>
+            <source>Add All</source>
+            <translation>添加所有</translation>
+        </message>
+        <message>
+            <source>Remove</source>
+            <translation>移除</translation>
+        </message>
+        <message>
+            <source>Remove All</source>
+            <translation>移除所有</translation>
+        </message>
+        <message>
+            <source>Interval</source>
+            <translation>輪巡間隔</translation>
+        </message>
+        <message>
+            <source> s</source>
+            <translation> 秒</translation>
+        </message>
+        <message>
+            <source>Ok</source>
+            <translation>確定</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>取消</translation>
+        </message>
+    </context>
+    <context>
+        <name>PollingSettingsWidget</name>
+        <message>
+            <source>保存场景轮巡参数失败！</source>
+            <translation>保存場景輪巡參數失敗！</translation>
+        </message>
+    </context>
+    <context>
+        <name>AddInputGroupDialog</name>
+        <message>
+            <source>New Group</source>
+            <translation>新建分組</translation>
+        </message>
+        <message>
+            <source>Name</source>
+            <translation>名稱</translation>
+        </message>
+        <message>
+            <source>Input Signal Group 1</source>
+            <translation>輸入信號分組1</translation>
+        </message>
+        <message>
+            <source>Add</source>
+            <translation>添加</translation>
+        </message>
+        <message>
+            <source>Add All</source>
+            <translation>添加所有</translation>
+        </message>
+        <message>
+            <source>Remove</source>
+            <translation>移除</translation>
+        </message>
+        <message>
+            <source>Remove All</source>
+            <translation>移除所有</translation>
+        </message>
+        <message>
+            <source>Ok</source>
+            <translation>確定</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>取消</translation>
+        </message>
+    </context>
+    <context>
+        <name>AddInputGroupWidget</name>
+        <message>
+            <source>Input Signal Group</source>
+            <translation>輸入信號分組</translation>
+        </message>
+        <message>
+            <source>添加输入信号分组失败！</source>
+            <translation>添加輸入信號分組失敗！</translation>
         </message>
     </context>
     <context>

@@ -5,6 +5,7 @@
 #include "ProgrammingTest.h"
 
 #include "EditWindow.h"
+#include "FakeChassis.h"
 #include "MessageBoxDialog.h"
 #include "ModalAnswer.h"
 
@@ -16,6 +17,24 @@
 #include <QListWidget>
 
 namespace SceneTest {
+
+inline FakeChassis::Scene scene(int index, int group, const QString &name, QList<FakeChassis::Window> windows = {})
+{
+    FakeChassis::Scene s;
+    s.index = index;
+    s.group = group;
+    s.name = name;
+    s.windows = windows;
+    return s;
+}
+
+inline QStringList texts(const QListWidget *list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
 
 inline void writeSnapshot(int scene, const QColor &color, const QSize &size = QSize(1920, 1080))
 {

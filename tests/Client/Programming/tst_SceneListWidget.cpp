@@ -29,16 +29,6 @@ using namespace SceneTest;
 
 namespace {
 
-FakeChassis::Scene scene(int index, int group, const QString &name, QList<FakeChassis::Window> windows = {})
-{
-    FakeChassis::Scene s;
-    s.index = index;
-    s.group = group;
-    s.name = name;
-    s.windows = windows;
-    return s;
-}
-
 const QString kLongName = QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
 const QString kMarkup = QStringLiteral("<b>x</b><img src='y'>");
 

@@ -19,28 +19,6 @@ using namespace ProgrammingTest;
 using namespace SceneTest;
 using WallFixture::window;
 
-namespace {
-
-FakeChassis::Scene scene(int index, int group, const QString &name, QList<FakeChassis::Window> windows = {})
-{
-    FakeChassis::Scene s;
-    s.index = index;
-    s.group = group;
-    s.name = name;
-    s.windows = windows;
-    return s;
-}
-
-QStringList texts(const QListWidget *list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text();
-    return out;
-}
-
-} // namespace
-
 class tst_ScenePolling : public QObject
 {
     Q_OBJECT

@@ -33,14 +33,6 @@ QString rectText(const QPointF &pos, const QSize &size)
     return QStringLiteral("%1,%2 %3x%4").arg(pos.x()).arg(pos.y()).arg(size.width()).arg(size.height());
 }
 
-QStringList texts(const QListWidget *list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text();
-    return out;
-}
-
 } // namespace
 
 class tst_SplitLayout : public QObject
