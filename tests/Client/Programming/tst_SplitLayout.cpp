@@ -49,6 +49,7 @@ private slots:
     void layoutRefused();
     void customLayoutEdited();
     void customLayoutWriteRefused();
+    void customLayoutKeepsFirstOfOneKey();
     void inputGroupDialog();
     void inputGroupWriteRefused();
 
@@ -319,6 +320,29 @@ void tst_SplitLayout::customLayoutWriteRefused()
     ui->pushButtonSplitLayoutSave->click();
     QTRY_VERIFY(!ui->pushButtonSplitLayoutEdit->isChecked());
     QCOMPARE(virtualScreens().size(), edited.size());
+}
+
+// Two rectangles with one record key: the first in name order is stored.
+void tst_SplitLayout::customLayoutKeepsFirstOfOneKey()
+{
+    Ui::EditWindow *ui = page()->ui();
+    layoutAction(QStringLiteral("自定义"))->trigger();
+    ui->pushButtonSplitLayoutEdit->click();
+    for (UICanvasWindowItem *item : m_harness->windowItems())
+        page()->preCloseWindow(item);
+    QCOMPARE(windowRects(), QStringList());
+    QVERIFY(dropInput(*m_harness, 1, -1, QPointF(960, 540)));
+    m_harness->view()->scene()->clearSelection();
+    QVERIFY(dropInput(*m_harness, 2, -1, QPointF(960, 1620)));
+    QList<UICanvasWindowItem *> items = m_harness->windowItems();
+    QCOMPARE(items.size(), 2);
+    NET_SDK::WINDOW_INFO same = items.at(1)->getWindowInfo();
+    same.windowIndex = items.at(0)->getWindowInfo().windowIndex;
+    items.at(1)->setWindowInfo(same);
+    const QString first = windowRects().at(0);
+    ui->pushButtonSplitLayoutSave->click();
+    QTRY_VERIFY(!ui->pushButtonSplitLayoutEdit->isChecked());
+    QCOMPARE(virtualScreens(), QStringList{first});
 }
 
 // Groups 0, 1 and 3 exist: the dialog offers "Input Signal Group3" and stores group 2 with
