@@ -84,9 +84,13 @@ void InputSignalWidget::refresh()
         row->setData(0, InputCardTreeWidget::kIndexRole, group.index);
         tree->addTopLevelItem(row);
         m_groupItems.append(row);
-        // Members are shown from the cache as they are, a port the chassis lacks included.
-        for (int member : group.inputs)
-            row->addChild(InputCardTreeWidget::createInputItem(link->getInputCardPortInfo(member)));
+        // Members are shown from the cache as they are, a port the chassis lacks included,
+        // unless the panel leaves such ports out.
+        for (int member : group.inputs) {
+            const NET_SDK::CARD_PORT_INFO port = link->getInputCardPortInfo(member);
+            if (showsGroupMember(port))
+                row->addChild(InputCardTreeWidget::createInputItem(port));
+        }
     }
     restoreSelection();
 }
@@ -253,6 +257,12 @@ void InputSignalWidget::on_toolButtonNewFloder_clicked()
     AddInputGroupDialog dialog;
     if (dialog.exec() == QDialog::Accepted && self)
         refresh();
+}
+
+bool InputSignalWidget::showsGroupMember(const NET_SDK::CARD_PORT_INFO &port) const
+{
+    Q_UNUSED(port)
+    return true;
 }
 
 void InputSignalWidget::showEvent(QShowEvent *event)

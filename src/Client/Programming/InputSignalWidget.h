@@ -1,5 +1,7 @@
 #pragma once
 
+#include "define.h"
+
 #include <QList>
 #include <QVariantHash>
 #include <QWidget>
@@ -46,6 +48,8 @@ signals:
     void currentIndexChanged(int index);
 
 protected:
+    // Whether a member port of an input group gets a row under its group (every one here).
+    virtual bool showsGroupMember(const NET_SDK::CARD_PORT_INFO &port) const;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -198,6 +198,9 @@ public:
 
     const std::set<NET_SDK::_SCENE_INFO> &getSceneInfoListAll(bool force);
     const std::map<int, int> &getMatrixStatus(bool force);
+    // Reads the routing map again ("{Qstatus}"); when the read fails the cached map stays as it
+    // was and false is returned.
+    bool reloadMatrixStatus();
     NET_SDK::SCENE_INFO getSceneInfo(int index) const;
     std::set<NET_SDK::_SCENE_INFO> getSceneInfoList(int group) const;
     std::set<NET_SDK::_SCENE_INFO> getSceneInfoList() const;

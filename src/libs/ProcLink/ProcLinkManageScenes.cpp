@@ -188,6 +188,18 @@ const std::map<int, int> &ProcLinkManage::getMatrixStatus(bool force)
     return m_cache.routing();
 }
 
+bool ProcLinkManage::reloadMatrixStatus()
+{
+    std::map<int, int> before = m_cache.routing();
+    const bool loaded = m_cache.isLoaded(DeviceCache::Matrix);
+    getMatrixStatus(true);
+    if (m_cache.isLoaded(DeviceCache::Matrix))
+        return true;
+    m_cache.setRouting(std::move(before));
+    m_cache.setLoaded(DeviceCache::Matrix, loaded);
+    return false;
+}
+
 NET_SDK::SCENE_INFO ProcLinkManage::getSceneInfo(int index) const
 {
     return m_cache.scene(index);

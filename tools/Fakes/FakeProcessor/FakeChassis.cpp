@@ -412,6 +412,14 @@ bool FakeChassis::inputPresent(int source) const
     return type >= 1 && type <= 253 && portPresent(type, source % 4, true);
 }
 
+bool FakeChassis::outputPresent(int output) const
+{
+    if (output < 0 || output >= portCount(m_type))
+        return false;
+    const int type = m_outputs.value(output / 4).type;
+    return type >= 1 && type <= 253 && portPresent(type, output % 4, false);
+}
+
 int FakeChassis::presentOutputCards() const
 {
     int cards = 0;
@@ -1086,10 +1094,34 @@ FakeChassis::Outcome FakeChassis::apply(const QByteArray &word, const QList<QByt
         if (!m_groups.contains(num(params, 0) - 1))
             return Refused;
         m_groups[num(params, 0) - 1].polling = num(params, 1) != 0;
+    } else if (word == "V" && params.value(0) == "#") {
+        // One to one by port number: every present output shows the input of its own number,
+        // an output without such an input none.
+        for (int output = 0; output < portCount(m_type); ++output) {
+            if (outputPresent(output))
+                m_routing.insert(output, inputPresent(output) ? output : -1);
+        }
     } else if (word == "V") {
-        const int input = params.value(0) == "#" ? -1 : num(params, 0) - 1;
+        const int input = num(params, 0) - 1;
+        if (params.size() == 1) {
+            // No outputs named: the input goes to every output.
+            for (int output = 0; output < portCount(m_type); ++output) {
+                if (outputPresent(output))
+                    m_routing.insert(output, input);
+            }
+        }
         for (int i = 1; i < params.size(); ++i)
             m_routing.insert(num(params, i) - 1, input);
+    } else if (word == "Sload") {
+        const auto scene = m_scenes.constFind(num(params, 0) - 1);
+        if (m_mode != 1 || scene == m_scenes.cend())
+            return Refused;
+        for (auto it = scene->routing.cbegin(); it != scene->routing.cend(); ++it)
+            m_routing.insert(it.key(), it.value());
+    } else if (word == "Splayback") {
+        Group &group = m_groups[m_current];
+        group.index = m_current;
+        group.polling = num(params, 0) != 0;
     } else if (word == "Pload") {
         if (m_mode == 1)
             return Accepted;
@@ -1126,6 +1158,8 @@ FakeChassis::Outcome FakeChassis::apply(const QByteArray &word, const QList<QByt
             const int group = num(params, 0) - 1;
             for (auto it = m_scenes.begin(); it != m_scenes.end();)
                 it = it->group == group ? m_scenes.erase(it) : std::next(it);
+        } else if (word == "Sdelete" && num(params, 0) == 0) {
+            m_scenes.clear(); // matrix: scene 0 names them all
         } else {
             m_scenes.remove(num(params, 0) - 1);
         }
@@ -1209,8 +1243,14 @@ FakeChassis::Outcome FakeChassis::apply(const QByteArray &word, const QList<QByt
         if (params.size() != 3)
             return Refused;
         m_join = num(params, 0) != 0;
-        m_splicingRows = num(params, 1);
-        m_splicingCols = num(params, 2);
+        if (m_join) {
+            m_splicingRows = num(params, 1);
+            m_splicingCols = num(params, 2);
+            // The spliced outputs show one picture: the input of the first.
+            const int input = m_routing.value(0, -1);
+            for (int output = 0; output < m_splicingRows * m_splicingCols; ++output)
+                m_routing.insert(output, input);
+        }
     } else if (word == "Recover") {
         // Ready for a configuration restore: the walls, windows and scenes are gone.
         if (num(params, 0) == 1) {
@@ -1338,6 +1378,30 @@ void FakeChassis::acceptFromOther(const QByteArray &command)
         applyLine(text);
     }
     m_fake->push(FakeProcessor::echo(text));
+}
+
+bool FakeChassis::playNextScene()
+{
+    int group = 0;
+    int scene = -1;
+    {
+        QMutexLocker locker(&m_mutex);
+        const auto it = m_groups.find(m_current);
+        if (it == m_groups.end() || !it->polling || it->plan.isEmpty())
+            return false;
+        const int at = it->plan.indexOf(it->pollingIndex);
+        scene = it->plan.at((at + 1) % it->plan.size());
+        it->pollingIndex = scene;
+        group = m_current;
+        const auto played = m_scenes.constFind(scene);
+        if (played != m_scenes.cend()) {
+            for (auto route = played->routing.cbegin(); route != played->routing.cend(); ++route)
+                m_routing.insert(route.key(), route.value());
+        }
+    }
+    const QJsonObject play{{"Sid", group + 1}, {"Index", scene + 1}};
+    m_fake->push(line(QJsonObject{{"Splayback", play}}) + FakeProcessor::marker());
+    return true;
 }
 
 void FakeChassis::replay(const QByteArray &command)

@@ -49,6 +49,13 @@ struct FakeResponse;
 // "{Pplaypara:"/"{Splaypara:" a wall's polling plan (the scenes' marks), "{Setmode:" and
 // "{Rename:5," the splicing and the front-panel lines of "{Qdevprop}", "{V:&," the routing.
 //
+// Matrix routing: "{V:i,o,...}" routes input i to the outputs named, "{V:i}" to every present
+// output (input 0: none); "{V:#}" routes every present output to the input of its own number
+// (none without one); "{Setmode:1,m,n}" routes the first m x n outputs to the input of output 1;
+// "{Sload:" loads a matrix scene's routing (refused for a scene it does not hold); "{Splayback:"
+// sets the polling flag of the current wall, and playNextScene() plays its plan; "{Sdelete:0}"
+// deletes every scene.
+//
 // External control port: "{SetBaudrate:" sets the rate the port runs at; "{SetExctrl:port,0,n}"
 // announces n raw bytes, which the chassis takes as the next piece, answers with a bare success
 // line and passes out of the port (kept with the port code and the rate). Bytes that the device
@@ -214,6 +221,9 @@ public:
 
     // Another client's command: applied to the state and pushed to the link as a report.
     void acceptFromOther(const QByteArray &command);
+    // One step of scene polling as the processor plays it: the current wall, while it polls,
+    // loads the next scene of its plan and reports it ("Splayback"). False when it does not poll.
+    bool playNextScene();
     // A command applied to the state as if a client had sent it, without any answer or report.
     void replay(const QByteArray &command);
     // The next command with this word is answered only after another client's command,
@@ -259,6 +269,7 @@ private:
     int outputSlots() const;
     int weight(int source) const;
     bool inputPresent(int source) const;
+    bool outputPresent(int output) const;
     int presentOutputCards() const;
     Window *windowById(int id);
     void restack(Window &window, bool top);
