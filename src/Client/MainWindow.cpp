@@ -9,6 +9,7 @@
 #include "FancyBar.h"
 #include "HisiCommunication.h"
 #include "LoginDialog.h"
+#include "MatrixWindow.h"
 #include "MessageBoxDialog.h"
 #include "NetWorkWidget.h"
 #include "OtherSettingsWidget.h"
@@ -135,6 +136,7 @@ QWidget *MainWindow::createPage(const char *className)
         {"VersionWidget", [](QWidget *parent) -> QWidget * { return new VersionWidget(parent); }},
         {"PeripheralsWidget", [](QWidget *parent) -> QWidget * { return new PeripheralsWidget(parent); }},
         {"DecoderManageWidget", [](QWidget *parent) -> QWidget * { return new DecoderManageWidget(parent); }},
+        {"MatrixWindow", [](QWidget *parent) -> QWidget * { return new MatrixWindow(parent); }},
     };
     const Factory create = pages.value(QByteArray(className));
     QWidget *page = create ? create(this) : new QWidget(this);
@@ -244,6 +246,8 @@ void MainWindow::tabWidgetCurrentChanged(int index)
         m_editWindow->setCurrentCanvasView(nullptr);
     else if (current && current == m_editWindow)
         m_editWindow->setCurrentCanvasView(m_canvasView);
+    else if (auto *matrix = qobject_cast<MatrixWindow *>(current))
+        matrix->setCurrentCanvasView(m_canvasView);
     if (current && (current == m_settingTabWidget || current == m_peripheralsWidget || current == m_deviceWindow))
         current->setEnabled(!ProcLinkManage::getInstance()->isPollingScene());
 }

@@ -2602,4 +2602,240 @@ The backup file holds every user account with its password and only you can read
             <translation>Next</translation>
         </message>
     </context>
+    <context>
+        <name>MatrixWindow</name>
+        <message>
+            <source>关闭所有</source>
+            <translation>Close all</translation>
+        </message>
+        <message>
+            <source>一切所有</source>
+            <translation>One to all</translation>
+        </message>
+        <message>
+            <source>一一对应</source>
+            <translation>One to one</translation>
+        </message>
+        <message>
+            <source>保存场景</source>
+            <translation>Save</translation>
+        </message>
+        <message>
+            <source>拼接设置</source>
+            <translation>Video wall settings</translation>
+        </message>
+        <message>
+            <source>获取数据失败！</source>
+            <translation>Failed to get data!</translation>
+        </message>
+        <message>
+            <source>切换信号源失败！</source>
+            <translation>Switching signal source failed!</translation>
+        </message>
+        <message>
+            <source>关闭输出信号失败！</source>
+            <translation>Failed to close the output signal!</translation>
+        </message>
+        <message>
+            <source>请选择信号源！</source>
+            <translation>Please select a signal source!</translation>
+        </message>
+        <message>
+            <source>一切所有失败！</source>
+            <translation>One switch to all failed!</translation>
+        </message>
+        <message>
+            <source>切换失败！</source>
+            <translation>Switch failed!</translation>
+        </message>
+        <message>
+            <source>保存场景失败！</source>
+            <translation>Save failed!</translation>
+        </message>
+        <message>
+            <source>调用场景失败！</source>
+            <translation>Load preset failed!</translation>
+        </message>
+    </context>
+    <context>
+        <name>MatrixLeftWidget</name>
+        <message>
+            <source>Input Signal</source>
+            <translation>Input Signal</translation>
+        </message>
+        <message>
+            <source>Scene</source>
+            <translation>Preset</translation>
+        </message>
+        <message>
+            <source>Scene Plans</source>
+            <translation>Preset Playback</translation>
+        </message>
+    </context>
+    <context>
+        <name>MatrixSceneWidget</name>
+        <message>
+            <source>重命名</source>
+            <translation>Rename</translation>
+        </message>
+        <message>
+            <source>调用场景</source>
+            <translation>Load</translation>
+        </message>
+        <message>
+            <source>删除场景</source>
+            <translation>Delete</translation>
+        </message>
+        <message>
+            <source>场景</source>
+            <translation>Preset</translation>
+        </message>
+        <message>
+            <source>名称：</source>
+            <translation>Name:</translation>
+        </message>
+        <message>
+            <source>修改场景名称失败！</source>
+            <translation>Failed to change preset name!</translation>
+        </message>
+        <message>
+            <source>删除场景失败！</source>
+            <translation>Failed to delete preset!</translation>
+        </message>
+        <message>
+            <source>是否要删除全部场景？</source>
+            <translation>Do you want to clear preset?</translation>
+        </message>
+        <message>
+            <source>清空场景失败！</source>
+            <translation>Clear preset failed!</translation>
+        </message>
+        <message>
+            <source>Clear</source>
+            <translation>Clear</translation>
+        </message>
+        <message>
+            <source>List Mode</source>
+            <translation>List Mode</translation>
+        </message>
+        <message>
+            <source>Icon Mode</source>
+            <translation>Icon Mode</translation>
+        </message>
+    </context>
+    <context>
+        <name>MatrixPollingWidget</name>
+        <message>
+            <source>Settings</source>
+            <translation>Settings</translation>
+        </message>
+        <message>
+            <source>Start</source>
+            <translation>Start</translation>
+        </message>
+        <message>
+            <source>Stop</source>
+            <translation>Stop</translation>
+        </message>
+        <message>
+            <source>List Mode</source>
+            <translation>List Mode</translation>
+        </message>
+        <message>
+            <source>Icon Mode</source>
+            <translation>Icon Mode</translation>
+        </message>
+        <message>
+            <source>场景列表为空！</source>
+            <translation>The preset list is empty!</translation>
+        </message>
+        <message>
+            <source>开启场景轮巡失败！</source>
+            <translation>Start preset playback failed!</translation>
+        </message>
+        <message>
+            <source>停止场景轮巡失败！</source>
+            <translation>Stop preset playback failed!</translation>
+        </message>
+    </context>
+    <context>
+        <name>MatrixPollingSettingsDialog</name>
+        <message>
+            <source>Polling Settings</source>
+            <translation>Preset Playback Settings</translation>
+        </message>
+        <message>
+            <source>Add</source>
+            <translation>Add</translation>
+        </message>
+        <message>
+            <source>Add All</source>
+            <translation>Add All</translation>
+        </message>
+        <message>
+            <source>Remove</source>
+            <translation>Remove</translation>
+        </message>
+        <message>
+            <source>Remove All</source>
+            <translation>Remove All</translation>
+        </message>
+        <message>
+            <source>Interval</source>
+            <translation>Interval</translation>
+        </message>
+        <message>
+            <source>Ok</source>
+            <translation>Ok</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source> s</source>
+            <translation> s</translation>
+        </message>
+    </context>
+    <context>
+        <name>MatrixPollingSettingsWidget</name>
+        <message>
+            <source>保存场景轮巡参数失败！</source>
+            <translation>Failed to save preset playback parameters!</translation>
+        </message>
+    </context>
+    <context>
+        <name>MatrixSplicingConfigDialog</name>
+        <message>
+            <source>拼接设置</source>
+            <translation>Video Wall Settings</translation>
+        </message>
+    </context>
+    <context>
+        <name>MatrixSplicingConfigWidget</name>
+        <message>
+            <source>行：</source>
+            <translation>Row:</translation>
+        </message>
+        <message>
+            <source>列：</source>
+            <translation>Column:</translation>
+        </message>
+        <message>
+            <source>保存拼接</source>
+            <translation>Save</translation>
+        </message>
+        <message>
+            <source>取消拼接</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>获取数据失败！</source>
+            <translation>Failed to get data!</translation>
+        </message>
+        <message>
+            <source>设置失败！</source>
+            <translation>Setup failed!</translation>
+        </message>
+    </context>
 </TS>

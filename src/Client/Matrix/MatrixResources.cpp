@@ -1,0 +1,15 @@
+#include "MatrixResources.h"
+
+#include "ProgrammingResources.h"
+
+#include <QtGlobal>
+
+void initMatrixResources()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    initProgrammingResources();
+    Q_INIT_RESOURCE(matrix);
+}
