@@ -1,6 +1,7 @@
 #include "MatrixSceneWidget.h"
 
 #include "CWaitMask.h"
+#include "CommandTextValidator.h"
 #include "InputDialog.h"
 #include "MatrixLeftWidget.h"
 #include "MatrixSceneView.h"
@@ -13,6 +14,7 @@
 #include <QCursor>
 #include <QEvent>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 
@@ -130,6 +132,9 @@ void MatrixSceneWidget::reNameScene()
     const QString title = tr("场景") + QString::number(index + 1) + QLatin1Char('-') + tr("重命名");
     const QPointer<MatrixSceneWidget> self(this);
     InputDialog dialog(this, title, tr("名称："), item->toolTip());
+    // The name goes into the rename command: line and brace characters never reach it.
+    if (auto *edit = dialog.findChild<QLineEdit *>())
+        edit->setValidator(new CommandTextValidator(edit));
     if (dialog.exec() != QDialog::Accepted || !self)
         return;
     const QString name = dialog.getText();

@@ -21,6 +21,7 @@
 #include "UICanvasScreenItem.h"
 #include "UICanvasView.h"
 #include "UICanvasWindowItem.h"
+#include "UndoCmdCore.h"
 #include "ui_MatrixWindow.h"
 
 #include "NDNodeBase.h"
@@ -32,6 +33,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTimer>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -390,8 +392,11 @@ void MatrixWindow::arrayWindow()
         item->setProperty(kColumnCount, tile->columnCount());
         m_windowNames.append(nodeName(item));
     }
-    // Nothing on the matrix is edited: the last item made stays unselected.
+    // Nothing on the matrix is edited: the last item made stays unselected, and the creations
+    // leave no steps that an undo on the canvas would take back.
     m_view->scene()->clearSelection();
+    if (UndoCmdCore *undo = manager->getCurrentUndoCmdCore())
+        undo->undoStack()->clear();
 }
 
 QList<UICanvasWindowItem *> MatrixWindow::windowItems() const

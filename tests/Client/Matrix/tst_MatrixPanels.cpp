@@ -307,16 +307,34 @@ void tst_MatrixPanels::rename()
     QString offered;
     TestSupport::answerModal<InputDialog>([&](InputDialog *dialog) {
         auto *edit = dialog->findChild<QLineEdit *>();
-        offered = edit->text();
-        edit->setText(QStringLiteral("Late"));
+        if (offered.isEmpty())
+            offered = edit->text();
+        // Typed: line and brace characters that would start another command are dropped.
+        edit->clear();
+        QTest::keyClicks(edit, QStringLiteral("La}{Sdelete:0}te"));
         dialog->accept();
     });
     page()->leftWidget()->sceneList()->reNameScene();
     QCOMPARE(offered, QStringLiteral("Night shift with long name 1234"));
-    QCOMPARE(m_harness->lines(), QStringList{"{Rename:2,5,Late}"});
-    QCOMPARE(sceneList()->item(2)->toolTip(), QStringLiteral("Late"));
-    QCOMPARE(sceneList()->item(2)->text(), QStringLiteral("Late"));
-    QCOMPARE(m_harness->chassis()->scenes().value(2).name, QStringLiteral("Late"));
+    QCOMPARE(m_harness->lines(), QStringList{"{Rename:2,5,LaSdelete:0te}"});
+    QCOMPARE(sceneList()->item(2)->toolTip(), QStringLiteral("LaSdelete:0te"));
+    QCOMPARE(m_harness->chassis()->scenes().size(), 3);
+    // Refused: the box, the row unchanged.
+    m_harness->clearLines();
+    m_harness->chassis()->refuseNext("Rename");
+    QStringList boxes;
+    TestSupport::answerModal<MessageBoxDialog>([&](MessageBoxDialog *box) {
+        boxes << box->findChild<QLabel *>(QStringLiteral("labelMsg"))->text();
+        box->accept();
+    });
+    TestSupport::answerModal<InputDialog>([](InputDialog *dialog) {
+        dialog->findChild<QLineEdit *>()->setText(QStringLiteral("Other"));
+        dialog->accept();
+    });
+    page()->leftWidget()->sceneList()->reNameScene();
+    QCOMPARE(m_harness->lines(), QStringList{"{Rename:2,5,Other}"});
+    QCOMPARE(boxes, QStringList{"修改场景名称失败！"});
+    QCOMPARE(sceneList()->item(2)->toolTip(), QStringLiteral("LaSdelete:0te"));
 }
 
 void tst_MatrixPanels::deleteRemovesSnapshot()

@@ -11,11 +11,13 @@
 #include "MessageBoxDialog.h"
 #include "ModalAnswer.h"
 #include "ui_MatrixSplicingConfigWidget.h"
+#include "UndoCmdCore.h"
 #include "ui_MatrixWindow.h"
 
 #include <TinyTabWidget.h>
 
 #include <QLabel>
+#include <QUndoStack>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QtTest>
@@ -212,11 +214,13 @@ void tst_MatrixWindow::redrawRestartsNames()
 {
     const QStringList before = m_harness->names(QStringLiteral("WindowNode"));
     QCOMPARE(before.first(), QStringLiteral("WindowNode_0"));
-    const int nodes = m_harness->canvas()->getNodeCounts();
+    const int nodes = m_harness->canvas()->getAllNodeNames().size();
     for (int i = 0; i < 5; ++i)
         page()->redraw();
     QCOMPARE(m_harness->names(QStringLiteral("WindowNode")), before);
-    QCOMPARE(m_harness->canvas()->getNodeCounts(), nodes);
+    QCOMPARE(m_harness->canvas()->getAllNodeNames().size(), nodes);
+    // No undo step takes a tile or window back.
+    QCOMPARE(m_harness->canvas()->getCurrentUndoCmdCore()->undoStack()->count(), 0);
 }
 
 void tst_MatrixWindow::dropRoutes_data()
