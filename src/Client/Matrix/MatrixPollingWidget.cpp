@@ -73,29 +73,18 @@ void MatrixPollingWidget::refreshStatus()
 
 void MatrixPollingWidget::presetLoaded(int index)
 {
-    if (!isVisible())
-        return;
-    QListWidget *list = m_ui->listWidgetScene;
-    for (int i = 0; i < list->count(); ++i) {
-        if (list->item(i)->data(kIndexRole).toInt() == index)
-            list->item(i)->setSelected(true);
-    }
+    if (isVisible())
+        selectScene(m_ui->listWidgetScene, index);
 }
 
 void MatrixPollingWidget::on_toolButtonListMode_clicked()
 {
-    m_ui->toolButtonListMode->setChecked(true);
-    m_ui->toolButtonIconMode->setChecked(false);
-    applyListMode(m_ui->listWidgetScene);
-    m_ui->listWidgetScene->setDragEnabled(false);
+    applyMode(m_ui->listWidgetScene, m_ui->toolButtonListMode, m_ui->toolButtonIconMode, false, false);
 }
 
 void MatrixPollingWidget::on_toolButtonIconMode_clicked()
 {
-    m_ui->toolButtonListMode->setChecked(false);
-    m_ui->toolButtonIconMode->setChecked(true);
-    applyIconMode(m_ui->listWidgetScene);
-    m_ui->listWidgetScene->setDragEnabled(false);
+    applyMode(m_ui->listWidgetScene, m_ui->toolButtonListMode, m_ui->toolButtonIconMode, true, false);
 }
 
 void MatrixPollingWidget::on_toolButtonPolling_clicked()

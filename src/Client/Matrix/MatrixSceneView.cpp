@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QToolButton>
 
 namespace MatrixSceneView {
 
@@ -84,6 +85,25 @@ void applyIconMode(QListWidget *list)
         item->setTextAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     }
     reloadIcons(list);
+}
+
+void applyMode(QListWidget *list, QToolButton *listButton, QToolButton *iconButton, bool icon, bool drag)
+{
+    listButton->setChecked(!icon);
+    iconButton->setChecked(icon);
+    if (icon)
+        applyIconMode(list);
+    else
+        applyListMode(list);
+    list->setDragEnabled(drag);
+}
+
+void selectScene(QListWidget *list, int index)
+{
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->item(i)->data(kIndexRole).toInt() == index)
+            list->item(i)->setSelected(true);
+    }
 }
 
 void reloadIcons(QListWidget *list)

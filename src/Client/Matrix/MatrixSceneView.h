@@ -5,6 +5,7 @@
 
 class QListWidget;
 class QListWidgetItem;
+class QToolButton;
 
 // The two looks of the matrix scene lists (the scene list and the polling list): text rows,
 // or thumbnails of the scene snapshots. Rows carry the scene index under role 256 and the
@@ -25,6 +26,11 @@ void applyListMode(QListWidget *list);
 // Thumbnails: 212 x 122, the snapshot as icon (the "lost" picture without one), the text at the
 // bottom; the snapshots are read anew.
 void applyIconMode(QListWidget *list);
+// Switches to the icon view or the text rows with the two mode buttons set to match; rows can
+// be dragged out of the list when `drag` is set.
+void applyMode(QListWidget *list, QToolButton *listButton, QToolButton *iconButton, bool icon, bool drag);
+// Selects every row of scene `index`; nothing when no row has it.
+void selectScene(QListWidget *list, int index);
 // Reads the icons of every row again (icon mode only).
 void reloadIcons(QListWidget *list);
 // The snapshot of scene `index` at the thumbnail size, or the "lost" picture.

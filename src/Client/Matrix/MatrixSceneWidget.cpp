@@ -76,29 +76,18 @@ void MatrixSceneWidget::refreshCapture(int index)
 
 void MatrixSceneWidget::selectScene(int index)
 {
-    if (!isVisible())
-        return;
-    QListWidget *list = m_ui->listWidgetScene;
-    for (int i = 0; i < list->count(); ++i) {
-        if (list->item(i)->data(kIndexRole).toInt() == index)
-            list->item(i)->setSelected(true);
-    }
+    if (isVisible())
+        MatrixSceneView::selectScene(m_ui->listWidgetScene, index);
 }
 
 void MatrixSceneWidget::on_toolButtonListMode_clicked()
 {
-    m_ui->toolButtonListMode->setChecked(true);
-    m_ui->toolButtonIconMode->setChecked(false);
-    applyListMode(m_ui->listWidgetScene);
-    m_ui->listWidgetScene->setDragEnabled(true);
+    applyMode(m_ui->listWidgetScene, m_ui->toolButtonListMode, m_ui->toolButtonIconMode, false, true);
 }
 
 void MatrixSceneWidget::on_toolButtonIconMode_clicked()
 {
-    m_ui->toolButtonListMode->setChecked(false);
-    m_ui->toolButtonIconMode->setChecked(true);
-    applyIconMode(m_ui->listWidgetScene);
-    m_ui->listWidgetScene->setDragEnabled(true);
+    applyMode(m_ui->listWidgetScene, m_ui->toolButtonListMode, m_ui->toolButtonIconMode, true, true);
 }
 
 void MatrixSceneWidget::on_listWidgetScene_itemDoubleClicked(QListWidgetItem *item)
