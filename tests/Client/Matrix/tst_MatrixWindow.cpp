@@ -219,6 +219,9 @@ void tst_MatrixWindow::redrawRestartsNames()
         page()->redraw();
     QCOMPARE(m_harness->names(QStringLiteral("WindowNode")), before);
     QCOMPARE(m_harness->canvas()->getAllNodeNames().size(), nodes);
+    // Nothing is previewed: re-attaching live video changes nothing.
+    page()->refreshPreview();
+    QCOMPARE(page()->windowItems().size(), before.size());
     // No undo step takes a tile or window back.
     QCOMPARE(m_harness->canvas()->getCurrentUndoCmdCore()->undoStack()->count(), 0);
 }
