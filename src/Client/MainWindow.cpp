@@ -4,6 +4,7 @@
 #include "CWaitMask.h"
 #include "ClientStartup.h"
 #include "DecoderManageWidget.h"
+#include "DeviceWindow.h"
 #include "EdidManageWidget.h"
 #include "EditWindow.h"
 #include "FancyBar.h"
@@ -125,6 +126,7 @@ QWidget *MainWindow::createPage(const char *className)
     // A page is named after its class; a plain widget stands in for a page not built yet.
     using Factory = QWidget *(*)(QWidget *);
     static const QHash<QByteArray, Factory> pages = {
+        {"DeviceWindow", [](QWidget *parent) -> QWidget * { return new DeviceWindow(parent); }},
         {"UserManageWidget", [](QWidget *parent) -> QWidget * { return new UserManageWidget(parent); }},
         {"BackupRestoreWidget", [](QWidget *parent) -> QWidget * { return new BackupRestoreWidget(parent); }},
         {"NetWorkWidget", [](QWidget *parent) -> QWidget * { return new NetWorkWidget(parent); }},

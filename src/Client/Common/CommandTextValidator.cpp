@@ -7,6 +7,28 @@ CommandTextValidator::CommandTextValidator(QObject *parent)
 {
 }
 
+CommandTextValidator::CommandTextValidator(const QString &alsoDropped, QObject *parent)
+    : QValidator(parent)
+    , m_alsoDropped(alsoDropped)
+{
+}
+
+bool CommandTextValidator::drops(QChar c, const QString &alsoDropped)
+{
+    return isForbidden(c) || alsoDropped.contains(c);
+}
+
+QString CommandTextValidator::kept(const QString &text, const QString &alsoDropped)
+{
+    QString result;
+    result.reserve(text.size());
+    for (const QChar c : text) {
+        if (!drops(c, alsoDropped))
+            result.append(c);
+    }
+    return result;
+}
+
 bool CommandTextValidator::isForbidden(QChar c)
 {
     return c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('{') || c == QLatin1Char('}');
@@ -19,13 +41,7 @@ bool CommandTextValidator::isCommandText(const QString &text)
 
 QString CommandTextValidator::filtered(const QString &text)
 {
-    QString result;
-    result.reserve(text.size());
-    for (const QChar c : text) {
-        if (!isForbidden(c))
-            result.append(c);
-    }
-    return result;
+    return kept(text, QString());
 }
 
 QValidator::State CommandTextValidator::validate(QString &input, int &pos) const
@@ -33,12 +49,12 @@ QValidator::State CommandTextValidator::validate(QString &input, int &pos) const
     // The cursor keeps its place among the characters that stay.
     int removedBefore = 0;
     for (int i = 0; i < input.size() && i < pos; ++i) {
-        if (isForbidden(input.at(i)))
+        if (drops(input.at(i), m_alsoDropped))
             ++removedBefore;
     }
-    const QString kept = filtered(input);
-    if (kept.size() != input.size()) {
-        input = kept;
+    const QString left = kept(input, m_alsoDropped);
+    if (left.size() != input.size()) {
+        input = left;
         pos = qMax(0, pos - removedBefore);
     }
     return Acceptable;
@@ -46,5 +62,5 @@ QValidator::State CommandTextValidator::validate(QString &input, int &pos) const
 
 void CommandTextValidator::fixup(QString &input) const
 {
-    input = filtered(input);
+    input = kept(input, m_alsoDropped);
 }

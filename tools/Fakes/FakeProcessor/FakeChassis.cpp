@@ -129,6 +129,64 @@ void FakeChassis::setClip(int port, int clip, int x, int y, int w, int h)
     m_clips[port].insert(clip, QRect(x, y, w, h));
 }
 
+void FakeChassis::setDisplay(int port, bool connected, const QByteArray &edid)
+{
+    QMutexLocker locker(&m_mutex);
+    m_displays.insert(port, connected);
+    m_displayEdids.insert(port, edid);
+}
+
+void FakeChassis::setPortState(bool input, int port, const PortState &state)
+{
+    QMutexLocker locker(&m_mutex);
+    (input ? m_inputStates : m_outputStates).insert(port, state);
+}
+
+FakeChassis::PortState FakeChassis::portState(bool input, int port) const
+{
+    QMutexLocker locker(&m_mutex);
+    return (input ? m_inputStates : m_outputStates).value(port);
+}
+
+QString FakeChassis::portName(bool input, int port) const
+{
+    QMutexLocker locker(&m_mutex);
+    return (input ? m_inputNames : m_outputNames).value(port);
+}
+
+int FakeChassis::outputResolution(int slot) const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_outputResolutions.value(slot, -1);
+}
+
+QString FakeChassis::lcdLine(int line) const
+{
+    QMutexLocker locker(&m_mutex);
+    return line == 1 || line == 2 ? m_lcdLines[line - 1] : QString();
+}
+
+bool FakeChassis::standby() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_standby;
+}
+
+QString FakeChassis::decoderAddress(int slot) const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_decoderCards.value(slot).first;
+}
+
+bool FakeChassis::portPresentAt(bool input, int port) const
+{
+    const int slotCount = input ? inputSlots() : outputSlots();
+    if (port < 0 || port / 4 >= slotCount)
+        return false;
+    const int type = (input ? m_inputs : m_outputs).value(port / 4).type;
+    return type >= 1 && type <= 253 && portPresent(type, port % 4, input);
+}
+
 void FakeChassis::setGroup(const Group &group)
 {
     QMutexLocker locker(&m_mutex);
@@ -850,6 +908,7 @@ QByteArray FakeChassis::queryLines(const QByteArray &word, const QList<QByteArra
         devProp.insert(QStringLiteral("N"), m_splicingCols);
         devProp.insert(QStringLiteral("LcdLine1Disp"), m_lcdLines[0]);
         devProp.insert(QStringLiteral("LcdLine2Disp"), m_lcdLines[1]);
+        devProp.insert(QStringLiteral("Standby"), m_standby ? 1 : 0);
         return line(QJsonObject{{"DevProp", devProp}});
     }
     if (word == "Qinprop" || word == "Qoutprop") {
@@ -867,9 +926,32 @@ QByteArray FakeChassis::queryLines(const QByteArray &word, const QList<QByteArra
                 if (!portPresent(card.type, n, input))
                     continue;
                 const int port = slot * 4 + n;
-                const bool signal = card.type && (!input || m_signals.value(port, true));
+                const bool signal = card.type && (input ? m_signals : m_displays).value(port, true);
+                const PortState state = (input ? m_inputStates : m_outputStates).value(port);
                 QJsonObject element{{"Index", port + 1}, {"Type", card.type}, {"Signal", signal ? 1 : 0},
-                                    {"Name", names.value(port)}, {"Ver", versions(card)}};
+                                    {"Name", names.value(port)}, {"Ver", versions(card)},
+                                    {"Audio", QJsonObject{{"Dmute", state.dmute ? 1 : 0}, {"Dgain", state.dgain},
+                                                          {"Amute", state.amute ? 1 : 0}, {"Again", state.again}}}};
+                if (input)
+                    element.insert("Edid", state.edid);
+                if (input && state.caption) {
+                    const auto colour = [](unsigned c) {
+                        return QStringLiteral("Rgb(%1,%2,%3)").arg(c >> 16 & 0xff).arg(c >> 8 & 0xff).arg(c & 0xff);
+                    };
+                    element.insert("TextInfo",
+                                   QJsonObject{{"Content", state.content},
+                                               {"FontInfo", QJsonObject{{"Name", state.family}, {"Size", state.size},
+                                                                        {"Blod", state.style & 1},
+                                                                        {"Italic", (state.style >> 1) & 1},
+                                                                        {"Strickout", (state.style >> 2) & 1},
+                                                                        {"Underline", (state.style >> 3) & 1}}},
+                                               {"ShowPara", QJsonObject{{"Visible", state.visible ? 1 : 0},
+                                                                        {"Transparent", state.transparent ? 1 : 0},
+                                                                        {"X", state.x}, {"Y", state.y},
+                                                                        {"W", state.w}, {"H", state.h},
+                                                                        {"ForegroundColor", colour(state.foreground)},
+                                                                        {"BackgroundColor", colour(state.background)}}}});
+                }
                 if (input && card.type == 6 && m_decoderCards.contains(slot)) {
                     const QPair<QString, QString> ext = m_decoderCards.value(slot);
                     element.insert("Ext", QJsonObject{{"ver", ext.second}, {"ip", ext.first}});
@@ -891,8 +973,8 @@ QByteArray FakeChassis::queryLines(const QByteArray &word, const QList<QByteArra
                         }
                     }
                     element.insert("Sid", sid);
-                    element.insert("VideoMode", 0);
-                    element.insert("Ores", 1);
+                    element.insert("VideoMode", state.videoMode);
+                    element.insert("Ores", m_outputResolutions.value(slot, 0) + 1);
                 }
                 ports.append(element);
             }
@@ -969,8 +1051,25 @@ QByteArray FakeChassis::queryLines(const QByteArray &word, const QList<QByteArra
         return QByteArray("");
     }
     if (word == "Qinres") {
-        const QPair<int, int> size = m_resolutions.value(num(params, 0) - 1, qMakePair(1920, 1080));
-        return line(QJsonObject{{"InRes", QJsonObject{{"Width", size.first}, {"Height", size.second}, {"ScanMode", 0}}}});
+        // A resolution set for the port wins; else what the card pages keep on it.
+        const int port = num(params, 0) - 1;
+        if (m_resolutions.contains(port)) {
+            const QPair<int, int> size = m_resolutions.value(port);
+            return line(QJsonObject{{"InRes", QJsonObject{{"Width", size.first}, {"Height", size.second}, {"ScanMode", 0}}}});
+        }
+        if (!portPresentAt(true, port))
+            return QByteArray();
+        const PortState state = m_inputStates.value(port);
+        return line(QJsonObject{{"InRes", QJsonObject{{"Width", state.width}, {"Height", state.height},
+                                                      {"ScanMode", state.scanMode}}}});
+    }
+    if (word == "Oedidget") {
+        // The connected display's EDID behind the reply line; without a display it is refused.
+        const int port = num(params, 0) - 1;
+        if (!portPresentAt(false, port) || !m_displays.value(port, true) || m_displayEdids.value(port).isEmpty())
+            return QByteArray();
+        *raw = m_displayEdids.value(port);
+        return QByteArray("");
     }
     if (word == "Qstatus") {
         QJsonArray array;
@@ -1010,6 +1109,10 @@ FakeChassis::Outcome FakeChassis::apply(const QByteArray &word, const QList<QByt
 {
     if (isSetting(word))
         return applySetting(word, params) ? Accepted : Refused;
+    bool handled = false;
+    const bool portResult = applyPort(word, params, &handled);
+    if (handled)
+        return portResult ? Accepted : Refused;
     const auto removeWindow = [this](int id) {
         const auto it = std::find_if(m_windows.begin(), m_windows.end(),
                                      [id](const Window &w) { return w.group * 4000 + w.index * 4 + 1 == id; });
@@ -1283,7 +1386,12 @@ FakeChassis::Outcome FakeChassis::apply(const QByteArray &word, const QList<QByt
         // Kind 1, the custom output timing: HActive, HTotal, HBack, HFront, HSync, HPolarity,
         // VActive, VTotal, VBack, VFront, VSync, VPolarity, Fps, DClock, MClock. Other kinds
         // choose an output card's resolution.
-        if (num(params, 0) == 1) {
+        if (params.size() == 2) {
+            const int slot = num(params, 0) - 1;
+            if (slot < 0 || slot >= outputSlots() || num(params, 1) < 1)
+                return Refused;
+            m_outputResolutions.insert(slot, num(params, 1) - 1);
+        } else if (num(params, 0) == 1) {
             if (params.size() != 16)
                 return Refused;
             m_customTiming.clear();
@@ -1305,6 +1413,9 @@ FakeChassis::Outcome FakeChassis::apply(const QByteArray &word, const QList<QByt
         m_previewInputs = inputs;
         if (m_previewObserver)
             m_previewObserver(inputs);
+    } else if (word == "Dctrl") {
+        // 0 puts the processor into standby, 1 wakes it.
+        m_standby = num(params, 0) == 0;
     } else if (word == "Sbright") {
         if (m_groups.contains(num(params, 0) - 1))
             m_groups[num(params, 0) - 1].brightness = num(params, 1);
@@ -1323,6 +1434,104 @@ FakeChassis::Outcome FakeChassis::applyLine(const QByteArray &text)
     const QList<QByteArray> params =
         colon >= 0 && close > colon ? text.mid(colon + 1, close - colon - 1).split(',') : QList<QByteArray>();
     return apply(word, params);
+}
+
+bool FakeChassis::applyPort(const QByteArray &word, const QList<QByteArray> &params, bool *handled)
+{
+    static const QList<QByteArray> inputWords = {"Iaudiomute", "Iaudiogain", "Iedidcall", "Iedidlearn", "Itextshow",
+                                                 "Itextpara", "Ifontpara", "Isetnet"};
+    static const QList<QByteArray> outputWords = {"Oaudiomute", "Oaudiogain", "Ovideomode", "Oclosed", "Oedidget"};
+    const bool input = inputWords.contains(word);
+    *handled = input || outputWords.contains(word);
+    if (!*handled)
+        return false;
+    const int port = num(params, 0) - 1;
+    // A port that does not exist keeps nothing; "{Oedidget:" has nothing to answer for it.
+    if (!portPresentAt(input, port))
+        return word != "Oedidget";
+    PortState &state = (input ? m_inputStates : m_outputStates)[port];
+    if (word == "Iaudiomute" || word == "Oaudiomute" || word == "Iaudiogain" || word == "Oaudiogain") {
+        const bool gain = word.endsWith("gain");
+        const int type = num(params, 1);
+        const int value = num(params, 2);
+        if ((type != 1 && type != 2) || params.size() != 3)
+            return false;
+        if (gain)
+            (type == 1 ? state.dgain : state.again) = value;
+        else
+            (type == 1 ? state.dmute : state.amute) = value != 0;
+        return true;
+    }
+    if (word == "Iedidcall") {
+        if (num(params, 1) < 0 || num(params, 1) > 8)
+            return false;
+        state.edid = num(params, 1);
+        return true;
+    }
+    if (word == "Iedidlearn") {
+        // Only a display connected to the output has an EDID to learn.
+        const int output = num(params, 1) - 1;
+        if (!portPresentAt(false, output) || !m_displays.value(output, true))
+            return false;
+        state.edid = 9 + output;
+        return true;
+    }
+    if (word == "Itextshow") {
+        state.visible = num(params, 1) != 0;
+        return true;
+    }
+    if (word == "Itextpara") {
+        if (params.size() != 12)
+            return false;
+        state.caption = true;
+        state.transparent = num(params, 1) != 0;
+        const auto rgb = [&params](int i) {
+            return unsigned(num(params, i) & 0xff) << 16 | unsigned(num(params, i + 1) & 0xff) << 8
+                   | unsigned(num(params, i + 2) & 0xff);
+        };
+        state.foreground = rgb(2);
+        state.background = rgb(5);
+        state.x = num(params, 8);
+        state.y = num(params, 9);
+        state.w = num(params, 10);
+        state.h = num(params, 11);
+        return true;
+    }
+    if (word == "Ifontpara") {
+        // Style, size, the content, then the family: the fourth value is the content.
+        if (params.size() < 5)
+            return false;
+        state.style = num(params, 1);
+        state.size = num(params, 2);
+        state.content = QString::fromUtf8(params.at(3));
+        state.family = QString::fromUtf8(params.mid(4).join(','));
+        return true;
+    }
+    if (word == "Isetnet") {
+        // Four octets; only an IP decoder card keeps them.
+        if (params.size() != 5)
+            return false;
+        QStringList octets;
+        for (int i = 1; i < 5; ++i) {
+            if (num(params, i) < 0 || num(params, i) > 255)
+                return false;
+            octets << QString::number(num(params, i));
+        }
+        if (m_inputs.value(port / 4).type == 6)
+            m_decoderCards[port / 4].first = octets.join('.');
+        return true;
+    }
+    if (word == "Ovideomode") {
+        if (num(params, 1) != 0 && num(params, 1) != 1)
+            return false;
+        state.videoMode = num(params, 1);
+        return true;
+    }
+    if (word == "Oclosed") {
+        state.closed = num(params, 1) != 0;
+        return true;
+    }
+    return false; // "{Oedidget:" without a display
 }
 
 bool FakeChassis::isSetting(const QByteArray &word)

@@ -36,6 +36,13 @@ struct FakeResponse;
 // "{Ivcut:" an input's clip (reported in "{Qinprop}" with the port signals), "{Pplayback:"
 // a wall's polling flag (pollStep() plays the processor moving on to the next scene).
 //
+// Ports: the card pages' commands change what the port queries report: names, audio mutes and
+// gains, an input's EDID number ("{Iedidcall:", "{Iedidlearn:" from an output with a display),
+// its caption ("{Itextpara:", "{Ifontpara:", "{Itextshow:"), an IP decoder card's address
+// ("{Isetnet:"), an output's video mode and on/off state, an output card's resolution ("{Ores:"
+// with the card and the resolution) and the connected display's EDID ("{Oedidget:").
+// "{Qinres:" answers the signal's format. A port that does not exist keeps nothing.
+//
 // Device settings: "{Setnet:" changes the fake's network settings, which "{Qnet}" reports (the
 // link stays, as it does on loopback); "{SetFanRpm:" (levels 1 to 3) and "{SetBaudrate:"
 // change what "{Qdevprop}" reports; "{Factory}" puts the factory's network settings, fan and baud rate back and empties groups,
@@ -120,6 +127,28 @@ public:
         QByteArray bytes;
     };
     using ExternalObserver = std::function<void(const ExternalBytes &)>;
+    // What the card pages change on a port.
+    struct PortState {
+        bool dmute = true;
+        int dgain = 20;
+        bool amute = true;
+        int again = 20;
+        int edid = 0;       // input: EDID number, 9 + output for a learnt one
+        int videoMode = 0;  // output: 0 DVI, 1 HDMI
+        bool closed = false; // output switched off
+        int width = 1920, height = 1080, scanMode = 0; // input signal
+        // Input caption, reported once its parameters were set.
+        bool caption = false;
+        QString content;
+        QString family;
+        int size = 48;
+        int style = 0;
+        bool visible = false;
+        bool transparent = false;
+        int x = 0, y = 0, w = 0, h = 0;
+        unsigned foreground = 0xffffff; // 0xRRGGBB
+        unsigned background = 0x0000ff;
+    };
 
     // A firmware upgrade as the chassis took it: "{Upgrade:chip,card,force,slot,size}", then the
     // payload in 1024-byte packets (the last one filled up with 0xFF) and the 76-byte trailer
@@ -156,6 +185,18 @@ public:
     void setInputResolution(int port, int width, int height);
     // A clip (0 to 3) of an input port, x y w h in source pixels.
     void setClip(int port, int clip, int x, int y, int w, int h);
+    // The display on one output port (default: connected, no EDID given); `edid` is what
+    // "{Oedidget:" answers, which refuses a port without a display or without an EDID.
+    void setDisplay(int port, bool connected, const QByteArray &edid = QByteArray());
+    void setPortState(bool input, int port, const PortState &state);
+    PortState portState(bool input, int port) const;
+    QString portName(bool input, int port) const;
+    // 0-based resolution index of an output card, -1 before any "{Ores:".
+    int outputResolution(int slot) const;
+    // Front-panel LCD line 1 or 2, and the standby flag that "{Dctrl:" sets.
+    QString lcdLine(int line) const;
+    bool standby() const;
+    QString decoderAddress(int slot) const;
     void setGroup(const Group &group);
     void setCurrentGroup(int group);
     void addWindow(const Window &window);
@@ -275,6 +316,11 @@ private:
     void restack(Window &window, bool top);
     // Applies one command line of another client.
     Outcome applyLine(const QByteArray &text);
+    // A port that exists on a present card.
+    bool portPresentAt(bool input, int port) const;
+    // The card pages' port commands: `handled` tells whether the word is one of them, the
+    // result whether the processor takes it.
+    bool applyPort(const QByteArray &word, const QList<QByteArray> &params, bool *handled);
 
     mutable QMutex m_mutex;
     FakeProcessor *m_fake = nullptr;
@@ -292,6 +338,12 @@ private:
     QMap<int, bool> m_windowSync;
     QMap<QByteArray, int> m_refuse;
     QMap<QByteArray, QList<QByteArray>> m_before;
+    QMap<int, bool> m_displays;       // output port -> a display is connected
+    QMap<int, QByteArray> m_displayEdids;
+    QMap<int, PortState> m_inputStates;
+    QMap<int, PortState> m_outputStates;
+    QMap<int, int> m_outputResolutions; // output slot -> 0-based resolution
+    bool m_standby = false;
     QMap<int, Group> m_groups;
     int m_current = 0;
     QList<Window> m_windows;
