@@ -16,11 +16,13 @@
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
+#include <QScrollBar>
 
 namespace {
 
 constexpr int kPortKey = 256;
 
+// Card, port and LED pictures are named in lower case.
 QString picturePath(const QString &file)
 {
     return (ChassisLayout::pictureFolder() + file).toLower();
@@ -57,6 +59,7 @@ void DeviceWindow::initData()
     m_scale = 1.0;
     m_scene = new QGraphicsScene(m_ui->graphicsView);
     m_scene->installEventFilter(this);
+    m_ui->graphicsView->installEventFilter(this);
     m_scene->setBackgroundBrush(Qt::transparent);
     m_ui->graphicsView->setScene(m_scene);
     m_resizeTimer.setSingleShot(true);
@@ -71,7 +74,11 @@ void DeviceWindow::initConnect()
     connect(link, &ProcLinkManage::disconnected, this, &DeviceWindow::clear, Qt::QueuedConnection);
     connect(link, &ProcLinkManage::inputcardChanged, this, [this] { refreshSide(true); }, Qt::QueuedConnection);
     connect(link, &ProcLinkManage::outputcardChanged, this, [this] { refreshSide(false); }, Qt::QueuedConnection);
-    connect(&m_resizeTimer, &QTimer::timeout, this, &DeviceWindow::reScale);
+    connect(&m_resizeTimer, &QTimer::timeout, this, [this] {
+        if (m_resizeSettled)
+            reScale();
+        m_resizeSettled = false;
+    });
 }
 
 void DeviceWindow::initConfig()
@@ -110,7 +117,7 @@ void DeviceWindow::reScale()
                              << "File not exists";
         return;
     }
-    const QString chassisPath = picturePath(QString::fromLatin1(model->name) + QStringLiteral(".png"));
+    const QString chassisPath = ChassisLayout::pictureFolder() + QString::fromLatin1(model->name) + QStringLiteral(".png");
     DevicePicture *chassis = DevicePicture::get(chassisPath);
     if (!chassis) {
         qWarning().noquote() << chassisPath << "File not exists";
@@ -305,10 +312,20 @@ void DeviceWindow::setCurrentPage(QWidget *page)
         return;
     m_currentPage = page;
     m_ui->scrollArea->setWidget(page);
+    // The dock grows to show the page's rows whole (the input page with its EDID editor is the
+    // widest); only the height scrolls.
+    const int wanted = page->sizeHint().width() + m_ui->scrollArea->verticalScrollBar()->sizeHint().width()
+                       + 2 * m_ui->scrollArea->frameWidth() + 4;
+    if (m_ui->dockWidgetRight->width() < wanted)
+        resizeDocks({m_ui->dockWidgetRight}, {wanted}, Qt::Horizontal);
 }
 
 bool DeviceWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_ui->graphicsView && event->type() == QEvent::Resize) {
+        viewResized();
+        return QMainWindow::eventFilter(watched, event);
+    }
     if (watched != m_scene || event->type() != QEvent::GraphicsSceneMousePress)
         return QMainWindow::eventFilter(watched, event);
     const auto *press = static_cast<QGraphicsSceneMouseEvent *>(event);
@@ -344,12 +361,21 @@ bool DeviceWindow::eventFilter(QObject *watched, QEvent *event)
 void DeviceWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    // The resize of a show scales at once, so the first drawing is already right; while the page
-    // is shown, a burst of resizes scales once it settles.
-    if (!isVisible())
+    // The chassis follows the view's width (handled in eventFilter): the view is laid out only
+    // once the page is shown, so the page's own first resize comes before the view has its size.
+}
+
+void DeviceWindow::viewResized()
+{
+    // The first resize after a quiet spell scales at once (so the first drawing of a show is
+    // already right); the rest of a burst scales once, when it has settled.
+    if (m_resizeTimer.isActive()) {
+        m_resizeSettled = true;
+    } else {
+        m_resizeSettled = false;
         reScale();
-    else
-        m_resizeTimer.start();
+    }
+    m_resizeTimer.start();
 }
 
 void DeviceWindow::showEvent(QShowEvent *event)

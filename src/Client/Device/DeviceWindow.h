@@ -25,7 +25,8 @@ class DeviceWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    // Wait after the last resize of a burst before the chassis is scaled again.
+    // Quiet time that ends a burst of resizes; the chassis is scaled at the burst's first resize
+    // and again after its last.
     static constexpr int kResizeDelayMs = 40;
 
     explicit DeviceWindow(QWidget *parent = nullptr);
@@ -42,8 +43,8 @@ public:
     GraphicsPixmapItem *portItem(bool input, int port) const;
     QGraphicsPixmapItem *ledItem(bool input, int port) const;
     void setResizeDelay(int ms) { m_resizeTimer.setInterval(ms); }
-    // A resize waits for its burst to end.
-    bool isResizePending() const { return m_resizeTimer.isActive(); }
+    // Resizes of a burst wait for it to end.
+    bool isResizePending() const { return m_resizeSettled; }
 
     void reScale();
     void refresh();
@@ -68,6 +69,8 @@ private:
     void refreshPort(bool input, int index);
     // The card and port items of one side again, by the counts of the cached device properties.
     void refreshSide(bool input);
+    // Scales at once or when the burst of resizes this one belongs to has settled.
+    void viewResized();
     // Puts `page` (may be null) into the dock; the page shown before is deleted later.
     void setCurrentPage(QWidget *page);
 
@@ -86,4 +89,5 @@ private:
     QMap<int, GraphicsPixmapItem *> m_outputPorts;
     QMap<int, QGraphicsPixmapItem *> m_outputLeds;
     QTimer m_resizeTimer;
+    bool m_resizeSettled = false; // resizes came after the one that scaled at once
 };

@@ -1657,8 +1657,12 @@ void FakeChassis::plugCard(bool input, int slot, int type)
         Card &card = (input ? m_inputs : m_outputs)[slot];
         card.type = type;
     }
-    for (int n = 0; n < 4; ++n)
-        signal.append(type ? 1 : 0);
+    {
+        // Each port's signal as the chassis has it (an input's source, an output's display).
+        QMutexLocker locker(&m_mutex);
+        for (int n = 0; n < 4; ++n)
+            signal.append(type && (input ? m_signals : m_displays).value(slot * 4 + n, true) ? 1 : 0);
+    }
     const QJsonArray changed{QJsonObject{{"Index", slot + 1}, {"Type", type}, {"Signal", signal}}};
     const QJsonObject event{{"Incards", input ? changed : QJsonArray()}, {"Outcards", input ? QJsonArray() : changed}};
     m_fake->push(line(QJsonObject{{"CardChanged", event}}) + FakeProcessor::marker());
