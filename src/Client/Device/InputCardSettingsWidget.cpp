@@ -44,8 +44,9 @@ void prepareCaptionLabel(QLabel *label, const QString &text, const QFont &font)
                              .arg(font.pointSize()));
     label->setFont(font);
     label->setText(text);
-    label->adjustSize();
-    label->resize((label->width() + 31) / 32 * 32, label->height());
+    // The label's own size: adjustSize() would keep a window within two thirds of the screen.
+    const QSize natural = label->sizeHint();
+    label->resize((natural.width() + 31) / 32 * 32, natural.height());
 }
 
 int valueAt(const QSlider *slider, qreal x)
@@ -315,7 +316,7 @@ void InputCardSettingsWidget::on_pushButtonRename_clicked()
 
 void InputCardSettingsWidget::on_pushButtonOk_clicked()
 {
-    CWaitMask wait(nullptr);
+    // Checked before the mask disables the window, so that the field can take the focus.
     const QString address = m_ui->lineEditIP->text().trimmed();
     if (address.isEmpty() || !Helper::isIP(address)) {
         MainWindow::getInstance()->showMsgError(tr("IP地址不正确！"), __FILE__, __LINE__, Q_FUNC_INFO);
@@ -326,6 +327,7 @@ void InputCardSettingsWidget::on_pushButtonOk_clicked()
         MainWindow::getInstance()->showMsgInfo(tr("修改网络成功！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }
+    CWaitMask wait(nullptr);
     if (!ProcLinkManage::getInstance()->setIpCardNetCfg(m_port.index, address, true)) {
         MainWindow::getInstance()->showMsgError(tr("修改网络失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;

@@ -5,6 +5,7 @@
 // with the chassis set up before the login, the versions read as a login reads them, and the
 // Device tab made current.
 #include "DeviceWindow.h"
+#include "ResolutionManager.h"
 #include "SettingsFixture.h"
 #include "ui_DeviceWindow.h"
 
@@ -47,6 +48,11 @@ public:
         if (configure)
             configure(chassis.get());
         if (!login(0))
+            return false;
+        // The resolution list as a login reads it (the processor's default one written first).
+        ResolutionManager *resolutions = ResolutionManager::getInstance();
+        if (!resolutions->loadData()
+            && (resolutions->lastLoadStatus() != DeviceListStatus::NoFile || !resolutions->import()))
             return false;
         ProcLinkManage *link = ProcLinkManage::getInstance();
         if (!link->getVersionInfo())
