@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace NetworkForm {
@@ -49,6 +50,12 @@ QString text(Fault fault)
     case NoFault: break;
     }
     return QString();
+}
+
+bool isSameMac(QString a, QString b)
+{
+    static const QRegularExpression separators(QStringLiteral("[-:,]"));
+    return a.remove(separators).compare(b.remove(separators), Qt::CaseInsensitive) == 0;
 }
 
 bool isMacUnlockChord(const QKeyEvent *event)

@@ -20,6 +20,9 @@ Fault check(const QString &address, const QString &mask, const QString &gateway)
 // What the forms tell the operator of a fault.
 QString text(Fault fault);
 
+// Two MAC texts with the same twelve digits, whatever separates them.
+bool isSameMac(QString a, QString b);
+
 // The service chord that unlocks the MAC field: Ctrl+Shift+A or Ctrl+Shift+E, nothing else held.
 bool isMacUnlockChord(const QKeyEvent *event);
 

@@ -2,10 +2,9 @@
 
 #include "CWaitMask.h"
 #include "CommandTextValidator.h"
-#include "Helper.h"
 #include "MainWindow.h"
 #include "MessageBoxDialog.h"
-#include "NetworkTexts.h"
+#include "NetworkForm.h"
 #include "ProcLinkManage.h"
 #include "ui_CtrlCardSettingsWidget.h"
 
@@ -111,20 +110,12 @@ void CtrlCardSettingsWidget::on_pushButtonOk_clicked()
     const QString submask = m_ui->lineEditSubmask->text().trimmed();
     const QString gateway = m_ui->lineEditGateway->text().trimmed();
     const QString mac = m_ui->lineEditMAC->text().trimmed();
-    if (ip.isEmpty() || !Helper::isIP(ip)) {
-        fail(tr("IP地址不正确！"), m_ui->lineEditIP, __LINE__, Q_FUNC_INFO);
-        return;
-    }
-    if (submask.isEmpty() || !Helper::isIP(submask)) {
-        fail(tr("子网掩码不正确！"), m_ui->lineEditSubmask, __LINE__, Q_FUNC_INFO);
-        return;
-    }
-    if (gateway.isEmpty() || !Helper::isIP(gateway)) {
-        fail(tr("默认网关不正确！"), m_ui->lineEditGateway, __LINE__, Q_FUNC_INFO);
-        return;
-    }
-    if (!isSameSegment(ip, submask, gateway)) {
-        fail(tr("IP地址和默认网关网段不同！"), m_ui->lineEditGateway, __LINE__, Q_FUNC_INFO);
+    const NetworkForm::Fault fault = NetworkForm::check(ip, submask, gateway);
+    if (fault != NetworkForm::NoFault) {
+        // The field to correct, by fault: the gateway also for a segment that differs.
+        QWidget *const fields[] = {nullptr, m_ui->lineEditIP, m_ui->lineEditSubmask, m_ui->lineEditGateway,
+                                   m_ui->lineEditGateway};
+        fail(NetworkForm::text(fault), fields[fault], __LINE__, Q_FUNC_INFO);
         return;
     }
 
@@ -149,7 +140,7 @@ void CtrlCardSettingsWidget::on_pushButtonOk_clicked()
     NET_SDK::_NET_CFG cfg;
     cfg.ip = ip;
     // The field shows the MAC in its mask's form; the processor's own spelling goes back to it.
-    cfg.mac = isSameMac(mac, cached->mac) ? cached->mac : mac;
+    cfg.mac = NetworkForm::isSameMac(mac, cached->mac) ? cached->mac : mac;
     cfg.submask = submask;
     cfg.gateway = gateway;
     cfg.port = m_ui->spinBoxPort->value();

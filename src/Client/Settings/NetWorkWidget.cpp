@@ -9,19 +9,7 @@
 #include "ui_NetWorkWidget.h"
 
 #include <QKeyEvent>
-#include <QRegularExpression>
 #include <QSettings>
-
-namespace {
-
-// Two MAC texts with the same twelve digits, whatever separates them.
-bool sameMac(QString a, QString b)
-{
-    static const QRegularExpression separators(QStringLiteral("[-:,]"));
-    return a.remove(separators).compare(b.remove(separators), Qt::CaseInsensitive) == 0;
-}
-
-} // namespace
 
 NetWorkWidget::NetWorkWidget(QWidget *parent)
     : QWidget(parent)
@@ -130,7 +118,7 @@ void NetWorkWidget::on_pushButtonOk_clicked()
     }
     const NET_SDK::_NET_CFG held = *cached;
     // The MAC as the processor gave it, unless the operator typed other digits.
-    if (!macUnlocked || sameMac(mac, held.mac))
+    if (!macUnlocked || NetworkForm::isSameMac(mac, held.mac))
         mac = held.mac;
 
     NET_SDK::_NET_CFG cfg;

@@ -407,11 +407,13 @@ void tst_DeviceWindow::resizeBurst()
     const double before = page->scale();
     // A burst of resizes: the first scales at once, the others wait until it has settled, then
     // the last width is scaled once.
-    m_f.window->resize(1290, 800);
+    // Widths the main window can take whatever its other pages need.
+    const int start = std::max(1290, m_f.window->minimumSizeHint().width() + 10);
+    m_f.window->resize(start, 800);
     QCoreApplication::processEvents();
     const double first = page->scale();
     QVERIFY(first != before);
-    for (int width = 1300; width <= 1500; width += 20) {
+    for (int width = start + 10; width <= start + 210; width += 20) {
         m_f.window->resize(width, 800);
         QCoreApplication::processEvents();
         QVERIFY(page->isResizePending());
