@@ -19,6 +19,7 @@
 #include "ProcLinkManage.h"
 #include "ResolutionManageWidget.h"
 #include "ResetWidget.h"
+#include "SetScreenWindow.h"
 #include "ShellResources.h"
 #include "SkinDialog.h"
 #include "StandbyDialog.h"
@@ -127,6 +128,7 @@ QWidget *MainWindow::createPage(const char *className)
     using Factory = QWidget *(*)(QWidget *);
     static const QHash<QByteArray, Factory> pages = {
         {"DeviceWindow", [](QWidget *parent) -> QWidget * { return new DeviceWindow(parent); }},
+        {"SetScreenWindow", [](QWidget *parent) -> QWidget * { return new SetScreenWindow(parent); }},
         {"UserManageWidget", [](QWidget *parent) -> QWidget * { return new UserManageWidget(parent); }},
         {"BackupRestoreWidget", [](QWidget *parent) -> QWidget * { return new BackupRestoreWidget(parent); }},
         {"NetWorkWidget", [](QWidget *parent) -> QWidget * { return new NetWorkWidget(parent); }},
@@ -244,12 +246,19 @@ void MainWindow::tabWidgetCurrentChanged(int index)
     Q_UNUSED(index)
     QWidget *current = m_tabWidget->currentWidget();
     // The one canvas view goes to the wall page shown; the page that held it lets it go first.
-    if (current && current == m_setScreenWindow && m_editWindow)
-        m_editWindow->setCurrentCanvasView(nullptr);
-    else if (current && current == m_editWindow)
+    auto *configuration = qobject_cast<SetScreenWindow *>(m_setScreenWindow);
+    if (current && current == m_setScreenWindow) {
+        if (m_editWindow)
+            m_editWindow->setCurrentCanvasView(nullptr);
+        if (configuration)
+            configuration->setCurrentCanvasView(m_canvasView);
+    } else if (current && current == m_editWindow) {
+        if (configuration)
+            configuration->setCurrentCanvasView(nullptr);
         m_editWindow->setCurrentCanvasView(m_canvasView);
-    else if (auto *matrix = qobject_cast<MatrixWindow *>(current))
+    } else if (auto *matrix = qobject_cast<MatrixWindow *>(current)) {
         matrix->setCurrentCanvasView(m_canvasView);
+    }
     if (current && (current == m_settingTabWidget || current == m_peripheralsWidget || current == m_deviceWindow))
         current->setEnabled(!ProcLinkManage::getInstance()->isPollingScene());
 }
@@ -366,6 +375,8 @@ void MainWindow::announceFreshState()
     ProcLinkManage *link = ProcLinkManage::getInstance();
     if (m_editWindow && m_tabWidget->currentWidget() == m_editWindow)
         m_editWindow->refresh();
+    if (auto *configuration = qobject_cast<SetScreenWindow *>(m_setScreenWindow))
+        configuration->refresh();
     emit link->Initialized();
     emit link->inputcardChanged();
     emit link->outputcardChanged();

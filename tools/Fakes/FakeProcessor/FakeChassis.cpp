@@ -1295,10 +1295,19 @@ FakeChassis::Outcome FakeChassis::apply(const QByteArray &word, const QList<QByt
         else if (num(params, 0) == 6 && (item == 0 || item == 1))
             m_edidNames[item] = QString::fromUtf8(name);
     } else if (word == "Screat") {
+        // A new wall only while there are fewer walls than output cards; a removed wall takes
+        // its windows with it.
         const int group = num(params, 0) - 1;
+        if (group < 0)
+            return Refused;
         if (num(params, 1) == 0) {
             m_groups.remove(group);
+            m_windows.erase(std::remove_if(m_windows.begin(), m_windows.end(),
+                                           [group](const Window &w) { return w.group == group; }),
+                            m_windows.end());
         } else if (!m_groups.contains(group)) {
+            if (m_groups.size() >= presentOutputCards())
+                return Refused;
             Group created;
             created.index = group;
             m_groups.insert(group, created);

@@ -36,6 +36,9 @@ struct FakeResponse;
 // "{Ivcut:" an input's clip (reported in "{Qinprop}" with the port signals), "{Pplayback:"
 // a wall's polling flag (pollStep() plays the processor moving on to the next scene).
 //
+// Walls: "{Screat:g,1}" creates wall g while there are fewer walls than output cards,
+// "{Screat:g,0}" removes it with its windows.
+//
 // Ports: the card pages' commands change what the port queries report: names, audio mutes and
 // gains, an input's EDID number ("{Iedidcall:", "{Iedidlearn:" from an output with a display),
 // its caption ("{Itextpara:", "{Ifontpara:", "{Itextshow:"), an IP decoder card's address
