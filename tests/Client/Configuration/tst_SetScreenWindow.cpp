@@ -1,6 +1,7 @@
-// The Configuration page against the simulated chassis: a wall created from the new-wall dialog,
-// outputs dropped on its screens and saved, with the exact command lines, read back as a new
-// login reads it; a dropped port moves between screens; Auto and Clear; a new wall takes the
+// The Configuration page against the simulated chassis: the new-wall dialog's and the attribute
+// panel's rules; a wall created from the dialog, outputs dropped on its screens and saved, with
+// the exact command lines, read back as a new login reads it; a dropped port moves between
+// screens; Auto and Clear; the screen marked on the wall; the polling lock; a new wall takes the
 // record's own polling state; the limit of walls; refusals of the processor; deleting a wall.
 #include "ConfigurationTest.h"
 
@@ -98,6 +99,8 @@ private slots:
     void attributePanelRules();
     void newWallBuiltSavedAndReadBack();
     void droppedPortMovesAutoAndClear();
+    void markedScreen();
+    void pollingLock();
     void deleteWall();
     void newWallTakesRecordPollingState();
     void refusals();
@@ -322,6 +325,91 @@ void tst_SetScreenWindow::droppedPortMovesAutoAndClear()
     // Showing the wall again puts back what the processor holds.
     configuration->refresh();
     QTRY_COMPARE(screenOutputs(harness), (QList<int>{4, 5, 6, 7, 8, 9, 10, 11, 12}));
+}
+
+void tst_SetScreenWindow::markedScreen()
+{
+    PageHarness &harness = *m_harness;
+    SetScreenWindow *configuration = page(harness);
+    FakeChassis *chassis = harness.chassis();
+    // The wall shows a window: marking a screen closes it first.
+    FakeChassis::Window window;
+    window.group = 1;
+    window.source = 1;
+    chassis->addWindow(window);
+    QVERIFY(harness.reload());
+    configuration->refresh();
+    QVERIFY(showGroup(harness, 1, 9));
+    QTRY_COMPARE(screenOutputs(harness).at(0), 4);
+    QCOMPARE(ProcLinkManage::getInstance()->getWindowInfoList().size(), size_t(1));
+    const auto press = [&harness](int screen) {
+        emit harness.canvas()->mousePressScreen(harness.screenItems().at(screen));
+    };
+
+    harness.clearLines();
+    press(0);
+    COMPARE_LINES(harness.lines(), (QStringList{QStringLiteral("{Wclear:2}"), QStringLiteral("{Oselect:5,1}")}));
+    QCOMPARE(configuration->selectedOutput(), 4);
+    QVERIFY(chassis->portState(false, 4).marked);
+    QVERIFY(chassis->windows(1).isEmpty());
+    // The same screen again sends nothing; another one ends the mark first.
+    harness.clearLines();
+    press(0);
+    QVERIFY(harness.lines().isEmpty());
+    press(1);
+    COMPARE_LINES(harness.lines(), (QStringList{QStringLiteral("{Oselect:5,0}"), QStringLiteral("{Oselect:6,1}")}));
+    QVERIFY(!chassis->portState(false, 4).marked);
+    QCOMPARE(configuration->selectedOutput(), 5);
+    // A press on an output row marks its screen.
+    harness.clearLines();
+    OutputCardListWidget *list = configuration->outputList();
+    emit list->itemPressed(list->portItem(6));
+    COMPARE_LINES(harness.lines(), (QStringList{QStringLiteral("{Oselect:6,0}"), QStringLiteral("{Oselect:7,1}")}));
+    // A port dropped but not saved, or a screen without output, marks nothing.
+    emit harness.canvas()->doubleClickScreen(harness.screenItems().at(8));
+    QVERIFY(dropOutput(harness, 13, 8));
+    harness.clearLines();
+    press(8);
+    COMPARE_LINES(harness.lines(), (QStringList{QStringLiteral("{Oselect:7,0}")}));
+    QCOMPARE(configuration->selectedOutput(), -1);
+    // A refused end of a mark: the toast, and nothing is taken as marked.
+    press(0);
+    chassis->refuseNext("Oselect");
+    press(1);
+    QCOMPARE(harness.toastText(), QStringLiteral("大屏配置，屏幕选中失败！"));
+    QCOMPARE(configuration->selectedOutput(), 5);
+    // Leaving the page ends the mark.
+    harness.clearLines();
+    QVERIFY(harness.showTab(QStringLiteral("Programming")));
+    QVERIFY(harness.lines().contains(QStringLiteral("{Oselect:6,0}")));
+    QCOMPARE(configuration->selectedOutput(), -1);
+    QVERIFY(!chassis->portState(false, 5).marked);
+    QVERIFY(showGroup(harness, 1, 9));
+}
+
+void tst_SetScreenWindow::pollingLock()
+{
+    PageHarness &harness = *m_harness;
+    SetScreenWindow *configuration = page(harness);
+    QVERIFY(showGroup(harness, 1, 9));
+    ScreenSwitchWidget *tabs = configuration->ui()->screenSwitchWidget;
+    Ui::SetScreenWindow *ui = configuration->ui();
+    // Another client starts polling the scenes of wall 0: editing stops, switching stays.
+    harness.chassis()->acceptFromOther("{Pplayback:1,1}");
+    QTRY_VERIFY(!ui->pushButtonNewScreen->isEnabled());
+    QVERIFY(!ui->toolBarWidget->isEnabled());
+    QVERIFY(!configuration->outputList()->isEnabled());
+    QVERIFY(!configuration->attributWidget()->isEnabled());
+    QVERIFY(!harness.view()->isEnabled());
+    QVERIFY(!tabs->button(1)->toolButton()->isVisibleTo(configuration));
+    QVERIFY(tabs->isEnabled());
+    harness.chassis()->acceptFromOther("{Pplayback:1,0}");
+    QTRY_VERIFY(ui->pushButtonNewScreen->isEnabled());
+    QVERIFY(ui->toolBarWidget->isEnabled());
+    QVERIFY(configuration->outputList()->isEnabled());
+    QVERIFY(harness.view()->isEnabled());
+    QVERIFY(tabs->button(1)->toolButton()->isVisibleTo(configuration));
+    QVERIFY(!tabs->button(0)->toolButton()->isVisibleTo(configuration));
 }
 
 void tst_SetScreenWindow::deleteWall()

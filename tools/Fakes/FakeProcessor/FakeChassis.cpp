@@ -1449,7 +1449,8 @@ bool FakeChassis::applyPort(const QByteArray &word, const QList<QByteArray> &par
 {
     static const QList<QByteArray> inputWords = {"Iaudiomute", "Iaudiogain", "Iedidcall", "Iedidlearn", "Itextshow",
                                                  "Itextpara", "Ifontpara", "Isetnet"};
-    static const QList<QByteArray> outputWords = {"Oaudiomute", "Oaudiogain", "Ovideomode", "Oclosed", "Oedidget"};
+    static const QList<QByteArray> outputWords = {"Oaudiomute", "Oaudiogain", "Ovideomode", "Oclosed", "Oedidget",
+                                                  "Oselect"};
     const bool input = inputWords.contains(word);
     *handled = input || outputWords.contains(word);
     if (!*handled)
@@ -1538,6 +1539,10 @@ bool FakeChassis::applyPort(const QByteArray &word, const QList<QByteArray> &par
     }
     if (word == "Oclosed") {
         state.closed = num(params, 1) != 0;
+        return true;
+    }
+    if (word == "Oselect") {
+        state.marked = num(params, 1) != 0;
         return true;
     }
     return false; // "{Oedidget:" without a display

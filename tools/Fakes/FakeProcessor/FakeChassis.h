@@ -42,8 +42,9 @@ struct FakeResponse;
 // Ports: the card pages' commands change what the port queries report: names, audio mutes and
 // gains, an input's EDID number ("{Iedidcall:", "{Iedidlearn:" from an output with a display),
 // its caption ("{Itextpara:", "{Ifontpara:", "{Itextshow:"), an IP decoder card's address
-// ("{Isetnet:"), an output's video mode and on/off state, an output card's resolution ("{Ores:"
-// with the card and the resolution) and the connected display's EDID ("{Oedidget:").
+// ("{Isetnet:"), an output's video mode, on/off state and mark on the wall ("{Oselect:"), an
+// output card's resolution ("{Ores:" with the card and the resolution) and the connected
+// display's EDID ("{Oedidget:").
 // "{Qinres:" answers the signal's format. A port that does not exist keeps nothing.
 //
 // Device settings: "{Setnet:" changes the fake's network settings, which "{Qnet}" reports (the
@@ -139,6 +140,7 @@ public:
         int edid = 0;       // input: EDID number, 9 + output for a learnt one
         int videoMode = 0;  // output: 0 DVI, 1 HDMI
         bool closed = false; // output switched off
+        bool marked = false; // output marked on the wall ("{Oselect:")
         int width = 1920, height = 1080, scanMode = 0; // input signal
         // Input caption, reported once its parameters were set.
         bool caption = false;
