@@ -2838,4 +2838,624 @@ The backup file holds every user account with its password and only you can read
             <translation>Setup failed!</translation>
         </message>
     </context>
+    <context>
+        <name>AddScreenDialog</name>
+        <message>
+            <source>Screen Name</source>
+            <translation>Screen Name</translation>
+        </message>
+        <message>
+            <source>Screen Type</source>
+            <translation>Screen Type</translation>
+        </message>
+        <message>
+            <source>Row</source>
+            <translation>Row</translation>
+        </message>
+        <message>
+            <source>Col</source>
+            <translation>Col</translation>
+        </message>
+        <message>
+            <source>Edge settings</source>
+            <translation>Edge settings</translation>
+        </message>
+        <message>
+            <source>Horizontal</source>
+            <translation>Horizontal</translation>
+        </message>
+        <message>
+            <source>Vertical</source>
+            <translation>Vertical</translation>
+        </message>
+        <message>
+            <source>Resolution</source>
+            <translation>Resolution</translation>
+        </message>
+        <message>
+            <source>Ok</source>
+            <translation>Ok</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>New Screen</source>
+            <translation>New Screen</translation>
+        </message>
+    </context>
+    <context>
+        <name>AddScreenWidget</name>
+        <message>
+            <source>Screen name cannot be empty!</source>
+            <translation>Screen name cannot be empty!</translation>
+        </message>
+    </context>
+    <context>
+        <name>CtrlCardSettingsWidget</name>
+        <message>
+            <source>硬件版本：</source>
+            <translation>Hardware Version:</translation>
+        </message>
+        <message>
+            <source>FPGA版本：</source>
+            <translation>FPGA Version:</translation>
+        </message>
+        <message>
+            <source>MCU版本：</source>
+            <translation>MCU Version:</translation>
+        </message>
+        <message>
+            <source>设备控制：</source>
+            <translation>Device Control:</translation>
+        </message>
+        <message>
+            <source>待机</source>
+            <translation>Standby</translation>
+        </message>
+        <message>
+            <source>前面板LCD显示设置</source>
+            <translation>Front Panel LCD</translation>
+        </message>
+        <message>
+            <source>第一行：</source>
+            <translation>Line 1:</translation>
+        </message>
+        <message>
+            <source>设置</source>
+            <translation>Set</translation>
+        </message>
+        <message>
+            <source>第二行：</source>
+            <translation>Line 2:</translation>
+        </message>
+        <message>
+            <source>网络设置</source>
+            <translation>Network settings</translation>
+        </message>
+        <message>
+            <source>IP Address:</source>
+            <translation>IP Address:</translation>
+        </message>
+        <message>
+            <source>Subnet Mask:</source>
+            <translation>Subnet Mask:</translation>
+        </message>
+        <message>
+            <source>Gateway:</source>
+            <translation>Gateway:</translation>
+        </message>
+        <message>
+            <source>TCP Port:</source>
+            <translation>TCP Port:</translation>
+        </message>
+        <message>
+            <source>MAC:</source>
+            <translation>MAC:</translation>
+        </message>
+        <message>
+            <source>Ok</source>
+            <translation>Ok</translation>
+        </message>
+        <message>
+            <source>获取网络配置失败！</source>
+            <translation>Failed to get network parameters!</translation>
+        </message>
+        <message>
+            <source>获取数据失败！</source>
+            <translation>Failed to get data!</translation>
+        </message>
+        <message>
+            <source>进入待机模式失败！</source>
+            <translation>Failed to enter standby!</translation>
+        </message>
+        <message>
+            <source>设置失败！</source>
+            <translation>Setup failed!</translation>
+        </message>
+        <message>
+            <source>设置成功！</source>
+            <translation>Set successfully!</translation>
+        </message>
+        <message>
+            <source>修改网络成功！</source>
+            <translation>Network modification succeeded!</translation>
+        </message>
+        <message>
+            <source>修改网络失败！</source>
+            <translation>Failed to modify the network!</translation>
+        </message>
+    </context>
+    <context>
+        <name>DeviceWindow</name>
+        <message>
+            <source>Attribute</source>
+            <translation>Attribute</translation>
+        </message>
+        <message>
+            <source>获取数据失败！</source>
+            <translation>Failed to get data!</translation>
+        </message>
+    </context>
+    <context>
+        <name>InputCardSettingsWidget</name>
+        <message>
+            <source>板卡类型：</source>
+            <translation>Card Type:</translation>
+        </message>
+        <message>
+            <source>分辨率：</source>
+            <translation>Resolution:</translation>
+        </message>
+        <message>
+            <source>硬件版本：</source>
+            <translation>Hardware Version:</translation>
+        </message>
+        <message>
+            <source>FPGA版本：</source>
+            <translation>FPGA Version:</translation>
+        </message>
+        <message>
+            <source>MCU版本：</source>
+            <translation>MCU Version:</translation>
+        </message>
+        <message>
+            <source>解码器版本：</source>
+            <translation>Decoder Version:</translation>
+        </message>
+        <message>
+            <source>名称：</source>
+            <translation>Name:</translation>
+        </message>
+        <message>
+            <source>重命名</source>
+            <translation>Rename</translation>
+        </message>
+        <message>
+            <source>网络设置</source>
+            <translation>Network settings</translation>
+        </message>
+        <message>
+            <source>IP Address:</source>
+            <translation>IP Address:</translation>
+        </message>
+        <message>
+            <source>Ok</source>
+            <translation>Ok</translation>
+        </message>
+        <message>
+            <source>音频设置</source>
+            <translation>Audio Settings</translation>
+        </message>
+        <message>
+            <source>数字静音：</source>
+            <translation>Digital Mute:</translation>
+        </message>
+        <message>
+            <source>数字音量：</source>
+            <translation>Digital Volume:</translation>
+        </message>
+        <message>
+            <source>模拟静音：</source>
+            <translation>Analog Mute:</translation>
+        </message>
+        <message>
+            <source>模拟音量：</source>
+            <translation>Analog Volume:</translation>
+        </message>
+        <message>
+            <source>音频模式：</source>
+            <translation>Audio Mode:</translation>
+        </message>
+        <message>
+            <source>关闭</source>
+            <translation>Off</translation>
+        </message>
+        <message>
+            <source>字幕设置</source>
+            <translation>Caption Settings</translation>
+        </message>
+        <message>
+            <source>字幕内容：</source>
+            <translation>Caption:</translation>
+        </message>
+        <message>
+            <source>当前字体：</source>
+            <translation>Font:</translation>
+        </message>
+        <message>
+            <source>选择字体</source>
+            <translation>Choose Font</translation>
+        </message>
+        <message>
+            <source>上传</source>
+            <translation>Upload</translation>
+        </message>
+        <message>
+            <source>显示位置：</source>
+            <translation>Position:</translation>
+        </message>
+        <message>
+            <source>X：</source>
+            <translation>X:</translation>
+        </message>
+        <message>
+            <source>Y：</source>
+            <translation>Y:</translation>
+        </message>
+        <message>
+            <source>颜色设置：</source>
+            <translation>Colors:</translation>
+        </message>
+        <message>
+            <source>前景色</source>
+            <translation>Foreground</translation>
+        </message>
+        <message>
+            <source>背景色</source>
+            <translation>Background</translation>
+        </message>
+        <message>
+            <source>透明</source>
+            <translation>Transparent</translation>
+        </message>
+        <message>
+            <source>是否显示：</source>
+            <translation>Show:</translation>
+        </message>
+        <message>
+            <source>应用</source>
+            <translation>Apply</translation>
+        </message>
+        <message>
+            <source>EDID设置</source>
+            <translation>EDID Settings</translation>
+        </message>
+        <message>
+            <source>选择EDID：</source>
+            <translation>EDID:</translation>
+        </message>
+        <message>
+            <source>无信号</source>
+            <translation>No Signal</translation>
+        </message>
+        <message>
+            <source>默认</source>
+            <translation>Default</translation>
+        </message>
+        <message>
+            <source>模拟</source>
+            <translation>Analog</translation>
+        </message>
+        <message>
+            <source>数字</source>
+            <translation>Digital</translation>
+        </message>
+        <message>
+            <source>混音</source>
+            <translation>Mixed</translation>
+        </message>
+        <message>
+            <source>字体：%1 | 大小：%2</source>
+            <translation>Font: %1 | Size: %2</translation>
+        </message>
+        <message>
+            <source>The name cannot be empty!</source>
+            <translation>The name cannot be empty!</translation>
+        </message>
+        <message>
+            <source>Failed to modify the name!</source>
+            <translation>Failed to modify the name!</translation>
+        </message>
+        <message>
+            <source>IP地址不正确！</source>
+            <translation>The IP address is incorrect!</translation>
+        </message>
+        <message>
+            <source>修改网络成功！</source>
+            <translation>Network modification succeeded!</translation>
+        </message>
+        <message>
+            <source>修改网络失败！</source>
+            <translation>Failed to modify the network!</translation>
+        </message>
+        <message>
+            <source>设置音频参数失败！</source>
+            <translation>Failed to set the audio!</translation>
+        </message>
+        <message>
+            <source>请填写字幕内容！</source>
+            <translation>Please enter the caption!</translation>
+        </message>
+        <message>
+            <source>字幕数据大小超越了存储空间！</source>
+            <translation>The caption is larger than the storage!</translation>
+        </message>
+        <message>
+            <source>关闭OSD失败！</source>
+            <translation>Failed to hide the caption!</translation>
+        </message>
+        <message>
+            <source>上传OSD失败！</source>
+            <translation>Failed to upload the caption!</translation>
+        </message>
+        <message>
+            <source>请先上传字幕！</source>
+            <translation>Please upload the caption first!</translation>
+        </message>
+        <message>
+            <source>设置OSD参数失败！</source>
+            <translation>Failed to set the caption!</translation>
+        </message>
+        <message>
+            <source>EDID学习失败！</source>
+            <translation>Failed to learn the EDID!</translation>
+        </message>
+        <message>
+            <source>设置EDID失败！</source>
+            <translation>Failed to set the EDID!</translation>
+        </message>
+        <message>
+            <source>设置EDID成功！</source>
+            <translation>EDID set successfully!</translation>
+        </message>
+    </context>
+    <context>
+        <name>OutputCardSettingsWidget</name>
+        <message>
+            <source>板卡类型：</source>
+            <translation>Card Type:</translation>
+        </message>
+        <message>
+            <source>硬件版本：</source>
+            <translation>Hardware Version:</translation>
+        </message>
+        <message>
+            <source>FPGA版本：</source>
+            <translation>FPGA Version:</translation>
+        </message>
+        <message>
+            <source>MCU版本：</source>
+            <translation>MCU Version:</translation>
+        </message>
+        <message>
+            <source>名称：</source>
+            <translation>Name:</translation>
+        </message>
+        <message>
+            <source>重命名</source>
+            <translation>Rename</translation>
+        </message>
+        <message>
+            <source>输出模式：</source>
+            <translation>Output Mode:</translation>
+        </message>
+        <message>
+            <source>输出设置</source>
+            <translation>Output Settings</translation>
+        </message>
+        <message>
+            <source>输出开关：</source>
+            <translation>Output:</translation>
+        </message>
+        <message>
+            <source>开</source>
+            <translation>On</translation>
+        </message>
+        <message>
+            <source>关</source>
+            <translation>Off</translation>
+        </message>
+        <message>
+            <source>分辨率：</source>
+            <translation>Resolution:</translation>
+        </message>
+        <message>
+            <source>获取</source>
+            <translation>Get</translation>
+        </message>
+        <message>
+            <source>音频设置</source>
+            <translation>Audio Settings</translation>
+        </message>
+        <message>
+            <source>数字静音：</source>
+            <translation>Digital Mute:</translation>
+        </message>
+        <message>
+            <source>模拟静音：</source>
+            <translation>Analog Mute:</translation>
+        </message>
+        <message>
+            <source>The name cannot be empty!</source>
+            <translation>The name cannot be empty!</translation>
+        </message>
+        <message>
+            <source>Failed to modify the name!</source>
+            <translation>Failed to modify the name!</translation>
+        </message>
+        <message>
+            <source>Setting failed!</source>
+            <translation>Setting failed!</translation>
+        </message>
+        <message>
+            <source>设置音频参数失败！</source>
+            <translation>Failed to set the audio!</translation>
+        </message>
+        <message>
+            <source>打开输出成功！</source>
+            <translation>Output switched on!</translation>
+        </message>
+        <message>
+            <source>打开输出失败！</source>
+            <translation>Failed to switch the output on!</translation>
+        </message>
+        <message>
+            <source>关闭输出成功！</source>
+            <translation>Output switched off!</translation>
+        </message>
+        <message>
+            <source>关闭输出失败！</source>
+            <translation>Failed to switch the output off!</translation>
+        </message>
+        <message>
+            <source>设置输出分辨率失败！</source>
+            <translation>Failed to set the output resolution!</translation>
+        </message>
+        <message>
+            <source>设置输出分辨率成功！</source>
+            <translation>Output resolution set successfully!</translation>
+        </message>
+        <message>
+            <source>获取输出EDID失败！</source>
+            <translation>Failed to get the output EDID!</translation>
+        </message>
+        <message>
+            <source>EDID文件(*.bin)</source>
+            <translation>EDID files (*.bin)</translation>
+        </message>
+        <message>
+            <source>导出EDID</source>
+            <translation>Export EDID</translation>
+        </message>
+        <message>
+            <source>打开文件失败！</source>
+            <translation>Failed to open file!</translation>
+        </message>
+        <message>
+            <source>导出输出EDID成功！</source>
+            <translation>Output EDID exported successfully!</translation>
+        </message>
+    </context>
+    <context>
+        <name>ScreenWindowAttributWidget</name>
+        <message>
+            <source>大屏名称：</source>
+            <translation>Name:</translation>
+        </message>
+        <message>
+            <source>重命名</source>
+            <translation>Rename</translation>
+        </message>
+        <message>
+            <source>大屏类型：</source>
+            <translation>Screen Mode:</translation>
+        </message>
+        <message>
+            <source>行：</source>
+            <translation>Row:</translation>
+        </message>
+        <message>
+            <source>列：</source>
+            <translation>Column:</translation>
+        </message>
+        <message>
+            <source>水平间隙：</source>
+            <translation>H Spacing:</translation>
+        </message>
+        <message>
+            <source>垂直间隙：</source>
+            <translation>V Spacing:</translation>
+        </message>
+        <message>
+            <source>分辨率：</source>
+            <translation>Resolution:</translation>
+        </message>
+        <message>
+            <source>应用</source>
+            <translation>Apply</translation>
+        </message>
+        <message>
+            <source>The name cannot be empty!</source>
+            <translation>The name cannot be empty!</translation>
+        </message>
+        <message>
+            <source>Failed to modify the name!</source>
+            <translation>Failed to modify the name!</translation>
+        </message>
+    </context>
+    <context>
+        <name>SetScreenWindow</name>
+        <message>
+            <source>New Screen</source>
+            <translation>New Screen</translation>
+        </message>
+        <message>
+            <source>自动</source>
+            <translation>Auto</translation>
+        </message>
+        <message>
+            <source>清除</source>
+            <translation>Clear</translation>
+        </message>
+        <message>
+            <source>保存</source>
+            <translation>Save</translation>
+        </message>
+        <message>
+            <source>OutPuts</source>
+            <translation>OutPuts</translation>
+        </message>
+        <message>
+            <source>Attribute</source>
+            <translation>Attribute</translation>
+        </message>
+        <message>
+            <source>大屏配置，屏幕选中失败！</source>
+            <translation>Check screen failed!</translation>
+        </message>
+        <message>
+            <source>切换大屏失败！</source>
+            <translation>Switching the screen group failed!</translation>
+        </message>
+        <message>
+            <source>The number of screen has reached the maximum!</source>
+            <translation>The number of screen has reached the maximum!</translation>
+        </message>
+        <message>
+            <source>Screen</source>
+            <translation>Screen</translation>
+        </message>
+        <message>
+            <source>保存大屏参数失败！</source>
+            <translation>Save screen parameters failed!</translation>
+        </message>
+        <message>
+            <source>该操作将会清除当前大屏所有配置，是否继续？</source>
+            <translation>This operation will clear all the configurations of the current screen, do you want to continue?</translation>
+        </message>
+        <message>
+            <source>清空场景失败！</source>
+            <translation>Clear preset failed!</translation>
+        </message>
+        <message>
+            <source>删除大屏失败！</source>
+            <translation>Delete failed!</translation>
+        </message>
+        <message>
+            <source>大屏配置，清空窗口失败！</source>
+            <translation>Clear window failed!</translation>
+        </message>
+    </context>
 </TS>

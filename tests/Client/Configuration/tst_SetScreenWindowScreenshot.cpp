@@ -54,7 +54,8 @@ void tst_SetScreenWindowScreenshot::wallBeingBuilt()
     // Screen 5 selected, its property panel beside the wall.
     harness.view()->scene()->clearSelection();
     harness.screenItems().at(4)->setSelected(true);
-    QTRY_VERIFY(configuration->attributWidget()->propertyWidget());
+    QTRY_VERIFY(configuration->attributWidget()->propertyWidget()
+                && configuration->attributWidget()->propertyWidget()->isVisible());
     QVERIFY(!TestSupport::saveScreenshot(harness.window(), QStringLiteral("configuration_wall_3x3")).isEmpty());
 }
 
