@@ -525,19 +525,15 @@ void SetScreenWindow::clear()
 
 void SetScreenWindow::on_pushButtonAuto_clicked()
 {
-    const QList<UICanvasScreenItem *> screens = screenItems();
-    for (UICanvasScreenItem *screen : screens) {
-        NET_SDK::SCREEN_MAP_INFO cell = screen->getScreenMapInfo();
-        cell.outch = -1;
-        screen->setScreenMapInfo(cell);
-    }
-    refreshOutputList();
+    // From an empty wall, the outputs the list still offers go to the screens in row-major order.
+    clear();
     QList<int> ports;
     for (int row = 0; row < m_outputList->count(); ++row) {
         const QListWidgetItem *item = m_outputList->item(row);
         if (item->flags() & Qt::ItemIsSelectable)
             ports.append(item->data(OutputCardListWidget::kIndexRole).toInt());
     }
+    const QList<UICanvasScreenItem *> screens = screenItems();
     for (int j = 0; j < screens.size() && j < ports.size(); ++j) {
         NET_SDK::SCREEN_MAP_INFO cell = screens.at(j)->getScreenMapInfo();
         cell.outch = ports.at(j);

@@ -10,6 +10,7 @@
 #include "MainWindow.h"
 #include "MessageBoxDialog.h"
 #include "NameLength.h"
+#include "PortRename.h"
 #include "ProcLinkManage.h"
 #include "RallBlockSignal.h"
 #include "UploadManager.h"
@@ -299,19 +300,7 @@ void InputCardSettingsWidget::on_lineEditOSD_textChanged(const QString &text)
 
 void InputCardSettingsWidget::on_pushButtonRename_clicked()
 {
-    const QString name = m_ui->lineEditName->text().trimmed();
-    if (name.isEmpty()) {
-        MessageBoxDialog::error(nullptr, tr("The name cannot be empty!"), __FILE__, __LINE__, Q_FUNC_INFO);
-        m_ui->lineEditName->setFocus();
-        return;
-    }
-    NET_SDK::CARD_PORT_INFO renamed = m_port;
-    renamed.name = name;
-    if (!ProcLinkManage::getInstance()->reNameCardPort(renamed, name)) {
-        MessageBoxDialog::error(nullptr, tr("Failed to modify the name!"), __FILE__, __LINE__, Q_FUNC_INFO);
-        return;
-    }
-    m_port = renamed;
+    renamePort(m_ui->lineEditName, m_port);
 }
 
 void InputCardSettingsWidget::on_pushButtonOk_clicked()

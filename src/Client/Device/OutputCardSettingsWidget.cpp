@@ -3,6 +3,7 @@
 #include "CommandTextValidator.h"
 #include "MessageBoxDialog.h"
 #include "NameLength.h"
+#include "PortRename.h"
 #include "ProcLinkManage.h"
 #include "RallBlockSignal.h"
 #include "ResolutionManager.h"
@@ -118,19 +119,7 @@ void OutputCardSettingsWidget::on_lineEditName_textChanged(const QString &text)
 
 void OutputCardSettingsWidget::on_pushButtonRename_clicked()
 {
-    const QString name = m_ui->lineEditName->text().trimmed();
-    if (name.isEmpty()) {
-        MessageBoxDialog::error(nullptr, tr("The name cannot be empty!"), __FILE__, __LINE__, Q_FUNC_INFO);
-        m_ui->lineEditName->setFocus();
-        return;
-    }
-    NET_SDK::CARD_PORT_INFO renamed = m_port;
-    renamed.name = name;
-    if (!ProcLinkManage::getInstance()->reNameCardPort(renamed, name)) {
-        MessageBoxDialog::error(nullptr, tr("Failed to modify the name!"), __FILE__, __LINE__, Q_FUNC_INFO);
-        return;
-    }
-    m_port = renamed;
+    renamePort(m_ui->lineEditName, m_port);
 }
 
 void OutputCardSettingsWidget::on_comboBoxVideoMode_currentIndexChanged(int index)

@@ -3161,14 +3161,6 @@ The backup file holds every user account with its password and only you can read
             <translation>Font: %1 | Size: %2</translation>
         </message>
         <message>
-            <source>The name cannot be empty!</source>
-            <translation>The name cannot be empty!</translation>
-        </message>
-        <message>
-            <source>Failed to modify the name!</source>
-            <translation>Failed to modify the name!</translation>
-        </message>
-        <message>
             <source>IP地址不正确！</source>
             <translation>The IP address is incorrect!</translation>
         </message>
@@ -3286,14 +3278,6 @@ The backup file holds every user account with its password and only you can read
         <message>
             <source>模拟静音：</source>
             <translation>Analog Mute:</translation>
-        </message>
-        <message>
-            <source>The name cannot be empty!</source>
-            <translation>The name cannot be empty!</translation>
-        </message>
-        <message>
-            <source>Failed to modify the name!</source>
-            <translation>Failed to modify the name!</translation>
         </message>
         <message>
             <source>Setting failed!</source>
@@ -3456,6 +3440,17 @@ The backup file holds every user account with its password and only you can read
         <message>
             <source>大屏配置，清空窗口失败！</source>
             <translation>Clear window failed!</translation>
+        </message>
+    </context>
+    <context>
+        <name>PortRename</name>
+        <message>
+            <source>The name cannot be empty!</source>
+            <translation>The name cannot be empty!</translation>
+        </message>
+        <message>
+            <source>Failed to modify the name!</source>
+            <translation>Failed to modify the name!</translation>
         </message>
     </context>
 </TS>

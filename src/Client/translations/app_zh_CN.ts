@@ -3183,14 +3183,6 @@
             <translation>字体：%1 | 大小：%2</translation>
         </message>
         <message>
-            <source>The name cannot be empty!</source>
-            <translation>名称不能为空！</translation>
-        </message>
-        <message>
-            <source>Failed to modify the name!</source>
-            <translation>修改名称失败！</translation>
-        </message>
-        <message>
             <source>IP地址不正确！</source>
             <translation>IP地址不正确！</translation>
         </message>
@@ -3308,14 +3300,6 @@
         <message>
             <source>模拟静音：</source>
             <translation>模拟静音：</translation>
-        </message>
-        <message>
-            <source>The name cannot be empty!</source>
-            <translation>名称不能为空！</translation>
-        </message>
-        <message>
-            <source>Failed to modify the name!</source>
-            <translation>修改名称失败！</translation>
         </message>
         <message>
             <source>Setting failed!</source>
@@ -3478,6 +3462,17 @@
         <message>
             <source>大屏配置，清空窗口失败！</source>
             <translation>大屏配置，清空窗口失败！</translation>
+        </message>
+    </context>
+    <context>
+        <name>PortRename</name>
+        <message>
+            <source>The name cannot be empty!</source>
+            <translation>名称不能为空！</translation>
+        </message>
+        <message>
+            <source>Failed to modify the name!</source>
+            <translation>修改名称失败！</translation>
         </message>
     </context>
 </TS>

@@ -3190,14 +3190,6 @@
             <translation>字體：%1 | 大小：%2</translation>
         </message>
         <message>
-            <source>The name cannot be empty!</source>
-            <translation>名稱不能為空！</translation>
-        </message>
-        <message>
-            <source>Failed to modify the name!</source>
-            <translation>修改名稱失敗！</translation>
-        </message>
-        <message>
             <source>IP地址不正确！</source>
             <translation>IP地址不正確！</translation>
         </message>
@@ -3315,14 +3307,6 @@
         <message>
             <source>模拟静音：</source>
             <translation>模擬靜音：</translation>
-        </message>
-        <message>
-            <source>The name cannot be empty!</source>
-            <translation>名稱不能為空！</translation>
-        </message>
-        <message>
-            <source>Failed to modify the name!</source>
-            <translation>修改名稱失敗！</translation>
         </message>
         <message>
             <source>Setting failed!</source>
@@ -3485,6 +3469,17 @@
         <message>
             <source>大屏配置，清空窗口失败！</source>
             <translation>大屏配置，清空窗口失敗！</translation>
+        </message>
+    </context>
+    <context>
+        <name>PortRename</name>
+        <message>
+            <source>The name cannot be empty!</source>
+            <translation>名稱不能為空！</translation>
+        </message>
+        <message>
+            <source>Failed to modify the name!</source>
+            <translation>修改名稱失敗！</translation>
         </message>
     </context>
 </TS>
