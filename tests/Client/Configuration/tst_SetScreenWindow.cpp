@@ -10,6 +10,7 @@
 #include "ModalAnswer.h"
 #include "ResolutionManager.h"
 #include "ScreenWindowAttributWidget.h"
+#include "SettingsFixture.h"
 #include "ui_AddScreenDialog.h"
 #include "ui_ScreenWindowAttributWidget.h"
 #include "ui_MessageBoxDialog.h"
@@ -24,41 +25,16 @@ using namespace ConfigurationTest;
 
 namespace {
 
-// Answers every MessageBoxDialog with Ok (a question with `ok`), keeping their texts.
-class Boxes
-{
-public:
-    explicit Boxes(bool ok = true)
-        : m_ok(ok)
-    {
-        arm();
-    }
-    ~Boxes() { delete m_timer; }
-    QStringList texts;
+using SettingsTest::BoxRecorder;
 
-private:
-    void arm()
-    {
-        m_timer = TestSupport::answerModal<MessageBoxDialog>(
-            [this](MessageBoxDialog *box) {
-                auto *ui = box->messageWidget()->ui();
-                if (box != m_current) {
-                    texts << ui->labelMsg->text();
-                    m_current = box;
-                }
-                if (box->windowTitle() == QLatin1String("Question") && !m_ok)
-                    ui->pushButtonCancel->click();
-                else
-                    ui->pushButtonOk->click();
-                if (!box->isVisible())
-                    arm();
-            },
-            600000);
-    }
-    bool m_ok;
-    QPointer<MessageBoxDialog> m_current;
-    QPointer<QTimer> m_timer;
-};
+// The texts of the boxes a recorder answered, without their titles.
+QStringList messages(const BoxRecorder &boxes)
+{
+    QStringList texts;
+    for (const QString &entry : boxes.texts())
+        texts << entry.section(QStringLiteral(": "), 1);
+    return texts;
+}
 
 // Fills the new-wall dialog and presses Ok.
 void answerNewWall(const QString &name, int rows, int columns, int hspacing, int vspacing, QString *proposed = nullptr)
@@ -158,10 +134,10 @@ void tst_SetScreenWindow::newWallDialogRules()
     QVERIFY(ui->spinBoxEdgeVertical->isEnabled());
     // A name of blanks is refused and the dialog stays; a name is trimmed.
     {
-        Boxes boxes;
+        BoxRecorder boxes;
         ui->lineEditScreenName->setText(QStringLiteral("   "));
         ui->pushButtonOk->click();
-        QCOMPARE(boxes.texts, QStringList{QStringLiteral("Screen name cannot be empty!")});
+        QCOMPARE(messages(boxes), QStringList{QStringLiteral("Screen name cannot be empty!")});
     }
     QCOMPARE(dialog.result(), 0);
     ui->lineEditScreenName->setText(QStringLiteral("  Wall  "));
@@ -263,9 +239,9 @@ void tst_SetScreenWindow::newWallBuiltSavedAndReadBack()
 
     harness.clearLines();
     {
-        Boxes boxes;
+        BoxRecorder boxes;
         configuration->ui()->pushButtonSave->click();
-        QCOMPARE(boxes.texts, QStringList{QStringLiteral("该操作将会清除当前大屏所有配置，是否继续？")});
+        QCOMPARE(messages(boxes), QStringList{QStringLiteral("该操作将会清除当前大屏所有配置，是否继续？")});
     }
     QStringList cells;
     for (int k = 0; k < 9; ++k)
@@ -425,15 +401,16 @@ void tst_SetScreenWindow::deleteWall()
     // Cancel leaves everything.
     harness.clearLines();
     {
-        Boxes boxes(false);
+        BoxRecorder boxes;
+        boxes.setQuestionAnswer(false);
         tabs->button(1)->toolButton()->click();
-        QCOMPARE(boxes.texts.size(), 1);
+        QCOMPARE(messages(boxes).size(), 1);
     }
     QVERIFY(harness.lines().isEmpty());
     QCOMPARE(tabs->count(), 2);
 
     {
-        Boxes boxes;
+        BoxRecorder boxes;
         tabs->button(1)->toolButton()->click();
     }
     QVERIFY(showGroup(harness, 0, 2));
@@ -492,10 +469,10 @@ void tst_SetScreenWindow::refusals()
     // A refused new wall: the box, no tab, the page keeps the wall it shows.
     chassis->refuseNext("Screat");
     {
-        Boxes boxes;
+        BoxRecorder boxes;
         answerNewWall(QStringLiteral("Refused"), 2, 2, 0, 0);
         configuration->ui()->pushButtonNewScreen->click();
-        QCOMPARE(boxes.texts, QStringList{QStringLiteral("保存大屏参数失败！")});
+        QCOMPARE(messages(boxes), QStringList{QStringLiteral("保存大屏参数失败！")});
     }
     QCOMPARE(tabs->count(), 2);
     QTRY_COMPARE(configuration->screenGroupInfo().index, 1);
@@ -504,9 +481,9 @@ void tst_SetScreenWindow::refusals()
     QVERIFY(dropOutput(harness, 8, 0));
     chassis->refuseNext("Srect");
     {
-        Boxes boxes;
+        BoxRecorder boxes;
         configuration->ui()->pushButtonSave->click();
-        QCOMPARE(boxes.texts.last(), QStringLiteral("保存大屏参数失败！"));
+        QCOMPARE(messages(boxes).last(), QStringLiteral("保存大屏参数失败！"));
     }
     QCOMPARE(screenOutputs(harness).at(0), 8);
 
@@ -514,18 +491,18 @@ void tst_SetScreenWindow::refusals()
     harness.clearLines();
     chassis->refuseNext("Pdelete");
     {
-        Boxes boxes;
+        BoxRecorder boxes;
         configuration->ui()->pushButtonSave->click();
-        QCOMPARE(boxes.texts.last(), QStringLiteral("清空场景失败！"));
+        QCOMPARE(messages(boxes).last(), QStringLiteral("清空场景失败！"));
     }
     QVERIFY(!harness.lines().contains(QStringLiteral("{Echo:SaveScreen}")));
 
     // A refused deletion keeps the tab.
     chassis->refuseNext("Screat");
     {
-        Boxes boxes;
+        BoxRecorder boxes;
         tabs->button(1)->toolButton()->click();
-        QCOMPARE(boxes.texts.last(), QStringLiteral("删除大屏失败！"));
+        QCOMPARE(messages(boxes).last(), QStringLiteral("删除大屏失败！"));
     }
     QCOMPARE(tabs->count(), 2);
 
@@ -533,17 +510,17 @@ void tst_SetScreenWindow::refusals()
     ScreenWindowAttributWidget *panel = configuration->attributWidget();
     chassis->refuseNext("Rename");
     {
-        Boxes boxes;
+        BoxRecorder boxes;
         panel->ui()->lineEditScreenName->setText(QStringLiteral("Other"));
         panel->ui()->pushButtonRename->click();
-        QCOMPARE(boxes.texts.last(), QStringLiteral("Failed to modify the name!"));
+        QCOMPARE(messages(boxes).last(), QStringLiteral("Failed to modify the name!"));
     }
     QCOMPARE(configuration->screenGroupInfo().name, QStringLiteral("Polled"));
     {
-        Boxes boxes;
+        BoxRecorder boxes;
         panel->ui()->lineEditScreenName->setText(QStringLiteral("  Renamed "));
         panel->ui()->pushButtonRename->click();
-        QVERIFY(boxes.texts.isEmpty());
+        QVERIFY(messages(boxes).isEmpty());
     }
     QCOMPARE(chassis->group(1).name, QStringLiteral("Renamed"));
     QCOMPARE(tabs->button(1)->toolTip(), QStringLiteral("Renamed"));
@@ -563,9 +540,9 @@ void tst_SetScreenWindow::wallLimit()
     }
     QVERIFY(harness.reload());
     {
-        Boxes boxes;
+        BoxRecorder boxes;
         configuration->ui()->pushButtonNewScreen->click();
-        QCOMPARE(boxes.texts, QStringList{QStringLiteral("The number of screen has reached the maximum!")});
+        QCOMPARE(messages(boxes), QStringList{QStringLiteral("The number of screen has reached the maximum!")});
     }
     // With wall 3 gone, the dialog proposes its number.
     chassis->replay("{Screat:4,0}");
