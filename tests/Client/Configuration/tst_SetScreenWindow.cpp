@@ -1,8 +1,9 @@
 // The Configuration page against the simulated chassis: the new-wall dialog's and the attribute
 // panel's rules; a wall created from the dialog, outputs dropped on its screens and saved, with
 // the exact command lines, read back as a new login reads it; a dropped port moves between
-// screens; Auto and Clear; the screen marked on the wall; the polling lock; a new wall takes the
-// record's own polling state; the limit of walls; refusals of the processor; deleting a wall.
+// screens; Auto and Clear; the screen marked on the wall; the polling lock; another client's
+// report during Save; a new wall takes the record's own polling state; the limit of walls;
+// refusals of the processor; deleting a wall.
 #include "ConfigurationTest.h"
 
 #include "AddScreenDialog.h"
@@ -15,6 +16,7 @@
 #include "ui_ScreenWindowAttributWidget.h"
 #include "ui_MessageBoxDialog.h"
 
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QLineEdit>
 #include <QtTest>
@@ -80,6 +82,7 @@ private slots:
     void deleteWall();
     void newWallTakesRecordPollingState();
     void refusals();
+    void reportWaitsForSave();
     void wallLimit();
 
 private:
@@ -524,6 +527,40 @@ void tst_SetScreenWindow::refusals()
     }
     QCOMPARE(chassis->group(1).name, QStringLiteral("Renamed"));
     QCOMPARE(tabs->button(1)->toolTip(), QStringLiteral("Renamed"));
+}
+
+void tst_SetScreenWindow::reportWaitsForSave()
+{
+    PageHarness &harness = *m_harness;
+    SetScreenWindow *configuration = page(harness);
+    FakeChassis *chassis = harness.chassis();
+    QVERIFY(showGroup(harness, 1, 2));
+    QCOMPARE(screenOutputs(harness), (QList<int>{8, -1}));
+    QVERIFY(dropOutput(harness, 9, 1));
+    // Another client saves a wall while the question is open: the page re-reads the walls
+    // only after its own Save, which stores the canvas as the operator left it.
+    QSignalSpy synced(ProcLinkManage::getInstance(), &ProcLinkManage::syncSaveScreen);
+    QSignalSpy switched(configuration->ui()->screenSwitchWidget, &ScreenSwitchWidget::currentIndexChanged);
+    bool asked = false;
+    bool heldBack = false;
+    TestSupport::answerModal<MessageBoxDialog>([&](MessageBoxDialog *box) {
+        if (asked)
+            return;
+        asked = true;
+        chassis->acceptFromOther("{Echo:SaveScreen}");
+        const bool reported = QTest::qWaitFor([&synced] { return synced.count() == 1; }, 3000);
+        // The page's reaction and the tab selection it would defer, had it run now.
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
+        heldBack = reported && switched.isEmpty() && screenOutputs(harness) == QList<int>{8, 9};
+        box->messageWidget()->ui()->pushButtonOk->click();
+    });
+    configuration->ui()->pushButtonSave->click();
+    QVERIFY(asked);
+    QVERIFY(heldBack);
+    QCOMPARE(chassisCells(chassis, 1), (QStringList{cellText(0, 8, 0, 0, 1920, 1080), cellText(1, 9, 1920, 0, 1920, 1080)}));
+    QTRY_COMPARE(screenOutputs(harness), (QList<int>{8, 9}));
+    QCOMPARE(configuration->ui()->screenSwitchWidget->count(), 2);
 }
 
 void tst_SetScreenWindow::wallLimit()
