@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QSet>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <memory>
@@ -430,7 +431,14 @@ void tst_MainWindow::hungProcessorWaitsOnlyItsHeartbeats()
     QVERIFY(buildLoggedIn(2, {3, 4}));
     m_window->show();
     ProcLinkManage *link = ProcLinkManage::getInstance();
-    const int wait = link->timings().heartReplyWait;
+    // A longer heartbeat wait than the suite's keeps a fourth wait apart from the time a loaded
+    // machine takes to tear the window down and show the login.
+    const ProcLinkManage::Timings suiteTimings = link->timings();
+    ProcLinkManage::Timings timings = suiteTimings;
+    timings.heartReplyWait = 1000;
+    link->setTimings(timings);
+    const auto restore = qScopeGuard([&] { link->setTimings(suiteTimings); });
+    const int wait = timings.heartReplyWait;
     m_fake->setSilent(true);
     QElapsedTimer clock;
     qint64 shownAfter = -1;
@@ -441,7 +449,7 @@ void tst_MainWindow::hungProcessorWaitsOnlyItsHeartbeats()
     });
     clock.start();
     QTimer::singleShot(0, link, &ProcLinkManage::keepLife);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_window, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window, 8000);
     // Three heartbeat waits, then the re-login at once: nothing else was asked of the processor
     // that had stopped answering, so no fourth wait.
     QCOMPARE(m_fake->commands(), (QList<QByteArray> {"{Qnet}", "{Qnet}", "{Qnet}"}));
