@@ -31,6 +31,16 @@ QJsonObject lineObject(const QByteArray &line)
     return QJsonDocument::fromJson(line).object();
 }
 
+// The object of the line at bytes, read through view: a raw view into the buffer that keeps its
+// header from line to line, so that no line is copied and none allocates a header.
+QJsonObject lineObject(QByteArray &view, const char *bytes, int length)
+{
+    view.setRawData(bytes, uint(length));
+    QJsonObject object = QJsonDocument::fromJson(view).object();
+    view.setRawData(nullptr, 0); // no view outlives its line
+    return object;
+}
+
 // The next CR LF at or behind from, or -1.
 int lineEnd(const QByteArray &buffer, int from)
 {
@@ -57,9 +67,8 @@ bool holdsNul(const char *bytes, int size)
 // no \u escape (the only escape that spells a letter) is. A query's long data lines are passed
 // over that way without being parsed (their reader parses them once), and most lines without a
 // look at their "message".
-bool mayHold(const QByteArray &line, std::string_view word)
+bool mayHold(std::string_view text, std::string_view word)
 {
-    const std::string_view text(line.constData(), size_t(line.size()));
     return text.find(word) != std::string_view::npos || text.find("\\u") != std::string_view::npos;
 }
 
@@ -328,8 +337,9 @@ bool ReplyScanner::requestLine()
     }
     const int start = m_scan;
     const int length = eol - start;
-    const QByteArray piece = QByteArray::fromRawData(m_buffer.constData() + start, length);
-    if (holdsNul(piece.constData(), length)) {
+    const char *bytes = m_buffer.constData() + start;
+    const std::string_view piece(bytes, size_t(length));
+    if (holdsNul(bytes, length)) {
         m_stalled = true; // the reply cannot be read past it; the request's wait runs out
         push(Kind::CutOff, QByteArray());
         return true;
@@ -343,7 +353,7 @@ bool ReplyScanner::requestLine()
         skip(Judged::Unknown, QJsonObject());
         return true;
     }
-    const QJsonObject object = lineObject(piece);
+    QJsonObject object = lineObject(m_view, bytes, length);
     const QJsonValue success = object.value(QLatin1String("success"));
     const QJsonValue data = object.value(QLatin1String("data"));
     const QString dataText = isSet(data) ? data.toString() : QString();
@@ -355,7 +365,7 @@ bool ReplyScanner::requestLine()
         }
         if (otherCommand && object.size() == 3 && object.contains(QLatin1String("message"))) {
             // An echo of another command with nothing more in the line: a report.
-            push(Kind::Report, QByteArray(), object).data = dataText.isNull() ? QString(QLatin1String("")) : dataText;
+            push(Kind::Report, QByteArray(), std::move(object)).data = dataText.isNull() ? QString(QLatin1String("")) : dataText;
             return true;
         }
         if (has(object, QLatin1String("type"))) {
@@ -370,7 +380,7 @@ bool ReplyScanner::requestLine()
                 malformed(announced, false);
                 return true;
             }
-            push(Kind::Report, QByteArray(), object);
+            push(Kind::Report, QByteArray(), std::move(object));
             if (file > 0)
                 awaitPayload(Payload(), start, file);
             return true;
@@ -387,7 +397,7 @@ bool ReplyScanner::requestLine()
         return true;
     }
     if (isNumber(success, 0)) {
-        push(otherCommand ? Kind::Refused : Kind::Failed, QByteArray(piece.constData(), length), object);
+        push(otherCommand ? Kind::Refused : Kind::Failed, QByteArray(bytes, length), std::move(object));
         if (!otherCommand)
             finish(-1);
         return true;
@@ -539,7 +549,7 @@ bool ReplyScanner::reportLine()
     m_scan = m_search = eol + kLineEndSize;
     if (length == 0)
         return true;
-    QJsonObject object = lineObject(QByteArray::fromRawData(bytes, length));
+    QJsonObject object = lineObject(m_view, bytes, length);
     const QJsonValue success = object.value(QLatin1String("success"));
     if (isNumber(success, 0)) {
         push(Kind::Refused, QByteArray(bytes, length));
