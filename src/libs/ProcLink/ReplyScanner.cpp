@@ -63,13 +63,18 @@ bool holdsNul(const char *bytes, int size)
     return size > 0 && std::memchr(bytes, '\0', size) != nullptr;
 }
 
-// False only for a line that cannot hold the word in a key or a text: the word is not in it, and
-// no \u escape (the only escape that spells a letter) is. A query's long data lines are passed
-// over that way without being parsed (their reader parses them once), and most lines without a
-// look at their "message".
-bool mayHold(std::string_view text, std::string_view word)
+// Whether the line holds a \u escape, the only escape that spells a letter.
+bool holdsLetterEscape(std::string_view text)
 {
-    return text.find(word) != std::string_view::npos || text.find("\\u") != std::string_view::npos;
+    return text.find("\\u") != std::string_view::npos;
+}
+
+// False only for a line that cannot hold the word in a key or a text: the word is not in it, and
+// no \u escape is. A query's long data lines are passed over that way without being parsed (their
+// reader parses them once), and most lines without a look at their "message".
+bool mayHold(std::string_view text, std::string_view word, bool letterEscape)
+{
+    return letterEscape || text.find(word) != std::string_view::npos;
 }
 
 // A member that is there and not null, looked up without building its value when it is absent.
@@ -349,23 +354,25 @@ bool ReplyScanner::requestLine()
         m_skipped.push_back({m_held.size(), length, judged, judged == Judged::Yes ? object : QJsonObject()});
         m_held.append(m_buffer.constData() + start, length + kLineEndSize);
     };
-    if (length == 0 || !mayHold(piece, "success")) {
+    const bool letterEscape = holdsLetterEscape(piece);
+    if (length == 0 || !mayHold(piece, "success", letterEscape)) {
         skip(Judged::Unknown, QJsonObject());
         return true;
     }
     QJsonObject object = lineObject(m_view, bytes, length);
     const QJsonValue success = object.value(QLatin1String("success"));
     const QJsonValue data = object.value(QLatin1String("data"));
-    const QString dataText = isSet(data) ? data.toString() : QString();
+    QString dataText = isSet(data) ? data.toString() : QString();
     const bool otherCommand = isSet(data) && dataText != m_command;
     if (isNumber(success, 1)) {
-        if (mayHold(piece, "Subscribe") && isMarker(object)) {
+        if (mayHold(piece, "Subscribe", letterEscape) && isMarker(object)) {
             judgeSkipped();
             return true;
         }
         if (otherCommand && object.size() == 3 && object.contains(QLatin1String("message"))) {
             // An echo of another command with nothing more in the line: a report.
-            push(Kind::Report, QByteArray(), std::move(object)).data = dataText.isNull() ? QString(QLatin1String("")) : dataText;
+            push(Kind::Report, QByteArray(), std::move(object)).data =
+                dataText.isNull() ? QString(QLatin1String("")) : std::move(dataText);
             return true;
         }
         if (has(object, QLatin1String("type"))) {

@@ -221,20 +221,9 @@ void ReportParser::parseEcho(const QString &text, Announcements &out)
 {
     // The word sits between the first "{" and the first ":", the parameters between that ":" and
     // the first "}".
-    // One pass finds the first of each.
-    int open = -1;
-    int colon = -1;
-    int close = -1;
-    const QChar *chars = text.constData();
-    for (int i = 0, size = text.size(); i < size && (open < 0 || colon < 0 || close < 0); ++i) {
-        const char16_t c = chars[i].unicode();
-        if (c == u'{' && open < 0)
-            open = i;
-        else if (c == u':' && colon < 0)
-            colon = i;
-        else if (c == u'}' && close < 0)
-            close = i;
-    }
+    const int open = text.indexOf(QLatin1Char('{'));
+    const int colon = text.indexOf(QLatin1Char(':'));
+    const int close = text.indexOf(QLatin1Char('}'));
     const QStringView command(text);
     const QStringView word = open >= 0 && colon > open ? command.mid(open + 1, colon - open - 1) : QStringView();
     const bool parameters = colon >= 0 && close > colon;
