@@ -513,7 +513,7 @@ bool ProcLinkManage::exchangeData(const QByteArray &command, bool wantReply, int
                     break;
                 case ReplyScanner::Kind::Report:
                     if (replied)
-                        behind.push_back({std::move(item.object), std::move(item.data)});
+                        behind.emplace_back(std::move(item.object), std::move(item.data));
                     else
                         applyInFront(item.object, item.data);
                     break;
@@ -571,7 +571,7 @@ void ProcLinkManage::readData()
             ReplyScanner::Item item;
             while (m_scanner->next(item)) {
                 if (item.kind == ReplyScanner::Kind::Report)
-                    reports.push_back({std::move(item.object), std::move(item.data)});
+                    reports.emplace_back(std::move(item.object), std::move(item.data));
                 else if (item.kind == ReplyScanner::Kind::Exctrl)
                     exctrlPayloads.append(item.bytes);
                 else
@@ -604,7 +604,7 @@ void ProcLinkManage::applyInFront(const QJsonObject &object, const QString &data
     // Read in front of a reply, a report is older than that reply's result: it applies now, unless
     // reports read earlier still wait.
     if (!m_heldReports.empty()) {
-        m_heldReports.push_back({object, data});
+        m_heldReports.emplace_back(object, data);
         return;
     }
     applyReport(object, data);

@@ -334,6 +334,16 @@ private:
         int payloadSize = 0;
     };
     struct ReportLine {
+        // An echo is read from its text alone: its object is not kept, so that a long pass does not
+        // hold one parsed document per line.
+        ReportLine(QJsonObject &&object, QString &&echo)
+            : object(echo.isNull() ? std::move(object) : QJsonObject()), echo(std::move(echo))
+        {
+        }
+        ReportLine(const QJsonObject &object, const QString &echo)
+            : object(echo.isNull() ? object : QJsonObject()), echo(echo)
+        {
+        }
         QJsonObject object;
         QString echo; // the "data" text of a line that can only be an echo (ReportParser::parse)
     };

@@ -31,6 +31,16 @@ QJsonObject lineObject(const QByteArray &line)
     return QJsonDocument::fromJson(line).object();
 }
 
+// The object of the line at bytes, read through view: a raw view into the buffer that keeps its
+// header from line to line, so that no line is copied and none allocates a header.
+QJsonObject lineObject(QByteArray &view, const char *bytes, int length)
+{
+    view.setRawData(bytes, uint(length));
+    QJsonObject object = QJsonDocument::fromJson(view).object();
+    view.setRawData(nullptr, 0); // no view outlives its line
+    return object;
+}
+
 // The next CR LF at or behind from, or -1.
 int lineEnd(const QByteArray &buffer, int from)
 {
@@ -53,14 +63,18 @@ bool holdsNul(const char *bytes, int size)
     return size > 0 && std::memchr(bytes, '\0', size) != nullptr;
 }
 
-// False only for a line that cannot hold the word in a key or a text: the word is not in it, and
-// no \u escape (the only escape that spells a letter) is. A query's long data lines are passed
-// over that way without being parsed (their reader parses them once), and most lines without a
-// look at their "message".
-bool mayHold(const QByteArray &line, std::string_view word)
+// Whether the line holds a \u escape, the only escape that spells a letter.
+bool holdsLetterEscape(std::string_view text)
 {
-    const std::string_view text(line.constData(), size_t(line.size()));
-    return text.find(word) != std::string_view::npos || text.find("\\u") != std::string_view::npos;
+    return text.find("\\u") != std::string_view::npos;
+}
+
+// False only for a line that cannot hold the word in a key or a text: the word is not in it, and
+// no \u escape is. A query's long data lines are passed over that way without being parsed (their
+// reader parses them once), and most lines without a look at their "message".
+bool mayHold(std::string_view text, std::string_view word, bool letterEscape)
+{
+    return letterEscape || text.find(word) != std::string_view::npos;
 }
 
 // A member that is there and not null, looked up without building its value when it is absent.
@@ -328,8 +342,9 @@ bool ReplyScanner::requestLine()
     }
     const int start = m_scan;
     const int length = eol - start;
-    const QByteArray piece = QByteArray::fromRawData(m_buffer.constData() + start, length);
-    if (holdsNul(piece.constData(), length)) {
+    const char *bytes = m_buffer.constData() + start;
+    const std::string_view piece(bytes, size_t(length));
+    if (holdsNul(bytes, length)) {
         m_stalled = true; // the reply cannot be read past it; the request's wait runs out
         push(Kind::CutOff, QByteArray());
         return true;
@@ -339,23 +354,25 @@ bool ReplyScanner::requestLine()
         m_skipped.push_back({m_held.size(), length, judged, judged == Judged::Yes ? object : QJsonObject()});
         m_held.append(m_buffer.constData() + start, length + kLineEndSize);
     };
-    if (length == 0 || !mayHold(piece, "success")) {
+    const bool letterEscape = holdsLetterEscape(piece);
+    if (length == 0 || !mayHold(piece, "success", letterEscape)) {
         skip(Judged::Unknown, QJsonObject());
         return true;
     }
-    const QJsonObject object = lineObject(piece);
+    QJsonObject object = lineObject(m_view, bytes, length);
     const QJsonValue success = object.value(QLatin1String("success"));
     const QJsonValue data = object.value(QLatin1String("data"));
-    const QString dataText = isSet(data) ? data.toString() : QString();
+    QString dataText = isSet(data) ? data.toString() : QString();
     const bool otherCommand = isSet(data) && dataText != m_command;
     if (isNumber(success, 1)) {
-        if (mayHold(piece, "Subscribe") && isMarker(object)) {
+        if (mayHold(piece, "Subscribe", letterEscape) && isMarker(object)) {
             judgeSkipped();
             return true;
         }
         if (otherCommand && object.size() == 3 && object.contains(QLatin1String("message"))) {
             // An echo of another command with nothing more in the line: a report.
-            push(Kind::Report, QByteArray(), object).data = dataText.isNull() ? QString(QLatin1String("")) : dataText;
+            push(Kind::Report, QByteArray(), std::move(object)).data =
+                dataText.isNull() ? QString(QLatin1String("")) : std::move(dataText);
             return true;
         }
         if (has(object, QLatin1String("type"))) {
@@ -370,7 +387,7 @@ bool ReplyScanner::requestLine()
                 malformed(announced, false);
                 return true;
             }
-            push(Kind::Report, QByteArray(), object);
+            push(Kind::Report, QByteArray(), std::move(object));
             if (file > 0)
                 awaitPayload(Payload(), start, file);
             return true;
@@ -387,7 +404,7 @@ bool ReplyScanner::requestLine()
         return true;
     }
     if (isNumber(success, 0)) {
-        push(otherCommand ? Kind::Refused : Kind::Failed, QByteArray(piece.constData(), length), object);
+        push(otherCommand ? Kind::Refused : Kind::Failed, QByteArray(bytes, length), std::move(object));
         if (!otherCommand)
             finish(-1);
         return true;
@@ -539,7 +556,7 @@ bool ReplyScanner::reportLine()
     m_scan = m_search = eol + kLineEndSize;
     if (length == 0)
         return true;
-    QJsonObject object = lineObject(QByteArray::fromRawData(bytes, length));
+    QJsonObject object = lineObject(m_view, bytes, length);
     const QJsonValue success = object.value(QLatin1String("success"));
     if (isNumber(success, 0)) {
         push(Kind::Refused, QByteArray(bytes, length));

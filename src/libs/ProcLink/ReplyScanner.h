@@ -130,6 +130,7 @@ private:
     Phase m_phase = Phase::Idle;
     QString m_command;
     QByteArray m_buffer;
+    QByteArray m_view; // the line being parsed, a raw view into m_buffer
     int m_scan = 0;   // start of the first line not yet examined
     int m_search = 0; // where the search for its CR LF goes on
     Payload m_payload;
