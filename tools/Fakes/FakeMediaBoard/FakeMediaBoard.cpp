@@ -1,5 +1,6 @@
 #include "FakeMediaBoard.h"
 
+#include "ProtoImageManger.pb.h"
 #include "ProtoLogin.pb.h"
 
 #include <QHostAddress>
@@ -15,8 +16,24 @@ namespace {
 
 constexpr int kHeadSize = 24;
 constexpr quint8 kTypeLogin = 1;
+constexpr quint8 kTypeDownload = 3;
+constexpr quint8 kTypePicture = 4;
+constexpr quint8 kSubBkgIndex = 2;
+constexpr quint8 kSubBkgData = 3;
+constexpr quint8 kSubBkgDelete = 5;
+constexpr quint8 kSubOsdData = 10;
+constexpr quint8 kSubOsdDelete = 13;
 constexpr quint8 kTypeSystem = 7;
 constexpr quint8 kSubUpgrade = 3;
+
+bool tileKey(const QByteArray &body, FakeMediaBoard::TileKey *key)
+{
+    com::kq::protobuf::ImageIndex index;
+    if (!index.ParseFromArray(body.constData(), body.size()))
+        return false;
+    *key = FakeMediaBoard::TileKey{int(index.group()), int(index.screen()), int(index.output()), int(index.plan())};
+    return true;
+}
 
 FakeMediaBoard::Frame decodeFrame(const QByteArray &bytes, quint32 size)
 {
@@ -275,6 +292,37 @@ void FakeMediaBoard::clearScript()
     m_silent = false;
 }
 
+QMap<FakeMediaBoard::TileKey, QByteArray> FakeMediaBoard::tiles() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_tiles;
+}
+
+void FakeMediaBoard::setTile(const TileKey &key, const QByteArray &jpeg)
+{
+    QMutexLocker locker(&m_mutex);
+    m_tiles.insert(key, jpeg);
+}
+
+QMap<int, QByteArray> FakeMediaBoard::captionSlices(int group) const
+{
+    QMutexLocker locker(&m_mutex);
+    QMap<int, QByteArray> slices;
+    for (auto it = m_captionSlices.cbegin(); it != m_captionSlices.cend(); ++it) {
+        if (it.key().first == group)
+            slices.insert(it.key().second, it.value());
+    }
+    return slices;
+}
+
+void FakeMediaBoard::clearPictures()
+{
+    QMutexLocker locker(&m_mutex);
+    m_tiles.clear();
+    m_captionSlices.clear();
+    m_tilePending = false;
+}
+
 void FakeMediaBoard::setObserver(std::function<void(const Frame &, const Reply &)> observer)
 {
     QMutexLocker locker(&m_mutex);
@@ -390,6 +438,34 @@ FakeMediaBoard::Reply FakeMediaBoard::replyFor(const Frame &request)
                && !m_shell->hasFolder(QStringLiteral("/home/temp"))) {
         // The image is unpacked into the working folder that the telnet login makes.
         reply.code = 2;
+    } else if (request.type == kTypePicture && request.subtype == kSubBkgIndex) {
+        m_tilePending = tileKey(request.body, &m_pendingTile);
+        if (!m_tilePending)
+            reply.code = 2;
+    } else if (request.type == kTypePicture && request.subtype == kSubBkgData) {
+        if (m_tilePending)
+            m_tiles.insert(m_pendingTile, request.body);
+        else
+            reply.code = 2;
+        m_tilePending = false;
+    } else if (request.type == kTypePicture && request.subtype == kSubBkgDelete && !request.body.isEmpty()) {
+        const int group = quint8(request.body.at(0));
+        for (auto it = m_tiles.begin(); it != m_tiles.end();)
+            it = it.key().group == group ? m_tiles.erase(it) : std::next(it);
+    } else if (request.type == kTypeDownload && request.subtype == 1) {
+        TileKey key;
+        const auto tile = tileKey(request.body, &key) ? m_tiles.constFind(key) : m_tiles.constEnd();
+        if (tile == m_tiles.constEnd())
+            reply.code = 2;
+        else
+            reply.body = *tile;
+    } else if (request.type == kTypePicture && request.subtype == kSubOsdData && request.body.size() >= 9) {
+        m_captionSlices.insert(qMakePair(int(quint8(request.body.at(0))), int(quint8(request.body.at(1)))),
+                               request.body.mid(9));
+    } else if (request.type == kTypePicture && request.subtype == kSubOsdDelete && !request.body.isEmpty()) {
+        const int group = quint8(request.body.at(0));
+        for (auto it = m_captionSlices.begin(); it != m_captionSlices.end();)
+            it = it.key().first == group ? m_captionSlices.erase(it) : std::next(it);
     }
     return reply;
 }

@@ -5,12 +5,15 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QMap>
+#include <QPair>
 #include <QMutex>
 #include <QString>
 #include <QThread>
 
 #include <functional>
 #include <memory>
+#include <tuple>
 
 class FakeMediaBoardWorker;
 
@@ -87,6 +90,28 @@ public:
     // While off, frames() keeps nothing (a long-running board keeps no history).
     void setRecording(bool on);
 
+    // The pictures the board holds, as its default answers keep them: background tiles by
+    // (group 1-based, screen, output, plan) from an index frame (type 4, subtype 2) and the
+    // data frame after it (subtype 3), removed per group (subtype 5) and given back by a tile
+    // download (type 3, subtype 1; code 2 and no body for a tile it does not hold); caption
+    // slices by (group 1-based, part 1-based) from subtype 10, removed per group (subtype 13).
+    struct TileKey
+    {
+        int group = 0;
+        int screen = 0;
+        int output = 0;
+        int plan = 0;
+        bool operator<(const TileKey &o) const
+        {
+            return std::tie(group, screen, output, plan) < std::tie(o.group, o.screen, o.output, o.plan);
+        }
+    };
+    QMap<TileKey, QByteArray> tiles() const;
+    void setTile(const TileKey &key, const QByteArray &jpeg);
+    // Caption slices of a group (1-based) by part (1-based).
+    QMap<int, QByteArray> captionSlices(int group) const;
+    void clearPictures();
+
     QList<Frame> frames() const;
     QList<Frame> frames(quint8 type) const;
     void clearFrames();
@@ -131,6 +156,10 @@ private:
     QHash<Key, QList<Reply>> m_queued;
     bool m_silent = false;
     QList<Frame> m_frames;
+    QMap<TileKey, QByteArray> m_tiles;
+    TileKey m_pendingTile;
+    bool m_tilePending = false;
+    QMap<QPair<int, int>, QByteArray> m_captionSlices;
     std::function<void(const Frame &, const Reply &)> m_observer;
     bool m_recording = true;
     int m_accepted = 0;

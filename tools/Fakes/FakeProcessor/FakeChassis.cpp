@@ -229,6 +229,14 @@ void FakeChassis::setCaption(const Caption &caption)
     m_captions.insert(caption.group, caption);
 }
 
+FakeChassis::Caption FakeChassis::caption(int group) const
+{
+    QMutexLocker locker(&m_mutex);
+    Caption none;
+    none.group = -1;
+    return m_captions.value(group, none);
+}
+
 void FakeChassis::setRoute(int output, int input)
 {
     QMutexLocker locker(&m_mutex);
@@ -367,6 +375,13 @@ void FakeChassis::refuseNext(const QByteArray &word, int count)
 {
     QMutexLocker locker(&m_mutex);
     m_refuse[word] += count;
+}
+
+void FakeChassis::refuseAfter(const QByteArray &word, int accepted, int count)
+{
+    QMutexLocker locker(&m_mutex);
+    m_refuse[word] += count;
+    m_refuseSkip[word] = accepted;
 }
 
 void FakeChassis::acceptFromOtherBefore(const QByteArray &word, const QByteArray &command)
@@ -790,7 +805,11 @@ FakeResponse FakeChassis::answer(const FakeRequest &request)
         body = queryLines(request.word, request.params, &raw);
         if (body.isNull() && raw.isNull()) {
             int &refusals = m_refuse[request.word];
-            if (refusals > 0) {
+            int &skip = m_refuseSkip[request.word];
+            if (refusals > 0 && skip > 0) {
+                --skip;
+                outcome = apply(request.word, request.params);
+            } else if (refusals > 0) {
                 --refusals;
                 outcome = Refused;
             } else {
@@ -1010,7 +1029,11 @@ QByteArray FakeChassis::queryLines(const QByteArray &word, const QList<QByteArra
         for (const Caption &caption : qAsConst(m_captions))
             out += line(QJsonObject{{"OtextInfo", QJsonObject{{"Uploadflag", 1}, {"Sid", caption.group + 1},
                                                               {"Content", caption.content},
-                                                              {"Visible", caption.visible ? 1 : 0}}}});
+                                                              {"Visible", caption.visible ? 1 : 0},
+                                                              {"X", caption.x}, {"Y", caption.y},
+                                                              {"W", caption.w}, {"H", caption.h},
+                                                              {"Width", caption.width},
+                                                              {"Height", caption.height}}}});
         return out;
     }
     if (word == "Qwnd") {
@@ -1425,6 +1448,42 @@ FakeChassis::Outcome FakeChassis::apply(const QByteArray &word, const QList<QByt
     } else if (word == "Dctrl") {
         // 0 puts the processor into standby, 1 wakes it.
         m_standby = num(params, 0) == 0;
+    } else if (word == "Otextpara") {
+        // The text's byte length comes first: the text itself may hold commas.
+        const QByteArray all = params.join(',');
+        const int comma = all.indexOf(',');
+        const int length = comma < 0 ? -1 : all.left(comma).toInt();
+        if (length < 0 || comma + 1 + length > all.size())
+            return Refused;
+        const QList<QByteArray> rest = all.mid(comma + 2 + length).split(',');
+        // family, size, style, x, y, w, h, uploaded, visible, transparent, mode, speed, two
+        // colours, width, height, group, then the screens.
+        if (rest.size() < 21)
+            return Refused;
+        Caption caption;
+        caption.content = QString::fromUtf8(all.mid(comma + 1, length));
+        caption.x = rest.at(3).toInt();
+        caption.y = rest.at(4).toInt();
+        caption.w = rest.at(5).toInt();
+        caption.h = rest.at(6).toInt();
+        caption.visible = rest.at(8).toInt() != 0;
+        caption.width = rest.at(18).toInt();
+        caption.height = rest.at(19).toInt();
+        caption.group = rest.at(20).toInt() - 1;
+        caption.screens = QString::fromUtf8(rest.mid(21).join(','));
+        if (caption.group < 0)
+            return Refused;
+        if (rest.at(7).toInt() != 0)
+            m_captions.insert(caption.group, caption);
+        else
+            m_captions.remove(caption.group);
+    } else if (word == "Otextshow") {
+        const auto caption = m_captions.find(num(params, 0) - 1);
+        if (caption != m_captions.end())
+            caption->visible = num(params, 1) != 0;
+    } else if (word == "Oimgflag") {
+        if (m_groups.contains(num(params, 0) - 1))
+            m_groups[num(params, 0) - 1].bkgValid = num(params, 1) != 0;
     } else if (word == "Sbright") {
         if (m_groups.contains(num(params, 0) - 1))
             m_groups[num(params, 0) - 1].brightness = num(params, 1);

@@ -67,6 +67,9 @@ struct FakeResponse;
 // sets the polling flag of the current wall, and playNextScene() plays its plan; "{Sdelete:0}"
 // deletes every scene.
 //
+// Captions and backgrounds: "{Otextpara:" keeps a wall's caption as "{Qtext}" reports it,
+// "{Otextshow:" shows or hides it, "{Oimgflag:" sets a wall's background flag ("BKGvalid").
+//
 // External control port: "{SetBaudrate:" sets the rate the port runs at; "{SetExctrl:port,0,n}"
 // announces n raw bytes, which the chassis takes as the next piece, answers with a bare success
 // line and passes out of the port (kept with the port code and the rate). Bytes that the device
@@ -119,6 +122,11 @@ public:
         int group = 0;
         QString content;
         bool visible = false;
+        // As the last "{Otextpara:" placed it: the caption window on the wall, the picture
+        // size, and the screens it lies over (the text behind the group number).
+        int x = 0, y = 0, w = 0, h = 0;
+        int width = 0, height = 0;
+        QString screens;
     };
     struct Card {
         int type = 0;
@@ -230,6 +238,8 @@ public:
     QList<Window> windows() const;
     QList<Window> windows(int group) const;
     QList<Scene> scenes() const;
+    // The caption of a wall; group -1 when it has none.
+    Caption caption(int group) const;
     Group group(int index) const;
     // The last "{Wpreset:" flag of a group (true when none came).
     bool windowSync(int group) const;
@@ -283,6 +293,8 @@ public:
     // "Splayback" report; false, with nothing pushed, when the wall does not poll or no plan
     // scene exists.
     bool pollStep(int group);
+    // The same after `accepted` commands with this word were taken as usual.
+    void refuseAfter(const QByteArray &word, int accepted, int count = 1);
     // A card hot-plug: the slot now holds type (0 pulled), pushed with a report marker.
     void plugCard(bool input, int slot, int type);
 
@@ -342,6 +354,7 @@ private:
     QMap<int, QPair<int, int>> m_resolutions;
     QMap<int, bool> m_windowSync;
     QMap<QByteArray, int> m_refuse;
+    QMap<QByteArray, int> m_refuseSkip; // commands still taken before the refusals
     QMap<QByteArray, QList<QByteArray>> m_before;
     QMap<int, bool> m_displays;       // output port -> a display is connected
     QMap<int, QByteArray> m_displayEdids;
