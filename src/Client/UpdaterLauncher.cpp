@@ -4,9 +4,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QSettings>
+#include <QTimer>
 
 namespace {
 Q_LOGGING_CATEGORY(lcLauncher, "tessellon.client.updater")
@@ -71,10 +73,27 @@ bool UpdaterLauncher::cut(const QString &picture, const QSize &wall, int group, 
     };
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
+    // The caller keeps painting while the cutter runs; the operator's input waits.
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(&process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), &loop, &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::errorOccurred, &loop, [&loop, &process](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart || process.state() == QProcess::NotRunning)
+            loop.quit();
+    });
     process.start(m_program, arguments, QIODevice::ReadWrite);
-    const bool finished = process.waitForFinished(timeoutMs);
+    if (process.state() != QProcess::NotRunning) {
+        timer.start(timeoutMs);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    const bool finished = process.state() == QProcess::NotRunning && process.error() != QProcess::FailedToStart;
     if (!finished)
         qCWarning(lcLauncher) << "Updater did not finish:" << process.errorString();
+    else if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != UpdaterProtocol::ExitDone)
+        qCWarning(lcLauncher) << "Updater ended with exit status" << process.exitStatus() << "code"
+                              << process.exitCode();
     const bool done = finished && process.exitStatus() == QProcess::NormalExit
             && process.exitCode() == UpdaterProtocol::ExitDone;
     process.close();

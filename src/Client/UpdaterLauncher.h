@@ -28,8 +28,9 @@ public:
     // Writes the screens (by screen number) as the array of the group in "Info.dat".
     bool writeScreens(int group, const QMap<int, QRect> &screens) const;
 
-    // Runs the Updater and waits at most timeoutMs; a cutter still running then is killed.
-    // True when it finished in time and reported the cut as done.
+    // Runs the Updater and waits at most timeoutMs, letting events other than the operator's
+    // input run; a cutter still running then is killed. True when it finished in time and
+    // reported the cut as done.
     bool cut(const QString &picture, const QSize &wall, int group, int timeoutMs = DefaultTimeoutMs) const;
 
     // The tile of one screen; a null image when the Updater wrote none.

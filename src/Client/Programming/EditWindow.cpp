@@ -119,9 +119,7 @@ void EditWindow::initUI()
     m_rightDock->setWidget(m_attributWidget);
     addDockWidget(Qt::RightDockWidgetArea, m_rightDock);
 
-    // Captions and background pictures are not part of the page yet.
-    m_ui->pushButtonOSD->setEnabled(false);
-    m_ui->pushButtonBKG->setEnabled(false);
+    setOverlayButtons();
 }
 
 void EditWindow::initConnect()
@@ -221,6 +219,12 @@ void EditWindow::initConnect()
         whenIdle([this] {
             m_leftWidget->inputList()->refresh();
             m_ui->inputPreviewWidget->refresh();
+        });
+    }, queued);
+    connect(proc, &ProcLinkManage::syncOSDInfo, this, [this, held](NET_SDK::SCREEN_OSD_INFO info) {
+        whenIdle([this, held, info] {
+            if (held())
+                setScreenOSD(info, false);
         });
     }, queued);
     connect(proc, &ProcLinkManage::syncClipChanged, this, [this] {
@@ -420,6 +424,13 @@ void EditWindow::showAttributes()
         return;
     m_attributWidget->setCurrentAttrNode(m_view->getCurrentSelectedNode());
     m_attributWidget->setFocus();
+}
+
+void EditWindow::setOverlayButtons()
+{
+    const bool advanced = link()->isAdvanceCtrlCard();
+    m_ui->pushButtonOSD->setEnabled(advanced);
+    m_ui->pushButtonBKG->setEnabled(advanced);
 }
 
 void EditWindow::setPollingLock()

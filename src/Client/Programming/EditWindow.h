@@ -97,6 +97,16 @@ public slots:
     // under the wall's windows.
     void reloadVirtualScreen();
 
+    // Caption and background pictures. setScreenOSD draws, updates or removes the caption
+    // item from the record and, with bSend, sends the caption parameters with the screens the
+    // caption lies over; the one-argument form sends.
+    void setScreenOSD(NET_SDK::SCREEN_OSD_INFO info);
+    void setScreenOSD(NET_SDK::SCREEN_OSD_INFO info, bool bSend);
+    // The background tiles on the screens, when the wall has background windows.
+    void downloadBKG();
+    // Closes the wall's windows and opens one background window per screen with an output.
+    void openWindowBKG();
+
     // Reports of the current group's windows from other clients.
     void syncOpenWindow(NET_SDK::WINDOW_INFO info);
     void syncWindowProp(NET_SDK::WINDOW_INFO info);
@@ -123,6 +133,8 @@ public slots:
 private slots:
     void on_pushButtonClear_clicked();
     void on_pushButtonSave_clicked();
+    void on_pushButtonOSD_clicked();
+    void on_pushButtonBKG_clicked();
     void on_pushButtonSplitLayoutEdit_clicked();
     void on_pushButtonSplitLayoutSave_clicked();
 
@@ -198,6 +210,8 @@ private:
     void initSplitLayoutMenu();
     // Checks the menu entry of the current layout and gives its icon to the button.
     void showSplitLayoutChoice();
+    // The caption and background buttons need an advanced control card.
+    void setOverlayButtons();
     void saveSnapshot(int scene);
     void showAttributes();
 

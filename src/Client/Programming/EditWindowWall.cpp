@@ -4,9 +4,9 @@
 
 #include "EditWindow.h"
 
+#include "BackgroundTiles.h"
 #include "CWaitMask.h"
 #include "EditWindowLeftWidget.h"
-#include "HisiCommunication.h"
 #include "InputPreviewWidget.h"
 #include "MessageBoxDialog.h"
 #include "PageFeedback.h"
@@ -18,14 +18,11 @@
 #include "SceneListWidget.h"
 #include "ScreenSwitchWidget.h"
 #include "UICanvasItemManager.h"
-#include "UICanvasTextItem.h"
 #include "UICanvasView.h"
 #include "UICanvasVirtualScreenItem.h"
 #include "ui_EditWindow.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
-#include <QImageReader>
 #include <QPointer>
 #include <QTimer>
 
@@ -48,20 +45,6 @@ UICanvasItemManager *canvas()
 constexpr int kMaxWallSide = 64;
 constexpr int kMaxCellCoordinate = 1 << 16;
 
-// Background tiles are 1920 x 1080; a file or a reply that is much larger is not decoded.
-constexpr int kMaxTileSide = 8192;
-
-QImage readTile(const QString &path)
-{
-    QImageReader reader(path);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.width() > kMaxTileSide || size.height() > kMaxTileSide) {
-        qWarning().noquote() << "background tile" << path << "has no usable picture size:" << size;
-        return QImage();
-    }
-    return reader.read();
-}
-
 } // namespace
 
 void EditWindow::refresh()
@@ -82,6 +65,7 @@ void EditWindow::refresh()
             m_ui->screenSwitchWidget->setCurrentIndex(link()->currentGroupIndex());
     });
     setPollingLock();
+    setOverlayButtons();
 }
 
 void EditWindow::switchScreen(int index)
@@ -203,32 +187,12 @@ void EditWindow::reloadWindow()
 
 void EditWindow::showCaption()
 {
-    const NET_SDK::SCREEN_OSD_INFO osd = link()->getScreenOSDInfo();
-    if (!osd.uploadFlag || !osd.visible)
-        return;
-    UICanvasItemManager *manager = canvas();
-    UICanvasTextItem *caption = nullptr;
-    for (const QString &name : manager->getAllNodeNames()) {
-        if (name.startsWith(QLatin1String("TextNode"))) {
-            caption = qobject_cast<UICanvasTextItem *>(manager->getCanvasItem(name).data());
-            break;
-        }
-    }
-    if (!caption) {
-        caption = qobject_cast<UICanvasTextItem *>(m_view->createTextItem().data());
-        if (!caption)
-            return;
-        caption->setFlag(QGraphicsItem::ItemIsSelectable, false);
-        caption->setZValue(1000);
-    }
-    caption->setScreenOSDInfo(osd);
+    setScreenOSD(link()->getScreenOSDInfo(), false);
 }
 
 void EditWindow::showBackgroundTiles()
 {
     ProcLinkManage *proc = link();
-    HisiCommunication *board = HisiCommunication::getInstance();
-    const QString folder = board->getTemporaryDir() + QStringLiteral("/BKG/download/");
     // A board that does not give one tile is not asked for the others of this redraw: a
     // silent board costs one wait, not one per screen. Missing tiles are asked for again at
     // the next redraw.
@@ -238,18 +202,8 @@ void EditWindow::showBackgroundTiles()
         const NET_SDK::SCREEN_MAP_INFO cell = screen->getScreenMapInfo();
         if (!NET_SDK::isCardPresent(proc->getOutputCardPortInfo(cell.outch).type))
             continue;
-        const QString path = folder + QStringLiteral("%1_%2_%3.jpg").arg(cell.screenGroup).arg(n).arg(cell.outch);
         const QString name = nodeName(screen);
-        QImage picture = QFileInfo::exists(path) ? readTile(path) : QImage();
-        if (picture.isNull() && !boardFailed) {
-            picture = board->downloadBKG(cell.screenGroup, n, cell.outch, 0);
-            if (picture.width() > kMaxTileSide || picture.height() > kMaxTileSide)
-                picture = QImage();
-            if (picture.isNull())
-                boardFailed = true;
-            else
-                picture.save(path, "JPG", 100);
-        }
+        const QImage picture = BackgroundTiles::obtain(cell.screenGroup, n, cell.outch, &boardFailed);
         ++n;
         // The board link lets events run while it waits: the screen is found again.
         auto *current = qobject_cast<UICanvasScreenItem *>(canvas()->getCanvasItem(name).data());
