@@ -1026,14 +1026,25 @@ QByteArray FakeChassis::queryLines(const QByteArray &word, const QList<QByteArra
     }
     if (word == "Qtext") {
         QByteArray out("");
-        for (const Caption &caption : qAsConst(m_captions))
-            out += line(QJsonObject{{"OtextInfo", QJsonObject{{"Uploadflag", 1}, {"Sid", caption.group + 1},
-                                                              {"Content", caption.content},
-                                                              {"Visible", caption.visible ? 1 : 0},
-                                                              {"X", caption.x}, {"Y", caption.y},
-                                                              {"W", caption.w}, {"H", caption.h},
-                                                              {"Width", caption.width},
-                                                              {"Height", caption.height}}}});
+        for (const Caption &caption : qAsConst(m_captions)) {
+            QJsonObject info{{"Uploadflag", 1}, {"Sid", caption.group + 1}, {"Content", caption.content},
+                             {"Visible", caption.visible ? 1 : 0}, {"X", caption.x}, {"Y", caption.y},
+                             {"W", caption.w}, {"H", caption.h}, {"Width", caption.width},
+                             {"Height", caption.height}, {"Transparent", caption.transparent ? 1 : 0}};
+            if (!caption.family.isEmpty()) {
+                info.insert("FontFamily", caption.family);
+                info.insert("FontSize", caption.pointSize);
+                info.insert("Extend", caption.style);
+            }
+            if (caption.colours.size() == 6) {
+                const auto rgb = [&caption](int i) {
+                    return QStringLiteral("Rgb(%1,%2,%3)").arg(caption.colours.at(i)).arg(caption.colours.at(i + 1)).arg(caption.colours.at(i + 2));
+                };
+                info.insert("ForegroundColor", rgb(0));
+                info.insert("BackgroundColor", rgb(3));
+            }
+            out += line(QJsonObject{{"OtextInfo", info}});
+        }
         return out;
     }
     if (word == "Qwnd") {
@@ -1467,6 +1478,12 @@ FakeChassis::Outcome FakeChassis::apply(const QByteArray &word, const QList<QByt
         caption.w = rest.at(5).toInt();
         caption.h = rest.at(6).toInt();
         caption.visible = rest.at(8).toInt() != 0;
+        caption.family = QString::fromUtf8(rest.at(0));
+        caption.pointSize = rest.at(1).toInt();
+        caption.style = rest.at(2).toInt();
+        caption.transparent = rest.at(9).toInt() != 0;
+        for (int i = 12; i < 18; ++i)
+            caption.colours.append(rest.at(i).toInt());
         caption.width = rest.at(18).toInt();
         caption.height = rest.at(19).toInt();
         caption.group = rest.at(20).toInt() - 1;

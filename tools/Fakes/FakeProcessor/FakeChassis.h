@@ -127,6 +127,11 @@ public:
         int x = 0, y = 0, w = 0, h = 0;
         int width = 0, height = 0;
         QString screens;
+        QString family; // empty: not reported
+        int pointSize = 0;
+        int style = 0;
+        bool transparent = true;
+        QList<int> colours; // text red, green, blue, then background red, green, blue
     };
     struct Card {
         int type = 0;
