@@ -73,6 +73,9 @@ public:
     // The rectangle rule of windows being opened, moved, resized (widthStep: the width also
     // rounded up to the step of the input's card type) or zoomed.
     static QRect normalizedRect(const QRect &rect, int inputType, bool widthStep);
+    // The screens of a wall row by row: the group's cell records, grid cells at the group's
+    // resolution where it has none; sides and coordinates bounded.
+    static QList<NET_SDK::SCREEN_MAP_INFO> wallCells(const NET_SDK::SCREEN_GROUP_INFO &group);
     // Layer units a window of this input takes on an output card.
     static int layerWeight(int source);
     // The snapshot file of a scene: "./scene/images/<index + 1>.jpg".

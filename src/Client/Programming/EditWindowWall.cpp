@@ -104,7 +104,7 @@ void EditWindow::switchScreen(int index)
     });
 }
 
-void EditWindow::createWallScreens(const NET_SDK::SCREEN_GROUP_INFO &group)
+QList<NET_SDK::SCREEN_MAP_INFO> EditWindow::wallCells(const NET_SDK::SCREEN_GROUP_INFO &group)
 {
     const NET_SDK::RESOLUTION_INFO resolution = ResolutionManager::getInstance()->item(group.res);
     const int rows = std::clamp(group.row, 0, kMaxWallSide);
@@ -116,8 +116,7 @@ void EditWindow::createWallScreens(const NET_SDK::SCREEN_GROUP_INFO &group)
                                     .arg(group.col)
                                     .arg(rows)
                                     .arg(columns);
-    int width = 0;
-    int height = 0;
+    QList<NET_SDK::SCREEN_MAP_INFO> cells;
     for (int i = 0; i < rows; ++i) {
         for (int j = 0; j < columns; ++j) {
             NET_SDK::SCREEN_MAP_INFO cell{j + columns * i,
@@ -136,21 +135,31 @@ void EditWindow::createWallScreens(const NET_SDK::SCREEN_GROUP_INFO &group)
             cell.y = std::clamp(cell.y, -kMaxCellCoordinate, kMaxCellCoordinate);
             cell.w = std::clamp(cell.w, 0, kMaxCellCoordinate);
             cell.h = std::clamp(cell.h, 0, kMaxCellCoordinate);
-            const QSharedPointer<UICanvasItemBase> created = m_view->createScreenItem();
-            auto *screen = qobject_cast<UICanvasScreenItem *>(created.data());
-            if (!screen)
-                continue;
-            screen->setPos(cell.x, cell.y);
-            screen->setSize(cell.w, cell.h);
-            screen->setFlag(QGraphicsItem::ItemIsSelectable, false);
-            screen->setCustomPaintFlag(false);
-            screen->setScreenGroupInfo(group);
-            screen->setScreenMapInfo(cell);
-            screen->setRowCount(2);
-            screen->setColumnCount(2);
-            width = std::max(width, cell.x + cell.w);
-            height = std::max(height, cell.y + cell.h);
+            cells.append(cell);
         }
+    }
+    return cells;
+}
+
+void EditWindow::createWallScreens(const NET_SDK::SCREEN_GROUP_INFO &group)
+{
+    int width = 0;
+    int height = 0;
+    for (const NET_SDK::SCREEN_MAP_INFO &cell : wallCells(group)) {
+        const QSharedPointer<UICanvasItemBase> created = m_view->createScreenItem();
+        auto *screen = qobject_cast<UICanvasScreenItem *>(created.data());
+        if (!screen)
+            continue;
+        screen->setPos(cell.x, cell.y);
+        screen->setSize(cell.w, cell.h);
+        screen->setFlag(QGraphicsItem::ItemIsSelectable, false);
+        screen->setCustomPaintFlag(false);
+        screen->setScreenGroupInfo(group);
+        screen->setScreenMapInfo(cell);
+        screen->setRowCount(2);
+        screen->setColumnCount(2);
+        width = std::max(width, cell.x + cell.w);
+        height = std::max(height, cell.y + cell.h);
     }
     m_view->setSceneSize(width, height);
 }

@@ -9,7 +9,6 @@
 #include "MainWindow.h"
 #include "MessageBoxDialog.h"
 #include "ProcLinkManage.h"
-#include "ResolutionManager.h"
 #include "UICanvasScreenItem.h"
 #include "UpdaterLauncher.h"
 #include "ui_ScreenBKGDialog.h"
@@ -83,32 +82,6 @@ ScreenBKGWidget::~ScreenBKGWidget()
     delete m_ui;
 }
 
-QList<NET_SDK::SCREEN_MAP_INFO> ScreenBKGWidget::cellsOf(const NET_SDK::SCREEN_GROUP_INFO &group)
-{
-    const NET_SDK::RESOLUTION_INFO resolution = ResolutionManager::getInstance()->item(group.res);
-    // As many screens as the wall editor draws.
-    const int rows = std::clamp(group.row, 0, 64);
-    const int columns = std::clamp(group.col, 0, 64);
-    QList<NET_SDK::SCREEN_MAP_INFO> cells;
-    for (int i = 0; i < rows; ++i) {
-        for (int j = 0; j < columns; ++j) {
-            NET_SDK::SCREEN_MAP_INFO cell{j + columns * i,
-                                          group.index,
-                                          -1,
-                                          j * (resolution.HActive + group.hspacing),
-                                          i * (resolution.VActive + group.vspacing),
-                                          resolution.HActive,
-                                          resolution.VActive,
-                                          1.0};
-            const auto stored = group.cells.find(cell);
-            if (stored != group.cells.end())
-                cell = *stored;
-            cells.append(cell);
-        }
-    }
-    return cells;
-}
-
 void ScreenBKGWidget::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
@@ -119,7 +92,7 @@ void ScreenBKGWidget::showEvent(QShowEvent *event)
     const NET_SDK::SCREEN_GROUP_INFO group = proc->getScreenGroupInfo();
     int width = 0;
     int height = 0;
-    for (const NET_SDK::SCREEN_MAP_INFO &cell : cellsOf(group)) {
+    for (const NET_SDK::SCREEN_MAP_INFO &cell : EditWindow::wallCells(group)) {
         auto *tile = new UICanvasScreenItem();
         m_tiles.append(tile);
         m_pictures.append(QImage());
@@ -189,7 +162,7 @@ void ScreenBKGWidget::on_pushButtonBrowse_clicked()
     const QPointer<ScreenBKGWidget> self(this);
     const NET_SDK::SCREEN_GROUP_INFO group = link()->getScreenGroupInfo();
     QMap<int, QRect> screens;
-    for (const NET_SDK::SCREEN_MAP_INFO &cell : cellsOf(group))
+    for (const NET_SDK::SCREEN_MAP_INFO &cell : EditWindow::wallCells(group))
         screens.insert(cell.index, QRect(cell.x, cell.y, cell.w, cell.h));
 
     UpdaterLauncher launcher(temporaryDir() + QStringLiteral("/BKG/temp"));

@@ -70,8 +70,6 @@ private slots:
     void on_pushButtonClose_clicked();
 
 private:
-    // The cells of the group row by row, with grid records where the group has none.
-    static QList<NET_SDK::SCREEN_MAP_INFO> cellsOf(const NET_SDK::SCREEN_GROUP_INFO &group);
     void setPicture(int tile, const QImage &picture);
     void setProgress(int value);
     // The upload between the guards and the boxes; false with the box text in `error`.

@@ -2235,6 +2235,18 @@ The backup file holds every user account with its password and only you can read
             <source>保存布局失败！</source>
             <translation>Failed to save the layout!</translation>
         </message>
+        <message>
+            <source>设置字幕参数失败！</source>
+            <translation>Failed to set OSD parameters!</translation>
+        </message>
+        <message>
+            <source>关闭底图失败！</source>
+            <translation>Failed to close background image!</translation>
+        </message>
+        <message>
+            <source>底图开窗失败！</source>
+            <translation>Failed to open the background window!</translation>
+        </message>
     </context>
     <context>
         <name>EditWindowLeftWidget</name>
@@ -3451,6 +3463,226 @@ The backup file holds every user account with its password and only you can read
         <message>
             <source>Failed to modify the name!</source>
             <translation>Failed to modify the name!</translation>
+        </message>
+    </context>
+    <context>
+        <name>ScreenOSDDialog</name>
+        <message>
+            <source>大屏字幕设置</source>
+            <translation>OSD Settings</translation>
+        </message>
+        <message>
+            <source>Form</source>
+            <translation>Form</translation>
+        </message>
+        <message>
+            <source>字幕设置</source>
+            <translation>Set OSD</translation>
+        </message>
+        <message>
+            <source>当前字体：</source>
+            <translation>Current Font:</translation>
+        </message>
+        <message>
+            <source>选择字体</source>
+            <translation>Font</translation>
+        </message>
+        <message>
+            <source>上传</source>
+            <translation>Upload</translation>
+        </message>
+        <message>
+            <source>显示设置</source>
+            <translation>Parameter settings</translation>
+        </message>
+        <message>
+            <source>是否显示：</source>
+            <translation>Display:</translation>
+        </message>
+        <message>
+            <source>文字颜色：</source>
+            <translation>Text color:</translation>
+        </message>
+        <message>
+            <source>选择颜色</source>
+            <translation>Choose color</translation>
+        </message>
+        <message>
+            <source>背景透明：</source>
+            <translation>Transparent:</translation>
+        </message>
+        <message>
+            <source>背景颜色：</source>
+            <translation>Background color:</translation>
+        </message>
+        <message>
+            <source>速度：</source>
+            <translation>Speed:</translation>
+        </message>
+        <message>
+            <source>X：</source>
+            <translation>X:</translation>
+        </message>
+        <message>
+            <source>Y：</source>
+            <translation>Y:</translation>
+        </message>
+        <message>
+            <source>宽度：</source>
+            <translation>Width:</translation>
+        </message>
+        <message>
+            <source>高度：</source>
+            <translation>Height:</translation>
+        </message>
+        <message>
+            <source>方向：</source>
+            <translation>Direction:</translation>
+        </message>
+        <message>
+            <source>从右向左</source>
+            <translation>Right to left</translation>
+        </message>
+        <message>
+            <source>从左向右</source>
+            <translation>Left to right</translation>
+        </message>
+        <message>
+            <source>Apply</source>
+            <translation>Apply</translation>
+        </message>
+        <message>
+            <source>px</source>
+            <translation>px</translation>
+        </message>
+    </context>
+    <context>
+        <name>ScreenOSDWidget</name>
+        <message>
+            <source>字体：%1 | 大小：%2</source>
+            <translation>Font: %1 | Size: %2</translation>
+        </message>
+        <message>
+            <source>字体名称无效！</source>
+            <translation>Invalid font name!</translation>
+        </message>
+        <message>
+            <source>请先上传字幕！</source>
+            <translation>Please upload OSD first!</translation>
+        </message>
+        <message>
+            <source>关闭字幕失败！</source>
+            <translation>Closing OSD failed!</translation>
+        </message>
+        <message>
+            <source>上传字幕成功！</source>
+            <translation>Upload OSD successfully!</translation>
+        </message>
+        <message>
+            <source>恢复临时窗口失败！</source>
+            <translation>Failed to restore the temporary windows!</translation>
+        </message>
+        <message>
+            <source>请填写字幕内容！</source>
+            <translation>Please fill in the OSD content!</translation>
+        </message>
+        <message>
+            <source>字幕超出了大屏高度！</source>
+            <translation>OSD exceed the height of screen!</translation>
+        </message>
+        <message>
+            <source>字幕超出了最大宽度！</source>
+            <translation>Exceeds maximum width!</translation>
+        </message>
+        <message>
+            <source>字幕超出了最大高度！</source>
+            <translation>Exceeds maximum height!</translation>
+        </message>
+        <message>
+            <source>上传字幕失败！</source>
+            <translation>Failed to upload OSD!</translation>
+        </message>
+        <message>
+            <source>清除窗口失败！</source>
+            <translation>Failed to clear window!</translation>
+        </message>
+        <message>
+            <source>%1个窗口未能恢复！</source>
+            <translation>%1 window(s) could not be restored!</translation>
+        </message>
+        <message>
+            <source>开启底图失败！</source>
+            <translation>Failed to open the BKG!</translation>
+        </message>
+        <message>
+            <source>上传字幕成功，但有%1个窗口未能恢复！</source>
+            <translation>OSD uploaded, but %1 window(s) could not be restored!</translation>
+        </message>
+    </context>
+    <context>
+        <name>ScreenBKGDialog</name>
+        <message>
+            <source>大屏底图设置</source>
+            <translation>Screen background image settings</translation>
+        </message>
+        <message>
+            <source>Form</source>
+            <translation>Form</translation>
+        </message>
+        <message>
+            <source>底图设置</source>
+            <translation>Screen background image settings</translation>
+        </message>
+        <message>
+            <source>浏览</source>
+            <translation>Browse</translation>
+        </message>
+        <message>
+            <source>应用</source>
+            <translation>Apply</translation>
+        </message>
+        <message>
+            <source>关闭</source>
+            <translation>Close</translation>
+        </message>
+    </context>
+    <context>
+        <name>ScreenBKGWidget</name>
+        <message>
+            <source>打开</source>
+            <translation>Open</translation>
+        </message>
+        <message>
+            <source>图片(*.png *.bmp *.jpg)</source>
+            <translation>Pictures (*.png *.bmp *.jpg)</translation>
+        </message>
+        <message>
+            <source>切图失败！</source>
+            <translation>Failed to cut the picture!</translation>
+        </message>
+        <message>
+            <source>请选择图片！</source>
+            <translation>Please select the picture!</translation>
+        </message>
+        <message>
+            <source>设置底图成功！</source>
+            <translation>Setting the background image successfully!</translation>
+        </message>
+        <message>
+            <source>设置底图失败！</source>
+            <translation>Failed to set background image!</translation>
+        </message>
+        <message>
+            <source>未上传底图的屏幕：%1</source>
+            <translation>Screens without a background image: %1</translation>
+        </message>
+        <message>
+            <source>关闭大屏底图失败！</source>
+            <translation>Closing the screen background image failed!</translation>
+        </message>
+        <message>
+            <source>关闭底图成功！</source>
+            <translation>Close background image successfully!</translation>
         </message>
     </context>
 </TS>
