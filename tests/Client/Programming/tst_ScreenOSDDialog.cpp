@@ -6,15 +6,19 @@
 #include "WallFixture.h"
 
 #include "CaptionPicture.h"
+#include "CustomFontDialog.h"
 #include "FakeMediaBoard.h"
 #include "FakeProcessor.h"
 #include "HisiCommunication.h"
 #include "ScreenBKGDialog.h"
 #include "ScreenOSDDialog.h"
 #include "UICanvasTextItem.h"
+#include "ui_ScreenBKGDialog.h"
 #include "ui_ScreenOSDDialog.h"
 
 #include <QComboBox>
+#include <QFontDialog>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -61,6 +65,9 @@ private slots:
     void applyRoundsAndDirection_data();
     void applyRoundsAndDirection();
     void typedText();
+    void fontSizeBounded_data();
+    void fontSizeBounded();
+    void serialLinkCannotUpload();
 
 private:
     void setWall(const FakeChassis::Group &wall, const QList<Window> &windows);
@@ -482,6 +489,65 @@ void tst_ScreenOSDDialog::typedText()
     QCOMPARE(edit->toPlainText(), QStringLiteral("abc d x"));
     edit->setPlainText(QString(300, QChar(0x5b57)));
     QCOMPARE(edit->toPlainText(), QString(170, QChar(0x5b57)));
+}
+
+void tst_ScreenOSDDialog::fontSizeBounded_data()
+{
+    QTest::addColumn<int>("chosen");
+    QTest::addColumn<int>("kept");
+    QTest::newRow("300") << 300 << 255;
+    QTest::newRow("255") << 255 << 255;
+    QTest::newRow("36") << 36 << 36;
+}
+
+// The font dialog keeps the size between 1 and 255 while the operator chooses.
+void tst_ScreenOSDDialog::fontSizeBounded()
+{
+    QFETCH(int, chosen);
+    QFETCH(int, kept);
+    ScreenOSDDialog dialog(m_harness->editWindow());
+    dialog.show();
+    int shown = 0;
+    TestSupport::answerModal<CustomFontDialog>([chosen, &shown](CustomFontDialog *fonts) {
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPointSize(chosen);
+        fonts->fontDialog()->setCurrentFont(font);
+        shown = fonts->fontDialog()->currentFont().pointSize();
+        QMetaObject::invokeMethod(fonts->fontDialog(), "accept");
+    });
+    dialog.osdWidget()->ui()->pushButtonFont->click();
+    QCOMPARE(shown, kept);
+    QCOMPARE(dialog.osdWidget()->editingFont().pointSize(), kept);
+    QCOMPARE(dialog.osdWidget()->editingFont().family(), QStringLiteral("DejaVu Sans"));
+    QCOMPARE(dialog.osdWidget()->ui()->labelCurrentFont->text(), QStringLiteral("字体：DejaVu Sans | 大小：%1").arg(kept));
+}
+
+// Over a serial link the caption is applied, not uploaded.
+void tst_ScreenOSDDialog::serialLinkCannotUpload()
+{
+    ProcLinkManage *proc = ProcLinkManage::getInstance();
+    proc->m_bTcp = false;
+    {
+        ScreenOSDDialog dialog(m_harness->editWindow());
+        dialog.show();
+        Ui::ScreenOSDDialog *ui = dialog.osdWidget()->ui();
+        QVERIFY(!ui->textEdit->isEnabled());
+        QVERIFY(!ui->pushButtonFont->isEnabled());
+        QVERIFY(!ui->pushButtonUpload->isEnabled());
+        QVERIFY(ui->pushButtonOk->isEnabled());
+    }
+    {
+        ScreenBKGDialog dialog(m_harness->editWindow());
+        dialog.show();
+        QVERIFY(!dialog.bkgWidget()->ui()->pushButtonBrowse->isEnabled());
+        QVERIFY(!dialog.bkgWidget()->ui()->pushButtonUpload->isEnabled());
+        QVERIFY(dialog.bkgWidget()->ui()->pushButtonClose->isEnabled());
+        // The tile download would start one event-loop turn after the show.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QVERIFY(m_harness->board()->frames(3).isEmpty());
+    }
+    proc->m_bTcp = true;
 }
 
 QTEST_MAIN(tst_ScreenOSDDialog)
