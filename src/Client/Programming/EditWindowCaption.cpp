@@ -14,6 +14,7 @@
 #include "UICanvasView.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QGraphicsScene>
 #include <QPointer>
 

@@ -15,6 +15,7 @@
 #include <QDebug>
 #include <QFontDialog>
 #include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 

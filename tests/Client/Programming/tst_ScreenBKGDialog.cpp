@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -284,9 +285,14 @@ void tst_ScreenBKGDialog::upload()
     ScreenBKGWidget *widget = dialog.bkgWidget();
     QVERIFY(browse(dialog, path).isEmpty());
     m_harness->clearLines();
+    QSignalSpy progress(widget->ui()->progressBar, &QProgressBar::valueChanged);
     const QStringList boxes = press(widget->ui()->pushButtonUpload);
     QCOMPARE(boxes, QStringList{QStringLiteral("设置底图成功！")});
-    QCOMPARE(widget->ui()->progressBar->value(), 100);
+    // 78 / 4 tiles a screen, for the three screens uploaded.
+    QList<int> values;
+    for (const QList<QVariant> &value : qAsConst(progress))
+        values << value.first().toInt();
+    QCOMPARE(values, (QList<int>{2, 4, 6, 8, 10, 12, 31, 50, 69, 90, 96, 98, 100}));
     QVERIFY(widget->ui()->progressBar->isVisible());
 
     const QStringList lines = overlayLines(m_harness->lines());
