@@ -8,6 +8,7 @@
 #include "HisiCommunication.h"
 #include "MainWindow.h"
 #include "MessageBoxDialog.h"
+#include "PreviewLocker.h"
 #include "ProcLinkManage.h"
 #include "UICanvasScreenItem.h"
 #include "UpdaterLauncher.h"
@@ -217,6 +218,8 @@ bool ScreenBKGWidget::upload(QString *error)
     if (!board->deleteBKG(g))
         return false;
     setProgress(2);
+    // The live preview and the device reports pause until the upload ends, before its box.
+    PreviewLocker preview;
     setProgress(4);
     AutoReport report;
     setProgress(6);

@@ -8,6 +8,7 @@
 #include "EditWindow.h"
 #include "HisiCommunication.h"
 #include "MessageBoxDialog.h"
+#include "PreviewLocker.h"
 #include "ProcLinkManage.h"
 #include "ui_ScreenOSDDialog.h"
 
@@ -327,6 +328,9 @@ bool ScreenOSDWidget::upload(QString *error, QStringList *notes)
     const QImage picture = CaptionPicture::render(layout.padded, m_font, width, height);
     if (picture.isNull())
         return fail(tr("上传字幕失败！"));
+    // The live preview pauses for the transfer; it plays again when the upload ends, before
+    // any box.
+    PreviewLocker preview;
     const QList<QRect> slices = CaptionPicture::slices(width, height);
     for (int i = 0; i < slices.size(); ++i) {
         const QImage slice = picture.copy(slices.at(i));

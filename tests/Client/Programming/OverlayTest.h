@@ -4,6 +4,7 @@
 // captions, backgrounds and windows, and a wall of the standard chassis with windows.
 #include "CWaitMask.h"
 #include "FakeChassis.h"
+#include "LogCapture.h"
 #include "MessageBoxDialog.h"
 #include "ModalAnswer.h"
 #include "PageHarness.h"
@@ -48,6 +49,19 @@ inline QStringList overlayLines(const QStringList &lines)
             picked << line;
     }
     return picked;
+}
+
+// The order in which the log showed these texts (each at the beginning of a message).
+inline QStringList logOrder(const LogCapture &log, const QStringList &texts)
+{
+    QStringList order;
+    for (const LogCapture::Entry &entry : log.entries()) {
+        for (const QString &text : texts) {
+            if (entry.text.startsWith(text))
+                order << text;
+        }
+    }
+    return order;
 }
 
 } // namespace OverlayTest

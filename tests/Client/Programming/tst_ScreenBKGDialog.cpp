@@ -11,6 +11,7 @@
 #include "FakeProcessor.h"
 #include "HisiCommunication.h"
 #include "LogCapture.h"
+#include "PreviewManage.h"
 #include "ScreenBKGDialog.h"
 #include "UICanvasScreenItem.h"
 #include "ui_ScreenBKGDialog.h"
@@ -85,6 +86,7 @@ private slots:
     void cutterFails_data();
     void cutterFails();
     void upload();
+    void pausesLivePreview();
     void uploadFailures_data();
     void uploadFailures();
     void storedTilesShown();
@@ -336,6 +338,24 @@ void tst_ScreenBKGDialog::upload()
     QVERIFY(!m_harness->screenItems().at(3)->pixmap().isNull());
     QVERIFY(m_harness->windowItems().isEmpty());
     QCOMPARE(chassisWindows(m_harness->chassis(), 0).size(), 3);
+}
+
+// The live preview stops for the upload and plays again before the box.
+void tst_ScreenBKGDialog::pausesLivePreview()
+{
+    const QString path = m_dir.filePath(QStringLiteral("fields.png"));
+    QVERIFY(fields(2, 2, QSize(384, 216)).save(path));
+    ScreenBKGDialog dialog(m_harness->editWindow());
+    dialog.show();
+    QVERIFY(browse(dialog, path).isEmpty());
+    PreviewManage *preview = PreviewManage::getInstance();
+    preview->setHostAddress(m_harness->fake()->host());
+    QVERIFY(preview->isPreviewEnable());
+    LogCapture log;
+    QCOMPARE(press(dialog.bkgWidget()->ui()->pushButtonUpload), QStringList{QStringLiteral("设置底图成功！")});
+    preview->stopPreview();
+    const QStringList expected{QStringLiteral("停止预览"), QStringLiteral("开始预览"), QStringLiteral("设置底图成功！")};
+    QCOMPARE(logOrder(log, expected), expected);
 }
 
 void tst_ScreenBKGDialog::uploadFailures_data()

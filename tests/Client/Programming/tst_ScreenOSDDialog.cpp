@@ -10,6 +10,7 @@
 #include "FakeMediaBoard.h"
 #include "FakeProcessor.h"
 #include "HisiCommunication.h"
+#include "PreviewManage.h"
 #include "ScreenBKGDialog.h"
 #include "ScreenOSDDialog.h"
 #include "UICanvasTextItem.h"
@@ -60,6 +61,7 @@ private slots:
     void uploadFailureReopensWindows_data();
     void uploadFailureReopensWindows();
     void reopenTriesEveryWindow();
+    void pausesLivePreview();
     void refusedBeforeSending_data();
     void refusedBeforeSending();
     void applyRoundsAndDirection_data();
@@ -389,6 +391,21 @@ void tst_ScreenOSDDialog::reopenTriesEveryWindow()
     QCOMPARE(boxes, QStringList{QStringLiteral("上传字幕成功，但有1个窗口未能恢复！")});
     QCOMPARE(chassisWindows(m_harness->chassis(), 0).size(), 1);
     QCOMPARE(m_harness->windowItems().size(), 1);
+}
+
+// The live preview stops for the transfer and plays again before the box.
+void tst_ScreenOSDDialog::pausesLivePreview()
+{
+    PreviewManage *preview = PreviewManage::getInstance();
+    preview->setHostAddress(m_harness->fake()->host());
+    QVERIFY(preview->isPreviewEnable());
+    ScreenOSDDialog dialog(m_harness->editWindow());
+    dialog.show();
+    LogCapture log;
+    QCOMPARE(uploadText(dialog, QStringLiteral("Welcome")), QStringList{QStringLiteral("上传字幕成功！")});
+    preview->stopPreview();
+    QCOMPARE(logOrder(log, {QStringLiteral("停止预览"), QStringLiteral("开始预览"), QStringLiteral("上传字幕成功！")}),
+             (QStringList{QStringLiteral("停止预览"), QStringLiteral("开始预览"), QStringLiteral("上传字幕成功！")}));
 }
 
 void tst_ScreenOSDDialog::refusedBeforeSending_data()
