@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QSettings>
 #include <QtTest>
 
 using namespace ProgrammingTest;
@@ -106,7 +107,13 @@ void tst_OverlayScreenshot::wallWithBackgroundAndCaption()
     for (int k = 0; k < 4; ++k)
         harness.board()->setTile({1, k, outputs.at(k), 0}, tile(k));
     QDir(HisiCommunication::getInstance()->getTemporaryDir() + QStringLiteral("/BKG/download")).removeRecursively();
+    // No live preview: the pictures here are the background tiles, and the media back end is
+    // not loaded under the X server's leak check.
+    QSettings settings(QStringLiteral("zq"), QStringLiteral("Tessellon"));
+    settings.setValue(QStringLiteral("Advance/Preview"), false);
+    settings.sync();
     QVERIFY(harness.login());
+    settings.remove(QStringLiteral("Advance/Preview"));
     QCOMPARE(harness.names(QStringLiteral("TextNode")).size(), 1);
     for (UICanvasScreenItem *screen : harness.screenItems())
         QVERIFY(!screen->pixmap().isNull());
