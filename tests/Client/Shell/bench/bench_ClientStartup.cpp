@@ -1,7 +1,8 @@
 // Start-up benchmark of the Client shell.
 //  1. Process start to the login dialog on screen, side by side with a bare Qt Widgets program
 //     that shows one dialog, and with the same program linking the Qt modules the Client links
-//     (goal: within 1.3x of that one); medians of several runs, offscreen. The shared libraries
+//     (goal: within 1.3x of that one); medians of several rounds in which the programs take
+//     turns, offscreen. The shared libraries
 //     mapped at the dialog (none of FFmpeg's: the media back end is loaded by the first play).
 //  2. Resident memory after a full login to the fake processor's simulated chassis.
 #include "FakeChassis.h"
@@ -29,7 +30,7 @@
 
 namespace {
 
-constexpr int kRuns = 9;
+constexpr int kRuns = 15;
 
 QString runtimeDir()
 {
@@ -48,24 +49,41 @@ QProcessEnvironment benchEnvironment(const QString &workDir)
     return env;
 }
 
-double medianStartMs(const QString &program, const QString &workDir)
+// Milliseconds from process start to its end, or -1 when it failed.
+double startMs(const QString &program, const QString &workDir)
 {
-    QList<double> times;
-    for (int i = 0; i < kRuns; ++i) {
-        QProcess process;
-        process.setProcessEnvironment(benchEnvironment(workDir));
-        process.setWorkingDirectory(workDir);
-        QElapsedTimer timer;
-        timer.start();
-        process.start(program, QStringList());
-        if (!process.waitForFinished(60000) || process.exitCode() != 0) {
-            std::printf("  %s failed: %s\n", qPrintable(program), process.readAllStandardError().constData());
-            return -1;
-        }
-        times << timer.nsecsElapsed() / 1e6;
+    QProcess process;
+    process.setProcessEnvironment(benchEnvironment(workDir));
+    process.setWorkingDirectory(workDir);
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program, QStringList());
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        std::printf("  %s failed: %s\n", qPrintable(program), process.readAllStandardError().constData());
+        return -1;
     }
-    std::sort(times.begin(), times.end());
-    return times.at(kRuns / 2);
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// The median start of each program; the programs take turns in each round, so a change of the
+// machine's load hits them alike.
+QList<double> medianStartMs(const QStringList &programs, const QString &workDir)
+{
+    QVector<QList<double>> times(programs.size());
+    for (int i = 0; i < kRuns; ++i) {
+        for (int p = 0; p < programs.size(); ++p) {
+            const double ms = startMs(programs.at(p), workDir);
+            if (ms < 0)
+                return QVector<double>(programs.size(), -1).toList();
+            times[p] << ms;
+        }
+    }
+    QList<double> medians;
+    for (QList<double> &list : times) {
+        std::sort(list.begin(), list.end());
+        medians << list.at(kRuns / 2);
+    }
+    return medians;
 }
 
 long rssKiB()
@@ -91,9 +109,13 @@ int main(int argc, char *argv[])
     const QString bin = QCoreApplication::applicationDirPath();
 
     std::printf("Start-up to the login dialog shown (median of %d runs, offscreen):\n", kRuns);
-    const double bare = medianStartMs(bin + QStringLiteral("/bench_bare_dialog"), dir.path());
-    const double bareModules = medianStartMs(bin + QStringLiteral("/bench_bare_qt_modules"), dir.path());
-    const double client = medianStartMs(bin + QStringLiteral("/bench_client_startup"), dir.path());
+    const QList<double> medians = medianStartMs({bin + QStringLiteral("/bench_bare_dialog"),
+                                                 bin + QStringLiteral("/bench_bare_qt_modules"),
+                                                 bin + QStringLiteral("/bench_client_startup")},
+                                                dir.path());
+    const double bare = medians.at(0);
+    const double bareModules = medians.at(1);
+    const double client = medians.at(2);
     std::printf("  bare Qt dialog                        %8.1f ms\n"
                 "  bare Qt dialog, the Client's Qt modules %6.1f ms\n"
                 "  Client start-up                       %8.1f ms\n"
