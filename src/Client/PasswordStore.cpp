@@ -1,23 +1,18 @@
 #include "PasswordStore.h"
 
-#include <qt5keychain/keychain.h>
+#include "PasswordVault/PasswordVault.h"
 
+#include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSettings>
-#include <QTimer>
 
-#include <openssl/evp.h>
-#include <openssl/rand.h>
-
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <memory>
 
 Q_LOGGING_CATEGORY(lcPassword, "tessellon.client.password")
 
@@ -32,8 +27,6 @@ const QString kPwdKey = QStringLiteral("User/pwd");
 const QLatin1String kStoreMark("keychain:");
 const QLatin1String kFileMark("enc1:");
 constexpr int kKeySize = 32;
-constexpr int kIvSize = 12;
-constexpr int kTagSize = 16;
 
 QSettings settings()
 {
@@ -47,62 +40,57 @@ void setStored(const QString &value)
     s.sync();
 }
 
-// Runs a credential-store job to its end (or the wait) and says whether it succeeded.
-bool runJob(QKeychain::Job *job)
+QString service()
 {
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    bool finished = false;
-    QObject::connect(job, &QKeychain::Job::finished, &loop, [&] {
-        finished = true;
-        loop.quit();
-    });
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    job->setAutoDelete(false);
-    timer.start(PasswordStore::kStoreWaitMs);
-    job->start();
-    if (!finished)
-        loop.exec();
-    if (!finished) {
-        qCWarning(lcPassword) << "credential store did not answer";
-        return false;
-    }
-    if (job->error() != QKeychain::NoError) {
-        qCInfo(lcPassword) << "credential store unavailable:" << job->errorString();
-        return false;
-    }
-    return true;
+    return QString::fromLatin1(PasswordStore::kService);
 }
 
-bool writeToStore(const QString &password)
+QString storeKey()
 {
-    auto job = std::make_unique<QKeychain::WritePasswordJob>(QString::fromLatin1(PasswordStore::kService));
-    job->setKey(QString::fromLatin1(PasswordStore::kKey));
-    job->setTextData(password);
-    return runJob(job.get());
+    return QString::fromLatin1(PasswordStore::kKey);
 }
 
-bool readFromStore(QString *password)
+// Where the module is looked for: the file TESSELLON_PASSWORD_VAULT names, else the library
+// folder beside the program's folder (bin/../lib), else the build's library folder (for the test
+// programs, which live elsewhere).
+QStringList vaultCandidates()
 {
-    auto job = std::make_unique<QKeychain::ReadPasswordJob>(QString::fromLatin1(PasswordStore::kService));
-    job->setKey(QString::fromLatin1(PasswordStore::kKey));
-    if (!runJob(job.get()))
-        return false;
-    *password = job->textData();
-    return true;
+    const QString configured = qEnvironmentVariable("TESSELLON_PASSWORD_VAULT");
+    if (!configured.isEmpty())
+        return {configured};
+    const QString name = QStringLiteral(PASSWORD_VAULT_FILE);
+    return {QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../lib/") + name),
+            QDir(QStringLiteral(PASSWORD_VAULT_BUILD_DIR)).absoluteFilePath(name)};
 }
 
-void deleteFromStore()
+// The module, opened once; null after a logged error when it cannot be opened.
+const PasswordVault *vault()
 {
-    auto job = std::make_unique<QKeychain::DeletePasswordJob>(QString::fromLatin1(PasswordStore::kService));
-    job->setKey(QString::fromLatin1(PasswordStore::kKey));
-    runJob(job.get());
+    static const PasswordVault *const opened = []() -> const PasswordVault * {
+        const QStringList candidates = vaultCandidates();
+        QString error;
+        for (const QString &file : candidates) {
+            if (candidates.size() > 1 && !QFileInfo::exists(file))
+                continue;
+            void *module = ::dlopen(QFile::encodeName(file).constData(), RTLD_NOW | RTLD_LOCAL);
+            const auto entry =
+                module ? reinterpret_cast<PasswordVaultEntry>(::dlsym(module, PASSWORD_VAULT_ENTRY_NAME)) : nullptr;
+            if (entry)
+                return entry();
+            error = QString::fromLocal8Bit(::dlerror());
+            break;
+        }
+        qCCritical(lcPassword).noquote() << "cannot load the password module" << candidates.join(QLatin1String(", "))
+                                         << ":" << (error.isEmpty() ? QStringLiteral("not found") : error)
+                                         << "- passwords are not remembered";
+        return nullptr;
+    }();
+    return opened;
 }
 
 // Reads the key, or with `create` makes a new random one in a file created for the owner
 // alone (0600, never an existing file followed through a link).
-QByteArray loadKey(bool create)
+QByteArray loadKey(const PasswordVault *vault, bool create)
 {
     const QString path = PasswordStore::keyFilePath();
     const QByteArray native = QFile::encodeName(path);
@@ -125,7 +113,7 @@ QByteArray loadKey(bool create)
 
     QDir().mkpath(QFileInfo(path).absolutePath());
     QByteArray key(kKeySize, '\0');
-    if (RAND_bytes(reinterpret_cast<unsigned char *>(key.data()), kKeySize) != 1)
+    if (!vault->randomBytes(&key))
         return QByteArray();
     fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
@@ -141,65 +129,6 @@ QByteArray loadKey(bool create)
     return key;
 }
 
-using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
-
-QByteArray encrypt(const QByteArray &key, const QByteArray &plain)
-{
-    QByteArray iv(kIvSize, '\0');
-    if (RAND_bytes(reinterpret_cast<unsigned char *>(iv.data()), kIvSize) != 1)
-        return QByteArray();
-    CipherContext ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
-    QByteArray out(plain.size(), '\0');
-    int len = 0;
-    int total = 0;
-    QByteArray tag(kTagSize, '\0');
-    if (!ctx
-        || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr,
-                              reinterpret_cast<const unsigned char *>(key.constData()),
-                              reinterpret_cast<const unsigned char *>(iv.constData()))
-               != 1
-        || EVP_EncryptUpdate(ctx.get(), reinterpret_cast<unsigned char *>(out.data()), &len,
-                             reinterpret_cast<const unsigned char *>(plain.constData()), plain.size())
-               != 1)
-        return QByteArray();
-    total = len;
-    if (EVP_EncryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char *>(out.data()) + total, &len) != 1
-        || EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagSize, tag.data()) != 1)
-        return QByteArray();
-    total += len;
-    out.resize(total);
-    return iv + out + tag;
-}
-
-bool decrypt(const QByteArray &key, const QByteArray &sealed, QByteArray *plain)
-{
-    if (sealed.size() < kIvSize + kTagSize)
-        return false;
-    const QByteArray iv = sealed.left(kIvSize);
-    QByteArray tag = sealed.right(kTagSize);
-    const QByteArray body = sealed.mid(kIvSize, sealed.size() - kIvSize - kTagSize);
-    CipherContext ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
-    QByteArray out(body.size(), '\0');
-    int len = 0;
-    if (!ctx
-        || EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr,
-                              reinterpret_cast<const unsigned char *>(key.constData()),
-                              reinterpret_cast<const unsigned char *>(iv.constData()))
-               != 1
-        || EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char *>(out.data()), &len,
-                             reinterpret_cast<const unsigned char *>(body.constData()), body.size())
-               != 1)
-        return false;
-    int total = len;
-    if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagSize, tag.data()) != 1
-        || EVP_DecryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char *>(out.data()) + total, &len) != 1)
-        return false;
-    total += len;
-    out.resize(total);
-    *plain = out;
-    return true;
-}
-
 } // namespace
 
 QString PasswordStore::keyFilePath()
@@ -210,12 +139,13 @@ QString PasswordStore::keyFilePath()
 
 PasswordStore::Where PasswordStore::save(const QString &password)
 {
-    if (writeToStore(password)) {
+    const PasswordVault *const vault = ::vault();
+    if (vault && vault->writeSecret(service(), storeKey(), password, kStoreWaitMs)) {
         setStored(kStoreMark);
         return Where::CredentialStore;
     }
-    const QByteArray key = loadKey(true);
-    const QByteArray sealed = key.isEmpty() ? QByteArray() : encrypt(key, password.toUtf8());
+    const QByteArray key = vault ? loadKey(vault, true) : QByteArray();
+    const QByteArray sealed = key.isEmpty() ? QByteArray() : vault->encrypt(key, password.toUtf8());
     if (sealed.isEmpty()) {
         qCWarning(lcPassword) << "password not remembered";
         setStored(QString());
@@ -228,15 +158,18 @@ PasswordStore::Where PasswordStore::save(const QString &password)
 QString PasswordStore::load()
 {
     const QString stored = settings().value(kPwdKey).toString();
+    if (stored != kStoreMark && !stored.startsWith(kFileMark))
+        return QString();
+    const PasswordVault *const vault = ::vault();
     if (stored == kStoreMark) {
         QString password;
-        return readFromStore(&password) ? password : QString();
+        return vault && vault->readSecret(service(), storeKey(), &password, kStoreWaitMs) ? password : QString();
     }
     if (stored.startsWith(kFileMark)) {
-        const QByteArray key = loadKey(false);
+        const QByteArray key = vault ? loadKey(vault, false) : QByteArray();
         QByteArray plain;
         if (!key.isEmpty()
-            && decrypt(key, QByteArray::fromBase64(stored.mid(kFileMark.size()).toLatin1()), &plain))
+            && vault->decrypt(key, QByteArray::fromBase64(stored.mid(kFileMark.size()).toLatin1()), &plain))
             return QString::fromUtf8(plain);
         qCWarning(lcPassword) << "remembered password cannot be read back";
         return QString();
@@ -247,6 +180,7 @@ QString PasswordStore::load()
 
 void PasswordStore::clear()
 {
-    deleteFromStore();
+    if (const PasswordVault *const vault = ::vault())
+        vault->deleteSecret(service(), storeKey(), kStoreWaitMs);
     setStored(QString());
 }

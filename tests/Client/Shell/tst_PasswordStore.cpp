@@ -1,7 +1,8 @@
 // Remembered password, run twice by ctest: once without any credential store (no session bus:
 // the encrypted-file form) and once inside a private D-Bus session with a real secret service
 // (gnome-keyring), where TESSELLON_EXPECT_KEYCHAIN is set. Neither form leaves the password in
-// the settings or the log.
+// the settings or the log. The store's module is opened on first use; without it nothing is
+// remembered and nothing breaks.
 #include "LogCapture.h"
 #include "PasswordStore.h"
 
@@ -9,6 +10,7 @@
 
 #include <QEventLoop>
 #include <QFile>
+#include <QProcess>
 #include <QSettings>
 #include <QtTest>
 
@@ -46,6 +48,12 @@ bool storeHolds(QString *password)
     return job.error() == QKeychain::NoError;
 }
 
+bool mapped(const QByteArray &library)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
+}
+
 } // namespace
 
 class tst_PasswordStore : public QObject
@@ -64,6 +72,8 @@ private slots:
     void tamperedValueGivesNothing();
     void keyFileForOwnerOnly();
     void looseKeyFileIsNotTrusted();
+    void withoutModule();
+    void withoutModuleChild();
 
 private:
     bool m_expectStore = false;
@@ -71,6 +81,8 @@ private:
 
 void tst_PasswordStore::initTestCase()
 {
+    // Nothing so far needed the credential store: its module is not open yet.
+    QVERIFY(!mapped("libPasswordVault"));
     m_expectStore = qEnvironmentVariableIsSet("TESSELLON_EXPECT_KEYCHAIN");
     if (!m_expectStore)
         qunsetenv("DBUS_SESSION_BUS_ADDRESS");
@@ -201,6 +213,38 @@ void tst_PasswordStore::looseKeyFileIsNotTrusted()
     QCOMPARE(::stat(QFile::encodeName(PasswordStore::keyFilePath()).constData(), &st), 0);
     QCOMPARE(int(st.st_mode & 0777), 0600);
     QCOMPARE(PasswordStore::load(), QStringLiteral("918"));
+}
+
+// The same steps in a process whose module file is missing: a logged error, nothing remembered,
+// the stored value kept untouched by a load.
+void tst_PasswordStore::withoutModule()
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TESSELLON_PASSWORD_VAULT"), QStringLiteral("/nonexistent/libPasswordVault.so"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("withoutModuleChild")});
+    QVERIFY(child.waitForFinished(60000));
+    const QByteArray out = child.readAllStandardOutput() + child.readAllStandardError();
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, out.constData());
+    QVERIFY(out.contains("PASS   : tst_PasswordStore::withoutModuleChild()"));
+    QVERIFY(out.contains("cannot load the password module /nonexistent/libPasswordVault.so"));
+}
+
+void tst_PasswordStore::withoutModuleChild()
+{
+    if (!qEnvironmentVariableIsSet("TESSELLON_PASSWORD_VAULT"))
+        QSKIP("run by withoutModule");
+    QCOMPARE(PasswordStore::save(QStringLiteral("917")), PasswordStore::Where::Nowhere);
+    QVERIFY(storedPwd().isEmpty());
+    QVERIFY(PasswordStore::load().isEmpty());
+    QSettings s = store();
+    s.setValue(QStringLiteral("User/pwd"), QStringLiteral("enc1:AAAA"));
+    s.sync();
+    QVERIFY(PasswordStore::load().isEmpty());
+    QCOMPARE(storedPwd(), QStringLiteral("enc1:AAAA"));
+    PasswordStore::clear();
+    QVERIFY(storedPwd().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_PasswordStore)
