@@ -21,6 +21,7 @@
 #include <QSettings>
 #include <QSocketNotifier>
 #include <QTextCodec>
+#include <QTimer>
 
 #include <memory>
 
@@ -123,8 +124,12 @@ void prepare(QApplication *app)
 #ifdef Q_PROCESSOR_ARM
     qDebug() << "Q_PROCESSOR_ARM" << Q_PROCESSOR_ARM;
 #endif
-    qDebug() << "font" << app->font();
-    qDebug() << "fontMetrics" << QFontMetrics(app->font()).height();
+    // Logged once the event loop runs: resolving the font here would load it before the login
+    // dialog picks its own.
+    QTimer::singleShot(0, app, [app] {
+        qDebug() << "font" << app->font();
+        qDebug() << "fontMetrics" << QFontMetrics(app->font()).height();
+    });
 
     QCanpool::setSysSettings(QString::fromLatin1(kOrganization), QString::fromLatin1(kApplication));
     Media::setLogEnabled(false);
