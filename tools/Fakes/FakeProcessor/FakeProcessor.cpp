@@ -346,6 +346,12 @@ void FakeProcessor::script(const QByteArray &word, const QList<FakeResponse> &an
     m_scripts[word].append(answers);
 }
 
+void FakeProcessor::clearScripts()
+{
+    QMutexLocker locker(&m_mutex);
+    m_scripts.clear();
+}
+
 void FakeProcessor::setReplyDelay(int ms)
 {
     QMutexLocker locker(&m_mutex);

@@ -101,6 +101,8 @@ public:
     void setRecording(bool on);
     // The next answers to word, in order, before the handler takes over again.
     void script(const QByteArray &word, const QList<FakeResponse> &answers);
+    // Drops every scripted answer not used yet.
+    void clearScripts();
     // Every answer is held back this long (0 = at once).
     void setReplyDelay(int ms);
     // No answers at all while set.

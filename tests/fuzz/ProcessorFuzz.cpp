@@ -1,0 +1,188 @@
+// The processor link's receive path through its public queries: the simulated chassis answers
+// every command, but the ones the chosen query sends get answers of the fuzz input (a reply,
+// then a second and third for the commands after it), each cut into chunks at points the input
+// chooses; bytes of the input also arrive as reports before and after the query, as the device
+// pushes them. Line classification, reassembly, the size checks, the reply parsers and the report
+// parser run as they do on the wire.
+// Properties: nothing crashes, hangs or reads out of bounds.
+//
+// With FUZZ_WRITE_SEEDS=<folder> the target writes seeds instead: each query against the chassis
+// of the model suites, its real answers in this target's input form.
+#include "FakeChassis.h"
+#include "FakeProcessor.h"
+#include "FuzzSupport.h"
+#include "ModelFixture.h"
+#include "ProcLinkManage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMutex>
+
+#include <functional>
+#include <vector>
+
+using FuzzSupport::check;
+
+namespace {
+
+FakeProcessor *fake = nullptr;
+FakeChassis *chassis = nullptr;
+
+ProcLinkManage *link()
+{
+    return ProcLinkManage::getInstance();
+}
+
+struct Query {
+    const char *name;
+    std::vector<QByteArray> words; // the command words it sends
+    std::function<void()> call;
+};
+
+const std::vector<Query> &queries()
+{
+    static const std::vector<Query> list = {
+        {"devprop", {"Qdevprop"}, [] { link()->getDevInfo(true); }},
+        {"inprop", {"Qinprop"}, [] { link()->getInputCardPortList(true); }},
+        {"incard", {"Qinprop"}, [] { link()->updateInputCardInfo(0); }},
+        {"outprop", {"Qoutprop"}, [] { link()->getOutputCardPortList(true); }},
+        {"outcard", {"Qoutprop"}, [] { link()->updateOutputCardInfo(1); }},
+        {"wnd", {"Qwnd"}, [] { link()->getWindowInfoListAll(true); }},
+        {"rect", {"Qrect"}, [] { link()->getScreenGroupInfoList(true); }},
+        {"text", {"Qtext"}, [] { link()->getScreenOSD(true); }},
+        {"preset", {"Qpreset", "Qscene", "File"}, [] { link()->getSceneInfoListAll(true); }},
+        {"status", {"Qstatus"}, [] { link()->getMatrixStatus(true); }},
+        {"net", {"Qnet"}, [] { link()->getNetCfg(true); }},
+        {"time", {"Qtime"}, [] { link()->getDevTime(); }},
+        {"ver", {"Qver"}, [] { link()->getVersionInfo(); }},
+        {"inres", {"Qinres"}, [] { link()->getResolution(0); }},
+        {"edid", {"Oedidget"}, [] {
+             QByteArray edid;
+             link()->getOutputEdid(0, edid);
+         }},
+    };
+    return list;
+}
+
+bool connectLink()
+{
+    if (link()->isLinkOpen())
+        return true;
+    return link()->connectTcpServer(fake->host(), fake->port());
+}
+
+// The form FuzzedDataProvider reads back with ConsumeRandomLengthString.
+QByteArray randomLengthString(const QByteArray &bytes)
+{
+    QByteArray out;
+    for (const char c : bytes) {
+        out.append(c);
+        if (c == '\\')
+            out.append('\\');
+    }
+    return out + "\\.";
+}
+
+void writeSeeds(const QString &folder)
+{
+    QDir().mkpath(folder);
+    QMutex mutex;
+    QList<QByteArray> answers;
+    fake->setObserver([&](const FakeRequest &, const FakeResponse &response) {
+        QByteArray bytes;
+        for (const FakeResponse::Chunk &chunk : response.chunks)
+            bytes += chunk.bytes;
+        QMutexLocker locker(&mutex);
+        answers.append(bytes);
+    });
+    for (int mode = 1; mode <= 2; ++mode) {
+        ModelFixture::fillStandard(*chassis, mode);
+        for (size_t q = 0; q < queries().size(); ++q) {
+            {
+                QMutexLocker locker(&mutex);
+                answers.clear();
+            }
+            queries()[q].call();
+            QMutexLocker locker(&mutex);
+            QByteArray seed;
+            for (int a = 0; a < 3; ++a)
+                seed += randomLengthString(answers.value(a));
+            seed += randomLengthString(QByteArray()); // report before
+            seed += FakeProcessor::marker() + FakeProcessor::echo("{Qtime}"); // report after
+            // The integers are read from the end: query, then whole answers (no cuts).
+            seed += char(0);      // no pause between chunks
+            seed += char(0xFF);   // largest pieces
+            seed += char(q);
+            QFile file(QStringLiteral("%1/%2-%3").arg(folder).arg(mode == 1 ? "matrix" : "splicing").arg(queries()[q].name));
+            check(file.open(QIODevice::WriteOnly), "a seed file opens");
+            file.write(seed);
+        }
+    }
+    fake->setObserver({});
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    FuzzSupport::application();
+    fake = new FakeProcessor;
+    chassis = new FakeChassis(fake);
+    ModelFixture::fillStandard(*chassis, 2);
+    fake->setRecording(false);
+    check(fake->listen(), "the fake listens");
+    ProcLinkManage::Timings timings;
+    timings.heartInterval = 600000;
+    timings.heartReplyWait = 40;
+    timings.commandWait = 40;
+    timings.recoverWait = 40;
+    timings.receiveWait = 30;
+    timings.connectWait = 1000;
+    timings.reconnectDelay = 20;
+    timings.reconnectRetry = 20;
+    timings.reconnectWait = 500;
+    timings.cardRereadDelay = 10;
+    timings.cardAnnounceDelay = 10;
+    timings.perItemWait = 10;
+    timings.groupClearPause = 10;
+    timings.groupCellPause = 10;
+    link()->setTimings(timings);
+    check(connectLink(), "the link connects");
+    const QByteArray seeds = qgetenv("FUZZ_WRITE_SEEDS");
+    if (!seeds.isEmpty()) {
+        writeSeeds(QString::fromLocal8Bit(seeds));
+        std::exit(0);
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    FuzzedDataProvider input(data, size);
+    const Query &query = queries()[input.ConsumeIntegralInRange<size_t>(0, queries().size() - 1)];
+    const int maxPiece = input.ConsumeIntegralInRange<int>(1, 255) * 16;
+    const int pause = input.ConsumeIntegralInRange<int>(0, 1);
+    QList<FakeResponse> answers;
+    for (int a = 0; a < 3; ++a) {
+        FakeResponse answer;
+        for (const QByteArray &piece : FuzzSupport::cut(input, FuzzSupport::bytes(input, 1 << 20), maxPiece))
+            answer.then(piece, pause);
+        answers.append(answer);
+    }
+    const QByteArray before = FuzzSupport::bytes(input, 1 << 16);
+    const QByteArray after = FuzzSupport::rest(input);
+
+    if (!connectLink())
+        return 0;
+    for (const QByteArray &word : query.words)
+        fake->script(word, answers);
+    if (!before.isEmpty())
+        fake->push(before);
+    query.call();
+    fake->clearScripts();
+    if (!after.isEmpty())
+        fake->push(after);
+    // Reports are read on the event loop.
+    FuzzSupport::pumpUntil([] { return false; }, 5);
+    return 0;
+}
