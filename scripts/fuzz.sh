@@ -2,12 +2,13 @@
 # Builds the libFuzzer targets of tests/fuzz with clang (AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs each for a bounded time, seeded from tests/fuzz/corpus.
 #
-#   scripts/fuzz.sh [--seconds N] [--build DIR] [--build-only | --no-build] [TARGET...]
+#   scripts/fuzz.sh [--seconds N] [--build DIR] [--build-only | --no-build | --write-seeds] [TARGET...]
 #
 # Without targets every one runs, one after the other; the default is 1800 seconds each. The
 # corpus each run grows is kept in DIR/corpus/<target> (default DIR: build/fuzz) and reused by the
 # next run; inputs that crashed are left in DIR/findings/<target>. The exit status is that of the
-# first target that failed.
+# first target that failed. --write-seeds rewrites the seeds in tests/fuzz/corpus from the
+# targets' own sample inputs instead of fuzzing.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=1800
@@ -20,7 +21,8 @@ while [ $# -gt 0 ]; do
     --build) build=$2; shift 2 ;;
     --build-only) mode=build; shift ;;
     --no-build) mode=run; shift ;;
-    -h|--help) sed -n '2,12p' "$0"; exit 0 ;;
+    --write-seeds) mode=seeds; shift ;;
+    -h|--help) sed -n '2,14p' "$0"; exit 0 ;;
     *) targets+=("$1"); shift ;;
     esac
 done
@@ -39,6 +41,15 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:allocator_may_return_null=1
 export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
+if [ "$mode" = seeds ]; then
+    for target in "${targets[@]}"; do
+        rm -rf "$top/tests/fuzz/corpus/$target"
+        FUZZ_WRITE_SEEDS="$top/tests/fuzz/corpus/$target" "$build/bin/$target"
+        echo "== $target: $(ls "$top/tests/fuzz/corpus/$target" | wc -l) seeds"
+    done
+    exit 0
+fi
+
 status=0
 for target in "${targets[@]}"; do
     corpus="$build/corpus/$target"

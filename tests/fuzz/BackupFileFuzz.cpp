@@ -2,13 +2,22 @@
 // Properties: nothing crashes, hangs or reads out of bounds; a file that reads whole writes back
 // to bytes that read whole again to the same bytes, and its content check runs over it.
 #include "BackupFile.h"
+#include "BackupSamples.h"
 #include "FuzzSupport.h"
 
 using FuzzSupport::check;
 
+// The sample backups of the backup suites, of a splicing and of a matrix processor.
+static void writeSeeds(const QString &folder)
+{
+    FuzzSupport::writeSeed(folder, QStringLiteral("splicing"), BackupSamples::splicing().toBytes());
+    FuzzSupport::writeSeed(folder, QStringLiteral("matrix"), BackupSamples::matrix().toBytes());
+}
+
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     FuzzSupport::application();
+    FuzzSupport::writeSeedsIfAsked(writeSeeds);
     return 0;
 }
 

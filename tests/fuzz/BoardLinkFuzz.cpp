@@ -8,6 +8,7 @@
 #include "FuzzSupport.h"
 #include "HisiCommunication.h"
 
+#include <QBuffer>
 #include <QImage>
 
 using FuzzSupport::check;
@@ -19,6 +20,29 @@ FakeMediaBoard *board = nullptr;
 HisiCommunication *link()
 {
     return HisiCommunication::getInstance();
+}
+
+// A login answer, a background tile in JPEG, plain answers to the commands and a heartbeat, once
+// whole and once with the header in two parts behind a stray frame.
+void writeSeeds(const QString &folder)
+{
+    QImage tile(192, 108, QImage::Format_RGB32);
+    tile.fill(Qt::darkCyan);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    check(tile.save(&buffer, "JPG"), "the seed tile encodes");
+    const QByteArray stray = FakeMediaBoard::frame(7, 3, 1, 1, 0, QByteArray("ab"));
+    for (int operation = 0; operation <= 5; ++operation) {
+        for (int split = 0; split <= 1; ++split) {
+            FuzzSupport::Seed seed;
+            seed.integer(operation, 0, 5).integer(1, 0, 255).flag(false).flag(false).integer(1, 0, 7)
+                .integer(1, 0, 15).integer(split ? 9 : 0, 0, 23)
+                .text(split ? stray : QByteArray()).rest(operation == 1 ? jpeg : QByteArray());
+            FuzzSupport::writeSeed(folder, QStringLiteral("op%1-%2").arg(operation).arg(split ? "split" : "whole"),
+                                   seed.bytes());
+        }
+    }
 }
 
 } // namespace
@@ -40,6 +64,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     timing.upgradeWait = 60;
     link()->setTiming(timing);
     link()->setServerPort(board->port());
+    FuzzSupport::writeSeedsIfAsked(writeSeeds);
     return 0;
 }
 

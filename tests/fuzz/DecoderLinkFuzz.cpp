@@ -25,6 +25,30 @@ DecoderCommunication *link()
     return DecoderCommunication::getInstance();
 }
 
+QByteArray serialized(const google::protobuf::MessageLite &message)
+{
+    const std::string bytes = message.SerializeAsString();
+    return QByteArray(bytes.data(), int(bytes.size()));
+}
+
+// The fake card's own answers to each query, whole and cut into pieces behind a foreign reply.
+void writeSeeds(const QString &folder)
+{
+    const QByteArray bodies[] = {QByteArray(), serialized(card->networkConfig()), QByteArray(),
+                                 serialized(card->videoSources()), serialized(card->decoders()), QByteArray(),
+                                 QByteArray()};
+    for (int operation = 0; operation <= 6; ++operation) {
+        for (int cut = 0; cut <= 1; ++cut) {
+            FuzzSupport::Seed seed;
+            seed.integer(operation, 0, 6).integer(-1, -1, 255).integer(1, 0, 15).integer(1, 0, 7).flag(false)
+                .flag(false).integer(cut, 0, 3).flag(false).integer(cut ? 5 : 0, 0, 64).integer(cut ? 24 : 0, 0, 30)
+                .text(QByteArray()).rest(bodies[operation]);
+            FuzzSupport::writeSeed(folder, QStringLiteral("op%1-%2").arg(operation).arg(cut ? "cut" : "whole"),
+                                   seed.bytes());
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -41,6 +65,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     timing.configMs = 60;
     timing.controlHoldMs = 60;
     link()->setTiming(timing);
+    FuzzSupport::writeSeedsIfAsked(writeSeeds);
     return 0;
 }
 

@@ -35,6 +35,44 @@ void loadAndRoundTrip(Manager *manager, Items items)
     check(Manager::serialize(again) == once, "a loaded list streams back the same");
 }
 
+// The four list files with a few records each, and the built-in resolution list, as a whole
+// read and as one cut into chunks, and as files to import.
+void writeSeeds(const QString &folder)
+{
+    NET_SDK::INPUT_GROUP_INFO lobby;
+    lobby.index = 0;
+    lobby.name = QStringLiteral("Lobby");
+    lobby.inputs = {1, 2};
+    NET_SDK::INPUT_GROUP_INFO unnamed;
+    unnamed.index = 3;
+    NET_SDK::USER_INFO admin;
+    admin.index = 0;
+    admin.name = QStringLiteral("admin");
+    admin.password = QStringLiteral("secret");
+    admin.comment = QStringLiteral("管理员");
+    admin.flags[0] = true;
+    NET_SDK::WINDOW_INFO window;
+    window.windowIndex = 1;
+    window.source = 2;
+    window.w = 960;
+    window.h = 540;
+    VirtualScreenManager::SCREEN_GROUP_SPLIT_INFO layout;
+    layout.index = 0;
+    layout.windows = {window};
+    QFile resource(QStringLiteral(":/data/resolutions.dat"));
+    check(resource.open(QIODevice::ReadOnly), "the built-in resolution list opens");
+    const QByteArray files[] = {InputGroupManager::serialize({lobby, unnamed}), UserManager::serialize({admin}),
+                                resource.readAll(), VirtualScreenManager::serialize({layout})};
+    for (int kind = 0; kind <= 5; ++kind) {
+        const QByteArray &content = files[kind < 4 ? kind : (kind == 4 ? 2 : 3)];
+        for (int mode = 0; mode <= 1; ++mode) {
+            FuzzSupport::Seed seed;
+            seed.integer(kind, 0, 5).integer(mode, 0, 3).integer(0, 0, 255).rest(content);
+            FuzzSupport::writeSeed(folder, QStringLiteral("kind%1-mode%2").arg(kind).arg(mode), seed.bytes());
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -52,6 +90,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     ProcLinkManage *link = ProcLinkManage::getInstance();
     link->setTimings(timings);
     check(link->connectTcpServer(fake->host(), fake->port()), "the link connects");
+    FuzzSupport::writeSeedsIfAsked(writeSeeds);
     return 0;
 }
 

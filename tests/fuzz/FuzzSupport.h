@@ -8,9 +8,12 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QList>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -80,6 +83,70 @@ bool pumpUntil(Done done, int boundMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     return true;
+}
+
+// Builds an input that a FuzzedDataProvider reads back as the given values, for the seeds:
+// texts and the rest from the front, integers from the back, in the order the target takes them.
+class Seed
+{
+public:
+    Seed &integer(qint64 value, qint64 min, qint64 max)
+    {
+        const quint64 range = quint64(max - min);
+        const quint64 offset = quint64(value - min);
+        int count = 0;
+        while (count < 8 && (range >> (8 * count)) > 0)
+            ++count;
+        for (int i = count - 1; i >= 0; --i)
+            m_back.append(char((offset >> (8 * i)) & 0xFF));
+        return *this;
+    }
+    Seed &flag(bool on) { return integer(on ? 1 : 0, 0, 255); }
+    Seed &text(const QByteArray &bytes)
+    {
+        for (const char c : bytes) {
+            m_front.append(c);
+            if (c == '\\')
+                m_front.append(c);
+        }
+        m_front.append("\\.");
+        return *this;
+    }
+    Seed &rest(const QByteArray &bytes)
+    {
+        m_front.append(bytes);
+        return *this;
+    }
+    QByteArray bytes() const
+    {
+        QByteArray back = m_back;
+        std::reverse(back.begin(), back.end());
+        return m_front + back;
+    }
+
+private:
+    QByteArray m_front;
+    QByteArray m_back;
+};
+
+// With FUZZ_WRITE_SEEDS=<folder> a target writes its seeds there (writer gets the folder) and the
+// process ends; scripts/fuzz.sh --write-seeds refreshes tests/fuzz/corpus that way.
+template<typename Writer>
+void writeSeedsIfAsked(Writer writer)
+{
+    const QString folder = qEnvironmentVariable("FUZZ_WRITE_SEEDS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    writer(folder);
+    std::exit(0);
+}
+
+inline void writeSeed(const QString &folder, const QString &name, const QByteArray &bytes)
+{
+    QFile file(folder + QLatin1Char('/') + name);
+    check(file.open(QIODevice::WriteOnly | QIODevice::Truncate), "a seed file opens");
+    file.write(bytes);
 }
 
 } // namespace FuzzSupport

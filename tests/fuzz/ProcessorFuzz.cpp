@@ -6,16 +6,13 @@
 // parser run as they do on the wire.
 // Properties: nothing crashes, hangs or reads out of bounds.
 //
-// With FUZZ_WRITE_SEEDS=<folder> the target writes seeds instead: each query against the chassis
-// of the model suites, its real answers in this target's input form.
+// The seeds are the chassis's own answers (FUZZ_WRITE_SEEDS, see FuzzSupport.h).
 #include "FakeChassis.h"
 #include "FakeProcessor.h"
 #include "FuzzSupport.h"
 #include "ModelFixture.h"
 #include "ProcLinkManage.h"
 
-#include <QDir>
-#include <QFile>
 #include <QMutex>
 
 #include <functional>
@@ -71,21 +68,29 @@ bool connectLink()
     return link()->connectTcpServer(fake->host(), fake->port());
 }
 
-// The form FuzzedDataProvider reads back with ConsumeRandomLengthString.
-QByteArray randomLengthString(const QByteArray &bytes)
+constexpr int kPieceUnit = 16;
+
+// An input of this target: the query, the three answers each in pieces of at most maxPiece
+// bytes, the report bytes before and after.
+QByteArray seed(size_t query, int maxPieceUnits, const QList<QByteArray> &answers, const QByteArray &before,
+                const QByteArray &after)
 {
-    QByteArray out;
-    for (const char c : bytes) {
-        out.append(c);
-        if (c == '\\')
-            out.append('\\');
+    FuzzSupport::Seed seed;
+    seed.integer(qint64(query), 0, qint64(queries().size() - 1)).integer(maxPieceUnits, 1, 255).integer(0, 0, 1);
+    const int maxPiece = maxPieceUnits * kPieceUnit;
+    for (int a = 0; a < 3; ++a) {
+        const QByteArray answer = answers.value(a);
+        seed.text(answer);
+        for (int at = 0; at < answer.size(); at += maxPiece)
+            seed.integer(qMin(maxPiece, answer.size() - at), 1, maxPiece);
     }
-    return out + "\\.";
+    return seed.text(before).rest(after).bytes();
 }
 
+// Each query against the chassis of the model suites, in matrix and splicing mode, with the
+// chassis's real answers; once whole, once in pieces of 16 bytes with a report in front.
 void writeSeeds(const QString &folder)
 {
-    QDir().mkpath(folder);
     QMutex mutex;
     QList<QByteArray> answers;
     fake->setObserver([&](const FakeRequest &, const FakeResponse &response) {
@@ -95,6 +100,7 @@ void writeSeeds(const QString &folder)
         QMutexLocker locker(&mutex);
         answers.append(bytes);
     });
+    const QByteArray report = FakeProcessor::marker() + FakeProcessor::echo("{Wopen:1,1,1,0,0,960,540}");
     for (int mode = 1; mode <= 2; ++mode) {
         ModelFixture::fillStandard(*chassis, mode);
         for (size_t q = 0; q < queries().size(); ++q) {
@@ -104,18 +110,9 @@ void writeSeeds(const QString &folder)
             }
             queries()[q].call();
             QMutexLocker locker(&mutex);
-            QByteArray seed;
-            for (int a = 0; a < 3; ++a)
-                seed += randomLengthString(answers.value(a));
-            seed += randomLengthString(QByteArray()); // report before
-            seed += FakeProcessor::marker() + FakeProcessor::echo("{Qtime}"); // report after
-            // The integers are read from the end: query, then whole answers (no cuts).
-            seed += char(0);      // no pause between chunks
-            seed += char(0xFF);   // largest pieces
-            seed += char(q);
-            QFile file(QStringLiteral("%1/%2-%3").arg(folder).arg(mode == 1 ? "matrix" : "splicing").arg(queries()[q].name));
-            check(file.open(QIODevice::WriteOnly), "a seed file opens");
-            file.write(seed);
+            const QString name = QStringLiteral("%1-%2").arg(mode == 1 ? "matrix" : "splicing").arg(queries()[q].name);
+            FuzzSupport::writeSeed(folder, name, seed(q, 255, answers, QByteArray(), QByteArray()));
+            FuzzSupport::writeSeed(folder, name + QStringLiteral("-cut"), seed(q, 1, answers, report, report));
         }
     }
     fake->setObserver({});
@@ -148,11 +145,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     timings.groupCellPause = 10;
     link()->setTimings(timings);
     check(connectLink(), "the link connects");
-    const QByteArray seeds = qgetenv("FUZZ_WRITE_SEEDS");
-    if (!seeds.isEmpty()) {
-        writeSeeds(QString::fromLocal8Bit(seeds));
-        std::exit(0);
-    }
+    FuzzSupport::writeSeedsIfAsked(writeSeeds);
     return 0;
 }
 
@@ -160,7 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzedDataProvider input(data, size);
     const Query &query = queries()[input.ConsumeIntegralInRange<size_t>(0, queries().size() - 1)];
-    const int maxPiece = input.ConsumeIntegralInRange<int>(1, 255) * 16;
+    const int maxPiece = input.ConsumeIntegralInRange<int>(1, 255) * kPieceUnit;
     const int pause = input.ConsumeIntegralInRange<int>(0, 1);
     QList<FakeResponse> answers;
     for (int a = 0; a < 3; ++a) {

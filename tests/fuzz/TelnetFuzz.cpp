@@ -29,6 +29,22 @@ bool connectPair()
     return peer != nullptr;
 }
 
+// A board shell's greeting with its option requests, the terminal-type subnegotiation and the
+// login prompt, whole and one byte a piece.
+void writeSeeds(const QString &folder)
+{
+    const QByteArray greeting = QByteArray::fromHex("fffd18fffd20fffd23fffd27fffb01fffb03fffd1f")
+        + QByteArray::fromHex("fffa1801fff0") + "\r\nboard login: " + QByteArray::fromHex("ffff00")
+        + QByteArray("\r\0Password: \r\n# ", 17);
+    for (const int piece : {QTelnet::kBufferSize, 1}) {
+        FuzzSupport::Seed seed;
+        seed.text(greeting);
+        for (int at = 0; at < greeting.size(); at += piece)
+            seed.integer(qMin(piece, greeting.size() - at), 1, 2 * QTelnet::kBufferSize);
+        FuzzSupport::writeSeed(folder, QStringLiteral("greeting-%1").arg(piece), seed.bytes());
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -41,6 +57,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
         check(len >= 0 && len <= QTelnet::kBufferSize, "a data piece fits the data buffer");
     });
     check(connectPair(), "the telnet client connects");
+    FuzzSupport::writeSeedsIfAsked(writeSeeds);
     return 0;
 }
 

@@ -6,7 +6,9 @@
 #include "FuzzSupport.h"
 #include "UpdaterProtocol.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
 #include <QFile>
 #include <QImageReader>
 #include <QStringList>
@@ -29,6 +31,28 @@ void writeFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
+// A wall of 2 x 2 screens as the Client describes it, over a JPEG and a PNG picture.
+void writeSeeds(const QString &folder)
+{
+    const QByteArray info = "[ScreenGroup0]\n"
+                            "1\\x=0\n1\\y=0\n1\\w=1920\n1\\h=1080\n"
+                            "2\\x=1920\n2\\y=0\n2\\w=1920\n2\\h=1080\n"
+                            "3\\x=0\n3\\y=1080\n3\\w=1920\n3\\h=1080\n"
+                            "4\\x=1920\n4\\y=1080\n4\\w=1920\n4\\h=1080\n"
+                            "size=4\n";
+    QImage picture(384, 216, QImage::Format_RGB32);
+    picture.fill(Qt::darkYellow);
+    for (const char *format : {"JPG", "PNG"}) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        check(picture.save(&buffer, format), "the seed picture encodes");
+        FuzzSupport::Seed seed;
+        seed.integer(3840, -1, 16000).integer(2160, -1, 16000).integer(0, 0, 3).text(info).rest(bytes);
+        FuzzSupport::writeSeed(folder, QStringLiteral("wall-%1").arg(QLatin1String(format)), seed.bytes());
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -36,6 +60,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     FuzzSupport::application();
     folder = std::make_unique<QTemporaryDir>();
     check(folder->isValid(), "the work folder is made");
+    FuzzSupport::writeSeedsIfAsked(writeSeeds);
     return 0;
 }
 
