@@ -2,8 +2,8 @@
 // fuzz input (a run of raw bytes written before the answer, the answer's code, body, announced
 // size and type, an answer with a foreign id, a header written in two parts), and the link reads
 // them as it does on the wire. The background picture download decodes the body as a picture.
-// Properties: nothing crashes, hangs or reads out of bounds; a picture that comes back is no
-// larger than the tile asked for.
+// Properties: nothing crashes, hangs or reads out of bounds; no request holds the thread for
+// seconds; a picture that comes back is no larger than the tile asked for.
 #include "FakeMediaBoard.h"
 #include "FuzzSupport.h"
 #include "HisiCommunication.h"
@@ -96,25 +96,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     if (!link()->isLogin() && !link()->connectTcpServer(QStringLiteral("127.0.0.1")))
         return 0;
-    switch (operation) {
-    case 1: {
-        const QImage tile = link()->downloadBKG(0, 0, 0, 0);
-        check(tile.isNull() || (tile.width() <= 1920 + 64 && tile.height() <= 1080 + 64),
-              "a downloaded tile is no larger than asked for");
-        break;
-    }
-    case 2:
-        link()->setPreviewFlag(true);
-        break;
-    case 3:
-        link()->setBKGPlan(0, 1);
-        break;
-    case 4:
-        link()->deleteOSD(0);
-        break;
-    default:
-        link()->keepLife();
-        break;
-    }
+    FuzzSupport::withinBound("a request", 3000, [&] {
+        switch (operation) {
+        case 1: {
+            const QImage tile = link()->downloadBKG(0, 0, 0, 0);
+            check(tile.isNull() || (tile.width() <= 1920 + 64 && tile.height() <= 1080 + 64),
+                  "a downloaded tile is no larger than asked for");
+            break;
+        }
+        case 2:
+            link()->setPreviewFlag(true);
+            break;
+        case 3:
+            link()->setBKGPlan(0, 1);
+            break;
+        case 4:
+            link()->deleteOSD(0);
+            break;
+        default:
+            link()->keepLife();
+            break;
+        }
+    });
     return 0;
 }

@@ -2,7 +2,8 @@
 // with a body of the fuzz input, a return code, an announced size, type and subtype, foreign
 // replies before it, bytes behind it (which the next request meets first) and the answer cut into
 // pieces, and the link reads and parses it as on the wire.
-// Properties: nothing crashes, hangs or reads out of bounds.
+// Properties: nothing crashes, hangs or reads out of bounds; no request holds the thread for
+// seconds.
 #include "DecoderCommunication.h"
 #include "DecoderDefine.h"
 #include "FakeDecoder.h"
@@ -101,35 +102,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (card->connectionCount() < 1 && !link()->connectTcpServer(QStringLiteral("127.0.0.1"), card->port()))
         return 0;
     card->pushBehaviour(operation == 6 ? DECODER_MSG_HEARTBEAT : DECODER_MSG_QUERY, behaviour);
-    switch (operation) {
-    case 1: {
-        NetworkConfig config;
-        link()->getNetworkPara(&config);
-        break;
-    }
-    case 2: {
-        VideoSourceGroup found;
-        link()->onvifSearch(&found);
-        break;
-    }
-    case 3: {
-        VideoSourceGroupManage groups;
-        link()->getVideoSource(&groups);
-        break;
-    }
-    case 4: {
-        Decoder decoder;
-        link()->getDecoder(&decoder);
-        break;
-    }
-    case 5: {
-        VersionInfo version;
-        link()->getVersion(&version);
-        break;
-    }
-    default:
-        link()->keepLife();
-        break;
-    }
+    FuzzSupport::withinBound("a request", 3000, [&] {
+        switch (operation) {
+        case 1: {
+            NetworkConfig config;
+            link()->getNetworkPara(&config);
+            break;
+        }
+        case 2: {
+            VideoSourceGroup found;
+            link()->onvifSearch(&found);
+            break;
+        }
+        case 3: {
+            VideoSourceGroupManage groups;
+            link()->getVideoSource(&groups);
+            break;
+        }
+        case 4: {
+            Decoder decoder;
+            link()->getDecoder(&decoder);
+            break;
+        }
+        case 5: {
+            VersionInfo version;
+            link()->getVersion(&version);
+            break;
+        }
+        default:
+            link()->keepLife();
+            break;
+        }
+    });
     return 0;
 }

@@ -71,6 +71,20 @@ inline QByteArray rest(FuzzedDataProvider &input)
     return QByteArray(s.data(), int(s.size()));
 }
 
+// Runs the call on this (the GUI) thread and checks it gave the thread back within boundMs: the
+// waits of the link are short here, so a longer stretch is work that grows with the input.
+template<typename Call>
+void withinBound(const char *what, int boundMs, Call call)
+{
+    QElapsedTimer timer;
+    timer.start();
+    call();
+    if (timer.elapsed() > boundMs) {
+        std::fprintf(stderr, "%s held the thread %lld ms\n", what, static_cast<long long>(timer.elapsed()));
+        std::abort();
+    }
+}
+
 // Pumps events until done() or the bound passes.
 template<typename Done>
 bool pumpUntil(Done done, int boundMs)

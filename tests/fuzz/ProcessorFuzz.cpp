@@ -4,7 +4,8 @@
 // chooses; bytes of the input also arrive as reports before and after the query, as the device
 // pushes them. Line classification, reassembly, the size checks, the reply parsers and the report
 // parser run as they do on the wire.
-// Properties: nothing crashes, hangs or reads out of bounds.
+// Properties: nothing crashes, hangs or reads out of bounds; no query holds the thread for
+// seconds.
 //
 // The seeds are the chassis's own answers (FUZZ_WRITE_SEEDS, see FuzzSupport.h).
 #include "FakeChassis.h"
@@ -69,6 +70,8 @@ bool connectLink()
 }
 
 constexpr int kPieceUnit = 16;
+// The longest a query may hold the thread with the waits of this target (40 ms a command).
+constexpr int kCallBound = 3000;
 
 // An input of this target: the query, the three answers each in pieces of at most maxPiece
 // bytes, the report bytes before and after.
@@ -171,7 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fake->script(word, answers);
     if (!before.isEmpty())
         fake->push(before);
-    query.call();
+    FuzzSupport::withinBound(query.name, kCallBound, query.call);
     fake->clearScripts();
     if (!after.isEmpty())
         fake->push(after);
