@@ -27,7 +27,7 @@ while [ $# -gt 0 ]; do
     esac
 done
 if [ ${#targets[@]} -eq 0 ]; then
-    targets=(DeviceFileFuzz BackupFileFuzz BoardLinkFuzz DecoderLinkFuzz UpdaterFuzz TelnetFuzz ProcessorFuzz)
+    targets=(DeviceFileFuzz BackupFileFuzz BoardLinkFuzz DecoderLinkFuzz UpdaterFuzz TelnetFuzz ProcessorFuzz ReportFuzz)
 fi
 
 if [ "$mode" != run ]; then
