@@ -126,6 +126,7 @@ private slots:
     void heartbeatRetriesThenCloses();
     void heartbeatRecoversAfterMiss();
     void boardClosesConnection();
+    void boardOutlivesClientsGoneMidRun();
     void loginRightAfterClose();
     void disconnectSlot();
 
@@ -924,6 +925,23 @@ void tst_HisiCommunication::temporaryDir()
     QFile file(path + QStringLiteral("/edid.bin"));
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write("\x00\xff", 2), qint64(2));
+}
+
+// Clients that send a run of requests and go at once: the board's answers meet closed
+// connections while it still works through each run, and it keeps serving the link.
+void tst_HisiCommunication::boardOutlivesClientsGoneMidRun()
+{
+    const QByteArray run = FakeMediaBoard::frame(1, kHeart, 0, 0, 0, QByteArray()).repeated(256);
+    for (int round = 0; round < 40; ++round) {
+        QTcpSocket client;
+        client.connectToHost(QHostAddress::LocalHost, m_board->port());
+        QVERIFY(client.waitForConnected(2000));
+        client.write(run);
+        QVERIFY(client.waitForBytesWritten(2000));
+        client.abort();
+    }
+    QTRY_COMPARE(m_board->openConnections(), 1);
+    QCOMPARE(link()->setPreviewFlag(true), true);
 }
 
 QTEST_MAIN(tst_HisiCommunication)

@@ -125,19 +125,26 @@ private:
 
     void readFrom(QTcpSocket *client)
     {
-        QByteArray &buffer = m_buffers[client];
-        buffer += client->readAll();
+        if (!m_buffers.contains(client))
+            return;
+        // Worked on outside the table: writing an answer to a client that has gone ends the
+        // connection on the spot, and its disconnected handler removes the table's entry.
+        QByteArray buffer = m_buffers.take(client) + client->readAll();
+        const QPointer<QTcpSocket> alive(client);
         while (buffer.size() >= kHeadSize) {
             const quint32 size = qFromLittleEndian<quint32>(reinterpret_cast<const uchar *>(buffer.constData()) + 12);
             if (static_cast<quint64>(buffer.size()) < kHeadSize + static_cast<quint64>(size))
-                return;
+                break;
             const FakeMediaBoard::Frame request = decodeFrame(buffer, size);
             buffer.remove(0, kHeadSize + static_cast<int>(size));
             m_board->record(request);
             const FakeMediaBoard::Reply reply = m_board->replyFor(request);
             m_board->observe(request, reply);
             answer(client, request, reply);
+            if (!alive || !m_clients.contains(alive))
+                return;
         }
+        m_buffers.insert(client, buffer);
     }
 
     void answer(QTcpSocket *client, const FakeMediaBoard::Frame &request, const FakeMediaBoard::Reply &reply)
