@@ -250,12 +250,7 @@ void tst_ProcLinkSoak::bounded(const char *what, int commands, Call call)
 
 void tst_ProcLinkSoak::dropMidReply()
 {
-    FakeRequest request;
-    request.line = "{Qwnd}";
-    request.word = "Qwnd";
-    QByteArray whole;
-    for (const FakeResponse::Chunk &chunk : m_fake->handler("Qwnd")(request).chunks)
-        whole += chunk.bytes;
+    const QByteArray whole = m_fake->answerBytes("{Qwnd}");
     m_fake->script("Qwnd", {FakeResponse::send(whole.left(whole.size() / 2)).close()});
     bounded("a window query broken off", 1, [] { link()->getWindowInfoListAll(true); });
     verifyState("drop in the middle of a reply");
@@ -263,12 +258,7 @@ void tst_ProcLinkSoak::dropMidReply()
 
 void tst_ProcLinkSoak::lateReply()
 {
-    FakeRequest request;
-    request.line = "{Qwnd}";
-    request.word = "Qwnd";
-    QByteArray whole;
-    for (const FakeResponse::Chunk &chunk : m_fake->handler("Qwnd")(request).chunks)
-        whole += chunk.bytes;
+    const QByteArray whole = m_fake->answerBytes("{Qwnd}");
     m_fake->script("Qwnd", {FakeResponse::send(whole, kCommandWait + 100)});
     bounded("a window query answered late", 1, [] { link()->getWindowInfoListAll(true); });
     // The late window reply arrives while the group query waits.
@@ -280,12 +270,7 @@ void tst_ProcLinkSoak::lateReply()
 
 void tst_ProcLinkSoak::foreignReplies()
 {
-    FakeRequest request;
-    request.line = "{Qrect}";
-    request.word = "Qrect";
-    QByteArray whole;
-    for (const FakeResponse::Chunk &chunk : m_fake->handler("Qrect")(request).chunks)
-        whole += chunk.bytes;
+    const QByteArray whole = m_fake->answerBytes("{Qrect}");
     const QByteArray foreign = FakeProcessor::echo("{Qtime}", 0, QStringLiteral("stale"))
         + FakeProcessor::echo("{Qwnd}") + FakeProcessor::echo("{Qrect:9}", 0);
     m_fake->script("Qrect", {FakeResponse::send(foreign).then(whole, 5)});

@@ -8,11 +8,7 @@
 // seconds.
 //
 // The seeds are the chassis's own answers (FUZZ_WRITE_SEEDS, see FuzzSupport.h).
-#include "FakeChassis.h"
-#include "FakeProcessor.h"
-#include "FuzzSupport.h"
-#include "ModelFixture.h"
-#include "ProcLinkManage.h"
+#include "ChassisLink.h"
 
 #include <QMutex>
 
@@ -126,28 +122,9 @@ void writeSeeds(const QString &folder)
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     FuzzSupport::application();
-    fake = new FakeProcessor;
-    chassis = new FakeChassis(fake);
-    ModelFixture::fillStandard(*chassis, 2);
-    fake->setRecording(false);
-    check(fake->listen(), "the fake listens");
-    ProcLinkManage::Timings timings;
-    timings.heartInterval = 600000;
-    timings.heartReplyWait = 40;
-    timings.commandWait = 40;
-    timings.recoverWait = 40;
-    timings.receiveWait = 30;
-    timings.connectWait = 1000;
-    timings.reconnectDelay = 20;
-    timings.reconnectRetry = 20;
-    timings.reconnectWait = 500;
-    timings.cardRereadDelay = 10;
-    timings.cardAnnounceDelay = 10;
-    timings.perItemWait = 10;
-    timings.groupClearPause = 10;
-    timings.groupCellPause = 10;
-    link()->setTimings(timings);
-    check(connectLink(), "the link connects");
+    const ChassisLink::Peer peer = ChassisLink::start(40);
+    fake = peer.fake;
+    chassis = peer.chassis;
     FuzzSupport::writeSeedsIfAsked(writeSeeds);
     return 0;
 }

@@ -4,11 +4,7 @@
 // Each line goes to the report parser, the card event parser or the input or output port reply
 // parser, as the input chooses; the model is read again from the chassis every 500 inputs.
 // Properties: nothing crashes, hangs or reads out of bounds; no line holds the thread for seconds.
-#include "FakeChassis.h"
-#include "FakeProcessor.h"
-#include "FuzzSupport.h"
-#include "ModelFixture.h"
-#include "ProcLinkManage.h"
+#include "ChassisLink.h"
 
 using FuzzSupport::check;
 
@@ -41,17 +37,6 @@ void dispatch(int kind, const QString &line)
     }
 }
 
-QByteArray answer(const QByteArray &word)
-{
-    FakeRequest request;
-    request.line = "{" + word + "}";
-    request.word = word;
-    QByteArray bytes;
-    for (const FakeResponse::Chunk &chunk : fake->handler(word)(request).chunks)
-        bytes += chunk.bytes;
-    return bytes;
-}
-
 // Report lines of the report parser's suite and the chassis's own replies, each one a seed.
 void writeSeeds(const QString &folder)
 {
@@ -82,7 +67,7 @@ void writeSeeds(const QString &folder)
         ModelFixture::fillStandard(*chassis, mode);
         for (const QByteArray word : {"Qinprop", "Qoutprop", "Qwnd", "Qrect", "Qpreset", "Qtext", "Qdevprop"}) {
             const int kind = word == "Qinprop" ? 2 : word == "Qoutprop" ? 3 : 0;
-            for (const QByteArray &line : answer(word).split('\n')) {
+            for (const QByteArray &line : fake->answerBytes("{" + word + "}").split('\n')) {
                 if (line.trimmed().isEmpty())
                     continue;
                 FuzzSupport::Seed seed;
@@ -99,20 +84,10 @@ void writeSeeds(const QString &folder)
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     FuzzSupport::application();
-    fake = new FakeProcessor;
-    chassis = new FakeChassis(fake);
-    ModelFixture::fillStandard(*chassis, 2);
-    fake->setRecording(false);
+    const ChassisLink::Peer peer = ChassisLink::start(200);
+    fake = peer.fake;
+    chassis = peer.chassis;
     FuzzSupport::writeSeedsIfAsked(writeSeeds);
-    check(fake->listen(), "the fake listens");
-    ProcLinkManage::Timings timings;
-    timings.heartInterval = 600000;
-    timings.commandWait = 200;
-    timings.receiveWait = 50;
-    timings.cardRereadDelay = 10;
-    timings.cardAnnounceDelay = 10;
-    link()->setTimings(timings);
-    check(link()->connectTcpServer(fake->host(), fake->port()), "the link connects");
     check(link()->getInitData(), "the model loads from the chassis");
     return 0;
 }

@@ -162,19 +162,8 @@ private:
             const int eol = link.buffer.indexOf("\r\n");
             if (eol < 0)
                 break;
-            FakeRequest request;
-            request.line = link.buffer.left(eol);
+            const FakeRequest request = FakeProcessor::request(link.buffer.left(eol));
             link.buffer.remove(0, eol + 2);
-            const QByteArray &l = request.line;
-            const int open = l.indexOf('{');
-            int end = l.indexOf(':');
-            const int close = l.indexOf('}');
-            if (end < 0 || (close >= 0 && close < end))
-                end = close;
-            if (open >= 0 && end > open)
-                request.word = l.mid(open + 1, end - open - 1);
-            if (l.indexOf(':') >= 0 && close > l.indexOf(':'))
-                request.params = l.mid(l.indexOf(':') + 1, close - l.indexOf(':') - 1).split(',');
             // Recorded before the answer leaves, so a test that saw the answer sees the request.
             m_owner->record(QByteArray(), {request});
             respond(device, link, request);
@@ -319,6 +308,31 @@ void FakeProcessor::setDefaultHandler(FakeHandler handler)
 {
     QMutexLocker locker(&m_mutex);
     m_defaultHandler = std::move(handler);
+}
+
+FakeRequest FakeProcessor::request(const QByteArray &line)
+{
+    FakeRequest request;
+    request.line = line;
+    const int open = line.indexOf('{');
+    int end = line.indexOf(':');
+    const int close = line.indexOf('}');
+    if (end < 0 || (close >= 0 && close < end))
+        end = close;
+    if (open >= 0 && end > open)
+        request.word = line.mid(open + 1, end - open - 1);
+    if (line.indexOf(':') >= 0 && close > line.indexOf(':'))
+        request.params = line.mid(line.indexOf(':') + 1, close - line.indexOf(':') - 1).split(',');
+    return request;
+}
+
+QByteArray FakeProcessor::answerBytes(const QByteArray &line) const
+{
+    const FakeRequest request = FakeProcessor::request(line);
+    QByteArray bytes;
+    for (const FakeResponse::Chunk &chunk : handler(request.word)(request).chunks)
+        bytes += chunk.bytes;
+    return bytes;
 }
 
 FakeHandler FakeProcessor::handler(const QByteArray &word) const

@@ -95,6 +95,10 @@ public:
     void setDefaultHandler(FakeHandler handler);
     // The handler that answers word now (the default one when word has none of its own).
     FakeHandler handler(const QByteArray &word) const;
+    // The bytes the handlers answer a command line ("{Qwnd}") with now, scripts left out.
+    QByteArray answerBytes(const QByteArray &line) const;
+    // A command line as the fake takes it apart.
+    static FakeRequest request(const QByteArray &line);
     void setObserver(FakeObserver observer);
     // While off, nothing is added to received(), requests() and the lists built from them
     // (a long-running fake keeps no history).
