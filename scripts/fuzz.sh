@@ -27,7 +27,7 @@ while [ $# -gt 0 ]; do
     esac
 done
 if [ ${#targets[@]} -eq 0 ]; then
-    targets=(DeviceFileFuzz BackupFileFuzz BoardLinkFuzz DecoderLinkFuzz UpdaterFuzz TelnetFuzz ProcessorFuzz ReportFuzz)
+    targets=(DeviceFileFuzz BackupFileFuzz BoardLinkFuzz DecoderLinkFuzz UpdaterFuzz TelnetFuzz ProcessorFuzz ReportFuzz ReplyScannerFuzz)
 fi
 
 if [ "$mode" != run ]; then
