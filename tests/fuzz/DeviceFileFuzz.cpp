@@ -17,10 +17,25 @@
 
 using FuzzSupport::check;
 
+
 namespace {
 
 FakeProcessor *fake = nullptr;
 FakeFileStore *store = nullptr;
+
+// Checks that the store holds exactly what the link reported as written, saying where it differs.
+void checkStored(const QString &name, const QByteArray &written, const char *what)
+{
+    const QByteArray stored = store->content(name);
+    if (stored == written)
+        return;
+    int at = 0;
+    while (at < stored.size() && at < written.size() && stored.at(at) == written.at(at))
+        ++at;
+    std::fprintf(stderr, "%s: %d bytes stored, %d written, first difference at %d\n",
+                 qPrintable(name), int(stored.size()), int(written.size()), at);
+    check(false, what);
+}
 
 // Loads the file through the manager, then streams what it holds back and reads that again.
 template<typename Manager, typename Items>
@@ -138,14 +153,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         manager->clear();
         store->remove(QStringLiteral("Res.dat"));
         if (manager->import(content))
-            check(store->content(QStringLiteral("Res.dat")) == content, "an imported list is stored unchanged");
+            checkStored(QStringLiteral("Res.dat"), content, "an imported list is stored unchanged");
         break;
     }
     default:
         VirtualScreenManager::getInstance()->clear();
         store->remove(QStringLiteral("Layout.dat"));
         if (VirtualScreenManager::getInstance()->import(content))
-            check(store->content(QStringLiteral("Layout.dat")) == content, "an imported layout is stored unchanged");
+            checkStored(QStringLiteral("Layout.dat"), content, "an imported layout is stored unchanged");
         break;
     }
     return 0;
