@@ -31,6 +31,7 @@ private slots:
     void readWhileBusy();
     void writeCommandRefused();
     void writePieceRefused();
+    void writeAfterPieceUnanswered();
     void nameWithBraces();
     void replyContent_data();
     void replyContent();
@@ -230,6 +231,38 @@ void tst_UploadManager::writePieceRefused()
     QVERIFY(log.contains(QStringLiteral("上传数据失败！"), QtDebugMsg));
     QCOMPARE(m_device->store->lastPieceSizes(), (QList<int>{1024, 1024})); // the third is not sent
     QCOMPARE(m_device->store->content(QStringLiteral("Blob.dat")), QByteArray("old"));
+}
+
+// A piece whose answer comes after the wait: the write fails, and the processor still waits for
+// the rest of that file, taking whatever comes next as its bytes. The link resets the connection,
+// so the processor drops the transfer: the stored file stays as it was, and once connected again
+// the next command is a command and the file is written whole.
+void tst_UploadManager::writeAfterPieceUnanswered()
+{
+    FakeProcessor *fake = m_device->fake.get();
+    FakeFileStore *store = m_device->store.get();
+    const QByteArray before(100, 'o');
+    QCOMPARE(DeviceFileStore::write(QStringLiteral("Layout.dat"), before), DeviceFileStore::Done);
+    const FakeHandler pieces = fake->handler("#raw");
+    int count = 0;
+    fake->setHandler("#raw", [pieces, &count](const FakeRequest &request) {
+        FakeResponse response = pieces(request);
+        if (count++ == 0 && !response.chunks.isEmpty())
+            response.chunks.first().delayMs = 3 * timings().commandWait;
+        return response;
+    });
+    QCOMPARE(DeviceFileStore::write(QStringLiteral("Layout.dat"), QByteArray(3000, 'a')),
+             DeviceFileStore::PieceFailed);
+    QTRY_COMPARE_WITH_TIMEOUT(fake->connectionCount(), 0, 5000);
+    QCOMPARE(store->content(QStringLiteral("Layout.dat")), before);
+
+    if (!link()->isLinkOpen())
+        QVERIFY(link()->connectTcpServer(fake->host(), fake->port()));
+    QTRY_COMPARE_WITH_TIMEOUT(fake->connectionCount(), 1, 5000);
+    QTest::qWait(4 * timings().commandWait); // the late answer has come and gone
+    const QByteArray after(1500, 'b');
+    QCOMPARE(DeviceFileStore::write(QStringLiteral("Layout.dat"), after), DeviceFileStore::Done);
+    QCOMPARE(store->content(QStringLiteral("Layout.dat")), after);
 }
 
 void tst_UploadManager::nameWithBraces()

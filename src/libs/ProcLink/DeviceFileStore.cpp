@@ -120,8 +120,20 @@ DeviceFileStore::Result DeviceFileStore::write(const QString &name, const QByteA
         // that starts with a brace (inside an account's password, say).
         if (piece.startsWith('{'))
             qCDebug(lcProcLink, "file piece at %d, %d bytes", offset, int(piece.size()));
-        if (!link->sendData(piece, true, reply, wait, ProcLinkManage::RequestKind::Payload))
+        RefusalWatch watch(link, piece);
+        if (!link->sendData(piece, true, reply, wait, ProcLinkManage::RequestKind::Payload)) {
+            // A piece left unanswered leaves the processor waiting for the rest of the file: it
+            // would take the next commands as the file's bytes. Over TCP the connection is reset,
+            // which ends the transfer there (the link reconnects as after any drop).
+            if (!watch.refused() && link->m_bTcp) {
+                if (QTcpSocket *socket = link->findChild<QTcpSocket *>()) {
+                    qCWarning(lcProcLink).noquote() << "file piece of" << name
+                                                    << "not answered; resetting the connection";
+                    socket->abort();
+                }
+            }
             return PieceFailed;
+        }
     }
     return Done;
 }
