@@ -135,6 +135,7 @@ private:
     void silentProcessor();
     void restart();
     void interruptedFileWrite();
+    void unansweredFileWrite();
 
     std::unique_ptr<FakeProcessor> m_fake;
     std::unique_ptr<FakeChassis> m_chassis;
@@ -338,6 +339,28 @@ void tst_ProcLinkSoak::interruptedFileWrite()
     verifyState("interrupted file write");
 }
 
+void tst_ProcLinkSoak::unansweredFileWrite()
+{
+    // The processor answers the first piece of a write too late: the write fails, the link resets
+    // the connection so that the processor drops the transfer, and reconnects.
+    InputGroupManager *groups = InputGroupManager::getInstance();
+    QVERIFY(groups->loadData());
+    const FakeHandler pieces = m_fake->handler("#raw");
+    bool first = true;
+    m_fake->setHandler("#raw", [pieces, &first](const FakeRequest &request) {
+        FakeResponse response = pieces(request);
+        if (first && !response.chunks.isEmpty())
+            response.chunks.first().delayMs = 2 * kCommandWait;
+        first = false;
+        return response;
+    });
+    bounded("a write with a piece unanswered", 2, [groups] {
+        QVERIFY(!groups->add(inputGroup(1, QString(800, QLatin1Char('y'))), true));
+    });
+    m_fake->setHandler("#raw", pieces);
+    verifyState("file write with a piece unanswered");
+}
+
 void tst_ProcLinkSoak::soak()
 {
     const int seconds = qEnvironmentVariableIsSet("TESSELLON_SOAK_SECONDS")
@@ -350,7 +373,7 @@ void tst_ProcLinkSoak::soak()
     const std::function<void()> faults[] = {
         [this] { dropMidReply(); },     [this] { lateReply(); }, [this] { foreignReplies(); },
         [this] { reportFloodDuringFileRead(); }, [this] { silentProcessor(); }, [this] { restart(); },
-        [this] { interruptedFileWrite(); },
+        [this] { interruptedFileWrite(); }, [this] { unansweredFileWrite(); },
     };
     do {
         for (const auto &fault : faults) {
