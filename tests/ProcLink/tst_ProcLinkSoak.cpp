@@ -293,8 +293,8 @@ void tst_ProcLinkSoak::reportFloodDuringFileRead()
             "File", QStringLiteral("{Wmove:1,%1,%2,%3,960,540}").arg(id).arg((i + m_round) % 7 * 10).arg(i % 5 * 10).toUtf8());
     }
     bounded("a scene read in a report flood", 8, [] { link()->getSceneInfoListAll(true); });
-    QVERIFY(m_chassis->windows(0).first().x != windows.first().x || m_chassis->windows(0).first().y != windows.first().y
-            || m_round % 7 == 0);
+    // The cache followed the reports without a re-read.
+    QTRY_COMPARE_WITH_TIMEOUT(cachedWindows(0), chassisWindows(*m_chassis, 0), 2000);
     verifyState("report flood during a file read");
 }
 
