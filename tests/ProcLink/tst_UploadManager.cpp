@@ -32,6 +32,7 @@ private slots:
     void writeCommandRefused();
     void writePieceRefused();
     void writeAfterPieceUnanswered();
+    void captionAfterPieceUnanswered();
     void nameWithBraces();
     void replyContent_data();
     void replyContent();
@@ -263,6 +264,31 @@ void tst_UploadManager::writeAfterPieceUnanswered()
     const QByteArray after(1500, 'b');
     QCOMPARE(DeviceFileStore::write(QStringLiteral("Layout.dat"), after), DeviceFileStore::Done);
     QCOMPARE(store->content(QStringLiteral("Layout.dat")), after);
+}
+
+// The same for a caption bitmap: a piece answered too late resets the connection, and the next
+// upload goes whole.
+void tst_UploadManager::captionAfterPieceUnanswered()
+{
+    FakeProcessor *fake = m_device->fake.get();
+    const FakeHandler pieces = fake->handler("#raw");
+    int count = 0;
+    fake->setHandler("#raw", [pieces, &count](const FakeRequest &request) {
+        FakeResponse response = pieces(request);
+        if (count++ == 0 && !response.chunks.isEmpty())
+            response.chunks.first().delayMs = 3 * timings().commandWait;
+        return response;
+    });
+    QVERIFY(!UploadManager::getInstance()->uploadOSD(2, QByteArray(2500, 'c')));
+    QTRY_COMPARE_WITH_TIMEOUT(fake->connectionCount(), 0, 5000);
+
+    if (!link()->isLinkOpen())
+        QVERIFY(link()->connectTcpServer(fake->host(), fake->port()));
+    QTRY_COMPARE_WITH_TIMEOUT(fake->connectionCount(), 1, 5000);
+    QTest::qWait(4 * timings().commandWait);
+    const QByteArray bitmap(2500, 'd');
+    QVERIFY(UploadManager::getInstance()->uploadOSD(2, bitmap));
+    QCOMPARE(m_device->store->caption(3), bitmap);
 }
 
 void tst_UploadManager::nameWithBraces()

@@ -120,22 +120,29 @@ DeviceFileStore::Result DeviceFileStore::write(const QString &name, const QByteA
         // that starts with a brace (inside an account's password, say).
         if (piece.startsWith('{'))
             qCDebug(lcProcLink, "file piece at %d, %d bytes", offset, int(piece.size()));
-        RefusalWatch watch(link, piece);
-        if (!link->sendData(piece, true, reply, wait, ProcLinkManage::RequestKind::Payload)) {
-            // A piece left unanswered leaves the processor waiting for the rest of the file: it
-            // would take the next commands as the file's bytes. Over TCP the connection is reset,
-            // which ends the transfer there (the link reconnects as after any drop).
-            if (!watch.refused() && link->m_bTcp) {
-                if (QTcpSocket *socket = link->findChild<QTcpSocket *>()) {
-                    qCWarning(lcProcLink).noquote() << "file piece of" << name
-                                                    << "not answered; resetting the connection";
-                    socket->abort();
-                }
-            }
+        if (!sendPiece(piece, offset + piece.size() < payload.size(), wait))
             return PieceFailed;
-        }
     }
     return Done;
+}
+
+bool DeviceFileStore::sendPiece(const QByteArray &piece, bool more, int waitMs)
+{
+    ProcLinkManage *link = ProcLinkManage::getInstance();
+    QByteArray reply;
+    RefusalWatch watch(link, piece);
+    if (link->sendData(piece, true, reply, waitMs, ProcLinkManage::RequestKind::Payload))
+        return true;
+    // Left unanswered while more is announced, the processor keeps waiting for the rest and would
+    // take the next commands as its bytes. Over TCP the connection is reset, which ends the
+    // transfer there (the link reconnects as after any drop).
+    if (more && !watch.refused() && link->m_bTcp) {
+        if (QTcpSocket *socket = link->findChild<QTcpSocket *>()) {
+            qCWarning(lcProcLink) << "a piece of a transfer was not answered; resetting the connection";
+            socket->abort();
+        }
+    }
+    return false;
 }
 
 DeviceFileStore::Result DeviceFileStore::read(const QString &name, QByteArray &content)

@@ -1,6 +1,7 @@
 #include "UploadManager.h"
 
 #include "AutoReport.h"
+#include "DeviceFileStore.h"
 #include "ProcLinkLog.h"
 #include "ProcLinkManage.h"
 
@@ -129,13 +130,13 @@ bool UploadManager::uploadOSD(int port, const QByteArray &bitmap)
     }
     const int full = count / 1024;
     for (int k = 0; k < full; ++k) {
-        if (!link->sendData(bitmap.mid(k * 1024, 1024), true, reply, wait)) {
+        if (!DeviceFileStore::sendPiece(bitmap.mid(k * 1024, 1024), (k + 1) * 1024 < count, wait)) {
             qCDebug(lcProcLink) << "OSD上传失败2";
             return false;
         }
     }
     if (count % 1024 != 0) {
-        if (!link->sendData(bitmap.mid(full * 1024), true, reply, wait)) {
+        if (!DeviceFileStore::sendPiece(bitmap.mid(full * 1024), false, wait)) {
             qCDebug(lcProcLink) << "OSD上传失败3";
             return false;
         }
