@@ -66,8 +66,12 @@ bool connectLink()
 }
 
 constexpr int kPieceUnit = 16;
-// The longest a query may hold the thread with the waits of this target (40 ms a command).
+// The longest a query may hold the thread with the waits of this target (40 ms a command), on top
+// of the time the fake itself takes to send the answers: every wait of the link is one between
+// two reads, so a peer that drips its answer is waited for as long as it drips.
 constexpr int kCallBound = 3000;
+// What one paused chunk may cost the fake on a loaded machine.
+constexpr int kChunkCost = 3;
 
 // An input of this target: the query, the three answers each in pieces of at most maxPiece
 // bytes, the report bytes before and after.
@@ -135,11 +139,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const Query &query = queries()[input.ConsumeIntegralInRange<size_t>(0, queries().size() - 1)];
     const int maxPiece = input.ConsumeIntegralInRange<int>(1, 255) * kPieceUnit;
     const int pause = input.ConsumeIntegralInRange<int>(0, 1);
+    int dripMs = 0;
     QList<FakeResponse> answers;
     for (int a = 0; a < 3; ++a) {
         FakeResponse answer;
         for (const QByteArray &piece : FuzzSupport::cut(input, FuzzSupport::bytes(input, 1 << 20), maxPiece))
             answer.then(piece, pause);
+        dripMs += answer.chunks.size() * pause * kChunkCost;
         answers.append(answer);
     }
     const QByteArray before = FuzzSupport::bytes(input, 1 << 16);
@@ -151,7 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fake->script(word, answers);
     if (!before.isEmpty())
         fake->push(before);
-    FuzzSupport::withinBound(query.name, kCallBound, query.call);
+    FuzzSupport::withinBound(query.name, kCallBound + dripMs, query.call);
     fake->clearScripts();
     if (!after.isEmpty())
         fake->push(after);
