@@ -257,8 +257,9 @@ void tst_UploadManager::writeAfterPieceUnanswered()
     QTRY_COMPARE_WITH_TIMEOUT(fake->connectionCount(), 0, 5000);
     QCOMPARE(store->content(QStringLiteral("Layout.dat")), before);
 
-    if (!link()->isLinkOpen())
-        QVERIFY(link()->connectTcpServer(fake->host(), fake->port()));
+    // Without a heartbeat that armed a reconnect, the drop closes the link; connect again.
+    QTRY_VERIFY_WITH_TIMEOUT(!link()->isLinkOpen(), 5000);
+    QVERIFY(link()->connectTcpServer(fake->host(), fake->port()));
     QTRY_COMPARE_WITH_TIMEOUT(fake->connectionCount(), 1, 5000);
     QTest::qWait(4 * timings().commandWait); // the late answer has come and gone
     const QByteArray after(1500, 'b');
@@ -282,8 +283,9 @@ void tst_UploadManager::captionAfterPieceUnanswered()
     QVERIFY(!UploadManager::getInstance()->uploadOSD(2, QByteArray(2500, 'c')));
     QTRY_COMPARE_WITH_TIMEOUT(fake->connectionCount(), 0, 5000);
 
-    if (!link()->isLinkOpen())
-        QVERIFY(link()->connectTcpServer(fake->host(), fake->port()));
+    // Without a heartbeat that armed a reconnect, the drop closes the link; connect again.
+    QTRY_VERIFY_WITH_TIMEOUT(!link()->isLinkOpen(), 5000);
+    QVERIFY(link()->connectTcpServer(fake->host(), fake->port()));
     QTRY_COMPARE_WITH_TIMEOUT(fake->connectionCount(), 1, 5000);
     QTest::qWait(4 * timings().commandWait);
     const QByteArray bitmap(2500, 'd');
