@@ -1,20 +1,18 @@
 #include "MatrixSceneWidget.h"
 
 #include "CWaitMask.h"
-#include "CommandTextValidator.h"
-#include "InputDialog.h"
 #include "MatrixLeftWidget.h"
 #include "MatrixSceneView.h"
 #include "MatrixWindow.h"
 #include "MessageBoxDialog.h"
 #include "ProcLinkManage.h"
+#include "SceneRenameDialog.h"
 #include "ui_MatrixSceneWidget.h"
 
 #include <QCoreApplication>
 #include <QCursor>
 #include <QEvent>
 #include <QFile>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 
@@ -118,12 +116,10 @@ void MatrixSceneWidget::reNameScene()
     if (!item)
         return;
     const int index = item->data(kIndexRole).toInt();
-    const QString title = tr("场景") + QString::number(index + 1) + QLatin1Char('-') + tr("重命名");
     const QPointer<MatrixSceneWidget> self(this);
-    InputDialog dialog(this, title, tr("名称："), item->toolTip());
-    // The name goes into the rename command: line and brace characters never reach it.
-    if (auto *edit = dialog.findChild<QLineEdit *>())
-        edit->setValidator(new CommandTextValidator(edit));
+    SceneRenameDialog dialog;
+    dialog.setIndex(index);
+    dialog.setText(item->toolTip());
     if (dialog.exec() != QDialog::Accepted || !self)
         return;
     const QString name = dialog.getText();

@@ -4,6 +4,7 @@
 #include "MatrixWindow.h"
 
 #include "CWaitMask.h"
+#include "CanvasPage.h"
 #include "InputPreviewWidget.h"
 #include "MatrixInputWidget.h"
 #include "MatrixLeftWidget.h"
@@ -117,6 +118,11 @@ void MatrixWindow::initConnect()
     InputPreviewWidget *preview = m_ui->inputPreviewWidget;
 
     connect(m_leftWidget, &MatrixLeftWidget::callScene, this, &MatrixWindow::callScene);
+    // At once, while the renderers still exist: the output windows give theirs back.
+    connect(PreviewManage::getInstance(), &PreviewManage::previewStopped, this, [this] {
+        for (UICanvasWindowItem *item : windowItems())
+            CanvasPage::releaseRenderer(item);
+    });
     connect(proc, &ProcLinkManage::inputcardChanged, this, &MatrixWindow::refreshMatrixStatus, queued);
     connect(proc, &ProcLinkManage::outputcardChanged, this, [this] {
         refreshMatrixStatus();
@@ -245,14 +251,7 @@ void MatrixWindow::resizeEvent(QResizeEvent *event)
 
 void MatrixWindow::reScale()
 {
-    if (!m_view)
-        return;
-    const double vw = m_view->width();
-    const double vh = m_view->height();
-    const QRectF scene = m_view->sceneRect();
-    const double zoom = std::min(vw / std::max(scene.width() + 400, vw), vh / std::max(scene.height() + 400, vh));
-    if (zoom > 0)
-        m_view->setZoom(zoom, zoom);
+    CanvasPage::zoomToFit(m_view);
 }
 
 void MatrixWindow::setPollingLock()
@@ -449,8 +448,8 @@ void MatrixWindow::refreshMatrixStatus()
         }
         info.source = present ? source : -1;
         item->setWindowInfo(info);
-        releaseRenderer(item);
-        attachRenderer(item);
+        CanvasPage::releaseRenderer(item);
+        CanvasPage::attachRenderer(item);
     }
 }
 
@@ -463,7 +462,7 @@ void MatrixWindow::clearWindow()
         if (!name.startsWith(QLatin1String("WindowNode")))
             continue;
         QSharedPointer<UICanvasItemBase> keep = manager->getCanvasItem(name);
-        releaseRenderer(qobject_cast<UICanvasWindowItem *>(keep.data()));
+        CanvasPage::releaseRenderer(qobject_cast<UICanvasWindowItem *>(keep.data()));
         manager->deleteCanvasItem(name);
         // The object goes a turn later, after an item event handler that led here returned.
         QTimer::singleShot(0, qApp, [keep]() mutable { keep.reset(); });
@@ -474,33 +473,9 @@ void MatrixWindow::clearWindow()
 void MatrixWindow::refreshPreview()
 {
     for (UICanvasWindowItem *item : windowItems()) {
-        releaseRenderer(item);
-        attachRenderer(item);
+        CanvasPage::releaseRenderer(item);
+        CanvasPage::attachRenderer(item);
     }
-}
-
-void MatrixWindow::attachRenderer(UICanvasWindowItem *item)
-{
-    if (!item || !m_view)
-        return;
-    PreviewManage *preview = PreviewManage::getInstance();
-    const int source = item->getWindowInfo().source;
-    if (!preview->isPreviewing(source))
-        return;
-    if (Media::GraphicsItemRenderer *renderer = preview->getGraphicsItemRenderer(source))
-        item->setVideoRenderer(renderer);
-}
-
-void MatrixWindow::releaseRenderer(UICanvasWindowItem *item)
-{
-    if (!item)
-        return;
-    Media::GraphicsItemRenderer *renderer = item->getVideoRenderer();
-    if (!renderer)
-        return;
-    // Taking the renderer off the item also takes it out of the scene.
-    item->setVideoRenderer(nullptr);
-    PreviewManage::getInstance()->stop(renderer);
 }
 
 // ---------------------------------------------------------------- routing gestures

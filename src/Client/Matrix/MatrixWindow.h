@@ -106,8 +106,6 @@ private:
     void setPollingLock();
     // A present output among the window's outputs (windowIndex .. + rows x columns - 1).
     static bool hasPresentOutput(UICanvasWindowItem *item);
-    void attachRenderer(UICanvasWindowItem *item);
-    void releaseRenderer(UICanvasWindowItem *item);
     // The snapshot of `scene` after the snapshot delay, then the scene list's icons.
     void snapshotLater(int scene);
 

@@ -4,6 +4,7 @@
 #include "EditWindow.h"
 
 #include "CWaitMask.h"
+#include "CanvasPage.h"
 #include "EditWindowAttributWidget.h"
 #include "EditWindowLeftWidget.h"
 #include "InputPreviewWidget.h"
@@ -363,14 +364,7 @@ void EditWindow::resizeEvent(QResizeEvent *event)
 
 void EditWindow::reScale()
 {
-    if (!m_view)
-        return;
-    const double vw = m_view->width();
-    const double vh = m_view->height();
-    const QRectF scene = m_view->sceneRect();
-    const double zoom = std::min(vw / std::max(scene.width() + 400, vw), vh / std::max(scene.height() + 400, vh));
-    if (zoom > 0)
-        m_view->setZoom(zoom, zoom);
+    CanvasPage::zoomToFit(m_view);
 }
 
 void EditWindow::on_pushButtonClear_clicked()
@@ -583,14 +577,8 @@ UICanvasWindowItem *EditWindow::createWindowItem(const NET_SDK::WINDOW_INFO &inf
 
 void EditWindow::attachRenderer(UICanvasWindowItem *item)
 {
-    if (!item || !m_view)
-        return;
-    PreviewManage *preview = PreviewManage::getInstance();
-    const int source = item->getWindowInfo().source;
-    if (!preview->isPreviewing(source))
-        return;
-    if (Media::GraphicsItemRenderer *renderer = preview->getGraphicsItemRenderer(source))
-        item->setVideoRenderer(renderer);
+    if (m_view)
+        CanvasPage::attachRenderer(item);
 }
 
 void EditWindow::refreshPreview()
@@ -603,14 +591,7 @@ void EditWindow::refreshPreview()
 
 void EditWindow::releaseRenderer(UICanvasWindowItem *item)
 {
-    if (!item)
-        return;
-    Media::GraphicsItemRenderer *renderer = item->getVideoRenderer();
-    if (!renderer)
-        return;
-    // Taking the renderer off the item also takes it out of the scene.
-    item->setVideoRenderer(nullptr);
-    PreviewManage::getInstance()->stop(renderer);
+    CanvasPage::releaseRenderer(item);
 }
 
 void EditWindow::deleteWindowItem(const QString &name)

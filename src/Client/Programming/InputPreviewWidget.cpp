@@ -1,6 +1,7 @@
 #include "InputPreviewWidget.h"
 
 #include "EditWindow.h"
+#include "MatrixWindow.h"
 #include "PortalItemDelegate.h"
 #include "PreviewManage.h"
 #include "PreviewWidget.h"
@@ -192,11 +193,13 @@ void InputPreviewWidget::inputCardsChanged()
 
 void InputPreviewWidget::refreshCanvasPreview()
 {
-    // Matrix mode has no page of window items yet.
-    if (ProcLinkManage::getInstance()->isMatrix())
-        return;
-    if (EditWindow *page = EditWindow::getInstance())
+    // The renderers lent to window items stay on their channels, which now carry other inputs.
+    if (ProcLinkManage::getInstance()->isMatrix()) {
+        if (MatrixWindow *page = MatrixWindow::getInstance())
+            page->refreshPreview();
+    } else if (EditWindow *page = EditWindow::getInstance()) {
         page->refreshPreview();
+    }
 }
 
 void InputPreviewWidget::setCurrentIndex(int index)

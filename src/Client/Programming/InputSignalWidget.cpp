@@ -192,7 +192,7 @@ void InputSignalWidget::on_treeWidgetInputSignal_customContextMenuRequested(cons
         if (clip < 0) {
             QAction *add = menu.addAction(tr("输入裁剪"));
             const int free = freeClip(port);
-            add->setEnabled(free >= 0);
+            add->setEnabled(offersNewClip(free));
             connect(add, &QAction::triggered, this, [this, port, free] {
                 if (editClip(port, free))
                     refresh();
@@ -263,6 +263,11 @@ bool InputSignalWidget::showsGroupMember(const NET_SDK::CARD_PORT_INFO &port) co
 {
     Q_UNUSED(port)
     return true;
+}
+
+bool InputSignalWidget::offersNewClip(int free) const
+{
+    return free >= 0;
 }
 
 void InputSignalWidget::showEvent(QShowEvent *event)

@@ -50,6 +50,9 @@ signals:
 protected:
     // Whether a member port of an input group gets a row under its group (every one here).
     virtual bool showsGroupMember(const NET_SDK::CARD_PORT_INFO &port) const;
+    // Whether "Clip" may add the clip numbered `free`, the port's lowest unused clip number
+    // (-1 when it holds four): any free number here.
+    virtual bool offersNewClip(int free) const;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

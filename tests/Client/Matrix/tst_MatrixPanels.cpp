@@ -4,8 +4,16 @@
 // snapshots while the page is hidden) and the polling list with the plan editor (order,
 // interval, an uncached plan entry, start, the processor's polling steps, stop).
 #include "MatrixTest.h"
+#include "../Programming/ProgrammingTest.h"
 
-#include "InputDialog.h"
+#include "AddInputClipDialog.h"
+#include "AddInputClipWidget.h"
+#include "AddInputGroupDialog.h"
+#include "FakeFileStore.h"
+#include "ui_AddInputClipWidget.h"
+#include "ui_AddInputGroupDialog.h"
+#include "ui_InputSignalWidget.h"
+
 #include "InputGroupManager.h"
 #include "LogCapture.h"
 #include "MainWindow.h"
@@ -14,7 +22,9 @@
 #include "MatrixSceneWidget.h"
 #include "MessageBoxDialog.h"
 #include "ModalAnswer.h"
+#include "SceneRenameDialog.h"
 #include "SceneSaveDialog.h"
+#include "ui_SceneRenameDialog.h"
 #include "ui_MatrixLeftWidget.h"
 #include "ui_MatrixPollingSettingsWidget.h"
 #include "ui_MatrixPollingWidget.h"
@@ -29,7 +39,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QToolBox>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace MatrixTest;
@@ -47,6 +59,8 @@ private slots:
     void toolBoxOpensOnInputs();
     void groupShowsPresentMembersOnly();
     void inputPanelLockedWhilePolling();
+    void clipMenuAddsOnlyClipZero();
+    void clipEditAndGroupDialogs();
 
     void saveWritesSnapshot();
     void saveRefusedShowsBox();
@@ -224,6 +238,132 @@ void tst_MatrixPanels::inputPanelLockedWhilePolling()
     QCOMPARE(inputs()->tree()->currentItem(), other);
 }
 
+namespace {
+
+// The entries of the input tree's context menu on a row ("(off)" after a disabled one), the
+// entry `choose` triggered.
+QStringList menuOn(QTreeWidgetItem *row, const QString &choose = QString())
+{
+    QTreeWidget *tree = inputs()->tree();
+    tree->scrollToItem(row);
+    ProgrammingTest::PopupAnswer answer(choose);
+    emit tree->customContextMenuRequested(tree->visualItemRect(row).center());
+    QCoreApplication::processEvents();
+    return answer.entries;
+}
+
+// Takes every clip of ports 0 to 3 off the chassis and reads it again.
+bool clearClips(PageHarness &harness)
+{
+    for (int port = 0; port < 4; ++port) {
+        for (int clip = 0; clip < 4; ++clip)
+            harness.chassis()->replay(QStringLiteral("{Ivcut:%1,%2,0}").arg(port + 1).arg(clip + 1).toLatin1());
+    }
+    return reloadAndRedraw(harness);
+}
+
+} // namespace
+
+// "Clip" adds the port's lowest free clip number, and here only while that is 0: a port with
+// clips 1 and 2 gets clip 0, one that has clip 0 or four clips gets none.
+void tst_MatrixPanels::clipMenuAddsOnlyClipZero()
+{
+    FakeChassis *chassis = m_harness->chassis();
+    chassis->setClip(1, 1, 0, 0, 640, 360);
+    chassis->setClip(1, 2, 640, 0, 640, 360);
+    chassis->setClip(2, 0, 0, 0, 960, 540);
+    for (int clip = 0; clip < 4; ++clip)
+        chassis->setClip(3, clip, 0, 0, 480, 270);
+    QVERIFY(reloadAndRedraw(*m_harness));
+    QCOMPARE(menuOn(inputRow(0)), QStringList{"输入裁剪"});
+    QCOMPARE(menuOn(inputRow(2)), QStringList{"输入裁剪 (off)"});
+    QCOMPARE(menuOn(inputRow(3)), QStringList{"输入裁剪 (off)"});
+    QCOMPARE(menuOn(inputRow(2, 0)), (QStringList{"删除", "修改"}));
+    QCOMPARE(menuOn(inputs()->videoInputsItem()), QStringList());
+    QVERIFY(m_harness->lines().isEmpty());
+
+    QString title;
+    int port = -1;
+    int clip = -1;
+    TestSupport::answerModal<AddInputClipDialog>([&](AddInputClipDialog *dialog) {
+        title = dialog->windowTitle();
+        port = dialog->clipWidget()->getIndexCard();
+        clip = dialog->clipWidget()->getIndexClip();
+        dialog->clipWidget()->ui()->pushButtonOk->click();
+    });
+    QCOMPARE(menuOn(inputRow(1), QStringLiteral("输入裁剪")), QStringList{"输入裁剪"});
+    QCOMPARE(port, 1);
+    QCOMPARE(clip, 0);
+    QCOMPARE(title, ProcLinkManage::getInstance()->getInputCardPortInfo(1).displayName() + QStringLiteral("-裁剪-1"));
+    QCOMPARE(m_harness->lines(), (QStringList{"{Qinres:2}", "{Ivcut:2,1,1,100,100,480,270}"}));
+    // The tree was rebuilt with the new clip row, and the port has no room left here.
+    QVERIFY(inputRow(1, 0));
+    QCOMPARE(inputRow(1)->childCount(), 3);
+    QCOMPARE(menuOn(inputRow(1)), QStringList{"输入裁剪 (off)"});
+    // The chassis holds it too.
+    QVERIFY(reloadAndRedraw(*m_harness));
+    QVERIFY(inputRow(1, 0));
+    QVERIFY(clearClips(*m_harness));
+}
+
+// "Edit" opens the clip dialog on the stored clip and rebuilds nothing; "Group" creates an
+// input group through the group dialog, written to the processor's file store, and the tree
+// shows it; its "删除" removes it again.
+void tst_MatrixPanels::clipEditAndGroupDialogs()
+{
+    m_harness->chassis()->setClip(2, 0, 0, 0, 960, 540);
+    QVERIFY(reloadAndRedraw(*m_harness));
+    QString loaded;
+    TestSupport::answerModal<AddInputClipDialog>([&](AddInputClipDialog *dialog) {
+        Ui::AddInputClipDialog *ui = dialog->clipWidget()->ui();
+        loaded = QStringLiteral("%1:%2 %3,%4 %5x%6")
+                     .arg(dialog->clipWidget()->getIndexCard())
+                     .arg(dialog->clipWidget()->getIndexClip())
+                     .arg(ui->spinBoxX->value())
+                     .arg(ui->spinBoxY->value())
+                     .arg(ui->spinBoxWidth->value())
+                     .arg(ui->spinBoxHeight->value());
+        ui->pushButtonCancel->click();
+    });
+    QTreeWidgetItem *before = inputRow(2, 0);
+    QCOMPARE(menuOn(before, QStringLiteral("修改")), (QStringList{"删除", "修改"}));
+    QCOMPARE(loaded, QStringLiteral("2:0 0,0 960x540"));
+    QCOMPARE(m_harness->lines(), QStringList{"{Qinres:3}"});
+    QCOMPARE(inputRow(2, 0), before);
+    QVERIFY(clearClips(*m_harness));
+
+    InputGroupManager::getInstance()->clear();
+    inputs()->refresh();
+    const int writes = m_harness->files()->writeCount(QStringLiteral("Sg.dat"));
+    TestSupport::answerModal<AddInputGroupDialog>([](AddInputGroupDialog *dialog) {
+        Ui::AddInputGroupDialog *ui = dialog->groupWidget()->ui();
+        ui->lineEdit->setText(QStringLiteral(" Stage "));
+        ui->listWidget_1->setCurrentRow(2);
+        ui->pushButtonAdd->click();
+        ui->listWidget_1->setCurrentRow(0);
+        ui->pushButtonAdd->click();
+        ui->pushButtonOk->click();
+    });
+    QTest::mouseClick(inputs()->ui()->toolButtonNewFloder, Qt::LeftButton);
+    QTRY_COMPARE(inputs()->tree()->topLevelItemCount(), 2);
+    QTreeWidgetItem *group = inputs()->tree()->topLevelItem(1);
+    QCOMPARE(group->text(0), QStringLiteral("Stage"));
+    QStringList members;
+    for (int i = 0; i < group->childCount(); ++i)
+        members << group->child(i)->data(0, InputCardTreeWidget::kIndexRole).toString();
+    QCOMPARE(members, (QStringList{"0", "2"}));
+    QCOMPARE(m_harness->files()->writeCount(QStringLiteral("Sg.dat")), writes + 1);
+    std::set<NET_SDK::INPUT_GROUP_INFO> stored;
+    InputGroupManager::parse(m_harness->files()->content(QStringLiteral("Sg.dat")), stored);
+    QCOMPARE(int(stored.size()), 1);
+    QCOMPARE(stored.begin()->name, QStringLiteral("Stage"));
+    QCOMPARE(stored.begin()->inputs, (std::set<int>{0, 2}));
+
+    QCOMPARE(menuOn(group, QStringLiteral("删除")), QStringList{"删除"});
+    QCOMPARE(inputs()->tree()->topLevelItemCount(), 1);
+    QVERIFY(InputGroupManager::getInstance()->items().empty());
+}
+
 // ---------------------------------------------------------------- scene list
 
 void tst_MatrixPanels::saveWritesSnapshot()
@@ -305,36 +445,60 @@ void tst_MatrixPanels::rename()
     showSceneList();
     sceneList()->setCurrentRow(2);
     QString offered;
-    TestSupport::answerModal<InputDialog>([&](InputDialog *dialog) {
-        auto *edit = dialog->findChild<QLineEdit *>();
-        if (offered.isEmpty())
+    QString title;
+    QStringList boxes;
+    const auto answerBoxes = [&boxes] {
+        TestSupport::answerModal<MessageBoxDialog>([&boxes](MessageBoxDialog *box) {
+            boxes << box->findChild<QLabel *>(QStringLiteral("labelMsg"))->text();
+            box->accept();
+        });
+    };
+    bool triedBlank = false;
+    TestSupport::answerModal<SceneRenameDialog>([&](SceneRenameDialog *dialog) {
+        QLineEdit *edit = dialog->renameWidget()->ui()->lineEdit;
+        if (!triedBlank) {
+            triedBlank = true;
             offered = edit->text();
-        // Typed: line and brace characters that would start another command are dropped.
-        edit->clear();
-        QTest::keyClicks(edit, QStringLiteral("La}{Sdelete:0}te"));
-        dialog->accept();
+            title = dialog->windowTitle();
+            // A blank name is refused by the dialog itself, which stays open.
+            answerBoxes();
+            edit->setText(QStringLiteral("   "));
+            dialog->renameWidget()->ui()->pushButtonOk->click();
+            return;
+        }
+        if (!boxes.isEmpty() && dialog->isVisible() && edit->text().trimmed().isEmpty()) {
+            // Typed: line and brace characters that would start another command are dropped.
+            edit->clear();
+            QTest::keyClicks(edit, QStringLiteral("La}{Sdelete:0}te"));
+            dialog->renameWidget()->ui()->pushButtonOk->click();
+        }
     });
     page()->leftWidget()->sceneList()->reNameScene();
     QCOMPARE(offered, QStringLiteral("Night shift with long name 1234"));
+    QCOMPARE(title, QStringLiteral("场景5-重命名"));
+    QCOMPARE(boxes, QStringList{"场景名称不能为空！"});
     QCOMPARE(m_harness->lines(), QStringList{"{Rename:2,5,LaSdelete:0te}"});
     QCOMPARE(sceneList()->item(2)->toolTip(), QStringLiteral("LaSdelete:0te"));
     QCOMPARE(m_harness->chassis()->scenes().size(), 3);
     // Refused: the box, the row unchanged.
     m_harness->clearLines();
     m_harness->chassis()->refuseNext("Rename");
-    QStringList boxes;
-    TestSupport::answerModal<MessageBoxDialog>([&](MessageBoxDialog *box) {
-        boxes << box->findChild<QLabel *>(QStringLiteral("labelMsg"))->text();
-        box->accept();
-    });
-    TestSupport::answerModal<InputDialog>([](InputDialog *dialog) {
-        dialog->findChild<QLineEdit *>()->setText(QStringLiteral("Other"));
-        dialog->accept();
+    boxes.clear();
+    answerBoxes();
+    TestSupport::answerModal<SceneRenameDialog>([](SceneRenameDialog *dialog) {
+        dialog->renameWidget()->ui()->lineEdit->setText(QStringLiteral("Other"));
+        dialog->renameWidget()->ui()->pushButtonOk->click();
     });
     page()->leftWidget()->sceneList()->reNameScene();
     QCOMPARE(m_harness->lines(), QStringList{"{Rename:2,5,Other}"});
     QCOMPARE(boxes, QStringList{"修改场景名称失败！"});
     QCOMPARE(sceneList()->item(2)->toolTip(), QStringLiteral("LaSdelete:0te"));
+    // Cancel sends nothing.
+    m_harness->clearLines();
+    TestSupport::answerModal<SceneRenameDialog>(
+        [](SceneRenameDialog *dialog) { dialog->renameWidget()->ui()->pushButtonCancel->click(); });
+    page()->leftWidget()->sceneList()->reNameScene();
+    QVERIFY(m_harness->lines().isEmpty());
 }
 
 void tst_MatrixPanels::deleteRemovesSnapshot()

@@ -1,7 +1,9 @@
 // The matrix page as the operator sees it, under a real X server, in Chinese with the Client's
 // style sheet: sixteen outputs as a 4 x 4 grid of tiles with routes of inputs of four card types
-// (one without signal, named ones), and the scene list in its icon view with snapshots.
+// (one without signal, named ones), the windows of previewed inputs live from the RTSP test
+// server above the preview strip, and the scene list in its icon view with snapshots.
 #include "MatrixTest.h"
+#include "../Programming/PreviewFixture.h"
 
 #include "MainWindow.h"
 #include "MatrixSceneWidget.h"
@@ -33,7 +35,9 @@ void tst_MatrixScreenshot::routesAndSceneIcons()
     MatrixWindow::setSnapshotDelay(20);
     PageHarness::Options options;
     options.mode = 1;
-    options.deviceType = 64; // 24 x 24 ports
+    // 24 x 24 ports; in matrix mode the advanced control card shows in the device type's bit 0.
+    options.deviceType = 65;
+    options.advanced = true;
     options.language = QStringLiteral("zh_CN");
     options.styleSheet = true;
     options.windowSize = QSize(1500, 950);
@@ -56,11 +60,28 @@ void tst_MatrixScreenshot::routesAndSceneIcons()
                 scene.routing.insert(output, (output + s * 3) % 16);
             chassis->setScene(scene);
         }
+        PreviewFixture::Streams streams(chassis);
+        QVERIFY2(streams.start(), qPrintable(streams.errorString()));
         QVERIFY(harness.login());
         QCOMPARE(harness.screenItems().size(), 16);
         QCOMPARE(harness.view()->sceneRect(), QRectF(0, 0, 7680, 4320));
         QTRY_COMPARE(windowOf(1)->getWindowInfo().source, 1);
         QVERIFY(!windowOf(7)->titleText().isEmpty() || windowOf(7)->getWindowInfo().source == -1);
+        // The windows of the inputs on the preview channels show their pictures.
+        const auto live = [] {
+            int shown = 0;
+            for (UICanvasWindowItem *item : page()->windowItems()) {
+                const int source = item->getWindowInfo().source;
+                if (!PreviewManage::getInstance()->isPreviewing(source))
+                    continue;
+                if (!PreviewFixture::colorNear(PreviewFixture::shownColor(item->getVideoRenderer()),
+                                               TestSupport::RtspServer::inputColor(source)))
+                    return false;
+                ++shown;
+            }
+            return shown >= 5;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(live(), 15000);
         QTest::qWait(200);
         const QString routesShot = TestSupport::saveScreenshot(harness.window(), QStringLiteral("matrix-routes"));
         QVERIFY(!routesShot.isEmpty());

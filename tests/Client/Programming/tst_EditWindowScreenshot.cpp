@@ -22,6 +22,7 @@ class tst_EditWindowScreenshot : public QObject
 
 private slots:
     void wallWithWindows();
+    void toolBarInEnglish();
 };
 
 void tst_EditWindowScreenshot::wallWithWindows()
@@ -90,6 +91,33 @@ void tst_EditWindowScreenshot::wallWithWindows()
     };
     QTRY_VERIFY(grab().pixelColor(middle) != QColor(Qt::white) && shot.pixelColor(middle) != QColor(Qt::black));
     QVERIFY(shot.save(QDir(TestSupport::screenshotDir()).filePath(QStringLiteral("programming_wall_4x4.png"))));
+}
+
+// The English page: the wall tool bar and the tool box read in English.
+void tst_EditWindowScreenshot::toolBarInEnglish()
+{
+    PageHarness::Options options;
+    options.deviceType = 64;
+    options.language = QStringLiteral("en_US");
+    options.styleSheet = true;
+    options.windowSize = QSize(1500, 950);
+    PageHarness harness(options);
+    FakeChassis *chassis = harness.chassis();
+    chassis->setDevice(2, 64);
+    chassis->setInputCard(0, {1, "H", "M", "F"});
+    for (int slot = 0; slot < 2; ++slot)
+        chassis->setOutputCard(slot, {1, "H", "M", "F"});
+    chassis->setGroup(WallFixture::wall(0, QStringLiteral("Wall 1"), 2, 2, {0, 1, 2, 3}));
+    chassis->setCurrentGroup(0);
+    chassis->setWindows({WallFixture::window(0, 0, 0, 1, 100, 100, 1700, 900)});
+    QVERIFY(harness.login());
+    Ui::EditWindow *ui = harness.editWindow()->ui();
+    const QStringList texts{ui->pushButtonClear->text(), ui->pushButtonSave->text(), ui->pushButtonOSD->text(),
+                            ui->pushButtonBKG->text(), ui->pushButtonSplitLayout->text()};
+    QCOMPARE(texts, (QStringList{"Clear", "Save", "OSD", "BKG", "Screen layout"}));
+    QCOMPARE(inputs(harness)->videoInputsItem()->text(0), QStringLiteral("Video Inputs"));
+    QTest::qWait(100);
+    QVERIFY(!TestSupport::saveScreenshot(harness.window(), QStringLiteral("programming_en_US")).isEmpty());
 }
 
 QTEST_MAIN(tst_EditWindowScreenshot)
