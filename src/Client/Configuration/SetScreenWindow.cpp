@@ -2,6 +2,7 @@
 
 #include "AddScreenDialog.h"
 #include "CWaitMask.h"
+#include "CanvasPage.h"
 #include "ConfigurationResources.h"
 #include "MessageBoxDialog.h"
 #include "OutputCardListWidget.h"
@@ -315,14 +316,7 @@ void SetScreenWindow::arrayScreen()
 
 void SetScreenWindow::reScale()
 {
-    if (!m_canvasView)
-        return;
-    const double vw = m_canvasView->width();
-    const double vh = m_canvasView->height();
-    const QRectF scene = m_canvasView->sceneRect();
-    const double zoom = std::min(vw / std::max(scene.width() + 400, vw), vh / std::max(scene.height() + 400, vh));
-    if (zoom > 0)
-        m_canvasView->setZoom(zoom, zoom);
+    CanvasPage::zoomToFit(m_canvasView);
 }
 
 void SetScreenWindow::on_pushButtonNewScreen_clicked()

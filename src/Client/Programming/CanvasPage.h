@@ -3,9 +3,9 @@
 class UICanvasView;
 class UICanvasWindowItem;
 
-// What the canvas pages (wall editor, matrix) do alike with their window items: lend a window
-// of a previewed input the live picture of its channel and take it back, and fit the canvas
-// into its view.
+// What the pages on the shared canvas do alike: the wall editor and the matrix page lend a
+// window of a previewed input the live picture of its channel and take it back; they and the
+// configuration page fit the canvas into its view.
 namespace CanvasPage {
 
 // Lends the item a renderer of its source input when that input is on a preview channel.
