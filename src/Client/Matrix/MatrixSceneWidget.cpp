@@ -6,6 +6,7 @@
 #include "MatrixWindow.h"
 #include "MessageBoxDialog.h"
 #include "ProcLinkManage.h"
+#include "SceneListWidget.h"
 #include "SceneRenameDialog.h"
 #include "ui_MatrixSceneWidget.h"
 
@@ -155,23 +156,7 @@ void MatrixSceneWidget::deleteScene()
 
 void MatrixSceneWidget::on_toolButtonClear_clicked()
 {
-    const QPointer<MatrixSceneWidget> self(this);
-    if (MessageBoxDialog::question(nullptr, tr("是否要删除全部场景？"), __FILE__, __LINE__, Q_FUNC_INFO) != 1 || !self)
-        return;
-    CWaitMask mask(nullptr, nullptr, true);
-    QCoreApplication::processEvents();
-    if (!self)
-        return;
-    ProcLinkManage *link = ProcLinkManage::getInstance();
-    const std::set<NET_SDK::SCENE_INFO> scenes = link->getSceneInfoList();
-    if (!link->clearScene(true)) {
-        mask.hide();
-        MessageBoxDialog::error(nullptr, tr("清空场景失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
-        return;
-    }
-    m_ui->listWidgetScene->clear();
-    for (const NET_SDK::SCENE_INFO &scene : scenes)
-        QFile::remove(MatrixWindow::snapshotPath(scene.index));
+    SceneListWidget::clearAllScenes(this, m_ui->listWidgetScene, &MatrixWindow::snapshotPath);
 }
 
 void MatrixSceneWidget::showEvent(QShowEvent *event)

@@ -183,23 +183,29 @@ void SceneListWidget::deleteScene()
 
 void SceneListWidget::on_toolButtonClear_clicked()
 {
-    const QPointer<SceneListWidget> self(this);
+    clearAllScenes(this, m_ui->listWidgetScene, &EditWindow::snapshotPath);
+}
+
+bool SceneListWidget::clearAllScenes(QWidget *page, QListWidget *list, QString (*snapshotPath)(int))
+{
+    const QPointer<QWidget> self(page);
     if (MessageBoxDialog::question(nullptr, tr("是否要删除全部场景？"), __FILE__, __LINE__, Q_FUNC_INFO) != 1 || !self)
-        return;
+        return false;
     CWaitMask mask(nullptr, nullptr, true);
     QCoreApplication::processEvents();
     if (!self)
-        return;
+        return false;
     ProcLinkManage *link = ProcLinkManage::getInstance();
-    const std::set<NET_SDK::_SCENE_INFO> scenes = link->getSceneInfoList();
+    const std::set<NET_SDK::SCENE_INFO> scenes = link->getSceneInfoList();
     if (!link->clearScene(true)) {
         mask.hide();
         MessageBoxDialog::error(nullptr, tr("清空场景失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
-        return;
+        return false;
     }
-    m_ui->listWidgetScene->clear();
+    list->clear();
     for (const NET_SDK::SCENE_INFO &scene : scenes)
-        QFile::remove(EditWindow::snapshotPath(scene.index));
+        QFile::remove(snapshotPath(scene.index));
+    return true;
 }
 
 void SceneListWidget::showEvent(QShowEvent *event)

@@ -33,6 +33,11 @@ public:
     bool isPollingLocked() const { return m_pollingLock; }
     Ui::SceneListWidget *ui() const { return m_ui; }
 
+    // Clear of a scene list: asks, removes every scene of the processor under a wait mask, then
+    // empties `list` and removes the snapshots at `snapshotPath(index)`. False when the operator
+    // said no, `page` went while events ran, or the processor refused (after its error box).
+    static bool clearAllScenes(QWidget *page, QListWidget *list, QString (*snapshotPath)(int));
+
 public slots:
     void reNameScene();
     void callScene();
