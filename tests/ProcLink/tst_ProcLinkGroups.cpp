@@ -21,6 +21,8 @@ private slots:
     void applyGroupWithoutValidCells();
     void applyMovesOutputsOutOfTheGroup();
     void refusedApplyStopsAtTheFailedStep();
+    void unsafeNameSendsNothing_data();
+    void unsafeNameSendsNothing();
     void deleteGroup();
     void renameAndFreeIndex();
     void downloadedTilesOfOneGroup();
@@ -163,6 +165,33 @@ void tst_ProcLinkGroups::refusedApplyStopsAtTheFailedStep()
     QCOMPARE(ModelFixture::commands(*m_fake), (QStringList{"{Wclear:1}", "{Screat:1,1}", "{Sprop:1,2,2,0,0,0,0,1}"}));
     QCOMPARE(link->getScreenGroupInfo(0).name, QString("Wall 1"));
     QCOMPARE(probe("windows 0"), QString()); // the clear before stays done
+}
+
+void tst_ProcLinkGroups::unsafeNameSendsNothing_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("opening brace") << QStringLiteral("Wall{2");
+    QTest::newRow("closing brace") << QStringLiteral("Wall}");
+    QTest::newRow("carriage return") << QStringLiteral("Wall\r2");
+    QTest::newRow("line feed") << QStringLiteral("\nWall");
+}
+
+// A name the command line cannot carry is refused before the first command: the group on the
+// processor is neither switched to, cleared nor half rebuilt.
+void tst_ProcLinkGroups::unsafeNameSendsNothing()
+{
+    QFETCH(QString, name);
+    start(48);
+    ProcLinkManage *link = LinkFixture::link();
+    NET_SDK::SCREEN_GROUP_INFO group = link->getScreenGroupInfo(1);
+    group.name = name;
+    const int windows = m_chassis->windows(1).size();
+    QVERIFY(windows > 0);
+    QVERIFY(!link->setScreenGroupInfo(group));
+    QCOMPARE(ModelFixture::commands(*m_fake), QStringList());
+    QCOMPARE(link->currentGroupIndex(), 0);
+    QCOMPARE(link->getScreenGroupInfo(1).name, QString("Wall 2"));
+    QCOMPARE(m_chassis->windows(1).size(), windows);
 }
 
 void tst_ProcLinkGroups::deleteGroup()

@@ -29,6 +29,8 @@ private slots:
     void screenSize();
     void sceneFileLayout();
     void restoreWritesFilesThenNames();
+    void restoreWithUnsafeNameSendsNothing_data();
+    void restoreWithUnsafeNameSendsNothing();
 
 private:
     void start(int mode);
@@ -311,6 +313,39 @@ void tst_ProcLinkScenes::restoreWritesFilesThenNames()
     }
     QCOMPARE(pieces, (QList<int>{33, 1024, 289}));
     QCOMPARE(probe("scenes"), QString("-1/-1/ 0/0/Small 3/1/Big"));
+}
+
+void tst_ProcLinkScenes::restoreWithUnsafeNameSendsNothing_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("opening brace") << QStringLiteral("{Big");
+    QTest::newRow("closing brace") << QStringLiteral("Big}");
+    QTest::newRow("carriage return") << QStringLiteral("Big\r");
+    QTest::newRow("line feed") << QStringLiteral("B\nig");
+}
+
+// The last scene's name is checked before the first scene file goes out: nothing is written.
+void tst_ProcLinkScenes::restoreWithUnsafeNameSendsNothing()
+{
+    QFETCH(QString, name);
+    start(2);
+    const QString before = probe("scenes");
+    std::set<NET_SDK::SCENE_INFO> scenes;
+    NET_SDK::SCENE_INFO small;
+    small.index = 0;
+    small.screenGroup = 0;
+    small.name = "Small";
+    scenes.insert(small);
+    NET_SDK::SCENE_INFO big;
+    big.index = 3;
+    big.screenGroup = 1;
+    big.name = name;
+    scenes.insert(big);
+    QVERIFY(!LinkFixture::link()->setSceneInfoList(scenes));
+    QCOMPARE(ModelFixture::commands(*m_fake), QStringList());
+    QVERIFY(m_fake->requests().isEmpty());
+    QVERIFY(m_chassis->writtenFile("/S1/1.dat").isEmpty());
+    QCOMPARE(probe("scenes"), before);
 }
 
 QTEST_MAIN(tst_ProcLinkScenes)

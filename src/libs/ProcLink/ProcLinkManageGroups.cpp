@@ -255,6 +255,9 @@ bool ProcLinkManage::clearGroupPictures(int index)
 
 bool ProcLinkManage::setScreenGroupInfo(const NET_SDK::_SCREEN_GROUP_INFO &info)
 {
+    // A name the command line cannot carry sends nothing.
+    if (!isCommandText(info.name))
+        return false;
     const ReportHold hold(this); // many commands, then the cache
     NET_SDK::_SCREEN_GROUP_INFO group = info;
     const int g = group.index + 1;
@@ -314,11 +317,8 @@ bool ProcLinkManage::setScreenGroupInfo(const NET_SDK::_SCREEN_GROUP_INFO &info)
     }
     Helper::Sleep2(m_timings.groupCellPause);
 
-    if (!group.name.isEmpty()) {
-        if (!isCommandText(group.name)
-            || !request(QStringLiteral("{Rename:1,%1,%2}").arg(g).arg(group.name)))
-            return false;
-    }
+    if (!group.name.isEmpty() && !request(QStringLiteral("{Rename:1,%1,%2}").arg(g).arg(group.name)))
+        return false;
     const NET_SDK::RESOLUTION_INFO res = ResolutionManager::getInstance()->item(group.res);
     QStringList values;
     for (const int v : {res.index, res.HActive, res.HTotal, res.HBack, res.HFront, res.HSync, res.HPolarity,

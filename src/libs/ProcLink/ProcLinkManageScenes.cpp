@@ -411,6 +411,11 @@ QByteArray ProcLinkManage::sceneFileData(const NET_SDK::SCENE_INFO &scene)
 
 bool ProcLinkManage::setSceneInfoList(const std::set<NET_SDK::_SCENE_INFO> &scenes)
 {
+    // A name the command line cannot carry sends nothing, not even the files before it.
+    for (const NET_SDK::_SCENE_INFO &scene : scenes) {
+        if (scene.index >= 0 && !isCommandText(scene.name))
+            return false;
+    }
     const ReportHold hold(this); // files and names of every scene, then the cache
     for (const NET_SDK::_SCENE_INFO &scene : scenes) {
         if (scene.index < 0)
@@ -436,8 +441,7 @@ bool ProcLinkManage::setSceneInfoList(const std::set<NET_SDK::_SCENE_INFO> &scen
     for (const NET_SDK::_SCENE_INFO &scene : scenes) {
         if (scene.index < 0)
             continue;
-        if (!isCommandText(scene.name)
-            || !request(QStringLiteral("{Rename:2,%1,%2}").arg(scene.index + 1).arg(scene.name)))
+        if (!request(QStringLiteral("{Rename:2,%1,%2}").arg(scene.index + 1).arg(scene.name)))
             return false;
         Helper::Sleep(100);
     }
