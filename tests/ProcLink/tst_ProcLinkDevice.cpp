@@ -26,6 +26,7 @@ private slots:
     void setNetCfgRefused();
     void setNetCfgInvalid_data();
     void setNetCfgInvalid();
+    void devTime_data();
     void devTime();
     void devTimeFailure();
     void maintenance_data();
@@ -303,11 +304,29 @@ void tst_ProcLinkDevice::setNetCfgInvalid()
     QCOMPARE(m_fake->commands(), QList<QByteArray>{});
 }
 
+void tst_ProcLinkDevice::devTime_data()
+{
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QDate>("expected");
+    // The clock's two-digit year is of this century.
+    QTest::newRow("2026") << "26/12/21" << QDate(2026, 12, 21);
+    QTest::newRow("2024") << "24/05/17" << QDate(2024, 5, 17);
+    QTest::newRow("2000, leap day") << "00/02/29" << QDate(2000, 2, 29);
+    QTest::newRow("2099") << "99/12/31" << QDate(2099, 12, 31);
+    QTest::newRow("no such day") << "23/02/29" << QDate();
+    QTest::newRow("no such month") << "24/13/01" << QDate();
+    QTest::newRow("four-digit year") << "2024/05/17" << QDate();
+    QTest::newRow("empty") << "" << QDate();
+}
+
 void tst_ProcLinkDevice::devTime()
 {
-    m_fake->setRtc(QStringLiteral("26/12/21"), QStringLiteral("10:20:30"));
+    QFETCH(QString, date);
+    QFETCH(QDate, expected);
+    m_fake->setRtc(date, QStringLiteral("10:20:30"));
     const auto t = link()->getDevTime();
-    QCOMPARE(t.first, QDate(1926, 12, 21));
+    QCOMPARE(t.first, expected);
+    QCOMPARE(t.first.isValid(), expected.isValid());
     QCOMPARE(t.second, QTime(10, 20, 30));
 }
 

@@ -10,8 +10,24 @@
 #include "ProcLinkReply.h"
 
 #include <QMetaEnum>
+#include <QRegularExpression>
 
 using namespace ModelJson;
+
+namespace {
+
+// The processor's clock gives its date as "yy/MM/dd" with the year of this century: a
+// two-digit year is 2000 plus the number (QDate's own reading would give 1900 plus it).
+QDate clockDate(const QString &text)
+{
+    static const QRegularExpression form(QStringLiteral("^(\\d{2})/(\\d{2})/(\\d{2})$"));
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch())
+        return QDate();
+    return QDate(2000 + match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+}
+
+} // namespace
 
 NET_SDK::PDEV_INFO ProcLinkManage::getDevInfo(bool force)
 {
@@ -104,7 +120,7 @@ QPair<QDate, QTime> ProcLinkManage::getDevTime()
         if (!present(rtc))
             continue;
         const QJsonObject clock = rtc.toObject();
-        result.first = QDate::fromString(clock.value(QLatin1String("data")).toString(), QStringLiteral("yy/MM/dd"));
+        result.first = clockDate(clock.value(QLatin1String("data")).toString());
         result.second = QTime::fromString(clock.value(QLatin1String("time")).toString(), QStringLiteral("hh:mm:ss"));
     }
     return result;
