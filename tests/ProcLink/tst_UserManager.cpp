@@ -72,6 +72,7 @@ private slots:
     void addReplacesByName();
     void addIndexClash();
     void failedWriteRestores();
+    void currentFollowsItsStoredChanges();
     void lookups();
     void passwordNeverLogged();
     void passwordAtPieceStart();
@@ -293,6 +294,39 @@ void tst_UserManager::failedWriteRestores()
     m_device->store->setRefuseWrite(false);
     QVERIFY(manager()->remove(1));
     QCOMPARE(m_device->store->content(kFile), file({account(0, QStringLiteral("admin"), kSecret)}));
+}
+
+// The logged-in account's own stored changes reach getCurrent() at once; changes of other
+// accounts, refused writes and unsaved additions do not.
+void tst_UserManager::currentFollowsItsStoredChanges()
+{
+    m_device->store->setContent(
+        kFile,
+        file({account(0, QStringLiteral("admin"), kSecret), account(1, QStringLiteral("op"), QStringLiteral("x"))}));
+    QVERIFY(manager()->loadData());
+    NET_SDK::USER_INFO typed;
+    typed.name = QStringLiteral("op");
+    typed.password = QStringLiteral("x");
+    QVERIFY(manager()->verify(typed));
+
+    NET_SDK::USER_INFO changed = account(1, QStringLiteral("op"), QStringLiteral("new1"));
+    QVERIFY(manager()->modify(1, changed));
+    QVERIFY(same(manager()->getCurrent(), changed));
+    QVERIFY(manager()->modify(0, account(0, QStringLiteral("admin"), QStringLiteral("other"))));
+    QVERIFY(same(manager()->getCurrent(), changed));
+
+    m_device->store->setRefuseWrite(true);
+    QVERIFY(!manager()->modify(1, account(1, QStringLiteral("op"), QStringLiteral("refused"))));
+    QVERIFY(!manager()->addUser(account(1, QStringLiteral("op"), QStringLiteral("refused")), true));
+    QVERIFY(same(manager()->getCurrent(), changed));
+    m_device->store->setRefuseWrite(false);
+
+    NET_SDK::USER_INFO edited = changed;
+    edited.comment = QStringLiteral("edited");
+    QVERIFY(manager()->addUser(edited, true));
+    QVERIFY(same(manager()->getCurrent(), edited));
+    QVERIFY(manager()->addUser(account(1, QStringLiteral("op"), QStringLiteral("unsaved")), false));
+    QVERIFY(same(manager()->getCurrent(), edited));
 }
 
 void tst_UserManager::lookups()

@@ -87,7 +87,12 @@ bool UserManager::addUser(const NET_SDK::USER_INFO &user, bool save)
         return false;
     }
     users.insert(user);
-    return save ? m_list.saveOrRestore(before) : true;
+    if (!save)
+        return true;
+    if (!m_list.saveOrRestore(before))
+        return false;
+    keepCurrent(user);
+    return true;
 }
 
 int UserManager::count() const
@@ -127,7 +132,17 @@ bool UserManager::remove(int index)
 
 bool UserManager::modify(int index, const NET_SDK::USER_INFO &user)
 {
-    return m_list.modify(index, user);
+    if (!m_list.modify(index, user))
+        return false;
+    keepCurrent(user);
+    return true;
+}
+
+void UserManager::keepCurrent(const NET_SDK::USER_INFO &user)
+{
+    // The logged-in account follows its own changes (a new password, a comment) at once.
+    if (m_current.index >= 0 && user.index == m_current.index)
+        m_current = user;
 }
 
 void UserManager::setCurrent(const NET_SDK::USER_INFO &user)

@@ -54,6 +54,9 @@ private:
     ~UserManager() override = default;
     Q_DISABLE_COPY(UserManager)
 
+    // After a stored change of an account: the current copy takes it when it is that account.
+    void keepCurrent(const NET_SDK::USER_INFO &user);
+
     Users m_list;
     NET_SDK::USER_INFO m_current;
 };

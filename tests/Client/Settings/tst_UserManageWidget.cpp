@@ -99,6 +99,7 @@ private slots:
     void refusedWriteKeepsList();
     void changePassword_data();
     void changePassword();
+    void ownPasswordReachesCurrentAccount();
     void deleteAccount();
     void lastUserManagerKept();
     void passwordsNotKeptOrLogged();
@@ -598,6 +599,30 @@ void tst_UserManageWidget::changePassword()
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.focusWidget() ? dialog.focusWidget()->objectName() : QString(), focus);
     QCOMPARE(m_f.files->writeCount(QStringLiteral("User.dat")), 0);
+}
+
+// An operator who changes their own password is known by the new one at once, not only after
+// the next login.
+void tst_UserManageWidget::ownPasswordReachesCurrentAccount()
+{
+    UserManageWidget *page = open(2, 1, {account(0, "qovet", "917"), account(1, "op", "op1", {UserRights::Backup})});
+    QVERIFY(page);
+    QCOMPARE(UserManager::getInstance()->getCurrent().name, QStringLiteral("op"));
+    BoxRecorder boxes;
+    TestSupport::answerModal<ChangePasswordDialog>([](ChangePasswordDialog *dialog) {
+        auto *ui = dialog->changePasswordWidget()->ui();
+        ui->lineEditPasswordOld->setText(QStringLiteral("op1"));
+        ui->lineEditPasswordNew->setText(QStringLiteral("op2"));
+        ui->lineEditPasswordConfirm->setText(QStringLiteral("op2"));
+        ui->pushButtonOk->click();
+    });
+    rowButton(page, 0, "pushButtonChangePassword")->click();
+    QCOMPARE(boxes.texts(), QStringList({"Success: 修改密码成功！"}));
+    const NET_SDK::USER_INFO current = UserManager::getInstance()->getCurrent();
+    QCOMPARE(current.index, 1);
+    QCOMPARE(current.password, QStringLiteral("op2"));
+    QCOMPARE(unsetFlags(current), QList<int>({UserRights::Backup}));
+    QVERIFY(m_f.freshLogin(QStringLiteral("op"), QStringLiteral("op2")));
 }
 
 void tst_UserManageWidget::deleteAccount()
