@@ -290,9 +290,14 @@ void LoginWidget::on_pushButtonOk_clicked()
     }
     pump();
     ResolutionManager *resolutions = ResolutionManager::getInstance();
+    // A damaged list does not lock the login out: the built-in one stands in, the file stays as
+    // it is until the resolution page saves, and the operator is told once the login is done.
+    bool damagedResolutions = false;
     if (!resolutions->loadData()) {
         pump();
-        if (resolutions->lastLoadStatus() != DeviceListStatus::NoFile || !resolutions->import()) {
+        const DeviceListStatus status = resolutions->lastLoadStatus();
+        damagedResolutions = status == DeviceListStatus::Corrupt && resolutions->useBuiltIn();
+        if (!damagedResolutions && (status != DeviceListStatus::NoFile || !resolutions->import())) {
             fail(tr("获取数据失败！"), true, __LINE__, Q_FUNC_INFO);
             return;
         }
@@ -330,6 +335,13 @@ void LoginWidget::on_pushButtonOk_clicked()
     pump();
 
     remember();
+    if (damagedResolutions) {
+        MessageBoxDialog::warning(
+            this,
+            tr("处理器中的分辨率文件 %1 已损坏，现使用内置分辨率列表；在分辨率管理中保存后将写入新的文件。")
+                .arg(QStringLiteral("Res.dat")),
+            __FILE__, __LINE__, Q_FUNC_INFO);
+    }
     report.setFlag(false);
     if (auto *frame = qobject_cast<QDialog *>(parentWidget()))
         frame->accept();

@@ -208,6 +208,10 @@
             <source>初始化数据失败！</source>
             <translation>Failed to initialize data!</translation>
         </message>
+        <message>
+            <source>处理器中的分辨率文件 %1 已损坏，现使用内置分辨率列表；在分辨率管理中保存后将写入新的文件。</source>
+            <translation>The resolution file %1 on the processor is damaged. The built-in resolution list is used; saving in Resolution Management writes a new file.</translation>
+        </message>
     </context>
     <context>
         <name>MainWindow</name>

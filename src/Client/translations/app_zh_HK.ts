@@ -399,6 +399,10 @@
             <source>初始化数据失败！</source>
             <translation>初始化數據失敗！</translation>
         </message>
+        <message>
+            <source>处理器中的分辨率文件 %1 已损坏，现使用内置分辨率列表；在分辨率管理中保存后将写入新的文件。</source>
+            <translation>處理器中的分辨率文件 %1 已損壞，現使用內置分辨率列表；在分辨率管理中保存後將寫入新的文件。</translation>
+        </message>
     </context>
     <context>
         <name>MainWindow</name>

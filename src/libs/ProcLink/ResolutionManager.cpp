@@ -295,24 +295,18 @@ bool ResolutionManager::modify(int index, const NET_SDK::RESOLUTION_INFO &res)
     return false;
 }
 
-bool ResolutionManager::import()
+bool ResolutionManager::builtInList(std::set<NET_SDK::RESOLUTION_INFO> &list, QByteArray *resource)
 {
-    // The default replaces the processor's list only when there is none.
-    if (m_status != DeviceListStatus::NoFile && m_status != DeviceListStatus::Replaced) {
-        qCWarning(lcProcLink) << "Res.dat was not found to be absent; the default list is not written";
-        return false;
-    }
+    list.clear();
     if (!ProcLinkManage::getInstance()->isMatrix()) {
-        QFile resource(QStringLiteral(":/data/resolutions.dat"));
-        if (!resource.open(QIODevice::ReadOnly)) {
-            m_setRes.clear();
+        QFile file(QStringLiteral(":/data/resolutions.dat"));
+        if (!file.open(QIODevice::ReadOnly))
             return false;
-        }
-        return import(resource.readAll());
+        const QByteArray bytes = file.readAll();
+        if (resource)
+            *resource = bytes;
+        return parse(bytes, list) == DeviceListStatus::Loaded;
     }
-    const std::set<NET_SDK::RESOLUTION_INFO> before = m_setRes;
-    const DeviceListStatus statusBefore = m_status;
-    m_setRes.clear();
     for (int n = 0; n < kTimingRows; ++n) {
         const unsigned char *row = kTimingList + n * kTimingRowSize;
         const char *text = reinterpret_cast<const char *>(row + 1);
@@ -336,9 +330,45 @@ bool ResolutionManager::import()
         r.MClock = u16(row, 58);
         // The product in integers, the division in double precision.
         r.ClockRate = double(qint64(r.HTotal) * r.VTotal * r.Fps) / 1000000.0;
-        m_setRes.insert(r);
+        list.insert(r);
     }
+    return true;
+}
+
+bool ResolutionManager::import()
+{
+    // The default replaces the processor's list only when there is none.
+    if (m_status != DeviceListStatus::NoFile && m_status != DeviceListStatus::Replaced) {
+        qCWarning(lcProcLink) << "Res.dat was not found to be absent; the default list is not written";
+        return false;
+    }
+    std::set<NET_SDK::RESOLUTION_INFO> list;
+    QByteArray resource;
+    if (!builtInList(list, &resource)) {
+        m_setRes.clear();
+        return false;
+    }
+    // The resource goes to the processor as it is; the matrix table is streamed.
+    if (!resource.isEmpty())
+        return import(resource);
+    const std::set<NET_SDK::RESOLUTION_INFO> before = m_setRes;
+    const DeviceListStatus statusBefore = m_status;
+    m_setRes = list;
     return writeOrRestore(serialize(m_setRes), before, statusBefore);
+}
+
+bool ResolutionManager::useBuiltIn()
+{
+    if (m_status != DeviceListStatus::Corrupt)
+        return false;
+    std::set<NET_SDK::RESOLUTION_INFO> list;
+    if (!builtInList(list, nullptr))
+        return false;
+    qCWarning(lcProcLink) << "Res.dat is damaged; the built-in resolution list is used until the list is saved";
+    m_setRes = list;
+    // The whole list is replaced: the next save writes it over the damaged file.
+    m_status = DeviceListStatus::Replaced;
+    return true;
 }
 
 bool ResolutionManager::import(const QByteArray &bytes)

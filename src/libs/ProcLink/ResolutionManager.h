@@ -45,6 +45,9 @@ public:
     bool import();
     // A resolution list file, checked, read and written unchanged as "Res.dat".
     bool import(const QByteArray &bytes);
+    // After a load that found "Res.dat" damaged: the default list (as import() builds it) in
+    // memory only. The file on the processor stays as it is until the next save replaces it.
+    bool useBuiltIn();
 
     // Why the last load ended as it did; saving is refused after a failed read
     // or corrupt content until a load succeeds or a replacement starts.
@@ -63,6 +66,8 @@ private:
     Q_DISABLE_COPY(ResolutionManager)
 
     enum class Head { Valid, BadMagic, BadVersion };
+    // The default list of the device mode; in splicing mode also the resource's bytes.
+    static bool builtInList(std::set<NET_SDK::RESOLUTION_INFO> &list, QByteArray *resource);
     static Head readHead(QDataStream &in);
     bool writeOrRestore(const QByteArray &bytes, const std::set<NET_SDK::RESOLUTION_INFO> &before,
                         DeviceListStatus statusBefore);

@@ -81,6 +81,7 @@ private slots:
     void addLimit();
     void addAndEdit();
     void deleteRow();
+    void damagedListReplacedByNextSave();
     void exportList_data();
     void exportList();
     void importList_data();
@@ -285,6 +286,45 @@ void tst_EdidPages::deleteRow()
     ResolutionManager::parse(m_device->store->content(QStringLiteral("Res.dat")), stored);
     QCOMPARE(int(stored.size()), 1);
     QCOMPARE(stored.begin()->index, 0);
+}
+
+// The list as a login leaves it after a damaged "Res.dat": the built-in rows in memory, the
+// file untouched until the page's next save, which writes a good file with every row.
+void tst_EdidPages::damagedListReplacedByNextSave()
+{
+    m_device = std::make_unique<Device>(2);
+    const QByteArray damaged("\x00\x00\x00\x01garbage", 11);
+    m_device->store->setContent(QStringLiteral("Res.dat"), damaged);
+    QVERIFY(m_device->connect());
+    ResolutionManager *manager = ResolutionManager::getInstance();
+    QVERIFY(!manager->loadData());
+    QCOMPARE(manager->lastLoadStatus(), DeviceListStatus::Corrupt);
+    QVERIFY(manager->useBuiltIn());
+    const int builtIn = manager->count();
+    QVERIFY(builtIn > 0);
+    QCOMPARE(m_device->store->writeCount(QStringLiteral("Res.dat")), 0);
+    QCOMPARE(m_device->store->content(QStringLiteral("Res.dat")), damaged);
+
+    ResolutionManageWidget page;
+    page.show();
+    QCOMPARE(page.ui()->tableWidgetResolution->rowCount(), builtIn);
+    QStringList boxes;
+    TestSupport::answerModal<DetailedResolutionDialog>([&boxes](DetailedResolutionDialog *d) {
+        d->resolutionWidget()->ui()->lineEditName->setText(QStringLiteral("after repair"));
+        answerBox(&boxes);
+        d->resolutionWidget()->ui()->pushButtonOk->click();
+    });
+    QTest::mouseClick(page.ui()->pushButtonAdd, Qt::LeftButton);
+    QCOMPARE(boxes, QStringList{"Success: 添加分辨率成功！"});
+    QCOMPARE(m_device->store->writeCount(QStringLiteral("Res.dat")), 1);
+    std::set<NET_SDK::RESOLUTION_INFO> stored;
+    QCOMPARE(ResolutionManager::parse(m_device->store->content(QStringLiteral("Res.dat")), stored),
+             DeviceListStatus::Loaded);
+    QCOMPARE(int(stored.size()), builtIn + 1);
+    // The next login reads it.
+    QVERIFY(manager->loadData());
+    QCOMPARE(manager->count(), builtIn + 1);
+    QCOMPARE(manager->item(QStringLiteral("after repair")).name, QStringLiteral("after repair"));
 }
 
 void tst_EdidPages::exportList_data()

@@ -94,7 +94,9 @@ private slots:
     void missingAccountsGetDefault();
     void unreadableAccountsAbort_data();
     void unreadableAccountsAbort();
-    void unreadableResolutionsAbort();
+    void damagedResolutionsUseBuiltIn_data();
+    void damagedResolutionsUseBuiltIn();
+    void unansweredResolutionsAbort();
     void standbyDeclinedAndWoken();
     void notRememberedClears();
     void serialLoginWithoutBoardLink();
@@ -484,13 +486,76 @@ void tst_LoginDialog::unreadableAccountsAbort()
     QVERIFY(!words(m_fake->commands()).join(QLatin1Char(' ')).contains(QStringLiteral("File:W")));
 }
 
-void tst_LoginDialog::unreadableResolutionsAbort()
+void tst_LoginDialog::damagedResolutionsUseBuiltIn_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("matrix");
+    NET_SDK::RESOLUTION_INFO one = ResolutionManager::defaultItem();
+    one.index = 0;
+    const QByteArray good = ResolutionManager::serialize({one});
+    QByteArray otherVersion = good;
+    otherVersion[7] = 0x01; // version word 1.0.0.1
+    QTest::newRow("wrong magic") << QByteArray("\x00\x00\x00\x01garbage", 11) << false;
+    QTest::newRow("other version") << otherVersion << false;
+    QTest::newRow("records cut short") << good.left(good.size() - 9) << false;
+    QTest::newRow("wrong magic, matrix") << QByteArray("\x00\x00\x00\x01garbage", 11) << true;
+}
+
+// A resolution list that was read and found damaged does not lock the login out: the built-in
+// list stands in, the file on the processor stays as it is, and the operator is told once, by
+// a box naming the file.
+void tst_LoginDialog::damagedResolutionsUseBuiltIn()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, matrix);
+    if (matrix)
+        m_chassis->setDevice(1, 48);
+    pointAtFake();
+    m_files->setContent(QStringLiteral("Res.dat"), content);
+    const QByteArray stored = m_files->stored(QStringLiteral("Res.dat"));
+    LogCapture log;
+    LoginDialog dialog;
+    const QString notice = login(dialog, QStringLiteral("qovet"), QStringLiteral("917"));
+    QCOMPARE(notice,
+             QStringLiteral(
+                 "处理器中的分辨率文件 Res.dat 已损坏，现使用内置分辨率列表；在分辨率管理中保存后将写入新的文件。"));
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(log.count(notice, QtWarningMsg), 1);
+    QVERIFY(log.contains(QStringLiteral("Res.dat is damaged"), QtWarningMsg));
+    QCOMPARE(m_files->writeCount(QStringLiteral("Res.dat")), 0);
+    QCOMPARE(m_files->stored(QStringLiteral("Res.dat")), stored);
+
+    // In memory: the default list the mode would have written to a processor without a file.
+    ResolutionManager *resolutions = ResolutionManager::getInstance();
+    std::set<NET_SDK::RESOLUTION_INFO> builtIn;
+    if (matrix) {
+        QCOMPARE(resolutions->count(), ResolutionManager::kTimingRows);
+        QCOMPARE(resolutions->name(0), QStringLiteral("1280x720P@60"));
+    } else {
+        QFile resource(QStringLiteral(":/data/resolutions.dat"));
+        QVERIFY(resource.open(QIODevice::ReadOnly));
+        QCOMPARE(ResolutionManager::parse(resource.readAll(), builtIn), DeviceListStatus::Loaded);
+        QCOMPARE(resolutions->count(), int(builtIn.size()));
+        QCOMPARE(resolutions->name(builtIn.begin()->index), builtIn.begin()->name);
+    }
+    QCOMPARE(resolutions->lastLoadStatus(), DeviceListStatus::Replaced);
+    // The rest of the login ran as usual.
+    QVERIFY(words(m_fake->commands()).contains(QStringLiteral("{Qinprop}")));
+    QCOMPARE(UserManager::getInstance()->getCurrent().name, QStringLiteral("qovet"));
+}
+
+// A read of the list that is not answered is a link failure, not a damaged file: the login
+// stops and writes nothing.
+void tst_LoginDialog::unansweredResolutionsAbort()
 {
     pointAtFake();
-    // A resolution list with a wrong magic number: not replaced by the built-in one.
-    m_files->setContent(QStringLiteral("Res.dat"), QByteArray("\x00\x00\x00\x01garbage", 11));
+    NET_SDK::RESOLUTION_INFO one = ResolutionManager::defaultItem();
+    one.index = 0;
+    m_files->setContent(QStringLiteral("Res.dat"), ResolutionManager::serialize({one}));
+    m_files->setReadMode(QStringLiteral("Res.dat"), FakeFileStore::ReadMode::Silent);
     LoginDialog dialog;
     QCOMPARE(login(dialog, QStringLiteral("qovet"), QStringLiteral("917")), QStringLiteral("获取数据失败！"));
+    QVERIFY(dialog.isVisible());
     QCOMPARE(m_files->writeCount(QStringLiteral("Res.dat")), 0);
     QTRY_COMPARE(m_fake->connectionCount(), 0);
 }

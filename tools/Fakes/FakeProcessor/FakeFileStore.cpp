@@ -94,6 +94,12 @@ void FakeFileStore::setReadMode(ReadMode mode, int parameter)
     m_readParameter = parameter;
 }
 
+void FakeFileStore::setReadMode(const QString &name, ReadMode mode, int parameter)
+{
+    QMutexLocker locker(&m_mutex);
+    m_fileReadModes.insert(name, qMakePair(mode, parameter));
+}
+
 void FakeFileStore::setRefuseWrite(bool refuse, int piece)
 {
     QMutexLocker locker(&m_mutex);
@@ -164,15 +170,17 @@ FakeResponse FakeFileStore::onFile(const FakeRequest &request)
         return FakeResponse::send(FakeProcessor::echo(request.line, 0, QStringLiteral("unknown mode")));
 
     const QString name = QString::fromUtf8(joined(request.params, 1, request.params.size()));
-    if (m_readMode == ReadMode::Silent)
+    const QPair<ReadMode, int> own = m_fileReadModes.value(name, qMakePair(m_readMode, m_readParameter));
+    const ReadMode readMode = own.first;
+    if (readMode == ReadMode::Silent)
         return FakeResponse::silent();
-    if (m_readMode == ReadMode::Refuse || !m_files.contains(name))
+    if (readMode == ReadMode::Refuse || !m_files.contains(name))
         return FakeResponse::send(FakeProcessor::echo(request.line, 0, QStringLiteral("no such file")));
 
     QByteArray bytes = m_files.value(name);
-    switch (m_readMode) {
+    switch (readMode) {
     case ReadMode::Truncated:
-        bytes.chop(qMin(m_readParameter, bytes.size()));
+        bytes.chop(qMin(own.second, bytes.size()));
         break;
     case ReadMode::WrongMagic:
         if (bytes.size() > kHeaderSize)
@@ -190,11 +198,11 @@ FakeResponse FakeFileStore::onFile(const FakeRequest &request)
                       {QStringLiteral("data"), QString::fromUtf8(request.line + "\r\n")},
                       {QStringLiteral("filelen"), bytes.size()}};
     QByteArray answer = FakeProcessor::line(reply) + bytes;
-    if (m_readMode == ReadMode::ReportBehind)
+    if (readMode == ReadMode::ReportBehind)
         answer += FakeProcessor::echo("{Qtime}");
     FakeResponse response = FakeResponse::send(answer);
-    if (m_readMode == ReadMode::Chunked)
-        response.split(qMax(1, m_readParameter), 2);
+    if (readMode == ReadMode::Chunked)
+        response.split(qMax(1, own.second), 2);
     return response;
 }
 

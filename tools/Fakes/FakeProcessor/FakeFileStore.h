@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMap>
 #include <QMutex>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -53,6 +54,8 @@ public:
     int writeCount(const QString &name) const; // completed writes of that file
 
     void setReadMode(ReadMode mode, int parameter = 0);
+    // The same for the reads of one file only; it takes precedence over setReadMode.
+    void setReadMode(const QString &name, ReadMode mode, int parameter = 0);
     // Refuse the write command (piece < 0) or the given 0-based piece with "success" 0.
     void setRefuseWrite(bool refuse, int piece = -1);
     // Sizes of the pieces of the last write, in arrival order.
@@ -85,6 +88,7 @@ private:
     QMap<QString, int> m_writes;
     ReadMode m_readMode = ReadMode::Whole;
     int m_readParameter = 0;
+    QMap<QString, QPair<ReadMode, int>> m_fileReadModes;
     bool m_refuseWrite = false;
     int m_refusePiece = -1;
 
