@@ -56,6 +56,8 @@ private slots:
     void noRewriteAfterFailedLoad_data();
     void noRewriteAfterFailedLoad();
     void writeAfterAbsentFile();
+    void damagedFileReplacedOnlyWhenAgreed_data();
+    void damagedFileReplacedOnlyWhenAgreed();
     void bulkReplaceAfterFailedLoad();
     void failedWriteRestores_data();
     void failedWriteRestores();
@@ -217,6 +219,43 @@ void tst_InputGroupManager::writeAfterAbsentFile()
     QVERIFY(manager()->add(group(manager()->getFreeIndex(), QStringLiteral("First"), {}), true));
     QCOMPARE(m_device->store->content(kFile),
              Bytes().i32(0x02022588).i32(1).i32(0).text(QStringLiteral("First")).i32(0).bytes());
+}
+
+void tst_InputGroupManager::damagedFileReplacedOnlyWhenAgreed_data()
+{
+    QTest::addColumn<FakeFileStore::ReadMode>("mode");
+    QTest::addColumn<bool>("damaged");
+    QTest::newRow("wrong magic") << FakeFileStore::ReadMode::WrongMagic << true;
+    QTest::newRow("cut short") << FakeFileStore::ReadMode::Truncated << true;
+    QTest::newRow("no answer") << FakeFileStore::ReadMode::Silent << false;
+}
+
+// A file that was read and found damaged may be replaced once the operator agreed (the page
+// asks); a read that was not answered never lets a save through.
+void tst_InputGroupManager::damagedFileReplacedOnlyWhenAgreed()
+{
+    QFETCH(FakeFileStore::ReadMode, mode);
+    QFETCH(bool, damaged);
+    m_device->store->setContent(kFile, twoGroups());
+    m_device->store->setReadMode(mode, 5);
+    QVERIFY(!manager()->loadData());
+    m_device->store->setReadMode(FakeFileStore::ReadMode::Whole);
+    QCOMPARE(manager()->isFileDamaged(), damaged);
+    const NET_SDK::INPUT_GROUP_INFO fresh = group(0, QStringLiteral("Fresh"), {2});
+    QVERIFY(!manager()->add(fresh, true));
+    QCOMPARE(m_device->store->writeCount(kFile), 0);
+
+    QCOMPARE(manager()->replaceDamagedFile(), damaged);
+    QCOMPARE(manager()->add(fresh, true), damaged);
+    QCOMPARE(m_device->store->writeCount(kFile), damaged ? 1 : 0);
+    if (!damaged) {
+        QCOMPARE(manager()->count(), 0);
+        QCOMPARE(m_device->store->content(kFile), twoGroups());
+        return;
+    }
+    QCOMPARE(m_device->store->content(kFile), InputGroupManager::serialize({fresh}));
+    QVERIFY(!manager()->isFileDamaged());
+    QVERIFY(!manager()->replaceDamagedFile());
 }
 
 void tst_InputGroupManager::bulkReplaceAfterFailedLoad()

@@ -72,6 +72,8 @@ private slots:
     void loadFailure_data();
     void loadFailure();
     void noRewriteAfterFailedLoad();
+    void damagedFileReplacedOnlyWhenAgreed_data();
+    void damagedFileReplacedOnlyWhenAgreed();
     void setWindowsWriteRefused();
     void importUnchanged();
     void importRefused_data();
@@ -210,6 +212,46 @@ void tst_VirtualScreenManager::noRewriteAfterFailedLoad()
     QVERIFY(manager()->items().empty());
     QCOMPARE(m_device->store->writeCount(kFile), 0);
     QCOMPARE(m_device->store->content(kFile), twoGroups());
+}
+
+void tst_VirtualScreenManager::damagedFileReplacedOnlyWhenAgreed_data()
+{
+    QTest::addColumn<FakeFileStore::ReadMode>("mode");
+    QTest::addColumn<bool>("damaged");
+    using M = FakeFileStore::ReadMode;
+    QTest::newRow("wrong magic") << M::WrongMagic << true;
+    QTest::newRow("other version") << M::WrongVersion << true;
+    QTest::newRow("cut short") << M::Truncated << true;
+    QTest::newRow("no answer") << M::Silent << false;
+}
+
+// A file that was read and found damaged may be replaced once the operator agreed (the page
+// asks); a read that was not answered never lets a save through.
+void tst_VirtualScreenManager::damagedFileReplacedOnlyWhenAgreed()
+{
+    QFETCH(FakeFileStore::ReadMode, mode);
+    QFETCH(bool, damaged);
+    m_device->store->setContent(kFile, twoGroups());
+    m_device->store->setReadMode(mode, 30);
+    QVERIFY(!manager()->loadData());
+    m_device->store->setReadMode(FakeFileStore::ReadMode::Whole);
+    QCOMPARE(manager()->isFileDamaged(), damaged);
+    QVERIFY(!manager()->setWindows({window(0, 0, 0, 0, 100, 100)}));
+    QCOMPARE(m_device->store->writeCount(kFile), 0);
+
+    QCOMPARE(manager()->replaceDamagedFile(), damaged);
+    QCOMPARE(manager()->setWindows({window(0, 0, 0, 0, 100, 100)}), damaged);
+    QCOMPARE(m_device->store->writeCount(kFile), damaged ? 1 : 0);
+    if (!damaged) {
+        QCOMPARE(m_device->store->content(kFile), twoGroups());
+        return;
+    }
+    std::set<VirtualScreenManager::SCREEN_GROUP_SPLIT_INFO> stored;
+    QCOMPARE(VirtualScreenManager::parse(m_device->store->content(kFile), stored), DeviceListStatus::Loaded);
+    QCOMPARE(int(stored.size()), 1);
+    QCOMPARE(int(stored.begin()->windows.size()), 1);
+    QVERIFY(!manager()->isFileDamaged());
+    QVERIFY(!manager()->replaceDamagedFile());
 }
 
 void tst_VirtualScreenManager::setWindowsWriteRefused()

@@ -76,11 +76,20 @@ void AddInputGroupWidget::on_pushButtonRemoveAll_clicked()
 void AddInputGroupWidget::on_pushButtonOk_clicked()
 {
     const QPointer<AddInputGroupWidget> self(this);
+    InputGroupManager *groups = InputGroupManager::getInstance();
+    // A group file that was read and found damaged is replaced only when the operator agrees.
+    if (groups->isFileDamaged()) {
+        const int answer = MessageBoxDialog::question(
+            nullptr, tr("处理器中的文件 %1 已损坏，是否替换？").arg(QStringLiteral("Sg.dat")), __FILE__, __LINE__,
+            Q_FUNC_INFO);
+        if (!self || answer != 1)
+            return;
+        groups->replaceDamagedFile();
+    }
     CWaitMask mask(nullptr, nullptr, true);
     QCoreApplication::processEvents();
     if (!self)
         return;
-    InputGroupManager *groups = InputGroupManager::getInstance();
     NET_SDK::INPUT_GROUP_INFO group;
     group.index = groups->getFreeIndex();
     group.name = m_ui->lineEdit->text().trimmed();

@@ -141,6 +141,17 @@ void EditWindow::on_pushButtonSplitLayoutEdit_clicked()
 void EditWindow::on_pushButtonSplitLayoutSave_clicked()
 {
     const QPointer<EditWindow> self(this);
+    VirtualScreenManager *layouts = VirtualScreenManager::getInstance();
+    // A layout file that was read and found damaged is replaced only when the operator agrees;
+    // declined, the edits stay on the canvas.
+    if (layouts->isFileDamaged()) {
+        const int answer = MessageBoxDialog::question(
+            nullptr, tr("处理器中的文件 %1 已损坏，是否替换？").arg(QStringLiteral("Layout.dat")), __FILE__, __LINE__,
+            Q_FUNC_INFO);
+        if (!self || answer != 1)
+            return;
+        layouts->replaceDamagedFile();
+    }
     std::set<NET_SDK::WINDOW_INFO> layout;
     {
         Busy busy(this);
@@ -152,7 +163,7 @@ void EditWindow::on_pushButtonSplitLayoutSave_clicked()
         for (UICanvasWindowItem *item : windowItems())
             layout.insert(item->getWindowInfo());
         qDebug() << "WindowInfoList" << layout.size();
-        if (!VirtualScreenManager::getInstance()->setWindows(layout)) {
+        if (!layouts->setWindows(layout)) {
             // The layout file was not written: the edits stay on the canvas to be saved again.
             mask.hide();
             MessageBoxDialog::error(nullptr, tr("保存布局失败！"), __FILE__, __LINE__, Q_FUNC_INFO);

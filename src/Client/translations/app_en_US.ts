@@ -2251,6 +2251,10 @@ The backup file holds every user account with its password and only you can read
             <source>底图开窗失败！</source>
             <translation>Failed to open the background window!</translation>
         </message>
+        <message>
+            <source>处理器中的文件 %1 已损坏，是否替换？</source>
+            <translation>The file %1 stored on the processor is damaged. Replace it?</translation>
+        </message>
     </context>
     <context>
         <name>EditWindowLeftWidget</name>
@@ -2547,6 +2551,10 @@ The backup file holds every user account with its password and only you can read
         <message>
             <source>添加输入信号分组失败！</source>
             <translation>Save failed!</translation>
+        </message>
+        <message>
+            <source>处理器中的文件 %1 已损坏，是否替换？</source>
+            <translation>The file %1 stored on the processor is damaged. Replace it?</translation>
         </message>
     </context>
     <context>

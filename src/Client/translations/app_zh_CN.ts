@@ -2273,6 +2273,10 @@
             <source>底图开窗失败！</source>
             <translation>底图开窗失败！</translation>
         </message>
+        <message>
+            <source>处理器中的文件 %1 已损坏，是否替换？</source>
+            <translation>处理器中的文件 %1 已损坏，是否替换？</translation>
+        </message>
     </context>
     <context>
         <name>EditWindowLeftWidget</name>
@@ -2569,6 +2573,10 @@
         <message>
             <source>添加输入信号分组失败！</source>
             <translation>添加输入信号分组失败！</translation>
+        </message>
+        <message>
+            <source>处理器中的文件 %1 已损坏，是否替换？</source>
+            <translation>处理器中的文件 %1 已损坏，是否替换？</translation>
         </message>
     </context>
     <context>

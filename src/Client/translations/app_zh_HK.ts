@@ -2280,6 +2280,10 @@
             <source>底图开窗失败！</source>
             <translation>底圖開窗失敗！</translation>
         </message>
+        <message>
+            <source>处理器中的文件 %1 已损坏，是否替换？</source>
+            <translation>處理器中的文件 %1 已損壞，是否替換？</translation>
+        </message>
     </context>
     <context>
         <name>EditWindowLeftWidget</name>
@@ -2576,6 +2580,10 @@
         <message>
             <source>添加输入信号分组失败！</source>
             <translation>添加輸入信號分組失敗！</translation>
+        </message>
+        <message>
+            <source>处理器中的文件 %1 已损坏，是否替换？</source>
+            <translation>處理器中的文件 %1 已損壞，是否替換？</translation>
         </message>
     </context>
     <context>

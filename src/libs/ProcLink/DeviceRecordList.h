@@ -59,6 +59,16 @@ public:
         status = DeviceListStatus::Replaced;
     }
 
+    // The operator agreed to replace a file that was read and found damaged: the next save
+    // writes the list as it stands. Refused after any other load (a failed read stays refused).
+    bool replaceDamaged()
+    {
+        if (status != DeviceListStatus::Corrupt)
+            return false;
+        status = DeviceListStatus::Replaced;
+        return true;
+    }
+
     // The smallest index no record holds.
     int freeIndex() const
     {

@@ -37,6 +37,10 @@ public:
     // Why the last load ended as it did; saving is refused after a failed read
     // or corrupt content until a load succeeds or clear() starts a replacement.
     DeviceListStatus lastLoadStatus() const { return m_list.status; }
+    // "Sg.dat" was read and found damaged: saves are refused until the operator agrees to
+    // replace it (replaceDamagedFile), a load succeeds or clear() starts a replacement.
+    bool isFileDamaged() const { return m_list.status == DeviceListStatus::Corrupt; }
+    bool replaceDamagedFile() { return m_list.replaceDamaged(); }
 
     // The stream form of a whole "Sg.dat" content, and its reader.
     static QByteArray serialize(const std::set<NET_SDK::INPUT_GROUP_INFO> &groups);

@@ -121,6 +121,14 @@ bool VirtualScreenManager::saveData()
     return true;
 }
 
+bool VirtualScreenManager::replaceDamagedFile()
+{
+    if (m_status != DeviceListStatus::Corrupt)
+        return false;
+    m_status = DeviceListStatus::Replaced;
+    return true;
+}
+
 void VirtualScreenManager::clear()
 {
     m_setLayout.clear();

@@ -41,6 +41,10 @@ public:
     // Why the last load ended as it did; saving is refused after a failed read
     // or corrupt content until a load succeeds or a replacement starts.
     DeviceListStatus lastLoadStatus() const { return m_status; }
+    // "Layout.dat" was read and found damaged: saves are refused until the operator agrees to
+    // replace it (replaceDamagedFile), a load succeeds or clear() starts a replacement.
+    bool isFileDamaged() const { return m_status == DeviceListStatus::Corrupt; }
+    bool replaceDamagedFile();
 
     static QByteArray serialize(const std::set<SCREEN_GROUP_SPLIT_INFO> &layouts);
     static DeviceListStatus parse(const QByteArray &content, std::set<SCREEN_GROUP_SPLIT_INFO> &layouts);

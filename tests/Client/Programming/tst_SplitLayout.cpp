@@ -52,6 +52,8 @@ private slots:
     void customLayoutKeepsFirstOfOneKey();
     void inputGroupDialog();
     void inputGroupWriteRefused();
+    void damagedLayoutFileReplacedWhenAgreed();
+    void damagedGroupFileReplacedWhenAgreed();
 
 private:
     EditWindow *page() const { return m_harness->editWindow(); }
@@ -427,6 +429,122 @@ void tst_SplitLayout::inputGroupWriteRefused()
     QTreeWidget *tree = inputs(*m_harness)->tree();
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
         QVERIFY(tree->topLevelItem(i)->text(0) != QStringLiteral("Refused"));
+}
+
+// A layout file that was read and found damaged: the save asks once whether to replace it;
+// declined, nothing is written and the edits stay on the canvas; agreed, the file is written
+// and read back. A read that was not answered is no damage: the save is refused without a
+// question.
+void tst_SplitLayout::damagedLayoutFileReplacedWhenAgreed()
+{
+    const QString file = QStringLiteral("Layout.dat");
+    Ui::EditWindow *ui = page()->ui();
+    VirtualScreenManager *layouts = VirtualScreenManager::getInstance();
+    const int writes = m_harness->files()->writeCount(file);
+
+    // An unanswered read: refused with the error box, no question, nothing written.
+    m_harness->files()->setReadMode(file, FakeFileStore::ReadMode::Silent);
+    QVERIFY(m_harness->reload());
+    m_harness->files()->setReadMode(file, FakeFileStore::ReadMode::Whole);
+    QCOMPARE(layouts->lastLoadStatus(), DeviceListStatus::LinkFailed);
+    QVERIFY(!layouts->isFileDamaged());
+    layoutAction(QStringLiteral("自定义"))->trigger();
+    ui->pushButtonSplitLayoutEdit->click();
+    m_harness->view()->scene()->clearSelection();
+    QVERIFY(dropInput(*m_harness, 3, -1, QPointF(2880, 540)));
+    QString box;
+    answerBox(&box, true);
+    ui->pushButtonSplitLayoutSave->click();
+    QCOMPARE(box, QStringLiteral("保存布局失败！"));
+    QCOMPARE(m_harness->files()->writeCount(file), writes);
+    ui->pushButtonSplitLayoutEdit->click();
+
+    // A file read and found damaged: asked once per save.
+    const QByteArray damaged("\x00\x00\x00\x01garbage", 11);
+    m_harness->files()->setContent(file, damaged);
+    m_harness->chassis()->replay("{Smode:1,0}");
+    QVERIFY(m_harness->reload());
+    QVERIFY(layouts->isFileDamaged());
+    layoutAction(QStringLiteral("自定义"))->trigger();
+    ui->pushButtonSplitLayoutEdit->click();
+    m_harness->view()->scene()->clearSelection();
+    QVERIFY(dropInput(*m_harness, 2, -1, QPointF(960, 540)));
+    const QStringList edited = windowRects();
+    const QString question = QStringLiteral("处理器中的文件 Layout.dat 已损坏，是否替换？");
+
+    box.clear();
+    answerBox(&box, false);
+    ui->pushButtonSplitLayoutSave->click();
+    QCOMPARE(box, question);
+    QTest::qWait(200);
+    QVERIFY(ui->pushButtonSplitLayoutEdit->isChecked());
+    QCOMPARE(windowRects(), edited);
+    QCOMPARE(m_harness->files()->writeCount(file), writes);
+    QCOMPARE(m_harness->files()->content(file), damaged);
+
+    box.clear();
+    answerBox(&box, true);
+    ui->pushButtonSplitLayoutSave->click();
+    QCOMPARE(box, question);
+    QTRY_VERIFY(!ui->pushButtonSplitLayoutEdit->isChecked());
+    QCOMPARE(m_harness->files()->writeCount(file), writes + 1);
+    std::set<VirtualScreenManager::SCREEN_GROUP_SPLIT_INFO> stored;
+    QCOMPARE(VirtualScreenManager::parse(m_harness->files()->content(file), stored), DeviceListStatus::Loaded);
+    QCOMPARE(virtualScreens(), edited);
+    QVERIFY(!layouts->isFileDamaged());
+}
+
+// A group file that was read and found damaged: the dialog's OK asks once whether to replace
+// it; declined, the dialog stays open and nothing is written; agreed, the file holds the new
+// group.
+void tst_SplitLayout::damagedGroupFileReplacedWhenAgreed()
+{
+    const QString file = QStringLiteral("Sg.dat");
+    const QByteArray damaged("\x00\x00\x00\x01garbage", 11);
+    m_harness->files()->setContent(file, damaged);
+    QVERIFY(m_harness->reload());
+    InputGroupManager *groups = InputGroupManager::getInstance();
+    QVERIFY(groups->isFileDamaged());
+    QCOMPARE(groups->count(), 0);
+    const int writes = m_harness->files()->writeCount(file);
+    QStringList boxes;
+    bool stayedOpen = false;
+    bool contentKept = false;
+    TestSupport::answerModal<AddInputGroupDialog>([&](AddInputGroupDialog *dialog) {
+        Ui::AddInputGroupDialog *ui = dialog->groupWidget()->ui();
+        if (ui->lineEdit->text() == QLatin1String("Repaired")) {
+            ui->pushButtonCancel->click();
+            return;
+        }
+        ui->lineEdit->setText(QStringLiteral("Repaired"));
+        ui->listWidget_1->setCurrentRow(0);
+        ui->pushButtonAdd->click();
+        QString text;
+        answerBox(&text, false);
+        ui->pushButtonOk->click();
+        boxes << text;
+        stayedOpen = dialog->isVisible();
+        contentKept = m_harness->files()->content(file) == damaged;
+        answerBox(&text, true);
+        ui->pushButtonOk->click();
+        boxes << text;
+    });
+    inputs(*m_harness)->findChild<QToolButton *>(QStringLiteral("toolButtonNewFloder"))->click();
+    const QString question = QStringLiteral("处理器中的文件 Sg.dat 已损坏，是否替换？");
+    QCOMPARE(boxes, (QStringList{question, question}));
+    QVERIFY(stayedOpen);
+    QVERIFY(contentKept);
+    QCOMPARE(m_harness->files()->writeCount(file), writes + 1);
+    std::set<NET_SDK::INPUT_GROUP_INFO> stored;
+    QCOMPARE(InputGroupManager::parse(m_harness->files()->content(file), stored), DeviceListStatus::Loaded);
+    QCOMPARE(int(stored.size()), 1);
+    QCOMPARE(stored.begin()->name, QStringLiteral("Repaired"));
+    QVERIFY(!groups->isFileDamaged());
+    QTreeWidget *tree = inputs(*m_harness)->tree();
+    QStringList top;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        top << tree->topLevelItem(i)->text(0);
+    QVERIFY(top.contains(QStringLiteral("Repaired")));
 }
 
 QTEST_MAIN(tst_SplitLayout)
