@@ -36,8 +36,11 @@
 
 #include <TinyTabWidget.h>
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QHash>
+#include <QMenu>
 #include <QMessageLogger>
 #include <QStatusBar>
 #include <QTimer>
@@ -261,6 +264,24 @@ void MainWindow::tabWidgetCurrentChanged(int index)
     }
     if (current && (current == m_settingTabWidget || current == m_peripheralsWidget || current == m_deviceWindow))
         current->setEnabled(!ProcLinkManage::getInstance()->isPollingScene());
+}
+
+void MainWindow::createAdditionalControls()
+{
+    auto *menu = new QMenu(this);
+    for (int i = 1; i <= 4; ++i)
+        menu->addAction(QStringLiteral("action%1").arg(i));
+    auto *mainMenu = new QAction(QIcon(QStringLiteral(":/tools/menu")), tr("main menu"), this);
+    mainMenu->setMenu(menu);
+    // The title bar's buttons trigger their action; the menu opens below the pointer.
+    connect(mainMenu, &QAction::triggered, menu, [menu] { menu->popup(QCursor::pos()); });
+    auto *skin = new QAction(QIcon(QStringLiteral(":/tools/skin")), tr("Skin"), this);
+    connect(skin, &QAction::triggered, this, &MainWindow::slotSkin);
+    auto *help = new QAction(QIcon(QStringLiteral(":/tools/help")), tr("Help"), this);
+    connect(help, &QAction::triggered, this, &MainWindow::slotHelp);
+    fancyBar()->addAction(mainMenu);
+    fancyBar()->addAction(skin);
+    fancyBar()->addAction(help);
 }
 
 void MainWindow::slotResizable(bool resizable)

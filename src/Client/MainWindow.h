@@ -42,6 +42,10 @@ public:
     // with the restart code, so that a fresh Client starts.
     void restartFor(const QString &text);
 
+    // Adds the main menu ("action1" to "action4", no handlers), Skin and Help buttons to the title
+    // bar. Not called: the title bar shows none of them.
+    void createAdditionalControls();
+
 public slots:
     void tabWidgetCurrentChanged(int index);
     void slotResizable(bool resizable);

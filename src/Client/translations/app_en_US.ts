@@ -295,6 +295,18 @@
             <source>与处理器 %1 的连接已断开，请重新登录。</source>
             <translation>The link to the processor at %1 was lost. Please log in again.</translation>
         </message>
+        <message>
+            <source>main menu</source>
+            <translation>Main menu</translation>
+        </message>
+        <message>
+            <source>Skin</source>
+            <translation>Skin</translation>
+        </message>
+        <message>
+            <source>Help</source>
+            <translation>Help</translation>
+        </message>
     </context>
     <context>
         <name>MessageBoxDialog</name>

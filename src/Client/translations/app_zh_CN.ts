@@ -479,6 +479,18 @@
             <source>与处理器 %1 的连接已断开，请重新登录。</source>
             <translation>与处理器 %1 的连接已断开，请重新登录。</translation>
         </message>
+        <message>
+            <source>main menu</source>
+            <translation>主菜单</translation>
+        </message>
+        <message>
+            <source>Skin</source>
+            <translation>皮肤</translation>
+        </message>
+        <message>
+            <source>Help</source>
+            <translation>帮助</translation>
+        </message>
     </context>
     <context>
         <name>MessageBoxDialog</name>

@@ -486,6 +486,18 @@
             <source>与处理器 %1 的连接已断开，请重新登录。</source>
             <translation>與處理器 %1 的連接已斷開，請重新登入。</translation>
         </message>
+        <message>
+            <source>main menu</source>
+            <translation>主菜單</translation>
+        </message>
+        <message>
+            <source>Skin</source>
+            <translation>皮膚</translation>
+        </message>
+        <message>
+            <source>Help</source>
+            <translation>幫助</translation>
+        </message>
     </context>
     <context>
         <name>MenuMode</name>

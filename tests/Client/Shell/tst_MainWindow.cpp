@@ -15,18 +15,23 @@
 #include "MessageBoxDialog.h"
 #include "ProcLinkManage.h"
 #include "ShellResources.h"
+#include "SkinDialog.h"
 #include "StandbyDialog.h"
 #include "UICanvasView.h"
 #include "UserManager.h"
+#include "VersionDialog.h"
 #include "ui_LoginDialog.h"
 #include "ui_MessageBoxDialog.h"
 #include "ui_StandbyDialog.h"
 
+#include <FancyBar.h>
 #include <TinyTabWidget.h>
 
+#include <QAction>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QSet>
 #include <QScopeGuard>
@@ -91,6 +96,7 @@ private slots:
     void reconnectReadsProcessorAgain();
     void reconnectInOtherModeRestarts();
     void reconnectReadFailsBringsLogin();
+    void titleBarExtras();
     void screenshots_data();
     void screenshots();
     void lostLinkNoticeScreenshots_data();
@@ -575,6 +581,57 @@ void tst_MainWindow::reconnectReadFailsBringsLogin()
     QTest::qWait(600);
     QVERIFY(!boxShown);
     QVERIFY(m_window && m_window->isVisible());
+}
+
+// The title bar's main menu, Skin and Help buttons exist only once createAdditionalControls()
+// ran, which the window itself never calls; Skin and Help open their dialogs.
+void tst_MainWindow::titleBarExtras()
+{
+    MainWindow *window = build(2, allRights());
+    QVERIFY(window);
+    QCanpool::FancyBar *bar = window->findChild<QCanpool::FancyBar *>();
+    QVERIFY(bar);
+    QVERIFY(bar->actions().isEmpty());
+    for (const char *picture : {":/tools/menu", ":/tools/skin", ":/tools/help"})
+        QVERIFY2(!QIcon(QString::fromLatin1(picture)).pixmap(24, 24).isNull(), picture);
+
+    window->createAdditionalControls();
+    const QList<QAction *> actions = bar->actions();
+    QCOMPARE(actions.size(), 3);
+    QStringList texts;
+    for (QAction *action : actions) {
+        texts << action->text();
+        QVERIFY(!action->icon().pixmap(24, 24).isNull());
+    }
+    QCOMPARE(texts, (QStringList{"main menu", "Skin", "Help"}));
+    QVERIFY(actions[0]->menu());
+    QStringList entries;
+    for (QAction *entry : actions[0]->menu()->actions())
+        entries << entry->text();
+    QCOMPARE(entries, (QStringList{"action1", "action2", "action3", "action4"}));
+
+    bool skinShown = false;
+    TestSupport::answerModal<SkinDialog>([&skinShown](SkinDialog *dialog) {
+        skinShown = true;
+        dialog->reject();
+    });
+    actions[1]->trigger();
+    QVERIFY(skinShown);
+    bool helpShown = false;
+    TestSupport::answerModal<VersionDialog>([&helpShown](VersionDialog *dialog) {
+        helpShown = true;
+        dialog->reject();
+    });
+    actions[2]->trigger();
+    QVERIFY(helpShown);
+
+    ClientStartup::applyStyleSheet(qApp);
+    window->resize(1024, 700);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTRY_VERIFY_WITH_TIMEOUT(bar->width() > 0, 2000);
+    TestSupport::saveScreenshot(bar, QStringLiteral("main_window_title_bar_extras"));
+    qApp->setStyleSheet(QString());
 }
 
 void tst_MainWindow::screenshots_data()
