@@ -107,6 +107,7 @@ private slots:
     void extensionKinds_data();
     void extensionKinds();
     void extensionCta();
+    void extensionCtaBlockAcrossTimingOffset();
     void extensionFlagsAfterEdits_data();
     void extensionFlagsAfterEdits();
     void extensionDisplayIdKeepsHeader();
@@ -727,6 +728,40 @@ void tst_EdidBlocks::extensionCta()
     QCOMPARE(extension.CEAData().GetCount(), 1);
     QVERIFY(extension.SetType(1));
     QVERIFY(extension.ExtensionResetPossible());
+}
+
+void tst_EdidBlocks::extensionCtaBlockAcrossTimingOffset()
+{
+    // Byte 2 one short: the speaker block's last byte lies at the offset of the timings. Read to
+    // its own length, it is written back whole and byte 2 behind it.
+    QByteArray block = hex("0203 1340 2309 0707 6703 0c00 1000 b83c 8301 1d00");
+    block += QByteArray(128 - block.size(), '\0');
+    ExtensionBlockClass extension;
+    QVERIFY(extension.Read(bytes(block), 128));
+    QCOMPARE(extension.CEAData().GetCount(), 3);
+    QCOMPARE(extension.CEAData().GetSlotSize(2), 4);
+    QCOMPARE(extension.CEAData().GetSlotType(2), 8);
+    QCOMPARE(extension.DetailedResolutions().GetCount(), 0);
+    unsigned char out[128];
+    QVERIFY(extension.Write(out, 128));
+    QCOMPARE(QByteArray(reinterpret_cast<char *>(out), 20).toHex(' '),
+             hex("0203 1440 2309 0707 6703 0c00 1000 b83c 8301 1d00").toHex(' '));
+    QVERIFY(!extension.ExtensionResetPossible());
+
+    // Six timings from that offset fill the block to its end: there is no room to keep the
+    // block whole, so it is cut at the offset as before and every timing stays.
+    QByteArray full = hex("0203 1340 2309 0707 6703 0c00 1000 b83c 8301 1d");
+    for (int k = 0; k < 6; k++)
+        full += hex(Dtd1080p);
+    full += '\0';
+    QCOMPARE(full.size(), 128);
+    QVERIFY(extension.Read(bytes(full), 128));
+    QCOMPARE(extension.DetailedResolutions().GetCount(), 6);
+    QCOMPARE(extension.CEAData().GetSlotSize(2), 3);
+    QVERIFY(extension.Write(out, 128));
+    QCOMPARE(QByteArray(reinterpret_cast<char *>(out), 19).toHex(' '),
+             hex("0203 1340 2309 0707 6703 0c00 1000 b83c 8201 1d").toHex(' '));
+    QCOMPARE(QByteArray(reinterpret_cast<char *>(out) + 19, 108), full.mid(19, 108));
 }
 
 void tst_EdidBlocks::extensionFlagsAfterEdits_data()

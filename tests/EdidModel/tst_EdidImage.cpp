@@ -930,6 +930,20 @@ void tst_EdidImage::roundTripCrafted_data()
     did += '\0';
     QTest::newRow("7 DisplayID filler") << craftedImage(4, {dtd}, 53, 30, 0x0A, did) << 128 << hex("7013 7900 00") + timing + QByteArray(121 - 23, '\0')
                                         << 256;
+
+    // Byte 2 one short, as some TVs write it: the last data block runs one byte past the offset
+    // of the timings. It is kept whole, in front of the timings read from that offset (a speaker
+    // block cut to two bytes is empty to edid-decode; a video block cut by an SVD leaves the
+    // 4:2:0 capability map pointing past the SVD list).
+    const QByteArray hdmi = hex("67030c001000b83c");
+    QTest::newRow("8 speaker block across the timing offset")
+        << craftedImage(3, {dtd}, 53, 30, 0x0A, ctaBlock("0203 1340", hex("23090707") + hdmi + hex("83011d00"))) << 128
+        << hex("0203 1440 23090707") + hdmi + hex("83011d00") + QByteArray(18, '\0') << 256;
+    QTest::newRow("8 video block across the timing offset")
+        << craftedImage(3, {dtd}, 53, 30, 0x0A,
+                        ctaBlock("0203 1d40", hex("23090707 83010000") + hdmi + hex("e20f30 4610041f5f6061")))
+        << 128 << hex("0203 1e40 23090707 83010000") + hdmi + hex("e20f30 4610041f5f6061 61") + QByteArray(17, '\0')
+        << 256;
 }
 
 // Images built from bytes for each loss the round trip mends, checked byte for byte and

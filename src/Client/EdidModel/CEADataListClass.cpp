@@ -23,15 +23,24 @@ CEADataListClass::~CEADataListClass() = default;
 
 bool CEADataListClass::Read(const unsigned char *data, int length)
 {
+    return Read(data, length, length);
+}
+
+bool CEADataListClass::Read(const unsigned char *data, int length, int reach)
+{
     if (data == nullptr)
         return false;
     DeleteAll();
-    if (!SetMaxSize(length))
+    if (reach < length)
+        reach = length;
+    if (!SetMaxSize(reach))
         return false;
-    // CTA-861-H, 7.4: header bits 7-5 tag, bits 4-0 payload length. A block that runs past
-    // the area is cut to what remains and its length says so; lone 00h bytes are filler.
+    const int starts = length < MaxSize ? length : MaxSize;
+    // CTA-861-H, 7.4: header bits 7-5 tag, bits 4-0 payload length. Blocks start inside the
+    // length; one that runs past the reach is cut to what remains and its length says so; lone
+    // 00h bytes are filler.
     int p = 0;
-    while (Count < MaxCount && p + 1 <= MaxSize) {
+    while (Count < MaxCount && p + 1 <= starts) {
         const int h = data[p];
         int n = h & 0x1F;
         if (n > MaxSize - p - 1)
@@ -45,7 +54,8 @@ bool CEADataListClass::Read(const unsigned char *data, int length)
         p += n + 1;
     }
     UpdateSize();
-    return true;
+    // The room for more blocks stays that of the length (or of what was read beyond it).
+    return SetMaxSize(length > Size ? length : Size);
 }
 
 int CEADataListClass::GetSlotSize(int index)

@@ -12,6 +12,9 @@ public:
     ~CEADataListClass() override;
 
     bool Read(const unsigned char *data, int length);
+    // The same, but the last block that starts inside the length may run on up to reach bytes
+    // (as a reader that takes every block to its own length sees it); reach <= length cuts it.
+    bool Read(const unsigned char *data, int length, int reach);
     int GetSlotType(int index);
     int GetSlotSize(int index) override;
     bool GetSlotTypeText(int index, char *text, int size);

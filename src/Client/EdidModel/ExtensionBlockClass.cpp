@@ -209,7 +209,11 @@ bool ExtensionBlockClass::ReadCTAData()
         DataBlocks.DeleteAll();
         return true;
     }
-    return DataBlocks.Read(CurrentBlock + 4, d >= 128 ? CTAArea : d - 4);
+    // A block that byte 2 cuts through (the offset of the timings lies inside it) is read to its
+    // own length while the timings read from that offset still fit behind it; it is written back
+    // whole and the timings after it.
+    const int area = d >= 128 ? CTAArea : d - 4;
+    return DataBlocks.Read(CurrentBlock + 4, area, CTAArea - DetailedList.GetSize());
 }
 
 bool ExtensionBlockClass::ReadVTBDetailed()
