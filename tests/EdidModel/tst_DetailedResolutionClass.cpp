@@ -54,6 +54,8 @@ private slots:
     void readInterlaced();
     void readWriteRoundTrip_data();
     void readWriteRoundTrip();
+    void verticalHighBits_data();
+    void verticalHighBits();
     void readChoosesRoundestRate_data();
     void readChoosesRoundestRate();
     void stereoBits();
@@ -190,6 +192,50 @@ void tst_DetailedResolutionClass::readWriteRoundTrip()
     DetailedResolutionClass again(0);
     QVERIFY(readInto(again, back));
     QCOMPARE(written(again, 18), back);
+}
+
+void tst_DetailedResolutionClass::verticalHighBits_data()
+{
+    QTest::addColumn<QByteArray>("descriptor");
+    QTest::addColumn<int>("vFront");
+    QTest::addColumn<int>("vSync");
+    QTest::addColumn<int>("vBack");
+
+    // 1080p with 45 lines of blanking; byte 10 holds the low four bits of the front porch and
+    // the sync, byte 11 bits 3-2 and 1-0 their high two bits.
+    QTest::newRow("front porch 4, sync 5") << hex("023A801871382D40582C4500C48E2100001E") << 4 << 5 << 36;
+    QTest::newRow("front porch 20") << hex("023A801871382D40582C4504C48E2100001E") << 20 << 5 << 20;
+    QTest::newRow("front porch 36") << hex("023A801871382D40582C4508C48E2100001E") << 36 << 5 << 4;
+    QTest::newRow("sync 17") << hex("023A801871382D40582C4101C48E2100001E") << 4 << 17 << 24;
+    QTest::newRow("sync 33") << hex("023A801871382D40582C4102C48E2100001E") << 4 << 33 << 8;
+    QTest::newRow("front porch 20, sync 17") << hex("023A801871382D40582C4105C48E2100001E") << 20 << 17 << 8;
+    QTest::newRow("front porch 16, sync 16") << hex("023A801871382D40582C0005C48E2100001E") << 16 << 16 << 13;
+}
+
+// The vertical front porch and sync of 16 lines and more use the high bits of byte 11: read
+// into the timing and written back to the same bytes.
+void tst_DetailedResolutionClass::verticalHighBits()
+{
+    QFETCH(QByteArray, descriptor);
+    QFETCH(int, vFront);
+    QFETCH(int, vSync);
+    QFETCH(int, vBack);
+    DetailedResolutionClass timing(0);
+    QVERIFY(readInto(timing, descriptor));
+    QCOMPARE(timing.GetVFront(), vFront);
+    QCOMPARE(timing.GetVSync(), vSync);
+    QCOMPARE(timing.GetVBack(), vBack);
+    QCOMPARE(timing.GetVBlank(), 45);
+    QCOMPARE(timing.GetVActive(), 1080);
+    QCOMPARE(written(timing, 18).toHex(' '), descriptor.toHex(' '));
+    // Set by hand, the same values give the same bytes.
+    DetailedResolutionClass edited(0);
+    QVERIFY(readInto(edited, hex("023A801871382D40582C4500C48E2100001E")));
+    edited.SetVFront(vFront);
+    edited.SetVSync(vSync);
+    edited.SetVBack(vBack);
+    QCOMPARE(edited.GetVTotal(), 1125);
+    QCOMPARE(written(edited, 18).toHex(' '), descriptor.toHex(' '));
 }
 
 void tst_DetailedResolutionClass::readChoosesRoundestRate_data()

@@ -46,6 +46,7 @@ private slots:
     void zeroRate();
     void verticalTotalCalculator();
     void exactReducedSecondPass();
+    void standardSecondPass();
     void tableRowTooWideFallsBack();
     void nativeTiming();
     void clockOverflowGuard();
@@ -280,6 +281,29 @@ void tst_TimingCalculator::exactReducedSecondPass()
     DetailedResolutionClass large = timingIn(7, 2560, 1440, false, 60000);
     QCOMPARE(large.GetHFront(), 48);
     QCOMPARE(large.GetHTotal(), 2720);
+}
+
+// The standard modes run their standard a second time at the rate the first clock reached:
+// GTF 1400 x 1050 at 48 Hz reaches 47.99 Hz with 95.71 MHz after one pass (back porch 25,
+// 1079 lines); the second pass at that rate gives one line more.
+void tst_TimingCalculator::standardSecondPass()
+{
+    DetailedResolutionClass once = timingIn(0, 1400, 1050, false, 48000);
+    QVERIFY(once.CalculateGTF());
+    QCOMPARE(once.GetVBack(), 25);
+    QCOMPARE(once.GetVTotal(), 1079);
+    QCOMPARE(once.GetActualPClock(), 9571LL);
+
+    DetailedResolutionClass timing = timingIn(12, 1400, 1050, false, 48000);
+    QCOMPARE((QVector<int>{timing.GetHFront(), timing.GetHSync(), timing.GetHBack(), timing.GetHTotal()}),
+             (QVector<int>{80, 144, 224, 1848}));
+    QCOMPARE((QVector<int>{timing.GetVFront(), timing.GetVSync(), timing.GetVBack(), timing.GetVTotal()}),
+             (QVector<int>{1, 3, 26, 1080}));
+    QCOMPARE(timing.GetActualPClock(), 9581LL);
+    QCOMPARE(timing.GetPClock(), 9581LL);
+    QCOMPARE(timing.GetVRate(), 48000LL);
+    QVERIFY(timing.GetActualVRate() >= 48000);
+    QVERIFY(timing.IsSupported());
 }
 
 void tst_TimingCalculator::tableRowTooWideFallsBack()

@@ -156,6 +156,12 @@ void tst_ReplyScanner::streams_data()
     QTest::newRow("echo of another command is a report")
         << qtime << echo("{Wmove:1,5,1,2,3,4}") + reply
         << lines(reported(echo("{Wmove:1,5,1,2,3,4}")) + "|reply " + replyShown + "|over") << -1;
+    // The command's own text without its CR LF is another command's echo, not the reply.
+    const QByteArray bare("{\"success\":1,\"message\":\"\",\"data\":\"{Qtime}\"}\r\n");
+    QTest::newRow("echo without the command's CR LF is a report")
+        << qtime << bare + reply << lines(reported(bare) + "|reply " + replyShown + "|over") << -1;
+    QTest::newRow("echo without the command's CR LF alone is no reply")
+        << qtime << bare << lines(reported(bare) + "|waiting") << -1;
     QTest::newRow("marker hands on the reports in front of it")
         << qtime << "{\"data\":\"{Sx:2}\\r\\n\"}\r\n{\"pad\":1}\r\n" + kMarker + reply
         << lines("report {\"data\":\"{Sx:2}\\x5cr\\x5cn\"}|reply {\"pad\":1}\\x0d\\x0a" + replyShown + "|over") << -1;
