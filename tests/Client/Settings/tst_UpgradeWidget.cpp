@@ -57,6 +57,8 @@ private slots:
     void upgradeTargets();
     void stopsAtFailedPacket_data();
     void stopsAtFailedPacket();
+    void lastPacketFillChecked_data();
+    void lastPacketFillChecked();
     void pausesLivePreview();
     void refusedBeforeSending_data();
     void refusedBeforeSending();
@@ -386,6 +388,43 @@ void tst_UpgradeWidget::stopsAtFailedPacket()
     QVERIFY(!m_fixture.chassis->upgrades().value(0).complete);
     // Reports come back on after the failed upgrade.
     QCOMPARE(m_fixture.fake->commands().last(), QByteArray("{Subscribe:1}"));
+}
+
+void tst_UpgradeWidget::lastPacketFillChecked_data()
+{
+    QTest::addColumn<QByteArray>("fill"); // behind the 976 image bytes of the last packet
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("0xFF") << QByteArray(48, char(0xFF)) << true;
+    QTest::newRow("zeros") << QByteArray(48, '\0') << false;
+    QTest::newRow("last byte zero") << QByteArray(47, char(0xFF)) + '\0' << false;
+    QTest::newRow("first byte zero") << '\0' + QByteArray(47, char(0xFF)) << false;
+}
+
+// The chassis takes the last data packet only when the image's end is filled up with 0xFF to
+// the full packet: a client that fills it otherwise is refused at that packet and the upgrade
+// does not complete. The page's own packets are those of the accepted row.
+void tst_UpgradeWidget::lastPacketFillChecked()
+{
+    QFETCH(QByteArray, fill);
+    QFETCH(bool, accepted);
+    QVERIFY(open(2, false, false));
+    const QByteArray payload = payloadOf(2000);
+    const FirmwareImage image(firmware(payload, "KQ(IN_MCU_HDMI)"));
+    QCOMPARE(image.packetCount(), 2);
+    const QByteArray last = payload.mid(1024) + fill;
+    QCOMPARE(last == image.packet(1), accepted);
+    ProcLinkManage *link = ProcLinkManage::getInstance();
+    const int wait = link->timings().commandWait;
+    QByteArray reply;
+    QVERIFY(link->sendData("{Upgrade:1,2,0,4,2000}\r\n", true, reply, wait));
+    QVERIFY(link->sendData(image.packet(0), true, reply, wait, ProcLinkManage::RequestKind::Payload));
+    QCOMPARE(link->sendData(last, true, reply, wait, ProcLinkManage::RequestKind::Payload), accepted);
+    if (accepted)
+        QVERIFY(link->sendData(image.trailer(), true, reply, wait, ProcLinkManage::RequestKind::Payload));
+    const QList<FakeChassis::Upgrade> upgrades = m_fixture.chassis->upgrades();
+    QCOMPARE(upgrades.size(), 1);
+    QCOMPARE(upgrades.first().complete, accepted);
+    QCOMPARE(upgrades.first().packets.size(), accepted ? 2048 : 1024);
 }
 
 // The live preview stops before the upgrade command and plays again once the upgrade ended.

@@ -894,6 +894,16 @@ FakeResponse FakeChassis::upgradePacket(const FakeRequest &request)
         return fault == PacketFault::Silent ? FakeResponse::silent() : FakeResponse::send(refused);
     }
     const QByteArray ok = line(QJsonObject{{QStringLiteral("success"), 1}, {QStringLiteral("message"), QString()}});
+    if (!check && k == dataPackets) {
+        // The last data packet is filled up to its full size with 0xFF behind the image's end.
+        const QByteArray fill = request.line.mid(upgrade.size - (dataPackets - 1) * kPacketSize);
+        if (request.line.size() != kPacketSize || fill.count(char(0xFF)) != fill.size()) {
+            m_upgrading = false;
+            return FakeResponse::send(line(
+                QJsonObject{{QStringLiteral("success"), 0},
+                            {QStringLiteral("message"), QStringLiteral("packet %1 not filled with 0xFF").arg(k)}}));
+        }
+    }
     if (!check) {
         upgrade.packets += request.line;
         FakeResponse response = FakeResponse::send(ok);
