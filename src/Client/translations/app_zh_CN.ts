@@ -274,6 +274,22 @@
             <source>修改网络失败！</source>
             <translation>修改网络失败！</translation>
         </message>
+        <message>
+            <source>IP</source>
+            <translation>IP</translation>
+        </message>
+        <message>
+            <source>No.</source>
+            <translation>序号</translation>
+        </message>
+        <message>
+            <source>MAC</source>
+            <translation>MAC</translation>
+        </message>
+        <message>
+            <source>IP      </source>
+            <translation>IP      </translation>
+        </message>
     </context>
     <context>
         <name>CustomColorDialog</name>
@@ -553,22 +569,6 @@
             <source>修改网络失败！</source>
             <translation>修改网络失败！</translation>
         </message>
-        <message>
-            <source>IP地址不正确！</source>
-            <translation>IP地址不正确！</translation>
-        </message>
-        <message>
-            <source>子网掩码不正确！</source>
-            <translation>子网掩码不正确！</translation>
-        </message>
-        <message>
-            <source>默认网关不正确！</source>
-            <translation>默认网关不正确！</translation>
-        </message>
-        <message>
-            <source>IP地址和默认网关网段不同！</source>
-            <translation>IP地址和默认网关网段不同！</translation>
-        </message>
     </context>
     <context>
         <name>OtherSettingsWidget</name>
@@ -712,12 +712,48 @@
             <source>下一页</source>
             <translation>下一页</translation>
         </message>
+        <message>
+            <source>Form</source>
+            <translation>Form</translation>
+        </message>
+        <message>
+            <source>...</source>
+            <translation>...</translation>
+        </message>
     </context>
     <context>
         <name>SkinDialog</name>
         <message>
             <source>Change Skin Center</source>
             <translation>皮肤设置</translation>
+        </message>
+        <message>
+            <source>All page</source>
+            <translation>全部</translation>
+        </message>
+        <message>
+            <source>Window Style</source>
+            <translation>窗口风格</translation>
+        </message>
+        <message>
+            <source>Classic Style</source>
+            <translation>经典风格</translation>
+        </message>
+        <message>
+            <source>Merged Style</source>
+            <translation>合并风格</translation>
+        </message>
+        <message>
+            <source>Dialog Style</source>
+            <translation>对话框风格</translation>
+        </message>
+        <message>
+            <source>Theme:</source>
+            <translation>主题：</translation>
+        </message>
+        <message>
+            <source>Style:</source>
+            <translation>风格：</translation>
         </message>
     </context>
     <context>
@@ -1005,6 +1041,34 @@
             <source>EDID更新成功！</source>
             <translation>EDID更新成功！</translation>
         </message>
+        <message>
+            <source>pixels</source>
+            <translation>像素</translation>
+        </message>
+        <message>
+            <source>lines</source>
+            <translation>行</translation>
+        </message>
+        <message>
+            <source>-</source>
+            <translation>-</translation>
+        </message>
+        <message>
+            <source>+</source>
+            <translation>+</translation>
+        </message>
+        <message>
+            <source>Hz</source>
+            <translation>Hz</translation>
+        </message>
+        <message>
+            <source>kHz</source>
+            <translation>kHz</translation>
+        </message>
+        <message>
+            <source>MHz</source>
+            <translation>MHz</translation>
+        </message>
     </context>
     <context>
         <name>DetailedResolutionDialog</name>
@@ -1099,6 +1163,34 @@
         <message>
             <source>添加分辨率</source>
             <translation>添加分辨率</translation>
+        </message>
+        <message>
+            <source>pixels</source>
+            <translation>像素</translation>
+        </message>
+        <message>
+            <source>lines</source>
+            <translation>行</translation>
+        </message>
+        <message>
+            <source>-</source>
+            <translation>-</translation>
+        </message>
+        <message>
+            <source>+</source>
+            <translation>+</translation>
+        </message>
+        <message>
+            <source>Hz</source>
+            <translation>Hz</translation>
+        </message>
+        <message>
+            <source>kHz</source>
+            <translation>kHz</translation>
+        </message>
+        <message>
+            <source>MHz</source>
+            <translation>MHz</translation>
         </message>
     </context>
     <context>
@@ -1876,6 +1968,10 @@
             <source>连接已断开！</source>
             <translation>连接已断开！</translation>
         </message>
+        <message>
+            <source>无效的IP卡节点！</source>
+            <translation>无效的IP卡节点！</translation>
+        </message>
     </context>
     <context>
         <name>DecoderManageWidget</name>
@@ -2015,6 +2111,22 @@
         <message>
             <source>取消</source>
             <translation>取消</translation>
+        </message>
+        <message>
+            <source>ONVIF搜索失败！</source>
+            <translation>ONVIF搜索失败！</translation>
+        </message>
+        <message>
+            <source>设备名称不能为空！</source>
+            <translation>设备名称不能为空！</translation>
+        </message>
+        <message>
+            <source>IP 地址无效！</source>
+            <translation>IP 地址无效！</translation>
+        </message>
+        <message>
+            <source>设备名称超出最大长度！</source>
+            <translation>设备名称超出最大长度！</translation>
         </message>
     </context>
     <context>
@@ -2265,10 +2377,6 @@
             <source>关闭底图失败！</source>
             <translation>关闭底图失败！</translation>
         </message>
-        <message>
-            <source>底图开窗失败！</source>
-            <translation>底图开窗失败！</translation>
-        </message>
     </context>
     <context>
         <name>EditWindowLeftWidget</name>
@@ -2283,6 +2391,10 @@
         <message>
             <source>Scene Plans</source>
             <translation>场景轮巡</translation>
+        </message>
+        <message>
+            <source>Form</source>
+            <translation>Form</translation>
         </message>
     </context>
     <context>
@@ -2318,6 +2430,10 @@
         <message>
             <source>删除输入信号裁剪方案失败！</source>
             <translation>删除输入信号裁剪方案失败！</translation>
+        </message>
+        <message>
+            <source>Form</source>
+            <translation>Form</translation>
         </message>
     </context>
     <context>
@@ -2705,6 +2821,10 @@
             <source>Scene Plans</source>
             <translation>场景轮巡</translation>
         </message>
+        <message>
+            <source>Form</source>
+            <translation>Form</translation>
+        </message>
     </context>
     <context>
         <name>MatrixSceneWidget</name>
@@ -2721,28 +2841,12 @@
             <translation>删除场景</translation>
         </message>
         <message>
-            <source>场景</source>
-            <translation>场景</translation>
-        </message>
-        <message>
-            <source>名称：</source>
-            <translation>名称：</translation>
-        </message>
-        <message>
             <source>修改场景名称失败！</source>
             <translation>修改场景名称失败！</translation>
         </message>
         <message>
             <source>删除场景失败！</source>
             <translation>删除场景失败！</translation>
-        </message>
-        <message>
-            <source>是否要删除全部场景？</source>
-            <translation>是否要删除全部场景？</translation>
-        </message>
-        <message>
-            <source>清空场景失败！</source>
-            <translation>清空场景失败！</translation>
         </message>
         <message>
             <source>Clear</source>
@@ -3601,10 +3705,6 @@
             <translation>上传字幕成功！</translation>
         </message>
         <message>
-            <source>恢复临时窗口失败！</source>
-            <translation>恢复临时窗口失败！</translation>
-        </message>
-        <message>
             <source>请填写字幕内容！</source>
             <translation>请填写字幕内容！</translation>
         </message>
@@ -3705,6 +3805,47 @@
         <message>
             <source>关闭底图成功！</source>
             <translation>关闭底图成功！</translation>
+        </message>
+    </context>
+    <context>
+        <name>EditWindowAttributWidget</name>
+        <message>
+            <source>Form</source>
+            <translation>Form</translation>
+        </message>
+    </context>
+    <context>
+        <name>ChartsMode</name>
+        <message>
+            <source>Charts</source>
+            <translation>图表</translation>
+        </message>
+    </context>
+    <context>
+        <name>MenuMode</name>
+        <message>
+            <source>Tools</source>
+            <translation>工具</translation>
+        </message>
+        <message>
+            <source>Action1</source>
+            <translation>操作1</translation>
+        </message>
+        <message>
+            <source>Action2</source>
+            <translation>操作2</translation>
+        </message>
+        <message>
+            <source>Action3</source>
+            <translation>操作3</translation>
+        </message>
+        <message>
+            <source>Action4</source>
+            <translation>操作4</translation>
+        </message>
+        <message>
+            <source>qcanpool menu mode</source>
+            <translation>qcanpool 菜单模式</translation>
         </message>
     </context>
 </TS>

@@ -281,6 +281,22 @@
             <source>修改网络失败！</source>
             <translation>修改網絡失敗！</translation>
         </message>
+        <message>
+            <source>IP</source>
+            <translation>IP</translation>
+        </message>
+        <message>
+            <source>No.</source>
+            <translation>序號</translation>
+        </message>
+        <message>
+            <source>MAC</source>
+            <translation>MAC</translation>
+        </message>
+        <message>
+            <source>IP      </source>
+            <translation>IP      </translation>
+        </message>
     </context>
     <context>
         <name>CustomColorDialog</name>
@@ -489,6 +505,26 @@
             <source>Tools</source>
             <translation>工具</translation>
         </message>
+        <message>
+            <source>Action1</source>
+            <translation>操作1</translation>
+        </message>
+        <message>
+            <source>Action2</source>
+            <translation>操作2</translation>
+        </message>
+        <message>
+            <source>Action3</source>
+            <translation>操作3</translation>
+        </message>
+        <message>
+            <source>Action4</source>
+            <translation>操作4</translation>
+        </message>
+        <message>
+            <source>qcanpool menu mode</source>
+            <translation>qcanpool 選單模式</translation>
+        </message>
     </context>
     <context>
         <name>MessageBoxDialog</name>
@@ -566,22 +602,6 @@
         <message>
             <source>修改网络失败！</source>
             <translation>修改網絡失敗！</translation>
-        </message>
-        <message>
-            <source>IP地址不正确！</source>
-            <translation>IP地址不正確！</translation>
-        </message>
-        <message>
-            <source>子网掩码不正确！</source>
-            <translation>子網掩碼不正確！</translation>
-        </message>
-        <message>
-            <source>默认网关不正确！</source>
-            <translation>默認網關不正確！</translation>
-        </message>
-        <message>
-            <source>IP地址和默认网关网段不同！</source>
-            <translation>IP地址和默認網關網段不同！</translation>
         </message>
     </context>
     <context>
@@ -725,6 +745,14 @@
         <message>
             <source>下一页</source>
             <translation>下一頁</translation>
+        </message>
+        <message>
+            <source>Form</source>
+            <translation>Form</translation>
+        </message>
+        <message>
+            <source>...</source>
+            <translation>...</translation>
         </message>
     </context>
     <context>
@@ -1012,6 +1040,34 @@
             <source>EDID更新成功！</source>
             <translation>EDID更新成功！</translation>
         </message>
+        <message>
+            <source>pixels</source>
+            <translation>像素</translation>
+        </message>
+        <message>
+            <source>lines</source>
+            <translation>行</translation>
+        </message>
+        <message>
+            <source>-</source>
+            <translation>-</translation>
+        </message>
+        <message>
+            <source>+</source>
+            <translation>+</translation>
+        </message>
+        <message>
+            <source>Hz</source>
+            <translation>Hz</translation>
+        </message>
+        <message>
+            <source>kHz</source>
+            <translation>kHz</translation>
+        </message>
+        <message>
+            <source>MHz</source>
+            <translation>MHz</translation>
+        </message>
     </context>
     <context>
         <name>DetailedResolutionDialog</name>
@@ -1106,6 +1162,34 @@
         <message>
             <source>添加分辨率</source>
             <translation>添加分辨率</translation>
+        </message>
+        <message>
+            <source>pixels</source>
+            <translation>像素</translation>
+        </message>
+        <message>
+            <source>lines</source>
+            <translation>行</translation>
+        </message>
+        <message>
+            <source>-</source>
+            <translation>-</translation>
+        </message>
+        <message>
+            <source>+</source>
+            <translation>+</translation>
+        </message>
+        <message>
+            <source>Hz</source>
+            <translation>Hz</translation>
+        </message>
+        <message>
+            <source>kHz</source>
+            <translation>kHz</translation>
+        </message>
+        <message>
+            <source>MHz</source>
+            <translation>MHz</translation>
         </message>
     </context>
     <context>
@@ -1883,6 +1967,10 @@
             <source>连接已断开！</source>
             <translation>連接已斷開！</translation>
         </message>
+        <message>
+            <source>无效的IP卡节点！</source>
+            <translation>無效的IP卡節點！</translation>
+        </message>
     </context>
     <context>
         <name>DecoderManageWidget</name>
@@ -2022,6 +2110,22 @@
         <message>
             <source>取消</source>
             <translation>取消</translation>
+        </message>
+        <message>
+            <source>ONVIF搜索失败！</source>
+            <translation>ONVIF搜索失敗！</translation>
+        </message>
+        <message>
+            <source>设备名称不能为空！</source>
+            <translation>設備名稱不能為空！</translation>
+        </message>
+        <message>
+            <source>IP 地址无效！</source>
+            <translation>IP 地址無效！</translation>
+        </message>
+        <message>
+            <source>设备名称超出最大长度！</source>
+            <translation>設備名稱超出最大長度！</translation>
         </message>
     </context>
     <context>
@@ -2272,10 +2376,6 @@
             <source>关闭底图失败！</source>
             <translation>關閉底圖失敗！</translation>
         </message>
-        <message>
-            <source>底图开窗失败！</source>
-            <translation>底圖開窗失敗！</translation>
-        </message>
     </context>
     <context>
         <name>EditWindowLeftWidget</name>
@@ -2290,6 +2390,10 @@
         <message>
             <source>Scene Plans</source>
             <translation>場景輪巡</translation>
+        </message>
+        <message>
+            <source>Form</source>
+            <translation>Form</translation>
         </message>
     </context>
     <context>
@@ -2325,6 +2429,10 @@
         <message>
             <source>删除输入信号裁剪方案失败！</source>
             <translation>刪除輸入信號裁剪方案失敗！</translation>
+        </message>
+        <message>
+            <source>Form</source>
+            <translation>Form</translation>
         </message>
     </context>
     <context>
@@ -2712,6 +2820,10 @@
             <source>Scene Plans</source>
             <translation>場景輪巡</translation>
         </message>
+        <message>
+            <source>Form</source>
+            <translation>Form</translation>
+        </message>
     </context>
     <context>
         <name>MatrixSceneWidget</name>
@@ -2728,28 +2840,12 @@
             <translation>刪除場景</translation>
         </message>
         <message>
-            <source>场景</source>
-            <translation>場景</translation>
-        </message>
-        <message>
-            <source>名称：</source>
-            <translation>名稱：</translation>
-        </message>
-        <message>
             <source>修改场景名称失败！</source>
             <translation>修改場景名稱失敗！</translation>
         </message>
         <message>
             <source>删除场景失败！</source>
             <translation>刪除場景失敗！</translation>
-        </message>
-        <message>
-            <source>是否要删除全部场景？</source>
-            <translation>是否要刪除全部場景？</translation>
-        </message>
-        <message>
-            <source>清空场景失败！</source>
-            <translation>清空場景失敗！</translation>
         </message>
         <message>
             <source>Clear</source>
@@ -3608,10 +3704,6 @@
             <translation>上傳字幕成功！</translation>
         </message>
         <message>
-            <source>恢复临时窗口失败！</source>
-            <translation>恢復臨時窗口失敗！</translation>
-        </message>
-        <message>
             <source>请填写字幕内容！</source>
             <translation>請填寫字幕內容！</translation>
         </message>
@@ -3641,7 +3733,7 @@
         </message>
         <message>
             <source>开启底图失败！</source>
-            <translation>開启底圖失敗！</translation>
+            <translation>開啟底圖失敗！</translation>
         </message>
         <message>
             <source>上传字幕成功，但有%1个窗口未能恢复！</source>
@@ -3712,6 +3804,48 @@
         <message>
             <source>关闭底图成功！</source>
             <translation>關閉底圖成功！</translation>
+        </message>
+    </context>
+    <context>
+        <name>EditWindowAttributWidget</name>
+        <message>
+            <source>Form</source>
+            <translation>Form</translation>
+        </message>
+    </context>
+    <context>
+        <name>SkinDialog</name>
+        <message>
+            <source>Change Skin Center</source>
+            <translation>皮膚設置</translation>
+        </message>
+        <message>
+            <source>All page</source>
+            <translation>全部</translation>
+        </message>
+        <message>
+            <source>Window Style</source>
+            <translation>窗口風格</translation>
+        </message>
+        <message>
+            <source>Classic Style</source>
+            <translation>經典風格</translation>
+        </message>
+        <message>
+            <source>Merged Style</source>
+            <translation>合併風格</translation>
+        </message>
+        <message>
+            <source>Dialog Style</source>
+            <translation>對話框風格</translation>
+        </message>
+        <message>
+            <source>Theme:</source>
+            <translation>主題：</translation>
+        </message>
+        <message>
+            <source>Style:</source>
+            <translation>風格：</translation>
         </message>
     </context>
 </TS>
