@@ -3419,6 +3419,10 @@ The backup file holds every user account with its password and only you can read
             <source>导出输出EDID成功！</source>
             <translation>Export output EDID succeeded!</translation>
         </message>
+        <message>
+            <source>EDID：</source>
+            <translation>EDID:</translation>
+        </message>
     </context>
     <context>
         <name>ScreenWindowAttributWidget</name>
@@ -3846,6 +3850,184 @@ The backup file holds every user account with its password and only you can read
         <message>
             <source>Software Version</source>
             <translation>Software Version</translation>
+        </message>
+    </context>
+    <context>
+        <name>ScreenControlProtocols</name>
+        <message>
+            <source>Skyworth大屏协议1</source>
+            <translation>Skyworth large screen protocol 1</translation>
+        </message>
+        <message>
+            <source>Skyworth大屏协议2</source>
+            <translation>Skyworth large screen protocol 2</translation>
+        </message>
+        <message>
+            <source>畅锐小屏监控协议</source>
+            <translation>Changrui small monitor protocol</translation>
+        </message>
+        <message>
+            <source>长虹拼接屏协议</source>
+            <translation>Changhong video wall protocol</translation>
+        </message>
+        <message>
+            <source>深圳博邦诚屏幕协议</source>
+            <translation>Shenzhen Bobangcheng screen protocol</translation>
+        </message>
+        <message>
+            <source>岚禾板卡控制协议</source>
+            <translation>Lanhe board control protocol</translation>
+        </message>
+        <message>
+            <source>王牌拼接开关机协议1</source>
+            <translation>Wangpai video wall power protocol 1</translation>
+        </message>
+        <message>
+            <source>王牌拼接开关机协议2</source>
+            <translation>Wangpai video wall power protocol 2</translation>
+        </message>
+        <message>
+            <source>巨洋DLP屏幕协议</source>
+            <translation>Juyang DLP screen protocol</translation>
+        </message>
+        <message>
+            <source>中兴力维电视拼接协议</source>
+            <translation>Zhongxing Liwei TV wall protocol</translation>
+        </message>
+        <message>
+            <source>VTRON LCD控制协议</source>
+            <translation>VTRON LCD control protocol</translation>
+        </message>
+        <message>
+            <source>宇视液晶屏协议1</source>
+            <translation>Yushi LCD protocol 1</translation>
+        </message>
+        <message>
+            <source>宇视液晶屏协议2</source>
+            <translation>Yushi LCD protocol 2</translation>
+        </message>
+        <message>
+            <source>中达/台达</source>
+            <translation>Zhongda/Taida</translation>
+        </message>
+        <message>
+            <source>三星460UX协议</source>
+            <translation>Samsung 460UX protocol</translation>
+        </message>
+        <message>
+            <source>AEBELL大屏协议</source>
+            <translation>AEBELL large screen protocol</translation>
+        </message>
+        <message>
+            <source>飞利浦大屏幕协议</source>
+            <translation>Philips large screen protocol</translation>
+        </message>
+        <message>
+            <source>三菱PH50系列大屏协议</source>
+            <translation>Mitsubishi PH50 series large screen protocol</translation>
+        </message>
+        <message>
+            <source>三菱Seventy系列大屏协议</source>
+            <translation>Mitsubishi Seventy series large screen protocol</translation>
+        </message>
+        <message>
+            <source>夏普PN-V601协议</source>
+            <translation>Sharp PN-V601 protocol</translation>
+        </message>
+        <message>
+            <source>CX DLP协议</source>
+            <translation>CX DLP protocol</translation>
+        </message>
+        <message>
+            <source>SBL拼接版协议</source>
+            <translation>SBL video wall protocol</translation>
+        </message>
+        <message>
+            <source>DH-LCD系列产品232协议</source>
+            <translation>DH-LCD series RS-232 protocol</translation>
+        </message>
+        <message>
+            <source>Super-A协议</source>
+            <translation>Super-A protocol</translation>
+        </message>
+        <message>
+            <source>Super-B协议</source>
+            <translation>Super-B protocol</translation>
+        </message>
+        <message>
+            <source>Super-C协议</source>
+            <translation>Super-C protocol</translation>
+        </message>
+        <message>
+            <source>LUX20协议</source>
+            <translation>LUX20 protocol</translation>
+        </message>
+        <message>
+            <source>Ke Shi DLV 1400协议</source>
+            <translation>Ke Shi DLV 1400 protocol</translation>
+        </message>
+    </context>
+    <context>
+        <name>DetailedResolutionClass</name>
+        <message>
+            <source>lines</source>
+            <translation>lines</translation>
+        </message>
+        <message>
+            <source>Manual</source>
+            <translation>Manual</translation>
+        </message>
+        <message>
+            <source>Automatic PC</source>
+            <translation>Automatic PC</translation>
+        </message>
+        <message>
+            <source>Automatic HDTV</source>
+            <translation>Automatic HDTV</translation>
+        </message>
+        <message>
+            <source>Automatic CRT</source>
+            <translation>Automatic CRT</translation>
+        </message>
+        <message>
+            <source>Native PC</source>
+            <translation>Native PC</translation>
+        </message>
+        <message>
+            <source>Native HDTV</source>
+            <translation>Native HDTV</translation>
+        </message>
+        <message>
+            <source>Exact</source>
+            <translation>Exact</translation>
+        </message>
+        <message>
+            <source>Exact reduced</source>
+            <translation>Exact reduced</translation>
+        </message>
+        <message>
+            <source>Exact CRT</source>
+            <translation>Exact CRT</translation>
+        </message>
+        <message>
+            <source>CVT standard</source>
+            <translation>CVT standard</translation>
+        </message>
+        <message>
+            <source>CVT-RB standard</source>
+            <translation>CVT-RB standard</translation>
+        </message>
+        <message>
+            <source>CVT-RB2 standard</source>
+            <translation>CVT-RB2 standard</translation>
+        </message>
+        <message>
+            <source>GTF standard</source>
+            <translation>GTF standard</translation>
+        </message>
+        <message>
+            <source>Vertical total calculator</source>
+            <translation>Vertical total calculator</translation>
         </message>
     </context>
 </TS>

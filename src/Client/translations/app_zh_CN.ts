@@ -3469,6 +3469,10 @@
             <source>导出输出EDID成功！</source>
             <translation>导出输出EDID成功！</translation>
         </message>
+        <message>
+            <source>EDID：</source>
+            <translation>EDID：</translation>
+        </message>
     </context>
     <context>
         <name>ScreenWindowAttributWidget</name>
@@ -3675,7 +3679,7 @@
         </message>
         <message>
             <source>Apply</source>
-            <translation>Apply</translation>
+            <translation>应用</translation>
         </message>
         <message>
             <source>px</source>
@@ -3846,6 +3850,184 @@
         <message>
             <source>qcanpool menu mode</source>
             <translation>qcanpool 菜单模式</translation>
+        </message>
+    </context>
+    <context>
+        <name>ScreenControlProtocols</name>
+        <message>
+            <source>Skyworth大屏协议1</source>
+            <translation>Skyworth大屏协议1</translation>
+        </message>
+        <message>
+            <source>Skyworth大屏协议2</source>
+            <translation>Skyworth大屏协议2</translation>
+        </message>
+        <message>
+            <source>畅锐小屏监控协议</source>
+            <translation>畅锐小屏监控协议</translation>
+        </message>
+        <message>
+            <source>长虹拼接屏协议</source>
+            <translation>长虹拼接屏协议</translation>
+        </message>
+        <message>
+            <source>深圳博邦诚屏幕协议</source>
+            <translation>深圳博邦诚屏幕协议</translation>
+        </message>
+        <message>
+            <source>岚禾板卡控制协议</source>
+            <translation>岚禾板卡控制协议</translation>
+        </message>
+        <message>
+            <source>王牌拼接开关机协议1</source>
+            <translation>王牌拼接开关机协议1</translation>
+        </message>
+        <message>
+            <source>王牌拼接开关机协议2</source>
+            <translation>王牌拼接开关机协议2</translation>
+        </message>
+        <message>
+            <source>巨洋DLP屏幕协议</source>
+            <translation>巨洋DLP屏幕协议</translation>
+        </message>
+        <message>
+            <source>中兴力维电视拼接协议</source>
+            <translation>中兴力维电视拼接协议</translation>
+        </message>
+        <message>
+            <source>VTRON LCD控制协议</source>
+            <translation>VTRON LCD控制协议</translation>
+        </message>
+        <message>
+            <source>宇视液晶屏协议1</source>
+            <translation>宇视液晶屏协议1</translation>
+        </message>
+        <message>
+            <source>宇视液晶屏协议2</source>
+            <translation>宇视液晶屏协议2</translation>
+        </message>
+        <message>
+            <source>中达/台达</source>
+            <translation>中达/台达</translation>
+        </message>
+        <message>
+            <source>三星460UX协议</source>
+            <translation>三星460UX协议</translation>
+        </message>
+        <message>
+            <source>AEBELL大屏协议</source>
+            <translation>AEBELL大屏协议</translation>
+        </message>
+        <message>
+            <source>飞利浦大屏幕协议</source>
+            <translation>飞利浦大屏幕协议</translation>
+        </message>
+        <message>
+            <source>三菱PH50系列大屏协议</source>
+            <translation>三菱PH50系列大屏协议</translation>
+        </message>
+        <message>
+            <source>三菱Seventy系列大屏协议</source>
+            <translation>三菱Seventy系列大屏协议</translation>
+        </message>
+        <message>
+            <source>夏普PN-V601协议</source>
+            <translation>夏普PN-V601协议</translation>
+        </message>
+        <message>
+            <source>CX DLP协议</source>
+            <translation>CX DLP协议</translation>
+        </message>
+        <message>
+            <source>SBL拼接版协议</source>
+            <translation>SBL拼接版协议</translation>
+        </message>
+        <message>
+            <source>DH-LCD系列产品232协议</source>
+            <translation>DH-LCD系列产品232协议</translation>
+        </message>
+        <message>
+            <source>Super-A协议</source>
+            <translation>Super-A协议</translation>
+        </message>
+        <message>
+            <source>Super-B协议</source>
+            <translation>Super-B协议</translation>
+        </message>
+        <message>
+            <source>Super-C协议</source>
+            <translation>Super-C协议</translation>
+        </message>
+        <message>
+            <source>LUX20协议</source>
+            <translation>LUX20协议</translation>
+        </message>
+        <message>
+            <source>Ke Shi DLV 1400协议</source>
+            <translation>Ke Shi DLV 1400协议</translation>
+        </message>
+    </context>
+    <context>
+        <name>DetailedResolutionClass</name>
+        <message>
+            <source>lines</source>
+            <translation>行</translation>
+        </message>
+        <message>
+            <source>Manual</source>
+            <translation>手动</translation>
+        </message>
+        <message>
+            <source>Automatic PC</source>
+            <translation>自动 PC</translation>
+        </message>
+        <message>
+            <source>Automatic HDTV</source>
+            <translation>自动 HDTV</translation>
+        </message>
+        <message>
+            <source>Automatic CRT</source>
+            <translation>自动 CRT</translation>
+        </message>
+        <message>
+            <source>Native PC</source>
+            <translation>原生 PC</translation>
+        </message>
+        <message>
+            <source>Native HDTV</source>
+            <translation>原生 HDTV</translation>
+        </message>
+        <message>
+            <source>Exact</source>
+            <translation>精确</translation>
+        </message>
+        <message>
+            <source>Exact reduced</source>
+            <translation>精确（缩减消隐）</translation>
+        </message>
+        <message>
+            <source>Exact CRT</source>
+            <translation>精确 CRT</translation>
+        </message>
+        <message>
+            <source>CVT standard</source>
+            <translation>CVT 标准</translation>
+        </message>
+        <message>
+            <source>CVT-RB standard</source>
+            <translation>CVT-RB 标准</translation>
+        </message>
+        <message>
+            <source>CVT-RB2 standard</source>
+            <translation>CVT-RB2 标准</translation>
+        </message>
+        <message>
+            <source>GTF standard</source>
+            <translation>GTF 标准</translation>
+        </message>
+        <message>
+            <source>Vertical total calculator</source>
+            <translation>垂直总行数计算</translation>
         </message>
     </context>
 </TS>

@@ -3468,6 +3468,10 @@
             <source>导出输出EDID成功！</source>
             <translation>導出輸出EDID成功！</translation>
         </message>
+        <message>
+            <source>EDID：</source>
+            <translation>EDID：</translation>
+        </message>
     </context>
     <context>
         <name>ScreenWindowAttributWidget</name>
@@ -3674,7 +3678,7 @@
         </message>
         <message>
             <source>Apply</source>
-            <translation>Apply</translation>
+            <translation>應用</translation>
         </message>
         <message>
             <source>px</source>
@@ -3846,6 +3850,184 @@
         <message>
             <source>Style:</source>
             <translation>風格：</translation>
+        </message>
+    </context>
+    <context>
+        <name>ScreenControlProtocols</name>
+        <message>
+            <source>Skyworth大屏协议1</source>
+            <translation>Skyworth大屏協議1</translation>
+        </message>
+        <message>
+            <source>Skyworth大屏协议2</source>
+            <translation>Skyworth大屏協議2</translation>
+        </message>
+        <message>
+            <source>畅锐小屏监控协议</source>
+            <translation>暢銳小屏監控協議</translation>
+        </message>
+        <message>
+            <source>长虹拼接屏协议</source>
+            <translation>長虹拼接屏協議</translation>
+        </message>
+        <message>
+            <source>深圳博邦诚屏幕协议</source>
+            <translation>深圳博邦誠屏幕協議</translation>
+        </message>
+        <message>
+            <source>岚禾板卡控制协议</source>
+            <translation>嵐禾板卡控制協議</translation>
+        </message>
+        <message>
+            <source>王牌拼接开关机协议1</source>
+            <translation>王牌拼接開關機協議1</translation>
+        </message>
+        <message>
+            <source>王牌拼接开关机协议2</source>
+            <translation>王牌拼接開關機協議2</translation>
+        </message>
+        <message>
+            <source>巨洋DLP屏幕协议</source>
+            <translation>巨洋DLP屏幕協議</translation>
+        </message>
+        <message>
+            <source>中兴力维电视拼接协议</source>
+            <translation>中興力維電視拼接協議</translation>
+        </message>
+        <message>
+            <source>VTRON LCD控制协议</source>
+            <translation>VTRON LCD控制協議</translation>
+        </message>
+        <message>
+            <source>宇视液晶屏协议1</source>
+            <translation>宇視液晶屏協議1</translation>
+        </message>
+        <message>
+            <source>宇视液晶屏协议2</source>
+            <translation>宇視液晶屏協議2</translation>
+        </message>
+        <message>
+            <source>中达/台达</source>
+            <translation>中達/台達</translation>
+        </message>
+        <message>
+            <source>三星460UX协议</source>
+            <translation>三星460UX協議</translation>
+        </message>
+        <message>
+            <source>AEBELL大屏协议</source>
+            <translation>AEBELL大屏協議</translation>
+        </message>
+        <message>
+            <source>飞利浦大屏幕协议</source>
+            <translation>飛利浦大屏幕協議</translation>
+        </message>
+        <message>
+            <source>三菱PH50系列大屏协议</source>
+            <translation>三菱PH50系列大屏協議</translation>
+        </message>
+        <message>
+            <source>三菱Seventy系列大屏协议</source>
+            <translation>三菱Seventy系列大屏協議</translation>
+        </message>
+        <message>
+            <source>夏普PN-V601协议</source>
+            <translation>夏普PN-V601協議</translation>
+        </message>
+        <message>
+            <source>CX DLP协议</source>
+            <translation>CX DLP協議</translation>
+        </message>
+        <message>
+            <source>SBL拼接版协议</source>
+            <translation>SBL拼接版協議</translation>
+        </message>
+        <message>
+            <source>DH-LCD系列产品232协议</source>
+            <translation>DH-LCD系列產品232協議</translation>
+        </message>
+        <message>
+            <source>Super-A协议</source>
+            <translation>Super-A協議</translation>
+        </message>
+        <message>
+            <source>Super-B协议</source>
+            <translation>Super-B協議</translation>
+        </message>
+        <message>
+            <source>Super-C协议</source>
+            <translation>Super-C協議</translation>
+        </message>
+        <message>
+            <source>LUX20协议</source>
+            <translation>LUX20協議</translation>
+        </message>
+        <message>
+            <source>Ke Shi DLV 1400协议</source>
+            <translation>Ke Shi DLV 1400協議</translation>
+        </message>
+    </context>
+    <context>
+        <name>DetailedResolutionClass</name>
+        <message>
+            <source>lines</source>
+            <translation>行</translation>
+        </message>
+        <message>
+            <source>Manual</source>
+            <translation>手動</translation>
+        </message>
+        <message>
+            <source>Automatic PC</source>
+            <translation>自動 PC</translation>
+        </message>
+        <message>
+            <source>Automatic HDTV</source>
+            <translation>自動 HDTV</translation>
+        </message>
+        <message>
+            <source>Automatic CRT</source>
+            <translation>自動 CRT</translation>
+        </message>
+        <message>
+            <source>Native PC</source>
+            <translation>原生 PC</translation>
+        </message>
+        <message>
+            <source>Native HDTV</source>
+            <translation>原生 HDTV</translation>
+        </message>
+        <message>
+            <source>Exact</source>
+            <translation>精確</translation>
+        </message>
+        <message>
+            <source>Exact reduced</source>
+            <translation>精確（縮減消隱）</translation>
+        </message>
+        <message>
+            <source>Exact CRT</source>
+            <translation>精確 CRT</translation>
+        </message>
+        <message>
+            <source>CVT standard</source>
+            <translation>CVT 標準</translation>
+        </message>
+        <message>
+            <source>CVT-RB standard</source>
+            <translation>CVT-RB 標準</translation>
+        </message>
+        <message>
+            <source>CVT-RB2 standard</source>
+            <translation>CVT-RB2 標準</translation>
+        </message>
+        <message>
+            <source>GTF standard</source>
+            <translation>GTF 標準</translation>
+        </message>
+        <message>
+            <source>Vertical total calculator</source>
+            <translation>垂直總行數計算</translation>
         </message>
     </context>
 </TS>
