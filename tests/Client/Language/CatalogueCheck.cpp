@@ -15,6 +15,19 @@ QString key(const QString &context, const QString &source, const QString &commen
     return context + QChar(0x1f) + source + QChar(0x1f) + comment;
 }
 
+bool hasChinese(const QString &text)
+{
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        // CJK punctuation and ideographs, compatibility ideographs and forms, full-width forms;
+        // surrogates stand for the extension planes.
+        if ((u >= 0x2e80 && u <= 0x9fff) || (u >= 0xf900 && u <= 0xfaff) || (u >= 0xfe30 && u <= 0xfe4f)
+            || (u >= 0xff00 && u <= 0xffef) || c.isSurrogate())
+            return true;
+    }
+    return false;
+}
+
 namespace {
 
 bool readMessage(QXmlStreamReader &xml, const QString &context, Catalogue *catalogue)

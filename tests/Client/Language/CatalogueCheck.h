@@ -25,6 +25,9 @@ using Catalogue = QMap<QString, Entry>;
 
 QString key(const QString &context, const QString &source, const QString &comment = QString());
 
+// True when `text` holds a Chinese character or Chinese or full-width punctuation.
+bool hasChinese(const QString &text);
+
 // Reads a TS file; false with `error` set when it cannot be read or parsed.
 bool read(const QString &path, Catalogue *catalogue, QString *error);
 

@@ -26,18 +26,6 @@ bool isLanguageName(const Entry &entry)
            && (entry.source == QStringLiteral("简体中文") || entry.source == QStringLiteral("繁體中文"));
 }
 
-bool hasChinese(const QString &text)
-{
-    for (const QChar c : text) {
-        const ushort u = c.unicode();
-        // CJK punctuation, ideographs, compatibility ideographs, full-width forms; surrogates
-        // cover the extension planes.
-        if ((u >= 0x2e80 && u <= 0x9fff) || (u >= 0xf900 && u <= 0xfaff) || (u >= 0xfe30 && u <= 0xfe4f)
-            || (u >= 0xff00 && u <= 0xffef) || c.isSurrogate())
-            return true;
-    }
-    return false;
-}
 
 QString readAll(const QString &path)
 {

@@ -4,6 +4,7 @@
 // signal or a technical name; names that come from the device are set in the session's language.
 // The languages walked are those of $TESSELLON_WALK_LANGUAGES (all three when it is unset).
 #include "AddInputClipDialog.h"
+#include "CatalogueCheck.h"
 #include "AddInputGroupDialog.h"
 #include "AddScreenDialog.h"
 #include "AddUserDialog.h"
@@ -64,16 +65,6 @@ namespace {
 
 const QStringList kLanguages{QStringLiteral("en_US"), QStringLiteral("zh_CN"), QStringLiteral("zh_HK")};
 
-bool hasChinese(const QString &text)
-{
-    for (const QChar c : text) {
-        const ushort u = c.unicode();
-        if ((u >= 0x2e80 && u <= 0x9fff) || (u >= 0xf900 && u <= 0xfaff) || (u >= 0xfe30 && u <= 0xfe4f)
-            || (u >= 0xff00 && u <= 0xffef))
-            return true;
-    }
-    return false;
-}
 
 // Words a Chinese session shows in Latin letters: signal and card names, units, protocols,
 // file types, and the two codes the versions page shows as they are.
@@ -262,7 +253,7 @@ void tst_LanguageWalk::look(QWidget *widget, const QString &name)
         bool sameEverywhere = name == QLatin1String("dialog_skin") && shown.where == QLatin1String("QComboBox");
         for (const QString &prefix : names)
             sameEverywhere = sameEverywhere || shown.where.startsWith(prefix);
-        if (english && hasChinese(shown.text)) {
+        if (english && CatalogueCheck::hasChinese(shown.text)) {
             if (shown.where.startsWith(QLatin1String("QComboBox#comboBoxLanguage"))
                 && (shown.text == QStringLiteral("简体中文") || shown.text == QStringLiteral("繁體中文")))
                 continue;
@@ -279,28 +270,23 @@ void tst_LanguageWalk::look(QWidget *widget, const QString &name)
 
 void tst_LanguageWalk::walkTabs(QWidget *page, const QString &name)
 {
-    for (auto *tabs : page->findChildren<QCanpool::TinyTabWidget *>()) {
-        if (!tabs->isVisibleTo(page))
-            continue;
-        const int shown = tabs->currentIndex();
-        for (int i = 0; i < tabs->count(); ++i) {
-            tabs->setCurrentIndex(i);
-            QTest::qWait(20);
-            look(page, QStringLiteral("%1_%2_%3").arg(name, tabs->objectName()).arg(i));
+    // Every page of each visible tab or tool box, then back to the one shown.
+    const auto each = [this, page, &name](auto pages) {
+        for (auto *tabs : pages) {
+            if (!tabs->isVisibleTo(page))
+                continue;
+            const int shown = tabs->currentIndex();
+            for (int i = 0; i < tabs->count(); ++i) {
+                tabs->setCurrentIndex(i);
+                QTest::qWait(20);
+                look(page, QStringLiteral("%1_%2_%3").arg(name, tabs->objectName()).arg(i));
+            }
+            tabs->setCurrentIndex(shown);
         }
-        tabs->setCurrentIndex(shown);
-    }
-    for (auto *box : page->findChildren<QToolBox *>()) {
-        if (!box->isVisibleTo(page))
-            continue;
-        const int shown = box->currentIndex();
-        for (int i = 0; i < box->count(); ++i) {
-            box->setCurrentIndex(i);
-            QTest::qWait(20);
-            look(page, QStringLiteral("%1_%2_%3").arg(name, box->objectName()).arg(i));
-        }
-        box->setCurrentIndex(shown);
-    }
+    };
+    each(page->findChildren<QCanpool::TinyTabWidget *>());
+    each(page->findChildren<QToolBox *>());
+    each(page->findChildren<QTabWidget *>());
     // A navigation column of buttons over a stack of pages (the Peripherals tab).
     if (QWidget *navigation = page->findChild<QWidget *>(QStringLiteral("widgetNavigation"))) {
         const QList<QPushButton *> buttons = navigation->findChildren<QPushButton *>();
@@ -309,17 +295,6 @@ void tst_LanguageWalk::walkTabs(QWidget *page, const QString &name)
             QTest::qWait(50);
             look(page, QStringLiteral("%1_%2").arg(name, buttons.at(i)->objectName()));
         }
-    }
-    for (auto *tabs : page->findChildren<QTabWidget *>()) {
-        if (!tabs->isVisibleTo(page))
-            continue;
-        const int shown = tabs->currentIndex();
-        for (int i = 0; i < tabs->count(); ++i) {
-            tabs->setCurrentIndex(i);
-            QTest::qWait(20);
-            look(page, QStringLiteral("%1_%2_%3").arg(name, tabs->objectName()).arg(i));
-        }
-        tabs->setCurrentIndex(shown);
     }
 }
 
