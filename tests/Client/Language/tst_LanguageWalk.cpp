@@ -287,14 +287,26 @@ void tst_LanguageWalk::walkTabs(QWidget *page, const QString &name)
     each(page->findChildren<QCanpool::TinyTabWidget *>());
     each(page->findChildren<QToolBox *>());
     each(page->findChildren<QTabWidget *>());
-    // A navigation column of buttons over a stack of pages (the Peripherals tab).
-    if (QWidget *navigation = page->findChild<QWidget *>(QStringLiteral("widgetNavigation"))) {
+    // Rows or columns of buttons over a stack of pages (the Peripherals tab and, inside it, the
+    // central control panel): each button's page, the inner ones while their outer page shows.
+    QSet<QWidget *> walked;
+    std::function<void(QWidget *, const QString &)> navigate = [&](QWidget *navigation, const QString &prefix) {
+        walked.insert(navigation);
         const QList<QPushButton *> buttons = navigation->findChildren<QPushButton *>();
         for (int i = buttons.size() - 1; i >= 0; --i) {
             buttons.at(i)->click();
             QTest::qWait(50);
-            look(page, QStringLiteral("%1_%2").arg(name, buttons.at(i)->objectName()));
+            const QString shown = QStringLiteral("%1_%2").arg(prefix, buttons.at(i)->objectName());
+            look(page, shown);
+            for (QWidget *inner : page->findChildren<QWidget *>(QStringLiteral("widgetNavigation"))) {
+                if (!walked.contains(inner) && inner->isVisibleTo(page))
+                    navigate(inner, shown);
+            }
         }
+    };
+    for (QWidget *navigation : page->findChildren<QWidget *>(QStringLiteral("widgetNavigation"))) {
+        if (!walked.contains(navigation) && navigation->isVisibleTo(page))
+            navigate(navigation, name);
     }
 }
 
