@@ -168,15 +168,19 @@ function(tessellon_test name)
     file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/tests/work/${name})
 endfunction()
 
-# tessellon_translations(<target> <prefix> <ts files...>)
+# tessellon_translations(<target> <prefix> <ts files...> [SOURCES <folders...>])
 # Compiles each "<prefix>_<lang>.ts" with lrelease and embeds it in <target> as the resource
 # ":/qm/<prefix>_<lang>". Resources of a static library need Q_INIT_RESOURCE(<target>_<prefix>_qm)
-# in the program that links it. `cmake --build <dir> --target update_translations` refreshes the
-# .ts files from the sources with lupdate.
+# in the program that links it. The catalogue holds the texts lupdate finds in SOURCES (default:
+# the target's folder). `cmake --build <dir> --target update_translations` refreshes every
+# catalogue from its sources (cmake/UpdateTranslations.cmake); the suite tst_Catalogues fails while
+# a text of the sources lacks a finished translation in one of the languages.
 function(tessellon_translations target prefix)
+    cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
     set(qm_files)
     set(entries)
-    foreach(ts ${ARGN})
+    set(catalogues)
+    foreach(ts ${ARG_UNPARSED_ARGUMENTS})
         get_filename_component(abs ${ts} ABSOLUTE)
         get_filename_component(stem ${abs} NAME_WE)
         set(qm ${CMAKE_CURRENT_BINARY_DIR}/qm/${stem}.qm)
@@ -185,18 +189,32 @@ function(tessellon_translations target prefix)
             COMMAND Qt5::lrelease -silent ${abs} -qm ${qm}
             DEPENDS ${abs} VERBATIM)
         list(APPEND qm_files ${qm})
+        list(APPEND catalogues ${abs})
         string(APPEND entries "    <file alias=\"${stem}.qm\">qm/${stem}.qm</file>\n")
     endforeach()
     _tessellon_embed_catalogues(${target} ${prefix} "${entries}" ${qm_files})
 
+    set(sources)
+    if(ARG_SOURCES)
+        foreach(dir ${ARG_SOURCES})
+            get_filename_component(abs ${dir} ABSOLUTE)
+            list(APPEND sources ${abs})
+        endforeach()
+    else()
+        get_target_property(sources ${target} SOURCE_DIR)
+    endif()
+    # Lists travel to the script and to the suite with "|" between their items.
+    string(REPLACE ";" "|" source_arg "${sources}")
+    string(REPLACE ";" "|" catalogue_arg "${catalogues}")
     if(NOT TARGET update_translations)
         add_custom_target(update_translations)
     endif()
-    get_target_property(sources ${target} SOURCE_DIR)
     add_custom_target(update_translations_${target}_${prefix}
-        COMMAND Qt5::lupdate -silent -locations none -recursive ${sources} -ts ${ARGN}
-        WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} VERBATIM)
+        COMMAND ${CMAKE_COMMAND} -DLUPDATE=$<TARGET_FILE:Qt5::lupdate> -DSOURCES=${source_arg}
+                -DCATALOGUES=${catalogue_arg} -P ${PROJECT_SOURCE_DIR}/cmake/UpdateTranslations.cmake
+        VERBATIM)
     add_dependencies(update_translations update_translations_${target}_${prefix})
+    set_property(GLOBAL APPEND PROPERTY TESSELLON_CATALOGUES "${prefix}=${source_arg}=${catalogue_arg}")
 endfunction()
 
 # tessellon_qt_catalogues(<target> <prefix> <lang>:<qt lang>...)

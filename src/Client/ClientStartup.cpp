@@ -87,6 +87,9 @@ QStringList catalogueNames(const QString &code)
 void loadCatalogues(const QString &code)
 {
     CustomStyleConfig *style = CustomStyleConfig::getInstance();
+    // Only this language's catalogues answer: a text one of them lacks must not be found in
+    // another language's.
+    style->unloadLanguages();
     for (const QString &name : catalogueNames(code))
         style->loadLanguage(name);
 }

@@ -20,6 +20,7 @@ QString storedLanguageCode();
 
 // Catalogue resources in load order, each followed by the language code.
 QStringList catalogueNames(const QString &code);
+// Installs the catalogues of `code` in place of those of the language loaded before.
 void loadCatalogues(const QString &code);
 
 // Sets ":/qss/classic" (Latin-1 up to its first zero byte) as the application style sheet;

@@ -566,7 +566,7 @@ void tst_CanvasCaptionAndDrawing::itemTexts_data()
     QTest::newRow("rounded zh_HK") << "zh_HK" << "UICanvasRectItem" << "Is Rounded: " << QStringLiteral("圓角：");
     QTest::newRow("image filter") << "zh_CN" << "UICanvasImageItem" << "Image Files (*.bmp *.png *.jpg)"
                                   << QStringLiteral("图片文件（*.bmp *.png *.jpg）");
-    QTest::newRow("browse zh_HK untranslated") << "zh_HK" << "UICanvasImageItem" << "Browse" << "Browse";
+    QTest::newRow("browse zh_HK") << "zh_HK" << "UICanvasImageItem" << "Browse" << QStringLiteral("瀏覽");
 }
 
 void tst_CanvasCaptionAndDrawing::itemTexts()

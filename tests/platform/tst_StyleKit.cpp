@@ -250,6 +250,10 @@ void tst_StyleKit::loadLanguage()
     QVERIFY(config->loadLanguage(path));
     QCOMPARE(QCoreApplication::translate("KitTest", "Select Color"), QStringLiteral("选择颜色"));
     QVERIFY(config->loadLanguage(path)); // loading again replaces, does not stack
+    QCOMPARE(config->loadedLanguages(), QStringList{path});
+    config->unloadLanguages();
+    QVERIFY(config->loadedLanguages().isEmpty());
+    QCOMPARE(QCoreApplication::translate("KitTest", "Select Color"), QStringLiteral("Select Color"));
 }
 
 QTEST_MAIN(tst_StyleKit)

@@ -153,7 +153,7 @@ void DecoderLeftWidget::on_decoderTreeWidget_itemDoubleClicked(QTreeWidgetItem *
 
     const NET_SDK::CARD_PORT_INFO record = ProcLinkManage::getInstance()->getInputCardPortInfo(port);
     if (record.type != NET_SDK::IP_DECODER) {
-        MainWindow::getInstance()->showMsgWarn(QStringLiteral("无效的IP卡节点！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        MainWindow::getInstance()->showMsgWarn(tr("无效的IP卡节点！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }
     // The address comes from the processor: only a dotted IPv4 address is connected to, never a

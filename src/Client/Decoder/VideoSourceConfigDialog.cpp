@@ -136,7 +136,7 @@ void VideoSourceConfigWidget::on_pushButtonSearch_clicked()
     m_ui->comboBoxSearchResult->clear();
     com::kq::protobuf::VideoSourceGroup found;
     if (!DecoderCommunication::getInstance()->onvifSearch(&found)) {
-        MessageBoxDialog::error(this, QStringLiteral("ONVIF搜索失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        MessageBoxDialog::error(this, tr("ONVIF搜索失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }
     for (const VideoSource &camera : found.videosources()) {
@@ -178,15 +178,15 @@ void VideoSourceConfigWidget::on_pushButtonOk_clicked()
     const QString name = m_ui->lineEditName->text().trimmed();
     const QString ip = m_ui->lineEditIP->text().trimmed();
     if (name.isEmpty()) {
-        fail(QStringLiteral("设备名称不能为空！"), m_ui->lineEditName, __LINE__, Q_FUNC_INFO);
+        fail(tr("设备名称不能为空！"), m_ui->lineEditName, __LINE__, Q_FUNC_INFO);
         return;
     }
     if (!DecLink::Helper::isIP(ip)) {
-        fail(QStringLiteral("IP 地址无效！"), m_ui->lineEditIP, __LINE__, Q_FUNC_INFO);
+        fail(tr("IP 地址无效！"), m_ui->lineEditIP, __LINE__, Q_FUNC_INFO);
         return;
     }
     if (name.toUtf8().size() > kMaxNameBytes) {
-        fail(QStringLiteral("设备名称超出最大长度！"), m_ui->lineEditName, __LINE__, Q_FUNC_INFO);
+        fail(tr("设备名称超出最大长度！"), m_ui->lineEditName, __LINE__, Q_FUNC_INFO);
         return;
     }
     m_source.set_name(name.toStdString());

@@ -6,6 +6,7 @@
 #include "ShellResources.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDebug>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -54,7 +55,7 @@ void DetailedTimingPanel::initConfig()
     m_c.timing->clear();
     char text[kTextSize];
     for (int i = 0; DetailedResolutionClass::GetTimingText(i, text, kTextSize); ++i)
-        m_c.timing->addItem(QString::fromUtf8(text));
+        m_c.timing->addItem(QCoreApplication::translate("DetailedResolutionClass", text));
 }
 
 void DetailedTimingPanel::takeDigits()
@@ -141,8 +142,14 @@ void DetailedTimingPanel::refresh()
                  {m_c.blankLines, &DetailedResolutionClass::GetVBlankLinesText},
                  {m_c.totalLines, &DetailedResolutionClass::GetVTotalLinesText}};
     for (const auto &line : lines) {
-        if ((t.*line.get)(text, kTextSize))
-            line.label->setText(QString::fromUtf8(text));
+        if ((t.*line.get)(text, kTextSize)) {
+            // "lines", or "lines = <frame lines>" beside a field value: the word is translated.
+            QString shown = QString::fromUtf8(text);
+            const QLatin1String word("lines");
+            if (shown.startsWith(word))
+                shown.replace(0, word.size(), QCoreApplication::translate("DetailedResolutionClass", "lines"));
+            line.label->setText(shown);
+        }
     }
 
     writeDecimal(m_c.vRate, t.GetVRate(), m_vRateDigits, true, t.IsValidVRate(), timing != 0 || t.IsLastRate(0));

@@ -722,7 +722,7 @@ static bool LinesText(char *text, int size, bool frame, const char *format, int 
     if (frame)
         snprintf(text, static_cast<size_t>(size), format, value);
     else
-        snprintf(text, static_cast<size_t>(size), "lines");
+        snprintf(text, static_cast<size_t>(size), "%s", QT_TRANSLATE_NOOP("DetailedResolutionClass", "lines"));
     return true;
 }
 

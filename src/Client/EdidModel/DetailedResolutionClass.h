@@ -3,6 +3,12 @@
 
 #include "ItemClass.h"
 
+// Marks the texts that the editors show translated (context "DetailedResolutionClass") for
+// lupdate; the model keeps them in English.
+#ifndef QT_TRANSLATE_NOOP
+#define QT_TRANSLATE_NOOP(scope, text) text
+#endif
+
 // One detailed video timing as an editable model: the 18-byte EDID detailed timing
 // descriptor (type 0) and the 20-byte DisplayID type I (1) and type VII (2) timings, the
 // fourteen timing modes that derive the dependent values, the VESA CVT 1.2 and GTF formulas,

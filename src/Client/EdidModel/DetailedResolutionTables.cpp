@@ -46,20 +46,20 @@ const long long DetailedResolutionClass::MinTimeCVTRB2 = 460000000;
 const long long DetailedResolutionClass::MinTimeGTF = 550000000;
 
 const char *const DetailedResolutionClass::TimingText[14] = {
-    "Manual",
-    "Automatic PC",
-    "Automatic HDTV",
-    "Automatic CRT",
-    "Native PC",
-    "Native HDTV",
-    "Exact",
-    "Exact reduced",
-    "Exact CRT",
-    "CVT standard",
-    "CVT-RB standard",
-    "CVT-RB2 standard",
-    "GTF standard",
-    "Vertical total calculator",
+    QT_TRANSLATE_NOOP("DetailedResolutionClass", "Manual"),
+    QT_TRANSLATE_NOOP("DetailedResolutionClass", "Automatic PC"),
+    QT_TRANSLATE_NOOP("DetailedResolutionClass", "Automatic HDTV"),
+    QT_TRANSLATE_NOOP("DetailedResolutionClass", "Automatic CRT"),
+    QT_TRANSLATE_NOOP("DetailedResolutionClass", "Native PC"),
+    QT_TRANSLATE_NOOP("DetailedResolutionClass", "Native HDTV"),
+    QT_TRANSLATE_NOOP("DetailedResolutionClass", "Exact"),
+    QT_TRANSLATE_NOOP("DetailedResolutionClass", "Exact reduced"),
+    QT_TRANSLATE_NOOP("DetailedResolutionClass", "Exact CRT"),
+    QT_TRANSLATE_NOOP("DetailedResolutionClass", "CVT standard"),
+    QT_TRANSLATE_NOOP("DetailedResolutionClass", "CVT-RB standard"),
+    QT_TRANSLATE_NOOP("DetailedResolutionClass", "CVT-RB2 standard"),
+    QT_TRANSLATE_NOOP("DetailedResolutionClass", "GTF standard"),
+    QT_TRANSLATE_NOOP("DetailedResolutionClass", "Vertical total calculator"),
 };
 
 const DetailedResolutionClass::TimingFunctionType DetailedResolutionClass::TimingFunction[14] = {

@@ -2,9 +2,46 @@
 
 #include "Helper.h"
 
+#include <QCoreApplication>
 #include <QSettings>
 
 #include <algorithm>
+
+namespace {
+
+// The names of the built-in table that are not the same in every language, for lupdate.
+[[maybe_unused]] const char *const kTranslatedNames[] = {
+    QT_TRANSLATE_NOOP("ScreenControlProtocols", "Skyworth大屏协议1"),
+    QT_TRANSLATE_NOOP("ScreenControlProtocols", "Skyworth大屏协议2"),
+    QT_TRANSLATE_NOOP("ScreenControlProtocols", "畅锐小屏监控协议"),
+    QT_TRANSLATE_NOOP("ScreenControlProtocols", "长虹拼接屏协议"),
+    QT_TRANSLATE_NOOP("ScreenControlProtocols", "深圳博邦诚屏幕协议"),
+    QT_TRANSLATE_NOOP("ScreenControlProtocols", "岚禾板卡控制协议"),
+    QT_TRANSLATE_NOOP("ScreenControlProtocols", "王牌拼接开关机协议1"),
+    QT_TRANSLATE_NOOP("ScreenControlProtocols", "王牌拼接开关机协议2"),
+    QT_TRANSLATE_NOOP("ScreenControlProtocols", "巨洋DLP屏幕协议"),
+    QT_TRANSLATE_NOOP("ScreenControlProtocols", "中兴力维电视拼接协议"),
+    QT_TRANSLATE_NOOP("ScreenControlProtocols", "VTRON LCD控制协议"),
+    QT_TRANSLATE_NOOP("ScreenControlProtocols", "宇视液晶屏协议1"),
+    QT_TRANSLATE_NOOP("ScreenControlProtocols", "宇视液晶屏协议2"),
+    QT_TRANSLATE_NOOP("ScreenControlProtocols", "中达/台达"),
+    QT_TRANSLATE_NOOP("ScreenControlProtocols", "三星460UX协议"),
+    QT_TRANSLATE_NOOP("ScreenControlProtocols", "AEBELL大屏协议"),
+    QT_TRANSLATE_NOOP("ScreenControlProtocols", "飞利浦大屏幕协议"),
+    QT_TRANSLATE_NOOP("ScreenControlProtocols", "三菱PH50系列大屏协议"),
+    QT_TRANSLATE_NOOP("ScreenControlProtocols", "三菱Seventy系列大屏协议"),
+    QT_TRANSLATE_NOOP("ScreenControlProtocols", "夏普PN-V601协议"),
+    QT_TRANSLATE_NOOP("ScreenControlProtocols", "CX DLP协议"),
+    QT_TRANSLATE_NOOP("ScreenControlProtocols", "SBL拼接版协议"),
+    QT_TRANSLATE_NOOP("ScreenControlProtocols", "DH-LCD系列产品232协议"),
+    QT_TRANSLATE_NOOP("ScreenControlProtocols", "Super-A协议"),
+    QT_TRANSLATE_NOOP("ScreenControlProtocols", "Super-B协议"),
+    QT_TRANSLATE_NOOP("ScreenControlProtocols", "Super-C协议"),
+    QT_TRANSLATE_NOOP("ScreenControlProtocols", "LUX20协议"),
+    QT_TRANSLATE_NOOP("ScreenControlProtocols", "Ke Shi DLV 1400协议"),
+};
+
+} // namespace
 
 QString ScreenControlProtocols::builtInPath()
 {
@@ -35,6 +72,12 @@ bool ScreenControlProtocols::contains(const QString &section) const
 QString ScreenControlProtocols::name(const QString &section) const
 {
     return m_settings->value(section + QStringLiteral("/Name")).toString();
+}
+
+QString ScreenControlProtocols::displayName(const QString &section) const
+{
+    const QByteArray stored = name(section).toUtf8();
+    return QCoreApplication::translate("ScreenControlProtocols", stored.constData());
 }
 
 bool ScreenControlProtocols::code(const QString &section, bool powerOn, QByteArray *bytes) const

@@ -27,6 +27,8 @@ public:
     QStringList sections() const;
     bool contains(const QString &section) const;
     QString name(const QString &section) const;
+    // The name of a section as the operator reads it: the built-in names are translated.
+    QString displayName(const QString &section) const;
     // The power-on or power-off code of a section as bytes; false when the section has no such
     // code or when its text is not whole hex bytes (a code is never sent cut short).
     bool code(const QString &section, bool powerOn, QByteArray *bytes) const;

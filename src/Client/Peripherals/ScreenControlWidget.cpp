@@ -82,7 +82,7 @@ void ScreenControlWidget::fillProtocols()
     m_ui->comboBoxProtocol->clear();
     const ScreenControlProtocols table(m_tablePath);
     for (const QString &section : table.sections())
-        m_ui->comboBoxProtocol->addItem(QStringLiteral("%1.%2").arg(section, table.name(section)), section);
+        m_ui->comboBoxProtocol->addItem(QStringLiteral("%1.%2").arg(section, table.displayName(section)), section);
 }
 
 void ScreenControlWidget::showEvent(QShowEvent *event)

@@ -147,7 +147,7 @@ void EditWindow::openWindowBKG()
         window.bkg = true;
         window.rev = 1;
         if (!proc->openWindow(window) || !proc->setWindowAttribut(window, QStringLiteral("bkg"), true))
-            qWarning().noquote() << tr("底图开窗失败！");
+            qWarning().noquote() << "底图开窗失败！";
     }
     proc->setSW(0, -1);
     QCoreApplication::processEvents();

@@ -284,7 +284,7 @@ bool ScreenBKGWidget::upload(QString *error)
             continue;
         }
         if (!proc->setSW(cell.outch + 1, proc->getInputImageIndex())) {
-            qWarning() << tr("设置底图失败！") << screen;
+            qWarning().noquote() << "设置底图失败！" << screen;
             missing << screen;
             stopped = true;
             continue;
@@ -293,7 +293,7 @@ bool ScreenBKGWidget::upload(QString *error)
         if (!self)
             return false;
         if (!proc->setSW(cell.outch + 1, 0)) {
-            qWarning() << tr("设置底图失败！") << screen;
+            qWarning().noquote() << "设置底图失败！" << screen;
             missing << screen;
             stopped = true;
             continue;

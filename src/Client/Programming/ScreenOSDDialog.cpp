@@ -244,7 +244,7 @@ int ScreenOSDWidget::reopenWindows(const std::set<NET_SDK::WINDOW_INFO> &windows
         if (open.find(window) != open.end())
             window.windowIndex = proc->getFreeWindowIndex();
         if (!proc->openWindow(window)) {
-            qWarning().noquote() << tr("恢复临时窗口失败！") << window.windowIndex;
+            qWarning().noquote() << "恢复临时窗口失败！" << window.windowIndex;
             ++failed;
         }
     }

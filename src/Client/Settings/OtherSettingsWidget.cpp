@@ -1,12 +1,16 @@
 #include "OtherSettingsWidget.h"
 
+#include "ClientStartup.h"
 #include "MainWindow.h"
 #include "MessageBoxDialog.h"
 #include "ProcLinkManage.h"
 #include "RallBlockSignal.h"
 #include "ui_OtherSettingsWidget.h"
 
+#include <QLocale>
 #include <QSettings>
+
+#include <algorithm>
 
 namespace {
 
@@ -53,7 +57,11 @@ void OtherSettingsWidget::refresh()
         QSettings settings = store();
         settings.beginGroup(QStringLiteral("Advance"));
         m_ui->checkBoxPreview->setChecked(settings.value(QStringLiteral("Preview"), true).toBool());
-        m_ui->comboBoxLanguage->setCurrentIndex(settings.value(QStringLiteral("Language"), 1).toInt());
+        // The language in use: without a stored choice the system's, as start-up picked it.
+        const QString code = ClientStartup::languageCode(settings.value(QStringLiteral("Language"), -1).toInt(),
+                                                         QLocale::system().name());
+        const QStringList items{QStringLiteral("en_US"), QStringLiteral("zh_CN"), QStringLiteral("zh_HK")};
+        m_ui->comboBoxLanguage->setCurrentIndex(std::max(0, int(items.indexOf(code))));
     }
 
     QAbstractButton *fan = nullptr;

@@ -90,6 +90,22 @@
             <source>修改网络失败！</source>
             <translation>Failed to modify the network!</translation>
         </message>
+        <message>
+            <source>IP</source>
+            <translation>IP</translation>
+        </message>
+        <message>
+            <source>No.</source>
+            <translation>No.</translation>
+        </message>
+        <message>
+            <source>MAC</source>
+            <translation>MAC</translation>
+        </message>
+        <message>
+            <source>IP      </source>
+            <translation>IP      </translation>
+        </message>
     </context>
     <context>
         <name>CustomColorDialog</name>
@@ -349,6 +365,14 @@
             <source>下一页</source>
             <translation>Next</translation>
         </message>
+        <message>
+            <source>Form</source>
+            <translation>Form</translation>
+        </message>
+        <message>
+            <source>...</source>
+            <translation>...</translation>
+        </message>
     </context>
     <context>
         <name>StandbyDialog</name>
@@ -450,6 +474,34 @@
             <source>EDID更新成功！</source>
             <translation>EDID updated successfully!</translation>
         </message>
+        <message>
+            <source>pixels</source>
+            <translation>pixels</translation>
+        </message>
+        <message>
+            <source>lines</source>
+            <translation>lines</translation>
+        </message>
+        <message>
+            <source>-</source>
+            <translation>-</translation>
+        </message>
+        <message>
+            <source>+</source>
+            <translation>+</translation>
+        </message>
+        <message>
+            <source>Hz</source>
+            <translation>Hz</translation>
+        </message>
+        <message>
+            <source>kHz</source>
+            <translation>kHz</translation>
+        </message>
+        <message>
+            <source>MHz</source>
+            <translation>MHz</translation>
+        </message>
     </context>
     <context>
         <name>DetailedResolutionDialog</name>
@@ -527,7 +579,7 @@
         </message>
         <message>
             <source>Name：</source>
-            <translation>Name：</translation>
+            <translation>Name:</translation>
         </message>
         <message>
             <source>Ok</source>
@@ -544,6 +596,34 @@
         <message>
             <source>添加分辨率</source>
             <translation>Add</translation>
+        </message>
+        <message>
+            <source>pixels</source>
+            <translation>pixels</translation>
+        </message>
+        <message>
+            <source>lines</source>
+            <translation>lines</translation>
+        </message>
+        <message>
+            <source>-</source>
+            <translation>-</translation>
+        </message>
+        <message>
+            <source>+</source>
+            <translation>+</translation>
+        </message>
+        <message>
+            <source>Hz</source>
+            <translation>Hz</translation>
+        </message>
+        <message>
+            <source>kHz</source>
+            <translation>kHz</translation>
+        </message>
+        <message>
+            <source>MHz</source>
+            <translation>MHz</translation>
         </message>
     </context>
     <context>
@@ -963,22 +1043,6 @@
         <message>
             <source>修改网络失败！</source>
             <translation>Failed to modify the network!</translation>
-        </message>
-        <message>
-            <source>IP地址不正确！</source>
-            <translation>The IP address is incorrect!</translation>
-        </message>
-        <message>
-            <source>子网掩码不正确！</source>
-            <translation>The subnet mask is incorrect!</translation>
-        </message>
-        <message>
-            <source>默认网关不正确！</source>
-            <translation>The default gateway is incorrect!</translation>
-        </message>
-        <message>
-            <source>IP地址和默认网关网段不同！</source>
-            <translation>The IP address is different from the default gateway network segment!</translation>
         </message>
     </context>
     <context>
@@ -1870,6 +1934,10 @@ The backup file holds every user account with its password and only you can read
             <source>连接已断开！</source>
             <translation>Connection interrupted!</translation>
         </message>
+        <message>
+            <source>无效的IP卡节点！</source>
+            <translation>Invalid IP card node!</translation>
+        </message>
     </context>
     <context>
         <name>DecoderManageWidget</name>
@@ -2009,6 +2077,22 @@ The backup file holds every user account with its password and only you can read
         <message>
             <source>取消</source>
             <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>ONVIF搜索失败！</source>
+            <translation>ONVIF search failed!</translation>
+        </message>
+        <message>
+            <source>设备名称不能为空！</source>
+            <translation>The device name must not be empty!</translation>
+        </message>
+        <message>
+            <source>IP 地址无效！</source>
+            <translation>Invalid IP address!</translation>
+        </message>
+        <message>
+            <source>设备名称超出最大长度！</source>
+            <translation>The device name exceeds the maximum length!</translation>
         </message>
     </context>
     <context>
@@ -2260,10 +2344,6 @@ The backup file holds every user account with its password and only you can read
             <translation>Failed to close background image!</translation>
         </message>
         <message>
-            <source>底图开窗失败！</source>
-            <translation>Failed to open the background window!</translation>
-        </message>
-        <message>
             <source>处理器中的文件 %1 已损坏，是否替换？</source>
             <translation>The file %1 stored on the processor is damaged. Replace it?</translation>
         </message>
@@ -2281,6 +2361,10 @@ The backup file holds every user account with its password and only you can read
         <message>
             <source>Scene Plans</source>
             <translation>Preset Playback</translation>
+        </message>
+        <message>
+            <source>Form</source>
+            <translation>Form</translation>
         </message>
     </context>
     <context>
@@ -2316,6 +2400,10 @@ The backup file holds every user account with its password and only you can read
         <message>
             <source>删除输入信号裁剪方案失败！</source>
             <translation>Failed to delete the input signal clip scheme!</translation>
+        </message>
+        <message>
+            <source>Form</source>
+            <translation>Form</translation>
         </message>
     </context>
     <context>
@@ -2707,6 +2795,10 @@ The backup file holds every user account with its password and only you can read
             <source>Scene Plans</source>
             <translation>Preset Playback</translation>
         </message>
+        <message>
+            <source>Form</source>
+            <translation>Form</translation>
+        </message>
     </context>
     <context>
         <name>MatrixSceneWidget</name>
@@ -2723,28 +2815,12 @@ The backup file holds every user account with its password and only you can read
             <translation>Delete</translation>
         </message>
         <message>
-            <source>场景</source>
-            <translation>Preset</translation>
-        </message>
-        <message>
-            <source>名称：</source>
-            <translation>Name:</translation>
-        </message>
-        <message>
             <source>修改场景名称失败！</source>
             <translation>Failed to change preset name!</translation>
         </message>
         <message>
             <source>删除场景失败！</source>
             <translation>Failed to delete preset!</translation>
-        </message>
-        <message>
-            <source>是否要删除全部场景？</source>
-            <translation>Do you want to clear preset?</translation>
-        </message>
-        <message>
-            <source>清空场景失败！</source>
-            <translation>Clear preset failed!</translation>
         </message>
         <message>
             <source>Clear</source>
@@ -2932,19 +3008,19 @@ The backup file holds every user account with its password and only you can read
         <name>CtrlCardSettingsWidget</name>
         <message>
             <source>硬件版本：</source>
-            <translation>Hardware Version:</translation>
+            <translation>HD:</translation>
         </message>
         <message>
             <source>FPGA版本：</source>
-            <translation>FPGA Version:</translation>
+            <translation>FPGA:</translation>
         </message>
         <message>
             <source>MCU版本：</source>
-            <translation>MCU Version:</translation>
+            <translation>MCU:</translation>
         </message>
         <message>
             <source>设备控制：</source>
-            <translation>Device Control:</translation>
+            <translation>Control:</translation>
         </message>
         <message>
             <source>待机</source>
@@ -2952,11 +3028,11 @@ The backup file holds every user account with its password and only you can read
         </message>
         <message>
             <source>前面板LCD显示设置</source>
-            <translation>Front Panel LCD</translation>
+            <translation>Front panel LCD display settings</translation>
         </message>
         <message>
             <source>第一行：</source>
-            <translation>Line 1:</translation>
+            <translation>First line:</translation>
         </message>
         <message>
             <source>设置</source>
@@ -2964,11 +3040,11 @@ The backup file holds every user account with its password and only you can read
         </message>
         <message>
             <source>第二行：</source>
-            <translation>Line 2:</translation>
+            <translation>Second line:</translation>
         </message>
         <message>
             <source>网络设置</source>
-            <translation>Network settings</translation>
+            <translation>Network Settings</translation>
         </message>
         <message>
             <source>IP Address:</source>
@@ -3004,7 +3080,7 @@ The backup file holds every user account with its password and only you can read
         </message>
         <message>
             <source>进入待机模式失败！</source>
-            <translation>Failed to enter standby!</translation>
+            <translation>Failed to enter standby mode!</translation>
         </message>
         <message>
             <source>设置失败！</source>
@@ -3012,7 +3088,7 @@ The backup file holds every user account with its password and only you can read
         </message>
         <message>
             <source>设置成功！</source>
-            <translation>Set successfully!</translation>
+            <translation>Setting succeeded!</translation>
         </message>
         <message>
             <source>修改网络成功！</source>
@@ -3046,19 +3122,19 @@ The backup file holds every user account with its password and only you can read
         </message>
         <message>
             <source>硬件版本：</source>
-            <translation>Hardware Version:</translation>
+            <translation>HD:</translation>
         </message>
         <message>
             <source>FPGA版本：</source>
-            <translation>FPGA Version:</translation>
+            <translation>FPGA:</translation>
         </message>
         <message>
             <source>MCU版本：</source>
-            <translation>MCU Version:</translation>
+            <translation>MCU:</translation>
         </message>
         <message>
             <source>解码器版本：</source>
-            <translation>Decoder Version:</translation>
+            <translation>Decoder:</translation>
         </message>
         <message>
             <source>名称：</source>
@@ -3070,7 +3146,7 @@ The backup file holds every user account with its password and only you can read
         </message>
         <message>
             <source>网络设置</source>
-            <translation>Network settings</translation>
+            <translation>Network Settings</translation>
         </message>
         <message>
             <source>IP Address:</source>
@@ -3082,23 +3158,23 @@ The backup file holds every user account with its password and only you can read
         </message>
         <message>
             <source>音频设置</source>
-            <translation>Audio Settings</translation>
+            <translation>Audio Setup</translation>
         </message>
         <message>
             <source>数字静音：</source>
-            <translation>Digital Mute:</translation>
+            <translation>Mute-Digit:</translation>
         </message>
         <message>
             <source>数字音量：</source>
-            <translation>Digital Volume:</translation>
+            <translation>Volume-Digit:</translation>
         </message>
         <message>
             <source>模拟静音：</source>
-            <translation>Analog Mute:</translation>
+            <translation>Mute-Analog:</translation>
         </message>
         <message>
             <source>模拟音量：</source>
-            <translation>Analog Volume:</translation>
+            <translation>Volume-Analog:</translation>
         </message>
         <message>
             <source>音频模式：</source>
@@ -3106,15 +3182,15 @@ The backup file holds every user account with its password and only you can read
         </message>
         <message>
             <source>关闭</source>
-            <translation>Off</translation>
+            <translation>Close</translation>
         </message>
         <message>
             <source>字幕设置</source>
-            <translation>Caption Settings</translation>
+            <translation>Set Logo Text</translation>
         </message>
         <message>
             <source>字幕内容：</source>
-            <translation>Caption:</translation>
+            <translation>Content:</translation>
         </message>
         <message>
             <source>当前字体：</source>
@@ -3122,7 +3198,7 @@ The backup file holds every user account with its password and only you can read
         </message>
         <message>
             <source>选择字体</source>
-            <translation>Choose Font</translation>
+            <translation>Font</translation>
         </message>
         <message>
             <source>上传</source>
@@ -3142,15 +3218,15 @@ The backup file holds every user account with its password and only you can read
         </message>
         <message>
             <source>颜色设置：</source>
-            <translation>Colors:</translation>
+            <translation>Color:</translation>
         </message>
         <message>
             <source>前景色</source>
-            <translation>Foreground</translation>
+            <translation>ForegroundColor</translation>
         </message>
         <message>
             <source>背景色</source>
-            <translation>Background</translation>
+            <translation>BackgroundColor</translation>
         </message>
         <message>
             <source>透明</source>
@@ -3158,7 +3234,7 @@ The backup file holds every user account with its password and only you can read
         </message>
         <message>
             <source>是否显示：</source>
-            <translation>Show:</translation>
+            <translation>Display:</translation>
         </message>
         <message>
             <source>应用</source>
@@ -3170,11 +3246,11 @@ The backup file holds every user account with its password and only you can read
         </message>
         <message>
             <source>选择EDID：</source>
-            <translation>EDID:</translation>
+            <translation>Select EDID:</translation>
         </message>
         <message>
             <source>无信号</source>
-            <translation>No Signal</translation>
+            <translation>No signal</translation>
         </message>
         <message>
             <source>默认</source>
@@ -3186,11 +3262,11 @@ The backup file holds every user account with its password and only you can read
         </message>
         <message>
             <source>数字</source>
-            <translation>Digital</translation>
+            <translation>Digit</translation>
         </message>
         <message>
             <source>混音</source>
-            <translation>Mixed</translation>
+            <translation>Mix</translation>
         </message>
         <message>
             <source>字体：%1 | 大小：%2</source>
@@ -3210,43 +3286,43 @@ The backup file holds every user account with its password and only you can read
         </message>
         <message>
             <source>设置音频参数失败！</source>
-            <translation>Failed to set the audio!</translation>
+            <translation>Failed to set audio parameters!</translation>
         </message>
         <message>
             <source>请填写字幕内容！</source>
-            <translation>Please enter the caption!</translation>
+            <translation>Please fill in the content!</translation>
         </message>
         <message>
             <source>字幕数据大小超越了存储空间！</source>
-            <translation>The caption is larger than the storage!</translation>
+            <translation>Data size exceeds storage space!</translation>
         </message>
         <message>
             <source>关闭OSD失败！</source>
-            <translation>Failed to hide the caption!</translation>
+            <translation>Failed to turn off logo!</translation>
         </message>
         <message>
             <source>上传OSD失败！</source>
-            <translation>Failed to upload the caption!</translation>
+            <translation>Failed to upload logo!</translation>
         </message>
         <message>
             <source>请先上传字幕！</source>
-            <translation>Please upload the caption first!</translation>
+            <translation>Please upload logo first!</translation>
         </message>
         <message>
             <source>设置OSD参数失败！</source>
-            <translation>Failed to set the caption!</translation>
+            <translation>Failed to set logo parameters!</translation>
         </message>
         <message>
             <source>EDID学习失败！</source>
-            <translation>Failed to learn the EDID!</translation>
+            <translation>EDID learning failed!</translation>
         </message>
         <message>
             <source>设置EDID失败！</source>
-            <translation>Failed to set the EDID!</translation>
+            <translation>Failed to set EDID!</translation>
         </message>
         <message>
             <source>设置EDID成功！</source>
-            <translation>EDID set successfully!</translation>
+            <translation>Setting EDID succeeded!</translation>
         </message>
     </context>
     <context>
@@ -3257,15 +3333,15 @@ The backup file holds every user account with its password and only you can read
         </message>
         <message>
             <source>硬件版本：</source>
-            <translation>Hardware Version:</translation>
+            <translation>HD:</translation>
         </message>
         <message>
             <source>FPGA版本：</source>
-            <translation>FPGA Version:</translation>
+            <translation>FPGA:</translation>
         </message>
         <message>
             <source>MCU版本：</source>
-            <translation>MCU Version:</translation>
+            <translation>MCU:</translation>
         </message>
         <message>
             <source>名称：</source>
@@ -3277,15 +3353,15 @@ The backup file holds every user account with its password and only you can read
         </message>
         <message>
             <source>输出模式：</source>
-            <translation>Output Mode:</translation>
+            <translation>Output mode:</translation>
         </message>
         <message>
             <source>输出设置</source>
-            <translation>Output Settings</translation>
+            <translation>Output setting</translation>
         </message>
         <message>
             <source>输出开关：</source>
-            <translation>Output:</translation>
+            <translation>Output switch:</translation>
         </message>
         <message>
             <source>开</source>
@@ -3305,15 +3381,15 @@ The backup file holds every user account with its password and only you can read
         </message>
         <message>
             <source>音频设置</source>
-            <translation>Audio Settings</translation>
+            <translation>Audio Setup</translation>
         </message>
         <message>
             <source>数字静音：</source>
-            <translation>Digital Mute:</translation>
+            <translation>Mute-Digit:</translation>
         </message>
         <message>
             <source>模拟静音：</source>
-            <translation>Analog Mute:</translation>
+            <translation>Mute-Analog:</translation>
         </message>
         <message>
             <source>Setting failed!</source>
@@ -3321,23 +3397,23 @@ The backup file holds every user account with its password and only you can read
         </message>
         <message>
             <source>设置音频参数失败！</source>
-            <translation>Failed to set the audio!</translation>
+            <translation>Failed to set audio parameters!</translation>
         </message>
         <message>
             <source>打开输出成功！</source>
-            <translation>Output switched on!</translation>
+            <translation>Open output successfully!</translation>
         </message>
         <message>
             <source>打开输出失败！</source>
-            <translation>Failed to switch the output on!</translation>
+            <translation>Open output failed!</translation>
         </message>
         <message>
             <source>关闭输出成功！</source>
-            <translation>Output switched off!</translation>
+            <translation>Output closed successfully!</translation>
         </message>
         <message>
             <source>关闭输出失败！</source>
-            <translation>Failed to switch the output off!</translation>
+            <translation>Failed to close the output!</translation>
         </message>
         <message>
             <source>设置输出分辨率失败！</source>
@@ -3345,15 +3421,15 @@ The backup file holds every user account with its password and only you can read
         </message>
         <message>
             <source>设置输出分辨率成功！</source>
-            <translation>Output resolution set successfully!</translation>
+            <translation>Successfully set the output resolution!</translation>
         </message>
         <message>
             <source>获取输出EDID失败！</source>
-            <translation>Failed to get the output EDID!</translation>
+            <translation>Failed to get output EDID!</translation>
         </message>
         <message>
             <source>EDID文件(*.bin)</source>
-            <translation>EDID files (*.bin)</translation>
+            <translation>EDID file (*.bin)</translation>
         </message>
         <message>
             <source>导出EDID</source>
@@ -3365,7 +3441,11 @@ The backup file holds every user account with its password and only you can read
         </message>
         <message>
             <source>导出输出EDID成功！</source>
-            <translation>Output EDID exported successfully!</translation>
+            <translation>Export output EDID succeeded!</translation>
+        </message>
+        <message>
+            <source>EDID：</source>
+            <translation>EDID:</translation>
         </message>
     </context>
     <context>
@@ -3447,7 +3527,7 @@ The backup file holds every user account with its password and only you can read
         </message>
         <message>
             <source>切换大屏失败！</source>
-            <translation>Switching the screen group failed!</translation>
+            <translation>Switch the screen failed!</translation>
         </message>
         <message>
             <source>The number of screen has reached the maximum!</source>
@@ -3603,10 +3683,6 @@ The backup file holds every user account with its password and only you can read
             <translation>Upload OSD successfully!</translation>
         </message>
         <message>
-            <source>恢复临时窗口失败！</source>
-            <translation>Failed to restore the temporary windows!</translation>
-        </message>
-        <message>
             <source>请填写字幕内容！</source>
             <translation>Please fill in the OSD content!</translation>
         </message>
@@ -3707,6 +3783,275 @@ The backup file holds every user account with its password and only you can read
         <message>
             <source>关闭底图成功！</source>
             <translation>Close background image successfully!</translation>
+        </message>
+    </context>
+    <context>
+        <name>EditWindowAttributWidget</name>
+        <message>
+            <source>Form</source>
+            <translation>Form</translation>
+        </message>
+    </context>
+    <context>
+        <name>ChartsMode</name>
+        <message>
+            <source>Charts</source>
+            <translation>Charts</translation>
+        </message>
+    </context>
+    <context>
+        <name>MenuMode</name>
+        <message>
+            <source>Tools</source>
+            <translation>Tools</translation>
+        </message>
+        <message>
+            <source>Action1</source>
+            <translation>Action1</translation>
+        </message>
+        <message>
+            <source>Action2</source>
+            <translation>Action2</translation>
+        </message>
+        <message>
+            <source>Action3</source>
+            <translation>Action3</translation>
+        </message>
+        <message>
+            <source>Action4</source>
+            <translation>Action4</translation>
+        </message>
+        <message>
+            <source>qcanpool menu mode</source>
+            <translation>qcanpool menu mode</translation>
+        </message>
+    </context>
+    <context>
+        <name>SkinDialog</name>
+        <message>
+            <source>Change Skin Center</source>
+            <translation>Change Skin Center</translation>
+        </message>
+        <message>
+            <source>All page</source>
+            <translation>All page</translation>
+        </message>
+        <message>
+            <source>Window Style</source>
+            <translation>Window Style</translation>
+        </message>
+        <message>
+            <source>Classic Style</source>
+            <translation>Classic Style</translation>
+        </message>
+        <message>
+            <source>Merged Style</source>
+            <translation>Merged Style</translation>
+        </message>
+        <message>
+            <source>Dialog Style</source>
+            <translation>Dialog Style</translation>
+        </message>
+        <message>
+            <source>Theme:</source>
+            <translation>Theme:</translation>
+        </message>
+        <message>
+            <source>Style:</source>
+            <translation>Style:</translation>
+        </message>
+    </context>
+    <context>
+        <name>VersionDialog</name>
+        <message>
+            <source>Version</source>
+            <translation>Version</translation>
+        </message>
+        <message>
+            <source>Node</source>
+            <translation>Node</translation>
+        </message>
+        <message>
+            <source>Software Version</source>
+            <translation>Software Version</translation>
+        </message>
+    </context>
+    <context>
+        <name>ScreenControlProtocols</name>
+        <message>
+            <source>Skyworth大屏协议1</source>
+            <translation>Skyworth large screen protocol 1</translation>
+        </message>
+        <message>
+            <source>Skyworth大屏协议2</source>
+            <translation>Skyworth large screen protocol 2</translation>
+        </message>
+        <message>
+            <source>畅锐小屏监控协议</source>
+            <translation>Changrui small monitor protocol</translation>
+        </message>
+        <message>
+            <source>长虹拼接屏协议</source>
+            <translation>Changhong video wall protocol</translation>
+        </message>
+        <message>
+            <source>深圳博邦诚屏幕协议</source>
+            <translation>Shenzhen Bobangcheng screen protocol</translation>
+        </message>
+        <message>
+            <source>岚禾板卡控制协议</source>
+            <translation>Lanhe board control protocol</translation>
+        </message>
+        <message>
+            <source>王牌拼接开关机协议1</source>
+            <translation>Wangpai video wall power protocol 1</translation>
+        </message>
+        <message>
+            <source>王牌拼接开关机协议2</source>
+            <translation>Wangpai video wall power protocol 2</translation>
+        </message>
+        <message>
+            <source>巨洋DLP屏幕协议</source>
+            <translation>Juyang DLP screen protocol</translation>
+        </message>
+        <message>
+            <source>中兴力维电视拼接协议</source>
+            <translation>Zhongxing Liwei TV wall protocol</translation>
+        </message>
+        <message>
+            <source>VTRON LCD控制协议</source>
+            <translation>VTRON LCD control protocol</translation>
+        </message>
+        <message>
+            <source>宇视液晶屏协议1</source>
+            <translation>Yushi LCD protocol 1</translation>
+        </message>
+        <message>
+            <source>宇视液晶屏协议2</source>
+            <translation>Yushi LCD protocol 2</translation>
+        </message>
+        <message>
+            <source>中达/台达</source>
+            <translation>Zhongda/Taida</translation>
+        </message>
+        <message>
+            <source>三星460UX协议</source>
+            <translation>Samsung 460UX protocol</translation>
+        </message>
+        <message>
+            <source>AEBELL大屏协议</source>
+            <translation>AEBELL large screen protocol</translation>
+        </message>
+        <message>
+            <source>飞利浦大屏幕协议</source>
+            <translation>Philips large screen protocol</translation>
+        </message>
+        <message>
+            <source>三菱PH50系列大屏协议</source>
+            <translation>Mitsubishi PH50 series large screen protocol</translation>
+        </message>
+        <message>
+            <source>三菱Seventy系列大屏协议</source>
+            <translation>Mitsubishi Seventy series large screen protocol</translation>
+        </message>
+        <message>
+            <source>夏普PN-V601协议</source>
+            <translation>Sharp PN-V601 protocol</translation>
+        </message>
+        <message>
+            <source>CX DLP协议</source>
+            <translation>CX DLP protocol</translation>
+        </message>
+        <message>
+            <source>SBL拼接版协议</source>
+            <translation>SBL video wall protocol</translation>
+        </message>
+        <message>
+            <source>DH-LCD系列产品232协议</source>
+            <translation>DH-LCD series RS-232 protocol</translation>
+        </message>
+        <message>
+            <source>Super-A协议</source>
+            <translation>Super-A protocol</translation>
+        </message>
+        <message>
+            <source>Super-B协议</source>
+            <translation>Super-B protocol</translation>
+        </message>
+        <message>
+            <source>Super-C协议</source>
+            <translation>Super-C protocol</translation>
+        </message>
+        <message>
+            <source>LUX20协议</source>
+            <translation>LUX20 protocol</translation>
+        </message>
+        <message>
+            <source>Ke Shi DLV 1400协议</source>
+            <translation>Ke Shi DLV 1400 protocol</translation>
+        </message>
+    </context>
+    <context>
+        <name>DetailedResolutionClass</name>
+        <message>
+            <source>lines</source>
+            <translation>lines</translation>
+        </message>
+        <message>
+            <source>Manual</source>
+            <translation>Manual</translation>
+        </message>
+        <message>
+            <source>Automatic PC</source>
+            <translation>Automatic PC</translation>
+        </message>
+        <message>
+            <source>Automatic HDTV</source>
+            <translation>Automatic HDTV</translation>
+        </message>
+        <message>
+            <source>Automatic CRT</source>
+            <translation>Automatic CRT</translation>
+        </message>
+        <message>
+            <source>Native PC</source>
+            <translation>Native PC</translation>
+        </message>
+        <message>
+            <source>Native HDTV</source>
+            <translation>Native HDTV</translation>
+        </message>
+        <message>
+            <source>Exact</source>
+            <translation>Exact</translation>
+        </message>
+        <message>
+            <source>Exact reduced</source>
+            <translation>Exact reduced</translation>
+        </message>
+        <message>
+            <source>Exact CRT</source>
+            <translation>Exact CRT</translation>
+        </message>
+        <message>
+            <source>CVT standard</source>
+            <translation>CVT standard</translation>
+        </message>
+        <message>
+            <source>CVT-RB standard</source>
+            <translation>CVT-RB standard</translation>
+        </message>
+        <message>
+            <source>CVT-RB2 standard</source>
+            <translation>CVT-RB2 standard</translation>
+        </message>
+        <message>
+            <source>GTF standard</source>
+            <translation>GTF standard</translation>
+        </message>
+        <message>
+            <source>Vertical total calculator</source>
+            <translation>Vertical total calculator</translation>
         </message>
     </context>
 </TS>

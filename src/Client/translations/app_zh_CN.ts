@@ -274,6 +274,22 @@
             <source>修改网络失败！</source>
             <translation>修改网络失败！</translation>
         </message>
+        <message>
+            <source>IP</source>
+            <translation>IP</translation>
+        </message>
+        <message>
+            <source>No.</source>
+            <translation>序号</translation>
+        </message>
+        <message>
+            <source>MAC</source>
+            <translation>MAC</translation>
+        </message>
+        <message>
+            <source>IP      </source>
+            <translation>IP      </translation>
+        </message>
     </context>
     <context>
         <name>CustomColorDialog</name>
@@ -569,22 +585,6 @@
             <source>修改网络失败！</source>
             <translation>修改网络失败！</translation>
         </message>
-        <message>
-            <source>IP地址不正确！</source>
-            <translation>IP地址不正确！</translation>
-        </message>
-        <message>
-            <source>子网掩码不正确！</source>
-            <translation>子网掩码不正确！</translation>
-        </message>
-        <message>
-            <source>默认网关不正确！</source>
-            <translation>默认网关不正确！</translation>
-        </message>
-        <message>
-            <source>IP地址和默认网关网段不同！</source>
-            <translation>IP地址和默认网关网段不同！</translation>
-        </message>
     </context>
     <context>
         <name>OtherSettingsWidget</name>
@@ -728,12 +728,48 @@
             <source>下一页</source>
             <translation>下一页</translation>
         </message>
+        <message>
+            <source>Form</source>
+            <translation>Form</translation>
+        </message>
+        <message>
+            <source>...</source>
+            <translation>...</translation>
+        </message>
     </context>
     <context>
         <name>SkinDialog</name>
         <message>
             <source>Change Skin Center</source>
             <translation>皮肤设置</translation>
+        </message>
+        <message>
+            <source>All page</source>
+            <translation>全部</translation>
+        </message>
+        <message>
+            <source>Window Style</source>
+            <translation>窗口风格</translation>
+        </message>
+        <message>
+            <source>Classic Style</source>
+            <translation>经典风格</translation>
+        </message>
+        <message>
+            <source>Merged Style</source>
+            <translation>合并风格</translation>
+        </message>
+        <message>
+            <source>Dialog Style</source>
+            <translation>对话框风格</translation>
+        </message>
+        <message>
+            <source>Theme:</source>
+            <translation>主题：</translation>
+        </message>
+        <message>
+            <source>Style:</source>
+            <translation>风格：</translation>
         </message>
     </context>
     <context>
@@ -1021,6 +1057,34 @@
             <source>EDID更新成功！</source>
             <translation>EDID更新成功！</translation>
         </message>
+        <message>
+            <source>pixels</source>
+            <translation>像素</translation>
+        </message>
+        <message>
+            <source>lines</source>
+            <translation>行</translation>
+        </message>
+        <message>
+            <source>-</source>
+            <translation>-</translation>
+        </message>
+        <message>
+            <source>+</source>
+            <translation>+</translation>
+        </message>
+        <message>
+            <source>Hz</source>
+            <translation>Hz</translation>
+        </message>
+        <message>
+            <source>kHz</source>
+            <translation>kHz</translation>
+        </message>
+        <message>
+            <source>MHz</source>
+            <translation>MHz</translation>
+        </message>
     </context>
     <context>
         <name>DetailedResolutionDialog</name>
@@ -1115,6 +1179,34 @@
         <message>
             <source>添加分辨率</source>
             <translation>添加分辨率</translation>
+        </message>
+        <message>
+            <source>pixels</source>
+            <translation>像素</translation>
+        </message>
+        <message>
+            <source>lines</source>
+            <translation>行</translation>
+        </message>
+        <message>
+            <source>-</source>
+            <translation>-</translation>
+        </message>
+        <message>
+            <source>+</source>
+            <translation>+</translation>
+        </message>
+        <message>
+            <source>Hz</source>
+            <translation>Hz</translation>
+        </message>
+        <message>
+            <source>kHz</source>
+            <translation>kHz</translation>
+        </message>
+        <message>
+            <source>MHz</source>
+            <translation>MHz</translation>
         </message>
     </context>
     <context>
@@ -1892,6 +1984,10 @@
             <source>连接已断开！</source>
             <translation>连接已断开！</translation>
         </message>
+        <message>
+            <source>无效的IP卡节点！</source>
+            <translation>无效的IP卡节点！</translation>
+        </message>
     </context>
     <context>
         <name>DecoderManageWidget</name>
@@ -2031,6 +2127,22 @@
         <message>
             <source>取消</source>
             <translation>取消</translation>
+        </message>
+        <message>
+            <source>ONVIF搜索失败！</source>
+            <translation>ONVIF搜索失败！</translation>
+        </message>
+        <message>
+            <source>设备名称不能为空！</source>
+            <translation>设备名称不能为空！</translation>
+        </message>
+        <message>
+            <source>IP 地址无效！</source>
+            <translation>IP 地址无效！</translation>
+        </message>
+        <message>
+            <source>设备名称超出最大长度！</source>
+            <translation>设备名称超出最大长度！</translation>
         </message>
     </context>
     <context>
@@ -2282,10 +2394,6 @@
             <translation>关闭底图失败！</translation>
         </message>
         <message>
-            <source>底图开窗失败！</source>
-            <translation>底图开窗失败！</translation>
-        </message>
-        <message>
             <source>处理器中的文件 %1 已损坏，是否替换？</source>
             <translation>处理器中的文件 %1 已损坏，是否替换？</translation>
         </message>
@@ -2303,6 +2411,10 @@
         <message>
             <source>Scene Plans</source>
             <translation>场景轮巡</translation>
+        </message>
+        <message>
+            <source>Form</source>
+            <translation>Form</translation>
         </message>
     </context>
     <context>
@@ -2338,6 +2450,10 @@
         <message>
             <source>删除输入信号裁剪方案失败！</source>
             <translation>删除输入信号裁剪方案失败！</translation>
+        </message>
+        <message>
+            <source>Form</source>
+            <translation>Form</translation>
         </message>
     </context>
     <context>
@@ -2729,6 +2845,10 @@
             <source>Scene Plans</source>
             <translation>场景轮巡</translation>
         </message>
+        <message>
+            <source>Form</source>
+            <translation>Form</translation>
+        </message>
     </context>
     <context>
         <name>MatrixSceneWidget</name>
@@ -2745,28 +2865,12 @@
             <translation>删除场景</translation>
         </message>
         <message>
-            <source>场景</source>
-            <translation>场景</translation>
-        </message>
-        <message>
-            <source>名称：</source>
-            <translation>名称：</translation>
-        </message>
-        <message>
             <source>修改场景名称失败！</source>
             <translation>修改场景名称失败！</translation>
         </message>
         <message>
             <source>删除场景失败！</source>
             <translation>删除场景失败！</translation>
-        </message>
-        <message>
-            <source>是否要删除全部场景？</source>
-            <translation>是否要删除全部场景？</translation>
-        </message>
-        <message>
-            <source>清空场景失败！</source>
-            <translation>清空场景失败！</translation>
         </message>
         <message>
             <source>Clear</source>
@@ -3389,6 +3493,10 @@
             <source>导出输出EDID成功！</source>
             <translation>导出输出EDID成功！</translation>
         </message>
+        <message>
+            <source>EDID：</source>
+            <translation>EDID：</translation>
+        </message>
     </context>
     <context>
         <name>ScreenWindowAttributWidget</name>
@@ -3595,7 +3703,7 @@
         </message>
         <message>
             <source>Apply</source>
-            <translation>Apply</translation>
+            <translation>应用</translation>
         </message>
         <message>
             <source>px</source>
@@ -3623,10 +3731,6 @@
         <message>
             <source>上传字幕成功！</source>
             <translation>上传字幕成功！</translation>
-        </message>
-        <message>
-            <source>恢复临时窗口失败！</source>
-            <translation>恢复临时窗口失败！</translation>
         </message>
         <message>
             <source>请填写字幕内容！</source>
@@ -3729,6 +3833,225 @@
         <message>
             <source>关闭底图成功！</source>
             <translation>关闭底图成功！</translation>
+        </message>
+    </context>
+    <context>
+        <name>EditWindowAttributWidget</name>
+        <message>
+            <source>Form</source>
+            <translation>Form</translation>
+        </message>
+    </context>
+    <context>
+        <name>ChartsMode</name>
+        <message>
+            <source>Charts</source>
+            <translation>图表</translation>
+        </message>
+    </context>
+    <context>
+        <name>MenuMode</name>
+        <message>
+            <source>Tools</source>
+            <translation>工具</translation>
+        </message>
+        <message>
+            <source>Action1</source>
+            <translation>操作1</translation>
+        </message>
+        <message>
+            <source>Action2</source>
+            <translation>操作2</translation>
+        </message>
+        <message>
+            <source>Action3</source>
+            <translation>操作3</translation>
+        </message>
+        <message>
+            <source>Action4</source>
+            <translation>操作4</translation>
+        </message>
+        <message>
+            <source>qcanpool menu mode</source>
+            <translation>qcanpool 菜单模式</translation>
+        </message>
+    </context>
+    <context>
+        <name>ScreenControlProtocols</name>
+        <message>
+            <source>Skyworth大屏协议1</source>
+            <translation>Skyworth大屏协议1</translation>
+        </message>
+        <message>
+            <source>Skyworth大屏协议2</source>
+            <translation>Skyworth大屏协议2</translation>
+        </message>
+        <message>
+            <source>畅锐小屏监控协议</source>
+            <translation>畅锐小屏监控协议</translation>
+        </message>
+        <message>
+            <source>长虹拼接屏协议</source>
+            <translation>长虹拼接屏协议</translation>
+        </message>
+        <message>
+            <source>深圳博邦诚屏幕协议</source>
+            <translation>深圳博邦诚屏幕协议</translation>
+        </message>
+        <message>
+            <source>岚禾板卡控制协议</source>
+            <translation>岚禾板卡控制协议</translation>
+        </message>
+        <message>
+            <source>王牌拼接开关机协议1</source>
+            <translation>王牌拼接开关机协议1</translation>
+        </message>
+        <message>
+            <source>王牌拼接开关机协议2</source>
+            <translation>王牌拼接开关机协议2</translation>
+        </message>
+        <message>
+            <source>巨洋DLP屏幕协议</source>
+            <translation>巨洋DLP屏幕协议</translation>
+        </message>
+        <message>
+            <source>中兴力维电视拼接协议</source>
+            <translation>中兴力维电视拼接协议</translation>
+        </message>
+        <message>
+            <source>VTRON LCD控制协议</source>
+            <translation>VTRON LCD控制协议</translation>
+        </message>
+        <message>
+            <source>宇视液晶屏协议1</source>
+            <translation>宇视液晶屏协议1</translation>
+        </message>
+        <message>
+            <source>宇视液晶屏协议2</source>
+            <translation>宇视液晶屏协议2</translation>
+        </message>
+        <message>
+            <source>中达/台达</source>
+            <translation>中达/台达</translation>
+        </message>
+        <message>
+            <source>三星460UX协议</source>
+            <translation>三星460UX协议</translation>
+        </message>
+        <message>
+            <source>AEBELL大屏协议</source>
+            <translation>AEBELL大屏协议</translation>
+        </message>
+        <message>
+            <source>飞利浦大屏幕协议</source>
+            <translation>飞利浦大屏幕协议</translation>
+        </message>
+        <message>
+            <source>三菱PH50系列大屏协议</source>
+            <translation>三菱PH50系列大屏协议</translation>
+        </message>
+        <message>
+            <source>三菱Seventy系列大屏协议</source>
+            <translation>三菱Seventy系列大屏协议</translation>
+        </message>
+        <message>
+            <source>夏普PN-V601协议</source>
+            <translation>夏普PN-V601协议</translation>
+        </message>
+        <message>
+            <source>CX DLP协议</source>
+            <translation>CX DLP协议</translation>
+        </message>
+        <message>
+            <source>SBL拼接版协议</source>
+            <translation>SBL拼接版协议</translation>
+        </message>
+        <message>
+            <source>DH-LCD系列产品232协议</source>
+            <translation>DH-LCD系列产品232协议</translation>
+        </message>
+        <message>
+            <source>Super-A协议</source>
+            <translation>Super-A协议</translation>
+        </message>
+        <message>
+            <source>Super-B协议</source>
+            <translation>Super-B协议</translation>
+        </message>
+        <message>
+            <source>Super-C协议</source>
+            <translation>Super-C协议</translation>
+        </message>
+        <message>
+            <source>LUX20协议</source>
+            <translation>LUX20协议</translation>
+        </message>
+        <message>
+            <source>Ke Shi DLV 1400协议</source>
+            <translation>Ke Shi DLV 1400协议</translation>
+        </message>
+    </context>
+    <context>
+        <name>DetailedResolutionClass</name>
+        <message>
+            <source>lines</source>
+            <translation>行</translation>
+        </message>
+        <message>
+            <source>Manual</source>
+            <translation>手动</translation>
+        </message>
+        <message>
+            <source>Automatic PC</source>
+            <translation>自动 PC</translation>
+        </message>
+        <message>
+            <source>Automatic HDTV</source>
+            <translation>自动 HDTV</translation>
+        </message>
+        <message>
+            <source>Automatic CRT</source>
+            <translation>自动 CRT</translation>
+        </message>
+        <message>
+            <source>Native PC</source>
+            <translation>原生 PC</translation>
+        </message>
+        <message>
+            <source>Native HDTV</source>
+            <translation>原生 HDTV</translation>
+        </message>
+        <message>
+            <source>Exact</source>
+            <translation>精确</translation>
+        </message>
+        <message>
+            <source>Exact reduced</source>
+            <translation>精确（缩减消隐）</translation>
+        </message>
+        <message>
+            <source>Exact CRT</source>
+            <translation>精确 CRT</translation>
+        </message>
+        <message>
+            <source>CVT standard</source>
+            <translation>CVT 标准</translation>
+        </message>
+        <message>
+            <source>CVT-RB standard</source>
+            <translation>CVT-RB 标准</translation>
+        </message>
+        <message>
+            <source>CVT-RB2 standard</source>
+            <translation>CVT-RB2 标准</translation>
+        </message>
+        <message>
+            <source>GTF standard</source>
+            <translation>GTF 标准</translation>
+        </message>
+        <message>
+            <source>Vertical total calculator</source>
+            <translation>垂直总行数计算</translation>
         </message>
     </context>
 </TS>

@@ -281,6 +281,22 @@
             <source>修改网络失败！</source>
             <translation>修改網絡失敗！</translation>
         </message>
+        <message>
+            <source>IP</source>
+            <translation>IP</translation>
+        </message>
+        <message>
+            <source>No.</source>
+            <translation>序號</translation>
+        </message>
+        <message>
+            <source>MAC</source>
+            <translation>MAC</translation>
+        </message>
+        <message>
+            <source>IP      </source>
+            <translation>IP      </translation>
+        </message>
     </context>
     <context>
         <name>CustomColorDialog</name>
@@ -505,6 +521,26 @@
             <source>Tools</source>
             <translation>工具</translation>
         </message>
+        <message>
+            <source>Action1</source>
+            <translation>操作1</translation>
+        </message>
+        <message>
+            <source>Action2</source>
+            <translation>操作2</translation>
+        </message>
+        <message>
+            <source>Action3</source>
+            <translation>操作3</translation>
+        </message>
+        <message>
+            <source>Action4</source>
+            <translation>操作4</translation>
+        </message>
+        <message>
+            <source>qcanpool menu mode</source>
+            <translation>qcanpool 選單模式</translation>
+        </message>
     </context>
     <context>
         <name>MessageBoxDialog</name>
@@ -582,22 +618,6 @@
         <message>
             <source>修改网络失败！</source>
             <translation>修改網絡失敗！</translation>
-        </message>
-        <message>
-            <source>IP地址不正确！</source>
-            <translation>IP地址不正確！</translation>
-        </message>
-        <message>
-            <source>子网掩码不正确！</source>
-            <translation>子網掩碼不正確！</translation>
-        </message>
-        <message>
-            <source>默认网关不正确！</source>
-            <translation>默認網關不正確！</translation>
-        </message>
-        <message>
-            <source>IP地址和默认网关网段不同！</source>
-            <translation>IP地址和默認網關網段不同！</translation>
         </message>
     </context>
     <context>
@@ -741,6 +761,14 @@
         <message>
             <source>下一页</source>
             <translation>下一頁</translation>
+        </message>
+        <message>
+            <source>Form</source>
+            <translation>Form</translation>
+        </message>
+        <message>
+            <source>...</source>
+            <translation>...</translation>
         </message>
     </context>
     <context>
@@ -1028,6 +1056,34 @@
             <source>EDID更新成功！</source>
             <translation>EDID更新成功！</translation>
         </message>
+        <message>
+            <source>pixels</source>
+            <translation>像素</translation>
+        </message>
+        <message>
+            <source>lines</source>
+            <translation>行</translation>
+        </message>
+        <message>
+            <source>-</source>
+            <translation>-</translation>
+        </message>
+        <message>
+            <source>+</source>
+            <translation>+</translation>
+        </message>
+        <message>
+            <source>Hz</source>
+            <translation>Hz</translation>
+        </message>
+        <message>
+            <source>kHz</source>
+            <translation>kHz</translation>
+        </message>
+        <message>
+            <source>MHz</source>
+            <translation>MHz</translation>
+        </message>
     </context>
     <context>
         <name>DetailedResolutionDialog</name>
@@ -1122,6 +1178,34 @@
         <message>
             <source>添加分辨率</source>
             <translation>添加分辨率</translation>
+        </message>
+        <message>
+            <source>pixels</source>
+            <translation>像素</translation>
+        </message>
+        <message>
+            <source>lines</source>
+            <translation>行</translation>
+        </message>
+        <message>
+            <source>-</source>
+            <translation>-</translation>
+        </message>
+        <message>
+            <source>+</source>
+            <translation>+</translation>
+        </message>
+        <message>
+            <source>Hz</source>
+            <translation>Hz</translation>
+        </message>
+        <message>
+            <source>kHz</source>
+            <translation>kHz</translation>
+        </message>
+        <message>
+            <source>MHz</source>
+            <translation>MHz</translation>
         </message>
     </context>
     <context>
@@ -1899,6 +1983,10 @@
             <source>连接已断开！</source>
             <translation>連接已斷開！</translation>
         </message>
+        <message>
+            <source>无效的IP卡节点！</source>
+            <translation>無效的IP卡節點！</translation>
+        </message>
     </context>
     <context>
         <name>DecoderManageWidget</name>
@@ -2038,6 +2126,22 @@
         <message>
             <source>取消</source>
             <translation>取消</translation>
+        </message>
+        <message>
+            <source>ONVIF搜索失败！</source>
+            <translation>ONVIF搜索失敗！</translation>
+        </message>
+        <message>
+            <source>设备名称不能为空！</source>
+            <translation>設備名稱不能為空！</translation>
+        </message>
+        <message>
+            <source>IP 地址无效！</source>
+            <translation>IP 地址無效！</translation>
+        </message>
+        <message>
+            <source>设备名称超出最大长度！</source>
+            <translation>設備名稱超出最大長度！</translation>
         </message>
     </context>
     <context>
@@ -2289,10 +2393,6 @@
             <translation>關閉底圖失敗！</translation>
         </message>
         <message>
-            <source>底图开窗失败！</source>
-            <translation>底圖開窗失敗！</translation>
-        </message>
-        <message>
             <source>处理器中的文件 %1 已损坏，是否替换？</source>
             <translation>處理器中的文件 %1 已損壞，是否替換？</translation>
         </message>
@@ -2310,6 +2410,10 @@
         <message>
             <source>Scene Plans</source>
             <translation>場景輪巡</translation>
+        </message>
+        <message>
+            <source>Form</source>
+            <translation>Form</translation>
         </message>
     </context>
     <context>
@@ -2345,6 +2449,10 @@
         <message>
             <source>删除输入信号裁剪方案失败！</source>
             <translation>刪除輸入信號裁剪方案失敗！</translation>
+        </message>
+        <message>
+            <source>Form</source>
+            <translation>Form</translation>
         </message>
     </context>
     <context>
@@ -2736,6 +2844,10 @@
             <source>Scene Plans</source>
             <translation>場景輪巡</translation>
         </message>
+        <message>
+            <source>Form</source>
+            <translation>Form</translation>
+        </message>
     </context>
     <context>
         <name>MatrixSceneWidget</name>
@@ -2752,28 +2864,12 @@
             <translation>刪除場景</translation>
         </message>
         <message>
-            <source>场景</source>
-            <translation>場景</translation>
-        </message>
-        <message>
-            <source>名称：</source>
-            <translation>名稱：</translation>
-        </message>
-        <message>
             <source>修改场景名称失败！</source>
             <translation>修改場景名稱失敗！</translation>
         </message>
         <message>
             <source>删除场景失败！</source>
             <translation>刪除場景失敗！</translation>
-        </message>
-        <message>
-            <source>是否要删除全部场景？</source>
-            <translation>是否要刪除全部場景？</translation>
-        </message>
-        <message>
-            <source>清空场景失败！</source>
-            <translation>清空場景失敗！</translation>
         </message>
         <message>
             <source>Clear</source>
@@ -3396,6 +3492,10 @@
             <source>导出输出EDID成功！</source>
             <translation>導出輸出EDID成功！</translation>
         </message>
+        <message>
+            <source>EDID：</source>
+            <translation>EDID：</translation>
+        </message>
     </context>
     <context>
         <name>ScreenWindowAttributWidget</name>
@@ -3602,7 +3702,7 @@
         </message>
         <message>
             <source>Apply</source>
-            <translation>Apply</translation>
+            <translation>應用</translation>
         </message>
         <message>
             <source>px</source>
@@ -3630,10 +3730,6 @@
         <message>
             <source>上传字幕成功！</source>
             <translation>上傳字幕成功！</translation>
-        </message>
-        <message>
-            <source>恢复临时窗口失败！</source>
-            <translation>恢復臨時窗口失敗！</translation>
         </message>
         <message>
             <source>请填写字幕内容！</source>
@@ -3665,7 +3761,7 @@
         </message>
         <message>
             <source>开启底图失败！</source>
-            <translation>開启底圖失敗！</translation>
+            <translation>開啟底圖失敗！</translation>
         </message>
         <message>
             <source>上传字幕成功，但有%1个窗口未能恢复！</source>
@@ -3736,6 +3832,226 @@
         <message>
             <source>关闭底图成功！</source>
             <translation>關閉底圖成功！</translation>
+        </message>
+    </context>
+    <context>
+        <name>EditWindowAttributWidget</name>
+        <message>
+            <source>Form</source>
+            <translation>Form</translation>
+        </message>
+    </context>
+    <context>
+        <name>SkinDialog</name>
+        <message>
+            <source>Change Skin Center</source>
+            <translation>皮膚設置</translation>
+        </message>
+        <message>
+            <source>All page</source>
+            <translation>全部</translation>
+        </message>
+        <message>
+            <source>Window Style</source>
+            <translation>窗口風格</translation>
+        </message>
+        <message>
+            <source>Classic Style</source>
+            <translation>經典風格</translation>
+        </message>
+        <message>
+            <source>Merged Style</source>
+            <translation>合併風格</translation>
+        </message>
+        <message>
+            <source>Dialog Style</source>
+            <translation>對話框風格</translation>
+        </message>
+        <message>
+            <source>Theme:</source>
+            <translation>主題：</translation>
+        </message>
+        <message>
+            <source>Style:</source>
+            <translation>風格：</translation>
+        </message>
+    </context>
+    <context>
+        <name>ScreenControlProtocols</name>
+        <message>
+            <source>Skyworth大屏协议1</source>
+            <translation>Skyworth大屏協議1</translation>
+        </message>
+        <message>
+            <source>Skyworth大屏协议2</source>
+            <translation>Skyworth大屏協議2</translation>
+        </message>
+        <message>
+            <source>畅锐小屏监控协议</source>
+            <translation>暢銳小屏監控協議</translation>
+        </message>
+        <message>
+            <source>长虹拼接屏协议</source>
+            <translation>長虹拼接屏協議</translation>
+        </message>
+        <message>
+            <source>深圳博邦诚屏幕协议</source>
+            <translation>深圳博邦誠屏幕協議</translation>
+        </message>
+        <message>
+            <source>岚禾板卡控制协议</source>
+            <translation>嵐禾板卡控制協議</translation>
+        </message>
+        <message>
+            <source>王牌拼接开关机协议1</source>
+            <translation>王牌拼接開關機協議1</translation>
+        </message>
+        <message>
+            <source>王牌拼接开关机协议2</source>
+            <translation>王牌拼接開關機協議2</translation>
+        </message>
+        <message>
+            <source>巨洋DLP屏幕协议</source>
+            <translation>巨洋DLP屏幕協議</translation>
+        </message>
+        <message>
+            <source>中兴力维电视拼接协议</source>
+            <translation>中興力維電視拼接協議</translation>
+        </message>
+        <message>
+            <source>VTRON LCD控制协议</source>
+            <translation>VTRON LCD控制協議</translation>
+        </message>
+        <message>
+            <source>宇视液晶屏协议1</source>
+            <translation>宇視液晶屏協議1</translation>
+        </message>
+        <message>
+            <source>宇视液晶屏协议2</source>
+            <translation>宇視液晶屏協議2</translation>
+        </message>
+        <message>
+            <source>中达/台达</source>
+            <translation>中達/台達</translation>
+        </message>
+        <message>
+            <source>三星460UX协议</source>
+            <translation>三星460UX協議</translation>
+        </message>
+        <message>
+            <source>AEBELL大屏协议</source>
+            <translation>AEBELL大屏協議</translation>
+        </message>
+        <message>
+            <source>飞利浦大屏幕协议</source>
+            <translation>飛利浦大屏幕協議</translation>
+        </message>
+        <message>
+            <source>三菱PH50系列大屏协议</source>
+            <translation>三菱PH50系列大屏協議</translation>
+        </message>
+        <message>
+            <source>三菱Seventy系列大屏协议</source>
+            <translation>三菱Seventy系列大屏協議</translation>
+        </message>
+        <message>
+            <source>夏普PN-V601协议</source>
+            <translation>夏普PN-V601協議</translation>
+        </message>
+        <message>
+            <source>CX DLP协议</source>
+            <translation>CX DLP協議</translation>
+        </message>
+        <message>
+            <source>SBL拼接版协议</source>
+            <translation>SBL拼接版協議</translation>
+        </message>
+        <message>
+            <source>DH-LCD系列产品232协议</source>
+            <translation>DH-LCD系列產品232協議</translation>
+        </message>
+        <message>
+            <source>Super-A协议</source>
+            <translation>Super-A協議</translation>
+        </message>
+        <message>
+            <source>Super-B协议</source>
+            <translation>Super-B協議</translation>
+        </message>
+        <message>
+            <source>Super-C协议</source>
+            <translation>Super-C協議</translation>
+        </message>
+        <message>
+            <source>LUX20协议</source>
+            <translation>LUX20協議</translation>
+        </message>
+        <message>
+            <source>Ke Shi DLV 1400协议</source>
+            <translation>Ke Shi DLV 1400協議</translation>
+        </message>
+    </context>
+    <context>
+        <name>DetailedResolutionClass</name>
+        <message>
+            <source>lines</source>
+            <translation>行</translation>
+        </message>
+        <message>
+            <source>Manual</source>
+            <translation>手動</translation>
+        </message>
+        <message>
+            <source>Automatic PC</source>
+            <translation>自動 PC</translation>
+        </message>
+        <message>
+            <source>Automatic HDTV</source>
+            <translation>自動 HDTV</translation>
+        </message>
+        <message>
+            <source>Automatic CRT</source>
+            <translation>自動 CRT</translation>
+        </message>
+        <message>
+            <source>Native PC</source>
+            <translation>原生 PC</translation>
+        </message>
+        <message>
+            <source>Native HDTV</source>
+            <translation>原生 HDTV</translation>
+        </message>
+        <message>
+            <source>Exact</source>
+            <translation>精確</translation>
+        </message>
+        <message>
+            <source>Exact reduced</source>
+            <translation>精確（縮減消隱）</translation>
+        </message>
+        <message>
+            <source>Exact CRT</source>
+            <translation>精確 CRT</translation>
+        </message>
+        <message>
+            <source>CVT standard</source>
+            <translation>CVT 標準</translation>
+        </message>
+        <message>
+            <source>CVT-RB standard</source>
+            <translation>CVT-RB 標準</translation>
+        </message>
+        <message>
+            <source>CVT-RB2 standard</source>
+            <translation>CVT-RB2 標準</translation>
+        </message>
+        <message>
+            <source>GTF standard</source>
+            <translation>GTF 標準</translation>
+        </message>
+        <message>
+            <source>Vertical total calculator</source>
+            <translation>垂直總行數計算</translation>
         </message>
     </context>
 </TS>

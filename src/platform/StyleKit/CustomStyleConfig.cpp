@@ -9,6 +9,8 @@
 #include <QTranslator>
 #include <QWidget>
 
+#include <utility>
+
 namespace {
 
 // The look's rules live between these markers inside the widget's own sheet, so rules the
@@ -87,9 +89,14 @@ bool CustomStyleConfig::loadLanguage(const QString &path)
         qCWarning(lcStyleKit) << "no application to load" << path << "into";
         return false;
     }
-    if (QTranslator *old = m_translators.take(path)) {
-        QCoreApplication::removeTranslator(old);
-        delete old;
+    for (int i = 0; i < m_translators.size(); ++i) {
+        if (m_translators.at(i).first != path)
+            continue;
+        if (QTranslator *old = m_translators.takeAt(i).second) {
+            QCoreApplication::removeTranslator(old);
+            delete old;
+        }
+        break;
     }
     auto *translator = new QTranslator(app);
     if (!translator->load(path)) {
@@ -98,8 +105,29 @@ bool CustomStyleConfig::loadLanguage(const QString &path)
         return false;
     }
     QCoreApplication::installTranslator(translator);
-    m_translators.insert(path, translator);
+    m_translators.append({path, translator});
     return true;
+}
+
+void CustomStyleConfig::unloadLanguages()
+{
+    const auto translators = std::exchange(m_translators, {});
+    for (const auto &entry : translators) {
+        if (QTranslator *translator = entry.second) {
+            QCoreApplication::removeTranslator(translator);
+            delete translator;
+        }
+    }
+}
+
+QStringList CustomStyleConfig::loadedLanguages() const
+{
+    QStringList paths;
+    for (const auto &entry : m_translators) {
+        if (entry.second)
+            paths << entry.first;
+    }
+    return paths;
 }
 
 void CustomStyleConfig::setCurrentStyle(QWidget *widget, const QString &name, bool refresh)

@@ -3,9 +3,11 @@
 #include "stylekit_export.h"
 
 #include <QColor>
-#include <QHash>
+#include <QList>
+#include <QPair>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 class QTranslator;
 class QWidget;
@@ -36,6 +38,11 @@ public:
     // Installs the translation file `path` (".qm" may be left out) for the application.
     // Returns false when there is no application or the file does not load.
     bool loadLanguage(const QString &path);
+    // Removes every translation file loadLanguage installed, so that the next language's files
+    // are the only ones the application looks texts up in.
+    void unloadLanguages();
+    // The files loadLanguage installed and that are still installed, in the order they were loaded.
+    QStringList loadedLanguages() const;
 
     // Gives `widget` the look `name`. `refresh` re-polishes a widget that is already shown.
     void setCurrentStyle(QWidget *widget, const QString &name, bool refresh);
@@ -51,5 +58,5 @@ private:
     QColor m_normalBackground;
     QColor m_normalText;
     QColor m_highlight;
-    QHash<QString, QPointer<QTranslator>> m_translators;
+    QList<QPair<QString, QPointer<QTranslator>>> m_translators;
 };

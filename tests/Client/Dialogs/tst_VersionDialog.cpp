@@ -145,8 +145,9 @@ void tst_VersionDialog::translations_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QStringList>("expected"); // title, node header, row text, charts, tools
+    // Every text reads Chinese in a Chinese session, the spare modes' names too.
     QTest::newRow("zh_CN") << "zh_CN"
-                           << QStringList({"版本", "节点", "软件版本", "Charts", "Tools"});
+                           << QStringList({"版本", "节点", "软件版本", "图表", "工具"});
     QTest::newRow("zh_HK") << "zh_HK"
                            << QStringList({"版本", "節點", "軟體版本", "圖表", "工具"});
 }

@@ -7,6 +7,7 @@
 #include "WallFixture.h"
 
 #include "BackgroundTiles.h"
+#include "ClientStartup.h"
 #include "FakeMediaBoard.h"
 #include "FakeProcessor.h"
 #include "HisiCommunication.h"
@@ -14,6 +15,7 @@
 #include "PreviewManage.h"
 #include "ScreenBKGDialog.h"
 #include "UICanvasScreenItem.h"
+#include "CustomStyleConfig.h"
 #include "ui_ScreenBKGDialog.h"
 
 #include <QBuffer>
@@ -365,19 +367,25 @@ void tst_ScreenBKGDialog::uploadFailures_data()
     QTest::addColumn<int>("boardSubtype");
     QTest::addColumn<QString>("box");
     QTest::addColumn<QStringList>("sentAfterRefusal");
+    QTest::addColumn<QString>("language");
     const QString failed = QStringLiteral("设置底图失败！");
-    QTest::newRow("old tiles not removed") << QByteArray() << 0 << 5 << failed << QStringList();
-    QTest::newRow("transfer start") << QByteArray("Otrans") << 0 << 0 << failed << QStringList();
+    QTest::newRow("old tiles not removed") << QByteArray() << 0 << 5 << failed << QStringList() << QString();
+    QTest::newRow("transfer start") << QByteArray("Otrans") << 0 << 0 << failed << QStringList() << QString();
     QTest::newRow("third arguments") << QByteArray("Oimg") << 2 << 0
                                      << failed + QStringLiteral("\n未上传底图的屏幕：3, 4")
-                                     << QStringList{"{Otrans:2,1,0,0,1920,1080}", "{Oimgflag:1,1,0}"};
+                                     << QStringList{"{Otrans:2,1,0,0,1920,1080}", "{Oimgflag:1,1,0}"} << QString();
     QTest::newRow("second tile") << QByteArray() << 0 << 3 << failed + QStringLiteral("\n未上传底图的屏幕：2, 3, 4")
-                                 << QStringList{"{Otrans:2,1,0,0,1920,1080}", "{Oimgflag:1,1,0}"};
+                                 << QStringList{"{Otrans:2,1,0,0,1920,1080}", "{Oimgflag:1,1,0}"} << QString();
     QTest::newRow("switch back") << QByteArray("Oswitch") << 3 << 0
                                  << failed + QStringLiteral("\n未上传底图的屏幕：2, 3, 4")
-                                 << QStringList{"{Otrans:2,1,0,0,1920,1080}", "{Oimgflag:1,1,0}"};
-    QTest::newRow("transfer end") << QByteArray("Otrans") << 1 << 0 << failed << QStringList();
-    QTest::newRow("background on") << QByteArray("Oimgflag") << 1 << 0 << failed << QStringList();
+                                 << QStringList{"{Otrans:2,1,0,0,1920,1080}", "{Oimgflag:1,1,0}"} << QString();
+    QTest::newRow("transfer end") << QByteArray("Otrans") << 1 << 0 << failed << QStringList() << QString();
+    QTest::newRow("background on") << QByteArray("Oimgflag") << 1 << 0 << failed << QStringList() << QString();
+    // An English session shows the English box; the log keeps the fixed Chinese line.
+    QTest::newRow("switch back, English session")
+        << QByteArray("Oswitch") << 3 << 0
+        << QStringLiteral("Failed to set background image!\nScreens without a background image: 2, 3, 4")
+        << QStringList{"{Otrans:2,1,0,0,1920,1080}", "{Oimgflag:1,1,0}"} << QStringLiteral("en_US");
 }
 
 // A failing screen stops the uploads and is reported; the background is still switched on.
@@ -388,6 +396,11 @@ void tst_ScreenBKGDialog::uploadFailures()
     QFETCH(int, boardSubtype);
     QFETCH(QString, box);
     QFETCH(QStringList, sentAfterRefusal);
+    QFETCH(QString, language);
+    if (!language.isEmpty())
+        ClientStartup::loadCatalogues(language);
+    const auto unload = qScopeGuard([] { CustomStyleConfig::getInstance()->unloadLanguages(); });
+    LogCapture log;
     const QString path = m_dir.filePath(QStringLiteral("fields.png"));
     QVERIFY(fields(2, 2, QSize(384, 216)).save(path));
     ScreenBKGDialog dialog(m_harness->editWindow());
@@ -417,6 +430,8 @@ void tst_ScreenBKGDialog::uploadFailures()
         QCOMPARE(lines.mid(lines.size() - sentAfterRefusal.size()), sentAfterRefusal);
         QVERIFY(m_harness->chassis()->group(0).bkgValid);
     }
+    if (word == "Oswitch")
+        QVERIFY(log.contains(QStringLiteral("设置底图失败！"), QtWarningMsg));
     m_harness->board()->clearScript();
 }
 

@@ -8,6 +8,7 @@
 #include "SettingsFixture.h"
 #include "ui_OtherSettingsWidget.h"
 
+#include <QLocale>
 #include <QTranslator>
 #include <QSettings>
 
@@ -31,6 +32,21 @@ QStringList items(QComboBox *combo)
 FakeResponse refusal(const QByteArray &line)
 {
     return FakeResponse::send(FakeProcessor::echo(line, 0));
+}
+
+} // namespace
+
+namespace {
+
+// The language item of the system's language: only the exact names zh_CN and zh_HK are Chinese.
+QString systemLanguageItem()
+{
+    const QString name = QLocale::system().name();
+    if (name == QLatin1String("zh_CN"))
+        return QStringLiteral("简体中文");
+    if (name == QLatin1String("zh_HK"))
+        return QStringLiteral("繁體中文");
+    return QStringLiteral("English");
 }
 
 } // namespace
@@ -107,9 +123,9 @@ void tst_OtherSettingsWidget::filledWithoutCommands()
     auto *ui = page->ui();
     QCOMPARE(m_f.sent(), QList<QByteArray>());
     QCOMPARE(m_f.toastText(), QString());
-    // No "Language" key: the Simplified Chinese item; "Preview" absent: ticked.
+    // No "Language" key: the item of the language in use, the system's; "Preview" absent: ticked.
     QCOMPARE(ui->comboBoxLanguage->count(), 3);
-    QCOMPARE(ui->comboBoxLanguage->currentText(), QStringLiteral("简体中文"));
+    QCOMPARE(ui->comboBoxLanguage->currentText(), systemLanguageItem());
     QVERIFY(!store().contains(QStringLiteral("Advance/Language")));
     QVERIFY(ui->checkBoxPreview->isChecked());
     QVERIFY(ui->checkBoxPreview->isEnabled());
@@ -136,8 +152,10 @@ void tst_OtherSettingsWidget::languageAndPreview()
     OtherSettingsWidget *page = open();
     QVERIFY(page);
     auto *ui = page->ui();
-    ui->comboBoxLanguage->setCurrentIndex(0);
-    QCOMPARE(store().value(QStringLiteral("Advance/Language")).toInt(), 0);
+    // Another item than the one shown (that of the language in use).
+    const int chosen = ui->comboBoxLanguage->currentIndex() == 0 ? 1 : 0;
+    ui->comboBoxLanguage->setCurrentIndex(chosen);
+    QCOMPARE(store().value(QStringLiteral("Advance/Language")).toInt(), chosen);
     QCOMPARE(m_f.toastText(), QStringLiteral("重启软件后生效！"));
     QTest::mouseClick(ui->checkBoxPreview, Qt::LeftButton, {}, QPoint(8, ui->checkBoxPreview->height() / 2));
     QCOMPARE(store().value(QStringLiteral("Advance/Preview"), true).toBool(), false);
@@ -148,6 +166,16 @@ void tst_OtherSettingsWidget::languageAndPreview()
     QCOMPARE(ui->comboBoxLanguage->currentIndex(), 2);
     QVERIFY(!ui->checkBoxPreview->isChecked());
     QCOMPARE(store().value(QStringLiteral("Advance/Language")).toInt(), 2);
+    // The system's language (-1) and a value start-up reads as English show the language in use;
+    // showing them writes nothing.
+    const QList<QPair<int, QString>> stored{{-1, systemLanguageItem()}, {5, QStringLiteral("English")},
+                                            {1, QStringLiteral("简体中文")}};
+    for (const auto &entry : stored) {
+        store().setValue(QStringLiteral("Advance/Language"), entry.first);
+        page->refresh();
+        QCOMPARE(ui->comboBoxLanguage->currentText(), entry.second);
+        QCOMPARE(store().value(QStringLiteral("Advance/Language")).toInt(), entry.first);
+    }
 }
 
 void tst_OtherSettingsWidget::fan_data()

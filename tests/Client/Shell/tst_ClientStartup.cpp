@@ -48,6 +48,8 @@ private slots:
     void languageCode_data();
     void languageCode();
     void catalogueOrder();
+    void languageReplacesTheOneBefore_data();
+    void languageReplacesTheOneBefore();
     void styleSheetUpToZeroByte();
     void missingStyleSheet();
     void indicatorsInBothStates_data();
@@ -114,6 +116,49 @@ void tst_ClientStartup::catalogueOrder()
     QVERIFY(!QFile::exists(QStringLiteral(":/qm/qt_en_US.qm")));
     for (const QString &lang : {QStringLiteral("zh_CN"), QStringLiteral("zh_HK"), QStringLiteral("en_US")})
         QVERIFY(QFile::exists(QStringLiteral(":/qm/app_%1.qm").arg(lang)));
+}
+
+void tst_ClientStartup::languageReplacesTheOneBefore_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QStringList>("texts"); // context, source, expected, ...
+
+    // Texts of the Client, of the libraries and of Qt itself.
+    QTest::newRow("Chinese, then English")
+        << "zh_CN" << "en_US"
+        << QStringList{"MessageBoxDialog", "Ok", "Ok", "UICanvasWindowItem", "No.:", "No.:", "ProcLinkManage", "大屏",
+                       "Screen", "QPlatformTheme", "Cancel", "Cancel"};
+    QTest::newRow("English, then Traditional Chinese")
+        << "en_US" << "zh_HK"
+        << QStringList{"MessageBoxDialog", "Ok", "確定", "UICanvasWindowItem", "No.:", "窗口標誌：", "ProcLinkManage",
+                       "大屏", "大屏", "QPlatformTheme", "Cancel", "取消"};
+    QTest::newRow("Traditional, then Simplified Chinese")
+        << "zh_HK" << "zh_CN"
+        << QStringList{"UICanvasWindowItem", "No.:", "窗口标志：", "UICustomColorDialog", "Select Color", "选择颜色"};
+}
+
+// Loading a language leaves only its own catalogues installed: a text is never answered by the
+// language loaded before.
+void tst_ClientStartup::languageReplacesTheOneBefore()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, code);
+    QFETCH(QStringList, texts);
+    ClientStartup::loadCatalogues(before);
+    ClientStartup::loadCatalogues(code);
+    QStringList expected;
+    for (const QString &name : ClientStartup::catalogueNames(code)) {
+        if (QFile::exists(name + QStringLiteral(".qm")))
+            expected << name;
+    }
+    QCOMPARE(CustomStyleConfig::getInstance()->loadedLanguages(), expected);
+    for (int i = 0; i + 2 < texts.size(); i += 3) {
+        const QByteArray context = texts.at(i).toUtf8();
+        const QByteArray source = texts.at(i + 1).toUtf8();
+        QCOMPARE(QCoreApplication::translate(context.constData(), source.constData()), texts.at(i + 2));
+    }
+    CustomStyleConfig::getInstance()->unloadLanguages();
 }
 
 void tst_ClientStartup::styleSheetUpToZeroByte()

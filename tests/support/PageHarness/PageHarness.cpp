@@ -22,6 +22,7 @@
 #include "UICanvasVirtualScreenItem.h"
 #include "ui_EditWindow.h"
 
+#include <CustomStyleConfig.h>
 #include <TinyTabWidget.h>
 
 #include <QAbstractItemView>
@@ -113,6 +114,8 @@ PageHarness::~PageHarness()
 {
     if (m_options.styleSheet)
         qApp->setStyleSheet(QString());
+    if (!m_options.language.isEmpty())
+        CustomStyleConfig::getInstance()->unloadLanguages();
     if (m_window) {
         m_window->close();
         QTRY_VERIFY(!m_window);

@@ -39,8 +39,12 @@
         <translation>Height: </translation>
     </message>
     <message>
-        <source>Canvas Attribute</source>
-        <translation>Attribute</translation>
+        <source>X Zoom: </source>
+        <translation>X Zoom: </translation>
+    </message>
+    <message>
+        <source>Y Zoom: </source>
+        <translation>Y Zoom: </translation>
     </message>
 </context>
 <context>
@@ -48,6 +52,293 @@
     <message>
         <source>Window Attribute</source>
         <translation>Attribute</translation>
+    </message>
+    <message>
+        <source>Is Fill Color: </source>
+        <translation>Is Fill Color: </translation>
+    </message>
+    <message>
+        <source>Fill Color: </source>
+        <translation>Fill Color: </translation>
+    </message>
+    <message>
+        <source>[No Signal]</source>
+        <translation>[No Signal]</translation>
+    </message>
+    <message>
+        <source>[InValid Signal]</source>
+        <translation>[InValid Signal]</translation>
+    </message>
+    <message>
+        <source>No.:</source>
+        <translation>No.:</translation>
+    </message>
+    <message>
+        <source>Layer:</source>
+        <translation>Layer:</translation>
+    </message>
+    <message>
+        <source>Pos:</source>
+        <translation>Pos:</translation>
+    </message>
+    <message>
+        <source>Size:</source>
+        <translation>Size:</translation>
+    </message>
+    <message>
+        <source>MoveTop</source>
+        <translation>MoveTop</translation>
+    </message>
+    <message>
+        <source>MoveBottom</source>
+        <translation>MoveBottom</translation>
+    </message>
+    <message>
+        <source>Lock</source>
+        <translation>Lock</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>UICanvasEllipseItem</name>
+    <message>
+        <source>Item Attribute</source>
+        <translation>Item Attribute</translation>
+    </message>
+    <message>
+        <source>Is Rounded: </source>
+        <translation>Is Rounded: </translation>
+    </message>
+    <message>
+        <source>Is Fill Color: </source>
+        <translation>Is Fill Color: </translation>
+    </message>
+    <message>
+        <source>Fill Color: </source>
+        <translation>Fill Color: </translation>
+    </message>
+    <message>
+        <source>Show OutLine: </source>
+        <translation>Show OutLine: </translation>
+    </message>
+    <message>
+        <source>OutLine Width: </source>
+        <translation>OutLine Width: </translation>
+    </message>
+    <message>
+        <source>OutLine Color: </source>
+        <translation>OutLine Color: </translation>
+    </message>
+</context>
+<context>
+    <name>UICanvasImageItem</name>
+    <message>
+        <source>Image Attribute</source>
+        <translation>Image Attribute</translation>
+    </message>
+    <message>
+        <source>Image Path: </source>
+        <translation>Image Path: </translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>Browse</translation>
+    </message>
+    <message>
+        <source>Open Image File</source>
+        <translation>Open Image File</translation>
+    </message>
+    <message>
+        <source>Image Files (*.bmp *.png *.jpg)</source>
+        <translation>Image Files (*.bmp *.png *.jpg)</translation>
+    </message>
+</context>
+<context>
+    <name>UICanvasPathItem</name>
+    <message>
+        <source>Item Attribute</source>
+        <translation>Item Attribute</translation>
+    </message>
+    <message>
+        <source>OutLine Width: </source>
+        <translation>OutLine Width: </translation>
+    </message>
+    <message>
+        <source>OutLine Color: </source>
+        <translation>OutLine Color: </translation>
+    </message>
+</context>
+<context>
+    <name>UICanvasRectItem</name>
+    <message>
+        <source>Item Attribute</source>
+        <translation>Item Attribute</translation>
+    </message>
+    <message>
+        <source>Is Rounded: </source>
+        <translation>Is Rounded: </translation>
+    </message>
+    <message>
+        <source>Is Fill Color: </source>
+        <translation>Is Fill Color: </translation>
+    </message>
+    <message>
+        <source>Fill Color: </source>
+        <translation>Fill Color: </translation>
+    </message>
+    <message>
+        <source>Show OutLine: </source>
+        <translation>Show OutLine: </translation>
+    </message>
+    <message>
+        <source>OutLine Width: </source>
+        <translation>OutLine Width: </translation>
+    </message>
+    <message>
+        <source>OutLine Color: </source>
+        <translation>OutLine Color: </translation>
+    </message>
+</context>
+<context>
+    <name>UICanvasTextItem</name>
+    <message>
+        <source>Font Size: </source>
+        <translation>Font Size: </translation>
+    </message>
+    <message>
+        <source>Pen Size: </source>
+        <translation>Pen Size: </translation>
+    </message>
+    <message>
+        <source>Text Color: </source>
+        <translation>Text Color: </translation>
+    </message>
+    <message>
+        <source>Is Fill Color: </source>
+        <translation>Is Fill Color: </translation>
+    </message>
+    <message>
+        <source>Fill Color: </source>
+        <translation>Fill Color: </translation>
+    </message>
+    <message>
+        <source>Text: </source>
+        <translation>Text: </translation>
+    </message>
+</context>
+<context>
+    <name>UICanvasTileItemBase</name>
+    <message>
+        <source>Is Rounded: </source>
+        <translation>Is Rounded: </translation>
+    </message>
+    <message>
+        <source>Is Fill Color: </source>
+        <translation>Is Fill Color: </translation>
+    </message>
+    <message>
+        <source>Fill Color: </source>
+        <translation>Fill Color: </translation>
+    </message>
+    <message>
+        <source>Show OutLine: </source>
+        <translation>Show OutLine: </translation>
+    </message>
+    <message>
+        <source>OutLine Width: </source>
+        <translation>OutLine Width: </translation>
+    </message>
+    <message>
+        <source>OutLine Color: </source>
+        <translation>OutLine Color: </translation>
+    </message>
+</context>
+<context>
+    <name>UndoCmdCore</name>
+    <message>
+        <source>Undo</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Redo</translation>
+    </message>
+</context>
+<context>
+    <name>UINodeTreeViewModel</name>
+    <message>
+        <source>CanvasNode</source>
+        <translation>CanvasNode</translation>
+    </message>
+</context>
+<context>
+    <name>UINodeTreeWidget</name>
+    <message>
+        <source>Search Node:</source>
+        <translation>Search Node:</translation>
+    </message>
+</context>
+<context>
+    <name>UICustomColorDialog</name>
+    <message>
+        <source>Select Color</source>
+        <translation>Select Color</translation>
+    </message>
+</context>
+<context>
+    <name>UICustomColorWidget</name>
+    <message>
+        <source>AddToCustom</source>
+        <translation>AddToCustom</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cannel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Custom Color</source>
+        <translation>Custom Color</translation>
+    </message>
+</context>
+<context>
+    <name>ProcLinkManage</name>
+    <message>
+        <source>自定义</source>
+        <translation>Custom</translation>
+    </message>
+    <message>
+        <source>大屏</source>
+        <translation>Screen</translation>
+    </message>
+    <message>
+        <source>场景</source>
+        <translation>Preset</translation>
+    </message>
+</context>
+<context>
+    <name>NDTextNode</name>
+    <message>
+        <source>X Postion: </source>
+        <translation>X Postion: </translation>
+    </message>
+    <message>
+        <source>Y Postion: </source>
+        <translation>Y Postion: </translation>
+    </message>
+    <message>
+        <source>Text Content: </source>
+        <translation>Text Content: </translation>
+    </message>
+    <message>
+        <source>Text Color: </source>
+        <translation>Text Color: </translation>
     </message>
 </context>
 </TS>

@@ -39,8 +39,12 @@
         <translation>高：</translation>
     </message>
     <message>
-        <source>Canvas Attribute</source>
-        <translation>属性</translation>
+        <source>X Zoom: </source>
+        <translation>X缩放：</translation>
+    </message>
+    <message>
+        <source>Y Zoom: </source>
+        <translation>Y缩放：</translation>
     </message>
 </context>
 <context>
@@ -196,6 +200,145 @@
     <message>
         <source>OutLine Color: </source>
         <translation>轮廓颜色：</translation>
+    </message>
+</context>
+<context>
+    <name>UICanvasTextItem</name>
+    <message>
+        <source>Font Size: </source>
+        <translation>字体大小：</translation>
+    </message>
+    <message>
+        <source>Pen Size: </source>
+        <translation>画笔大小：</translation>
+    </message>
+    <message>
+        <source>Text Color: </source>
+        <translation>文字颜色：</translation>
+    </message>
+    <message>
+        <source>Is Fill Color: </source>
+        <translation>是否填充：</translation>
+    </message>
+    <message>
+        <source>Fill Color: </source>
+        <translation>填充颜色：</translation>
+    </message>
+    <message>
+        <source>Text: </source>
+        <translation>文字：</translation>
+    </message>
+</context>
+<context>
+    <name>UICanvasTileItemBase</name>
+    <message>
+        <source>Is Rounded: </source>
+        <translation>圆角：</translation>
+    </message>
+    <message>
+        <source>Is Fill Color: </source>
+        <translation>是否填充：</translation>
+    </message>
+    <message>
+        <source>Fill Color: </source>
+        <translation>填充颜色：</translation>
+    </message>
+    <message>
+        <source>Show OutLine: </source>
+        <translation>显示轮廓：</translation>
+    </message>
+    <message>
+        <source>OutLine Width: </source>
+        <translation>轮廓宽度：</translation>
+    </message>
+    <message>
+        <source>OutLine Color: </source>
+        <translation>轮廓颜色：</translation>
+    </message>
+</context>
+<context>
+    <name>UndoCmdCore</name>
+    <message>
+        <source>Undo</source>
+        <translation>撤销</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>重做</translation>
+    </message>
+</context>
+<context>
+    <name>UINodeTreeViewModel</name>
+    <message>
+        <source>CanvasNode</source>
+        <translation>画布</translation>
+    </message>
+</context>
+<context>
+    <name>UINodeTreeWidget</name>
+    <message>
+        <source>Search Node:</source>
+        <translation>搜索节点：</translation>
+    </message>
+</context>
+<context>
+    <name>UICustomColorDialog</name>
+    <message>
+        <source>Select Color</source>
+        <translation>选择颜色</translation>
+    </message>
+</context>
+<context>
+    <name>UICustomColorWidget</name>
+    <message>
+        <source>AddToCustom</source>
+        <translation>添加到自定义颜色</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cannel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Custom Color</source>
+        <translation>自定义颜色</translation>
+    </message>
+</context>
+<context>
+    <name>ProcLinkManage</name>
+    <message>
+        <source>自定义</source>
+        <translation>自定义</translation>
+    </message>
+    <message>
+        <source>大屏</source>
+        <translation>大屏</translation>
+    </message>
+    <message>
+        <source>场景</source>
+        <translation>场景</translation>
+    </message>
+</context>
+<context>
+    <name>NDTextNode</name>
+    <message>
+        <source>X Postion: </source>
+        <translation>X坐标：</translation>
+    </message>
+    <message>
+        <source>Y Postion: </source>
+        <translation>Y坐标：</translation>
+    </message>
+    <message>
+        <source>Text Content: </source>
+        <translation>文本内容：</translation>
+    </message>
+    <message>
+        <source>Text Color: </source>
+        <translation>文本颜色：</translation>
     </message>
 </context>
 </TS>
