@@ -14,6 +14,8 @@
 #include "HisiCommunication.h"
 #include "LogCapture.h"
 #include "MainWindow.h"
+#include "NDAttributeBase.h"
+#include "NDNodeBase.h"
 #include "MessageBoxDialog.h"
 #include "ModalAnswer.h"
 #include "SceneListWidget.h"
@@ -69,6 +71,7 @@ private slots:
     void init();
 
     void drawsWallFromCache();
+    void screenNodesCarryCellSize();
     void wallSidesAreBounded();
     void switchingGroups();
     void windowReports_data();
@@ -673,6 +676,27 @@ void tst_EditWindowWall::backgroundTileRefusedByOthers()
     TestSupport::saveScreenshot(m_harness->window(),
                                 QStringLiteral("background_tile_refused_%1").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_')));
     board->clearScript();
+}
+
+// The screens' property nodes hold each cell's place and size, as their panel shows them.
+void tst_EditWindowWall::screenNodesCarryCellSize()
+{
+    FakeChassis::Group wall = WallFixture::wall(0, QStringLiteral("Screen 1"), 1, 2, {0, 1});
+    wall.cells[1].w = 2560;
+    wall.cells[1].h = 1440;
+    setWall(wall, {});
+    const QList<UICanvasScreenItem *> screens = m_harness->screenItems();
+    QCOMPARE(screens.size(), 2);
+    const QList<QRect> cells{QRect(0, 0, 1920, 1080), QRect(1920, 0, 2560, 1440)};
+    for (int k = 0; k < screens.size(); ++k) {
+        NDNodeBase *node = screens.at(k)->getCurrentNode();
+        const QRect attributes(node->getAttribute(QStringLiteral("xPt"))->getValue().toInt(),
+                               node->getAttribute(QStringLiteral("yPt"))->getValue().toInt(),
+                               node->getAttribute(QStringLiteral("width"))->getValue().toInt(),
+                               node->getAttribute(QStringLiteral("height"))->getValue().toInt());
+        QCOMPARE(attributes, cells.at(k));
+        QCOMPARE(screens.at(k)->size(), cells.at(k).size());
+    }
 }
 
 // The Configuration tab takes the canvas: the page's window items leave it; back on the
