@@ -365,6 +365,12 @@ FakeChassis::Group FakeChassis::group(int index) const
     return m_groups.value(index);
 }
 
+QList<int> FakeChassis::groupIndexes() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_groups.keys();
+}
+
 bool FakeChassis::windowSync(int group) const
 {
     QMutexLocker locker(&m_mutex);

@@ -246,6 +246,8 @@ public:
     // The caption of a wall; group -1 when it has none.
     Caption caption(int group) const;
     Group group(int index) const;
+    // The indexes of the walls it holds, ascending.
+    QList<int> groupIndexes() const;
     // The last "{Wpreset:" flag of a group (true when none came).
     bool windowSync(int group) const;
     QMap<int, int> routing() const;
