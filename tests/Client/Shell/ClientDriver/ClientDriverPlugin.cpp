@@ -3,10 +3,12 @@
 // clientdriver), it logs in with the password of $TESSELLON_DRIVER_PASSWORD, answers every
 // message box with Ok and, with $TESSELLON_DRIVER_CLOSE set, closes the main window once its wall
 // is drawn. What it saw goes to $TESSELLON_DRIVER_LOG, one line per event, each starting with the
-// process id: "start", "login", "box <text>", "main <page> screens <n>", "close".
+// process id: "start", "login", "box <text>", "main <page> screens <n>", "close"; the main window
+// as first seen goes to $TESSELLON_SCREENSHOT_DIR as "client_driver_<page>.png".
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QGenericPlugin>
 #include <QGraphicsItem>
@@ -118,16 +120,23 @@ private:
         if (page == "EditWindow" && screens == 0)
             return;
         m_main = window;
-        note("main " + page + " screens " + QByteArray::number(screens));
-        if (qEnvironmentVariableIsSet("TESSELLON_DRIVER_CLOSE")) {
-            QPointer<QWidget> target(window);
-            QTimer::singleShot(300, window, [target] {
-                if (!target)
-                    return;
+        // Noted once the window has painted its pages (the canvas repaints on a timer).
+        QPointer<QWidget> target(window);
+        QTimer::singleShot(1000, window, [target, page] {
+            if (!target)
+                return;
+            const QString shots = qEnvironmentVariable("TESSELLON_SCREENSHOT_DIR");
+            if (!shots.isEmpty() && QDir().mkpath(shots))
+                target->grab().save(
+                    QDir(shots).filePath(QStringLiteral("client_driver_%1.png").arg(QString::fromLatin1(page))));
+            note("main " + page + " screens " + QByteArray::number(screenItems(target)));
+            if (!qEnvironmentVariableIsSet("TESSELLON_DRIVER_CLOSE"))
+                return;
+            QTimer::singleShot(300, target, [target] {
                 note(QByteArrayLiteral("close"));
                 target->close();
             });
-        }
+        });
     }
 
     QTimer m_timer;
