@@ -7,6 +7,7 @@
 #include "ProcLinkManage.h"
 #include "ShellResources.h"
 #include "Theme.h"
+#include "UICanvasItemManager.h"
 
 #include <CustomStyleConfig.h>
 #include <MediaLog.h>
@@ -197,7 +198,20 @@ int run(QtSingleApplication *app)
     app->setActivationWindow(login.get(), true);
     login->show();
     const int code = app->exec();
+    tearDown();
+    login.reset();
     return finish(app, code, QCoreApplication::applicationFilePath());
+}
+
+void tearDown()
+{
+    // A window closed during the last turn of the loop is deleted now.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The main window is left open when the loop ends for a restart. Its pages, the canvas and
+    // the canvas's items and undo steps go while the application lives: items paint through
+    // pixmaps, and their caches need it even to be emptied.
+    MainWindow::destroyInstance();
+    UICanvasItemManager::destroyCanvasManagers();
 }
 
 int finish(QtSingleApplication *app, int code, const QString &program)

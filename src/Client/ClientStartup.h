@@ -43,8 +43,13 @@ void showMainWindow(QtSingleApplication *app);
 // ends the process at once. The signal is logged.
 void quitOnTerminationSignals(QCoreApplication *app);
 
-// Shows the login dialog, runs the event loop and, for the restart code, starts a new Client.
+// Shows the login dialog, runs the event loop, tears the pages down and, for the restart code,
+// starts a new Client.
 int run(QtSingleApplication *app);
+
+// After the event loop, while the application lives: deletes the main window with its pages and
+// the canvas managers with their items.
+void tearDown();
 
 // After the event loop: for the restart code gives the single-instance guard up and starts
 // `program` detached without arguments, then 0; any other code unchanged.

@@ -75,6 +75,11 @@ MainWindow *MainWindow::getInstance()
     return window;
 }
 
+void MainWindow::destroyInstance()
+{
+    delete m_instance.load();
+}
+
 bool MainWindow::isInitialized()
 {
     return m_initialized;

@@ -24,6 +24,9 @@ class MainWindow : public QCanpool::FancyWindow
 
 public:
     static MainWindow *getInstance();
+    // Deletes the window with its pages, if there is one (at the end of the event loop, while
+    // the application lives).
+    static void destroyInstance();
     // True from the end of the constructor until the window is destroyed.
     static bool isInitialized();
 

@@ -42,6 +42,7 @@ private slots:
     void evenXAndWidth_data();
     void evenXAndWidth();
     void evenCorrectionIsOneUndoStep();
+    void evenWidthAfterHeightEdits();
     void frameAndPicture_data();
     void frameAndPicture();
     void limitedFill();
@@ -176,6 +177,20 @@ void tst_CanvasScreenItem::evenCorrectionIsOneUndoStep()
     QCOMPARE(item->pos().x(), 100.0);
     QCOMPARE(item->getCurrentNode()->getAttribute("xPt")->getValue().toInt(), 100);
     QCOMPARE(undoCount(), before + 1);
+}
+
+// However the sides were edited before, an odd width becomes the even one below it, on the
+// attribute and on the tile alike.
+void tst_CanvasScreenItem::evenWidthAfterHeightEdits()
+{
+    auto *item = tile(10, 0, 480, 270, true);
+    NDNodeBase *node = item->getCurrentNode();
+    for (int round = 0; round < 2; ++round) {
+        node->getAttribute("height")->setValue(QVariant(300 + round), false);
+        node->getAttribute("width")->setValue(QVariant(1921 + 2 * round), false);
+        QCOMPARE(node->getAttribute("width")->getValue().toInt(), 1920 + 2 * round);
+        QCOMPARE(item->size(), QSize(1920 + 2 * round, 300 + round));
+    }
 }
 
 void tst_CanvasScreenItem::frameAndPicture_data()

@@ -9,9 +9,12 @@
 #include "ProcLinkManage.h"
 #include "RtspServer.h"
 #include "SimulatorProcess.h"
+#include "UploadManager.h"
 #include "UserManager.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -79,6 +82,9 @@ private slots:
     void portInUse();
     void loopbackOnly();
     void verboseLogsCommands();
+    void verboseLogsTwoBlockEdid();
+    void pollingPlanPlays_data();
+    void pollingPlanPlays();
     void externalControlPort();
 
 private:
@@ -427,6 +433,70 @@ void tst_Simulator::verboseLogsCommands()
     const QString out = m_simulator.output();
     for (const char *line : {"\n<- {Qnet}\n", "\n<- {Qdevprop}\n", "\n<- {Qrect}\n", "\n<- {Sx:2}\n"})
         QVERIFY2(out.contains(QLatin1String(line)), line);
+}
+
+// A base block that announces an extension: the first block waits for the second, which the
+// processor takes.
+void tst_Simulator::verboseLogsTwoBlockEdid()
+{
+    QVERIFY2(m_simulator.start(arguments(QStringLiteral("splicing"), {QStringLiteral("--verbose")})),
+             qPrintable(m_simulator.errors()));
+    QVERIFY(connectTo(m_simulator.port(QStringLiteral("processor"))));
+    QByteArray edid(256, '\0');
+    edid.replace(0, 8, QByteArray::fromHex("00ffffffffffff00"));
+    edid[126] = 1;
+    edid[128] = 2;
+    edid[129] = 3;
+    for (int block = 0; block < 2; ++block) {
+        quint8 sum = 0;
+        for (int i = block * 128; i < block * 128 + 127; ++i)
+            sum = quint8(sum + quint8(edid.at(i)));
+        edid[block * 128 + 127] = char(quint8(256 - sum));
+    }
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, QStringLiteral("two.bin"), edid);
+    QVERIFY(!path.isEmpty());
+    QVERIFY(UploadManager::getInstance()->uploadEdid(2, path));
+    const QString done = QStringLiteral("\n<- {Iedid:3}\n<- 128 bytes of data, waiting for 128 more\n<- 128 bytes of data\n");
+    QTRY_VERIFY2(m_simulator.output().contains(done), qPrintable(m_simulator.output().right(300)));
+    QVERIFY(!m_simulator.output().contains(QLatin1String("bytes of data   refused")));
+}
+
+void tst_Simulator::pollingPlanPlays_data()
+{
+    QTest::addColumn<QString>("chassis");
+    QTest::newRow("splicing") << "splicing";
+    QTest::newRow("matrix") << "matrix";
+}
+
+// A polling plan runs on the Simulator's own timer: the plan's scenes in turn, each for the
+// plan's cycle, until polling stops.
+void tst_Simulator::pollingPlanPlays()
+{
+    QFETCH(QString, chassis);
+    QVERIFY2(m_simulator.start(arguments(chassis, {QStringLiteral("--verbose")})), qPrintable(m_simulator.errors()));
+    QVERIFY(connectTo(m_simulator.port(QStringLiteral("processor"))));
+    QVERIFY(link()->saveScene(2, QStringLiteral("Day")));
+    QVERIFY(link()->saveScene(5, QStringLiteral("Night")));
+    QVERIFY(link()->pollingScene({5, 2}, 1, true));
+    QVERIFY(link()->setReportFlag(true));
+    QSignalSpy played(link(), &ProcLinkManage::presetLoaded);
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(link()->startPollingScene());
+    QTRY_VERIFY_WITH_TIMEOUT(played.size() >= 3, 10000);
+    const qint64 took = clock.elapsed();
+    QCOMPARE(played.at(0).at(0).toInt(), 5);
+    QCOMPARE(played.at(1).at(0).toInt(), 2);
+    QCOMPARE(played.at(2).at(0).toInt(), 5);
+    // Two changes, a cycle of 1 s each.
+    QVERIFY2(took >= 1800, qPrintable(QString::number(took)));
+    QVERIFY(m_simulator.output().contains(QStringLiteral("polling wall 1: scene 3\n")));
+
+    QVERIFY(link()->stopPollingScene());
+    const int stopped = played.size();
+    QVERIFY(QTest::qWaitFor([&] { return m_simulator.output().contains(QLatin1String("polling wall 1 stopped")); }, 3000));
+    QCOMPARE(played.size(), stopped);
 }
 
 // The pass-through: the rate switched when it differs, the port code of the advanced control

@@ -11,7 +11,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QSet>
 #include <QSettings>
+#include <QTimer>
 #include <QUdpSocket>
 
 #include <cstdio>
@@ -19,6 +21,8 @@
 namespace {
 
 const QString kLoopback = QStringLiteral("127.0.0.1");
+// How often the polling walls are looked at; the plans' cycles are whole seconds.
+constexpr int kPollingTickMs = 100;
 
 // Words that change nothing a restart has to bring back: queries start with "Q"; these
 // others only steer the link, the previews or a pass-through, or belong to the file store.
@@ -173,6 +177,12 @@ bool Simulator::start(const ChassisDescription &chassis, const Options &options)
         });
     }
 
+    m_matrix = chassis.matrix;
+    m_pollTimer = new QTimer(this);
+    m_pollTimer->setInterval(kPollingTickMs);
+    connect(m_pollTimer, &QTimer::timeout, this, &Simulator::playPolling);
+    m_pollTimer->start();
+
     if (chassis.hasDecoderCard()) {
         m_decoder = std::make_unique<FakeDecoder>(options.decoderPort);
         if (!m_decoder->port()) {
@@ -303,12 +313,44 @@ void Simulator::observe(const FakeRequest &request, const FakeResponse &response
     if (m_options.verbose) {
         QString text = request.raw ? QStringLiteral("<- %1 bytes of data").arg(request.line.size())
                                    : QStringLiteral("<- %1").arg(QString::fromUtf8(request.line));
-        if (!accepted)
+        // A piece that the processor answers only together with the next one (the first
+        // block of a two-block EDID) has no reply yet.
+        if (reply.isEmpty() && response.rawFollows > 0)
+            text += QStringLiteral(", waiting for %1 more").arg(response.rawFollows);
+        else if (!accepted)
             text += QStringLiteral("   refused: %1").arg(reply.value(QLatin1String("message")).toString());
         log(text);
     }
     if (m_persist && !request.raw && accepted && changesChassis(request.word))
         m_data.addCommand(request.line);
+}
+
+void Simulator::playPolling()
+{
+    QSet<int> running;
+    for (int index : m_chassis->groupIndexes()) {
+        const FakeChassis::Group wall = m_chassis->group(index);
+        // A matrix processor polls the scenes of its current wall.
+        if (!wall.polling || wall.plan.isEmpty() || (m_matrix && index != m_chassis->currentGroup()))
+            continue;
+        running.insert(index);
+        const auto last = m_polled.constFind(index);
+        if (last != m_polled.cend() && last->elapsed() < qint64(qMax(1, wall.timeCycle)) * 1000)
+            continue;
+        const bool played = m_matrix ? m_chassis->playNextScene() : m_chassis->pollStep(index);
+        m_polled[index].start();
+        if (played && m_options.verbose)
+            log(QStringLiteral("polling wall %1: scene %2").arg(index + 1).arg(m_chassis->group(index).pollingIndex + 1));
+    }
+    for (auto it = m_polled.begin(); it != m_polled.end();) {
+        if (running.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        if (m_options.verbose)
+            log(QStringLiteral("polling wall %1 stopped").arg(it.key() + 1));
+        it = m_polled.erase(it);
+    }
 }
 
 void Simulator::readDatagrams()

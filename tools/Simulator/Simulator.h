@@ -3,6 +3,8 @@
 #include "ChassisDescription.h"
 #include "DataFolder.h"
 
+#include <QElapsedTimer>
+#include <QMap>
 #include <QObject>
 #include <QString>
 
@@ -13,6 +15,7 @@ class FakeDecoder;
 class FakeFileStore;
 class FakeMediaBoard;
 class FakeProcessor;
+class QTimer;
 class QUdpSocket;
 struct FakeRequest;
 struct FakeResponse;
@@ -24,7 +27,8 @@ class RtspServer;
 // A processor on 127.0.0.1 for trying the Client without a device: the simulated chassis
 // of a chassis file with its file store behind the command port, the media board when the
 // chassis has an advanced control card, an IP decoder card when it holds one, and the
-// preview streams when GStreamer's RTSP server is installed.
+// preview streams when GStreamer's RTSP server is installed. A wall's scene polling plays on
+// its own: the plan's next scene each time the plan's cycle has passed.
 class Simulator : public QObject
 {
     Q_OBJECT
@@ -62,6 +66,8 @@ private:
     void observe(const FakeRequest &request, const FakeResponse &response);
     void readDatagrams();
     void log(const QString &text) const;
+    // Moves every polling wall whose cycle is over on to its plan's next scene.
+    void playPolling();
 
     Options m_options;
     QString m_error;
@@ -75,4 +81,7 @@ private:
     std::unique_ptr<FakeDecoder> m_decoder;
     std::unique_ptr<TestSupport::RtspServer> m_rtsp;
     QUdpSocket *m_udp = nullptr;
+    bool m_matrix = false;
+    QTimer *m_pollTimer = nullptr;
+    QMap<int, QElapsedTimer> m_polled; // polling wall -> since its last scene
 };

@@ -300,7 +300,8 @@ void SetScreenWindow::arrayScreen()
             if (!screen)
                 continue;
             screen->setPos(cell.x, cell.y);
-            screen->setSize(cell.w, cell.h);
+            // Through the size attributes: the screen's property panel shows and edits them.
+            screen->setSize(QSize(cell.w, cell.h));
             screen->setItemMoveable(led);
             screen->setItemResizeable(led);
             screen->setScreenGroupInfo(m_screenGroupInfo);

@@ -60,13 +60,15 @@ QImage obtain(int group, int screen, int output, bool *boardFailed)
     QImage tile = cached(group, screen, output);
     if (!tile.isNull() || (boardFailed && *boardFailed))
         return tile;
-    tile = HisiCommunication::getInstance()->downloadBKG(group, screen, output, 0);
-    if (!usable(tile.size()))
-        tile = QImage();
-    if (tile.isNull()) {
-        if (boardFailed)
-            *boardFailed = true;
-        return tile;
+    bool answered = false;
+    tile = HisiCommunication::getInstance()->downloadBKG(group, screen, output, 0, &answered);
+    if (!answered && boardFailed)
+        *boardFailed = true;
+    if (tile.isNull() || !usable(tile.size())) {
+        if (answered)
+            qWarning().noquote() << QStringLiteral("background tile %1_%2_%3 skipped: the board gave no usable picture")
+                                        .arg(group).arg(screen).arg(output);
+        return QImage();
     }
     store(group, screen, output, tile);
     return tile;

@@ -20,9 +20,10 @@ QImage cached(int group, int screen, int output);
 // Keeps a tile in the cache (JPEG, quality 100); false when it could not be written.
 bool store(int group, int screen, int output, const QImage &tile);
 
-// The tile from the cache, else from the board (kept in the cache when it came). Once a
-// fetch of this round failed (*boardFailed set), the board is not asked again: a silent board
-// costs one wait per round, not one per screen.
+// The tile from the cache, else from the board (kept in the cache when it came). Once the
+// board left a fetch of this round unanswered (*boardFailed set), it is not asked again: a
+// silent board costs one wait per round, not one per screen. A tile the board answers without
+// a usable picture (none held, or too large) is skipped alone.
 QImage obtain(int group, int screen, int output, bool *boardFailed);
 
 } // namespace BackgroundTiles

@@ -151,7 +151,8 @@ void EditWindow::createWallScreens(const NET_SDK::SCREEN_GROUP_INFO &group)
         if (!screen)
             continue;
         screen->setPos(cell.x, cell.y);
-        screen->setSize(cell.w, cell.h);
+        // Through the size attributes, which the screen's property node shows.
+        screen->setSize(QSize(cell.w, cell.h));
         screen->setFlag(QGraphicsItem::ItemIsSelectable, false);
         screen->setCustomPaintFlag(false);
         screen->setScreenGroupInfo(group);

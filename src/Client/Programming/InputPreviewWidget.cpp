@@ -9,7 +9,10 @@
 #include "ui_InputPreviewWidget.h"
 
 #include <QDebug>
+#include <QPair>
 #include <QScrollBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -171,24 +174,43 @@ void InputPreviewWidget::inputCardsChanged()
     PreviewManage *preview = PreviewManage::getInstance();
     if (!preview->isPreviewEnable())
         return;
+    // The channels change for every client of the processor: only a slot on them that left the
+    // slot list, or free channels while slots wait for one, asks for another page. Extra slots
+    // of wide cards are counted as the channels carry them, so a card report that changes a
+    // signal only pages nothing.
     const QList<int> current = preview->getChannel();
-    const QList<int> inputs = presentInputs();
-    int common = 0;
-    for (int input : current) {
-        if (inputs.contains(input))
-            ++common;
-    }
-    if (common < PreviewManage::ChannelCount) {
-        qDebug() << "current:" << current << "new:" << inputs;
+    const QList<int> list = PreviewManage::slotList(ProcLinkManage::getInstance()->getInputCardPortList(false));
+    const bool slotLeft = std::any_of(current.cbegin(), current.cend(), [&list](int slot) { return !list.contains(slot); });
+    const bool slotWaits = current.size() < PreviewManage::ChannelCount
+        && std::any_of(list.cbegin(), list.cend(), [&current](int slot) { return !current.contains(slot); });
+    if (slotLeft || slotWaits) {
+        qDebug() << "current:" << current << "new:" << list;
         if (preview->pageDown()) {
             refresh();
             refreshCanvasPreview();
+            return;
         }
     }
-    if (m_ui->listWidgetPreview->count() < current.size()) {
+    // The same page: a card swapped in a slot brings other ports and names onto it.
+    if (!showsPage()) {
         refresh();
         refreshCanvasPreview();
     }
+}
+
+bool InputPreviewWidget::showsPage() const
+{
+    const QList<int> page = PreviewManage::getInstance()->getChannel();
+    QList<QPair<int, QString>> expected;
+    for (NET_SDK::_CARD_PORT_INFO port : ProcLinkManage::getInstance()->getInputCardPortList(false)) {
+        if (page.contains(port.index))
+            expected.append(qMakePair(port.index, port.displayName()));
+    }
+    QList<QPair<int, QString>> shown;
+    const QListWidget *list = m_ui->listWidgetPreview;
+    for (int row = 0; row < list->count(); ++row)
+        shown.append(qMakePair(list->item(row)->data(kIndexRole).toInt(), list->item(row)->text()));
+    return shown == expected;
 }
 
 void InputPreviewWidget::refreshCanvasPreview()

@@ -54,6 +54,8 @@ private:
     static QList<int> presentInputs();
     void page(bool down);
     void inputCardsChanged();
+    // The tiles are those refresh() would build now: the inputs of the page with their names.
+    bool showsPage() const;
     void clearTiles();
     // Gives the window items of the wall their renderers again after a page change.
     void refreshCanvasPreview();

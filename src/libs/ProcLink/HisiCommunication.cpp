@@ -605,7 +605,7 @@ bool HisiCommunication::deleteOSD(int group)
     return operationRequest(kTypePicture, kSubOsdDelete, body, m_timing.requestWait) == HISI_SUCCESS;
 }
 
-QImage HisiCommunication::downloadBKG(int group, int screen, int output, int plan)
+QImage HisiCommunication::downloadBKG(int group, int screen, int output, int plan, bool *answered)
 {
     const QByteArray body = imageIndex(0, group, screen, output, plan);
     HISI_MSG_HEAD_T head;
@@ -615,7 +615,12 @@ QImage HisiCommunication::downloadBKG(int group, int screen, int output, int pla
     head.MSG_SIZE = static_cast<quint32>(body.size());
     HISI_MSG_HEAD_T replyHead;
     QByteArray replyBody;
-    if (sendData(head, body, replyHead, replyBody, m_timing.requestWait) != HISI_SUCCESS)
+    const int result = sendData(head, body, replyHead, replyBody, m_timing.requestWait);
+    // The reply's head is filled only by the board's own answer; a code of its own (no such
+    // tile) is an answer too.
+    if (answered)
+        *answered = replyHead.MSG_ID != 0 && (result == HISI_SUCCESS || result == replyHead.MSG_RET_CODE);
+    if (result != HISI_SUCCESS)
         return QImage();
     QString why;
     const QImage tile = PeerPicture::decode(replyBody, "JPG", QSize(kTileWidth, kTileHeight), &why);

@@ -80,7 +80,9 @@ public:
     bool setPreviewFlag(bool on);
     bool uploadOSD(const QImage &image, int group, int part);
     bool deleteOSD(int group);
-    QImage downloadBKG(int group, int screen, int output, int plan);
+    // A background tile from the board; null when there is none or it is not a usable tile.
+    // `answered` (when given) tells whether the board answered the request at all.
+    QImage downloadBKG(int group, int screen, int output, int plan, bool *answered = nullptr);
     bool uploadBKG(const QImage &image, int group, int screen, int output, int plan);
     bool setBKGPlan(int group, int plan);
     bool deleteBKG(int group);

@@ -2,7 +2,8 @@
 // switched, cleared, the seven window reports of another client for the current and another
 // wall, a report that arrives while the page's own request waits, reports out of range, scene
 // call and save with their snapshots, the polling lock, background tiles from a board that
-// does not answer, and the canvas handed to another tab and back.
+// does not answer or gives one screen no usable tile, and the canvas handed to another tab and
+// back.
 #include "ProgrammingTest.h"
 #include "WallFixture.h"
 
@@ -13,10 +14,13 @@
 #include "HisiCommunication.h"
 #include "LogCapture.h"
 #include "MainWindow.h"
+#include "NDAttributeBase.h"
+#include "NDNodeBase.h"
 #include "MessageBoxDialog.h"
 #include "ModalAnswer.h"
 #include "SceneListWidget.h"
 #include "SceneSaveDialog.h"
+#include "Screenshot.h"
 #include "ScreenSwitchWidget.h"
 #include "UICanvasScreenItem.h"
 #include "ui_SceneSaveDialog.h"
@@ -36,6 +40,7 @@ using namespace ProgrammingTest;
 using Window = FakeChassis::Window;
 
 Q_DECLARE_METATYPE(QList<Window>)
+Q_DECLARE_METATYPE(FakeMediaBoard::Reply)
 
 namespace {
 
@@ -66,6 +71,7 @@ private slots:
     void init();
 
     void drawsWallFromCache();
+    void screenNodesCarryCellSize();
     void wallSidesAreBounded();
     void switchingGroups();
     void windowReports_data();
@@ -84,6 +90,8 @@ private slots:
     void sceneLoadedElsewhere();
     void pollingLock();
     void backgroundTilesFromSilentBoard();
+    void backgroundTileRefusedByOthers_data();
+    void backgroundTileRefusedByOthers();
     void canvasHandedOver();
 
 private:
@@ -621,6 +629,74 @@ void tst_EditWindowWall::backgroundTilesFromSilentBoard()
     QVERIFY(log.contains(QStringLiteral("no usable picture size"), QtWarningMsg));
     QCOMPARE(m_harness->screenItems().at(2)->pixmap().size(), QSize(1920, 1080));
     board->clearScript();
+}
+
+void tst_EditWindowWall::backgroundTileRefusedByOthers_data()
+{
+    QTest::addColumn<FakeMediaBoard::Reply>("first");
+    QTest::addColumn<QString>("logged");
+    FakeMediaBoard::Reply oversized;
+    oversized.body = jpeg(QSize(9000, 8), Qt::blue);
+    QTest::newRow("over 8192 px") << oversized << QStringLiteral("background picture refused");
+    FakeMediaBoard::Reply larger;
+    larger.body = jpeg(QSize(3840, 2160), Qt::blue);
+    QTest::newRow("larger than a tile") << larger << QStringLiteral("background picture refused");
+    FakeMediaBoard::Reply missing;
+    missing.code = 2;
+    QTest::newRow("not held") << missing << QString();
+}
+
+// The board answers for the first screen with a picture that cannot be a tile, or with none:
+// that screen shows nothing, the other screens' tiles are still fetched and kept.
+void tst_EditWindowWall::backgroundTileRefusedByOthers()
+{
+    QFETCH(FakeMediaBoard::Reply, first);
+    QFETCH(QString, logged);
+    FakeChassis::Group wall = WallFixture::wall(0, QStringLiteral("Screen 1"), 2, 2, {0, 1, 4, 6});
+    wall.bkgValid = true;
+    setWall(wall, {WallFixture::window(0, 0, 0, 13, 0, 0, 1920, 1080, 0x14)});
+    FakeMediaBoard *board = m_harness->board();
+    FakeMediaBoard::Reply picture;
+    picture.body = jpeg(QSize(1920, 1080), Qt::red);
+    board->setReply(3, 1, picture);
+    board->queueReply(3, 1, first);
+    QDir(tileFolder()).removeRecursively();
+    board->clearFrames();
+    LogCapture log;
+    QVERIFY(m_harness->reload());
+    QCOMPARE(board->frames(3).size(), 4);
+    if (!logged.isEmpty())
+        QVERIFY(log.contains(logged, QtWarningMsg));
+    const QList<UICanvasScreenItem *> screens = m_harness->screenItems();
+    QCOMPARE(screens.size(), 4);
+    QVERIFY(screens.at(0)->pixmap().isNull());
+    for (int k = 1; k < 4; ++k)
+        QCOMPARE(screens.at(k)->pixmap().size(), QSize(1920, 1080));
+    QCOMPARE(QDir(tileFolder()).entryList(QDir::Files, QDir::Name), (QStringList{"0_1_1.jpg", "0_2_4.jpg", "0_3_6.jpg"}));
+    TestSupport::saveScreenshot(m_harness->window(),
+                                QStringLiteral("background_tile_refused_%1").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_')));
+    board->clearScript();
+}
+
+// The screens' property nodes hold each cell's place and size, as their panel shows them.
+void tst_EditWindowWall::screenNodesCarryCellSize()
+{
+    FakeChassis::Group wall = WallFixture::wall(0, QStringLiteral("Screen 1"), 1, 2, {0, 1});
+    wall.cells[1].w = 2560;
+    wall.cells[1].h = 1440;
+    setWall(wall, {});
+    const QList<UICanvasScreenItem *> screens = m_harness->screenItems();
+    QCOMPARE(screens.size(), 2);
+    const QList<QRect> cells{QRect(0, 0, 1920, 1080), QRect(1920, 0, 2560, 1440)};
+    for (int k = 0; k < screens.size(); ++k) {
+        NDNodeBase *node = screens.at(k)->getCurrentNode();
+        const QRect attributes(node->getAttribute(QStringLiteral("xPt"))->getValue().toInt(),
+                               node->getAttribute(QStringLiteral("yPt"))->getValue().toInt(),
+                               node->getAttribute(QStringLiteral("width"))->getValue().toInt(),
+                               node->getAttribute(QStringLiteral("height"))->getValue().toInt());
+        QCOMPARE(attributes, cells.at(k));
+        QCOMPARE(screens.at(k)->size(), cells.at(k).size());
+    }
 }
 
 // The Configuration tab takes the canvas: the page's window items leave it; back on the

@@ -2,8 +2,9 @@
 // advanced control card, against the RTSP test server: each tile and each window item shows
 // the picture of its own input, also after paging; a refused page changes nothing; a tile
 // dragged onto a screen opens a window; the strip and the input tree follow each other; the
-// page buttons during scene polling; the hover snapshot; a stalled stream shown as no signal; a
-// lost link and a re-login while the eight players run.
+// page buttons during scene polling; the hover snapshot; a stalled stream shown as no signal;
+// input card reports (signals of a 4K card on the page, a card pulled, swapped or plugged in);
+// a lost link and a re-login while the eight players run.
 #include "PreviewFixture.h"
 #include "ProgrammingTest.h"
 
@@ -55,12 +56,22 @@ private slots:
     void pageButtonsDuringPolling();
     void hoverSnapshot();
     void stalledStreamShowsNoSignal();
+    void signalReportsKeepWideCardPage();
+    void pulledCardPagesOn();
+    void swappedCardRenamesTiles();
+    void pluggedCardTakesFreeChannels();
     void lostLinkAndReloginWhilePlaying();
 
 private:
     InputPreviewWidget *strip() const { return m_harness->editWindow()->ui()->inputPreviewWidget; }
     QListWidget *list() const { return strip()->ui()->listWidgetPreview; }
     QList<int> tileInputs() const;
+    QStringList tileNames() const;
+    // The display names of the cached input ports, in port order.
+    static QStringList portNames(const QList<int> &inputs);
+    // A card report of input slot `slot` now holding `type` (0 pulled); returns once the strip
+    // has handled it. The "{Preview:" lines it caused go to `previews`.
+    bool plugInput(int slot, int type, QStringList *previews);
     // Every tile shows its input's colour, and every window item of a previewed input too.
     bool picturesMatch() const;
     QString mismatch() const;
@@ -81,6 +92,12 @@ void tst_InputPreviewWidget::initTestCase()
     // Windows of inputs 2 (first page) and 10 (second page).
     m_harness->chassis()->setWindows({window(0, 0, 0, 2, 0, 0, 1920, 1080), window(0, 1, 1, 10, 1920, 0, 1920, 1080)});
     QVERIFY(m_harness->login());
+    // Card reports are re-read and announced at once.
+    ProcLinkManage *link = ProcLinkManage::getInstance();
+    ProcLinkManage::Timings timings = link->timings();
+    timings.cardRereadDelay = 20;
+    timings.cardAnnounceDelay = 60;
+    link->setTimings(timings);
 }
 
 void tst_InputPreviewWidget::init()
@@ -109,6 +126,39 @@ QList<int> tst_InputPreviewWidget::tileInputs() const
     for (int row = 0; row < list()->count(); ++row)
         inputs << list()->item(row)->data(256).toInt();
     return inputs;
+}
+
+QStringList tst_InputPreviewWidget::tileNames() const
+{
+    QStringList names;
+    for (int row = 0; row < list()->count(); ++row)
+        names << list()->item(row)->text();
+    return names;
+}
+
+QStringList tst_InputPreviewWidget::portNames(const QList<int> &inputs)
+{
+    QStringList names;
+    for (NET_SDK::_CARD_PORT_INFO port : ProcLinkManage::getInstance()->getInputCardPortList(false)) {
+        if (inputs.contains(port.index))
+            names << port.displayName();
+    }
+    return names;
+}
+
+bool tst_InputPreviewWidget::plugInput(int slot, int type, QStringList *previews)
+{
+    // Queued after the strip's own connection: when it runs, the strip has handled the report.
+    bool handled = false;
+    QObject context;
+    connect(ProcLinkManage::getInstance(), &ProcLinkManage::inputcardChanged, &context, [&handled] { handled = true; },
+            Qt::QueuedConnection);
+    m_harness->clearLines();
+    m_harness->chassis()->plugCard(true, slot, type);
+    if (!QTest::qWaitFor([&handled] { return handled; }, 5000))
+        return false;
+    *previews = m_harness->lines().filter(QStringLiteral("{Preview:"));
+    return true;
 }
 
 QString tst_InputPreviewWidget::mismatch() const
@@ -315,6 +365,103 @@ void tst_InputPreviewWidget::stalledStreamShowsNoSignal()
     // The players open their streams again once the pictures come back.
     m_streams->server().resume();
     QTRY_VERIFY2_WITH_TIMEOUT(picturesMatch(), qPrintable(mismatch()), 15000);
+}
+
+// A 4K card on the page takes two slots per port: the reports of its signals change no channel
+// of the processor, and the tiles stay.
+void tst_InputPreviewWidget::signalReportsKeepWideCardPage()
+{
+    QStringList previews;
+    QVERIFY(plugInput(0, NET_SDK::HDMI_4K, &previews));
+    QCOMPARE(previews, QStringList());
+    QCOMPARE(PreviewManage::getInstance()->getChannel(), range(0, 7));
+    const QList<int> shown{0, 2, 4, 5, 6, 7};
+    QCOMPARE(tileInputs(), shown);
+    QCOMPARE(tileNames(), portNames(shown));
+    QTRY_VERIFY2_WITH_TIMEOUT(picturesMatch(), qPrintable(mismatch()), kPictureTimeoutMs);
+    QList<QPointer<PreviewWidget>> tiles;
+    for (int input : shown)
+        tiles << strip()->tile(input);
+
+    for (bool signal : {false, true, false}) {
+        m_harness->chassis()->setPortSignal(2, signal);
+        QVERIFY(plugInput(0, NET_SDK::HDMI_4K, &previews));
+        QCOMPARE(previews, QStringList());
+        QCOMPARE(ProcLinkManage::getInstance()->getInputCardPortInfo(2).signal, signal);
+    }
+    QCOMPARE(m_harness->chassis()->previewInputs(), range(0, 7));
+    QCOMPARE(tileInputs(), shown);
+    for (int i = 0; i < shown.size(); ++i)
+        QCOMPARE(strip()->tile(shown.at(i)), tiles.at(i).data());
+    TestSupport::saveScreenshot(m_harness->window(), QStringLiteral("preview_strip_4k_card"));
+
+    m_harness->chassis()->setPortSignal(2, true);
+    QVERIFY(plugInput(0, NET_SDK::HDMI, &previews));
+    QCOMPARE(previews, QStringList());
+    QCOMPARE(tileInputs(), range(0, 7));
+    QCOMPARE(tileNames(), portNames(range(0, 7)));
+}
+
+// A card pulled from the page takes its slots off the channels: the next page goes to the
+// processor, the tiles and the window items show the inputs now on the channels; the card
+// plugged in again changes nothing while the page is full.
+void tst_InputPreviewWidget::pulledCardPagesOn()
+{
+    QStringList previews;
+    QVERIFY(plugInput(0, 0, &previews));
+    QCOMPARE(previews, QStringList{QStringLiteral("{Preview:9,10,11,12,13,14,15,16}")});
+    QCOMPARE(PreviewManage::getInstance()->getChannel(), range(8, 15));
+    QCOMPARE(tileInputs(), range(8, 15));
+    QTRY_VERIFY(m_harness->windowItem(1) && m_harness->windowItem(1)->getVideoRenderer());
+    QTRY_VERIFY2_WITH_TIMEOUT(picturesMatch(), qPrintable(mismatch()), kPictureTimeoutMs);
+    QPointer<PreviewWidget> tile = strip()->tile(8);
+
+    QVERIFY(plugInput(0, NET_SDK::HDMI, &previews));
+    QCOMPARE(previews, QStringList());
+    QCOMPARE(tileInputs(), range(8, 15));
+    QCOMPARE(strip()->tile(8), tile.data());
+}
+
+// Another kind of card in the same slot keeps the channels; the tiles show its ports' names.
+void tst_InputPreviewWidget::swappedCardRenamesTiles()
+{
+    const QStringList before = tileNames();
+    QStringList previews;
+    QVERIFY(plugInput(1, NET_SDK::DVI, &previews));
+    QCOMPARE(previews, QStringList());
+    QCOMPARE(tileInputs(), range(0, 7));
+    QCOMPARE(tileNames(), portNames(range(0, 7)));
+    QVERIFY2(tileNames() != before, qPrintable(tileNames().join(',')));
+    QTRY_VERIFY2_WITH_TIMEOUT(picturesMatch(), qPrintable(mismatch()), kPictureTimeoutMs);
+
+    QVERIFY(plugInput(1, NET_SDK::HDMI, &previews));
+    QCOMPARE(previews, QStringList());
+    QCOMPARE(tileNames(), before);
+}
+
+// Cards pulled until the page has slots no longer there: the page shrinks to what is left; a
+// card plugged in again takes the free channels.
+void tst_InputPreviewWidget::pluggedCardTakesFreeChannels()
+{
+    QStringList previews;
+    for (int slot : {3, 2}) {
+        QVERIFY(plugInput(slot, 0, &previews));
+        QCOMPARE(previews, QStringList());
+    }
+    QCOMPARE(tileInputs(), range(0, 7));
+    QVERIFY(plugInput(1, 0, &previews));
+    QCOMPARE(previews, QStringList{QStringLiteral("{Preview:1,2,3,4,0,0,0,0}")});
+    QCOMPARE(tileInputs(), range(0, 3));
+
+    QVERIFY(plugInput(1, NET_SDK::HDMI, &previews));
+    QCOMPARE(previews, QStringList{QStringLiteral("{Preview:1,2,3,4,5,6,7,8}")});
+    QCOMPARE(tileInputs(), range(0, 7));
+    QTRY_VERIFY2_WITH_TIMEOUT(picturesMatch(), qPrintable(mismatch()), kPictureTimeoutMs);
+    for (int slot : {2, 3}) {
+        QVERIFY(plugInput(slot, NET_SDK::HDMI, &previews));
+        QCOMPARE(previews, QStringList());
+    }
+    QCOMPARE(tileInputs(), range(0, 7));
 }
 
 void tst_InputPreviewWidget::lostLinkAndReloginWhilePlaying()

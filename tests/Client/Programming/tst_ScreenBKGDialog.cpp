@@ -12,6 +12,7 @@
 #include "FakeProcessor.h"
 #include "HisiCommunication.h"
 #include "LogCapture.h"
+#include "MainWindow.h"
 #include "PreviewManage.h"
 #include "ScreenBKGDialog.h"
 #include "UICanvasScreenItem.h"
@@ -436,7 +437,7 @@ void tst_ScreenBKGDialog::uploadFailures()
 }
 
 // The dialog shows the tiles the board keeps, fetched once and cached; a tile larger than a
-// tile can be is refused, and a board that does not answer is asked once.
+// tile can be is skipped alone, and a board that does not answer is asked once.
 void tst_ScreenBKGDialog::storedTilesShown()
 {
     FakeMediaBoard *board = m_harness->board();
@@ -447,24 +448,43 @@ void tst_ScreenBKGDialog::storedTilesShown()
         ScreenBKGDialog dialog(m_harness->editWindow());
         dialog.show();
         ScreenBKGWidget *widget = dialog.bkgWidget();
-        QTRY_VERIFY(!widget->pictures().at(0).isNull());
-        QTRY_COMPARE(board->frames(3).size(), 2);
+        // Every screen is asked for: the refused tile and the one the board does not hold
+        // leave their screens empty only.
+        QTRY_COMPARE(board->frames(3).size(), 4);
+        QTRY_VERIFY(!widget->pictures().at(2).isNull());
         QVERIFY(near(widget->pictures().at(0).pixelColor(10, 10), Qt::red));
         QVERIFY(widget->pictures().at(1).isNull());
-        // After the refused tile the board is not asked for the rest of this round.
-        QVERIFY(widget->pictures().at(2).isNull());
-        QCOMPARE(QDir(BackgroundTiles::folder()).entryList(QDir::Files), QStringList{"0_0_0.jpg"});
+        QVERIFY(near(widget->pictures().at(2).pixelColor(10, 10), Qt::blue));
+        QVERIFY(widget->pictures().at(3).isNull());
+        QCOMPARE(QDir(BackgroundTiles::folder()).entryList(QDir::Files, QDir::Name), (QStringList{"0_0_0.jpg", "0_2_4.jpg"}));
     }
     board->clearFrames();
     board->setTile({1, 1, 1, 0}, jpeg(QSize(1920, 1080), Qt::green));
+    {
+        ScreenBKGDialog dialog(m_harness->editWindow());
+        dialog.show();
+        ScreenBKGWidget *widget = dialog.bkgWidget();
+        QTRY_VERIFY(!widget->pictures().at(1).isNull());
+        QTRY_VERIFY(!CWaitMask::depth(m_harness->window()));
+        // The cached tiles are read from the disk; the two missing ones are asked for.
+        QCOMPARE(board->frames(3).size(), 2);
+        QVERIFY(near(widget->pictures().at(1).pixelColor(10, 10), Qt::green));
+    }
+
+    // A board that does not answer costs one wait, not one per screen.
+    QDir(BackgroundTiles::folder()).removeRecursively();
+    board->clearFrames();
+    FakeMediaBoard::Reply silent;
+    silent.silent = true;
+    board->setReply(3, 1, silent);
     ScreenBKGDialog dialog(m_harness->editWindow());
     dialog.show();
-    ScreenBKGWidget *widget = dialog.bkgWidget();
-    QTRY_VERIFY(!widget->pictures().at(3).isNull() || board->frames(3).size() >= 3);
-    QTRY_VERIFY(!widget->pictures().at(2).isNull());
-    // The cached tile is read from the disk.
-    QCOMPARE(board->frames(3).size(), 3);
-    QVERIFY(near(widget->pictures().at(1).pixelColor(10, 10), Qt::green));
+    QTRY_COMPARE(board->frames(3).size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!CWaitMask::depth(m_harness->window()), 5000);
+    QCOMPARE(board->frames(3).size(), 1);
+    for (const QImage &picture : dialog.bkgWidget()->pictures())
+        QVERIFY(picture.isNull());
+    board->clearScript();
 }
 
 // Background windows: one per screen with an output card, cells normalised, locked and

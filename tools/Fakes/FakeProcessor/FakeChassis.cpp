@@ -365,6 +365,12 @@ FakeChassis::Group FakeChassis::group(int index) const
     return m_groups.value(index);
 }
 
+QList<int> FakeChassis::groupIndexes() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_groups.keys();
+}
+
 bool FakeChassis::windowSync(int group) const
 {
     QMutexLocker locker(&m_mutex);
@@ -1469,6 +1475,11 @@ FakeChassis::Outcome FakeChassis::apply(const QByteArray &word, const QList<QByt
     } else if (word == "Dctrl") {
         // 0 puts the processor into standby, 1 wakes it.
         m_standby = num(params, 0) == 0;
+    } else if (word == "SetDevMode") {
+        // 1 matrix, 2 splicing: what "{Qdevprop}" reports from now on.
+        if (num(params, 0) != 1 && num(params, 0) != 2)
+            return Refused;
+        m_mode = num(params, 0);
     } else if (word == "Otextpara") {
         // The text's byte length comes first: the text itself may hold commas.
         const QByteArray all = params.join(',');

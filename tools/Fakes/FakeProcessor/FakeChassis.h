@@ -49,7 +49,7 @@ struct FakeResponse;
 //
 // Device settings: "{Setnet:" changes the fake's network settings, which "{Qnet}" reports (the
 // link stays, as it does on loopback); "{SetFanRpm:" (levels 1 to 3) and "{SetBaudrate:"
-// change what "{Qdevprop}" reports; "{Factory}" puts the factory's network settings, fan and baud rate back and empties groups,
+// change what "{Qdevprop}" reports, and so does "{SetDevMode:" (1 matrix, 2 splicing); "{Factory}" puts the factory's network settings, fan and baud rate back and empties groups,
 // windows, scenes, captions and routing; "{Reboot}" is answered and the connection then ends,
 // as the restarting processor drops it.
 //
@@ -246,6 +246,8 @@ public:
     // The caption of a wall; group -1 when it has none.
     Caption caption(int group) const;
     Group group(int index) const;
+    // The indexes of the walls it holds, ascending.
+    QList<int> groupIndexes() const;
     // The last "{Wpreset:" flag of a group (true when none came).
     bool windowSync(int group) const;
     QMap<int, int> routing() const;

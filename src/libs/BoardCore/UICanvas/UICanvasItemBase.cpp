@@ -458,6 +458,8 @@ void UICanvasItemBase::onZPostionAttributeValueChanged(QVariant value)
 
 void UICanvasItemBase::onWidthAttributeValueChanged(QVariant value)
 {
+    if (m_bSizeSync)
+        return;
     const int w = value.toInt();
     const double h = m_bRatioResize ? w / m_dRatio : m_size.height();
     if (!m_bResizeable || w < 10 || h < 10) {
@@ -467,15 +469,19 @@ void UICanvasItemBase::onWidthAttributeValueChanged(QVariant value)
     }
     prepareGeometryChange();
     m_size = QSize(w, int(h));
-    disconnect(m_pHeightAttr, &NDAttributeBase::valueChanged, this, &UICanvasItemBase::onHeightAttributeValueChanged);
+    // A guard, not a reconnection: that would move the slot behind the attribute's other
+    // receivers (the even-width correction of a tile would then be undone by the slot).
+    m_bSizeSync = true;
     m_pHeightAttr->setValue(QVariant(int(h)), false);
-    connect(m_pHeightAttr, &NDAttributeBase::valueChanged, this, &UICanvasItemBase::onHeightAttributeValueChanged);
+    m_bSizeSync = false;
     update();
     announceWindowResize();
 }
 
 void UICanvasItemBase::onHeightAttributeValueChanged(QVariant value)
 {
+    if (m_bSizeSync)
+        return;
     const int h = value.toInt();
     const double w = m_bRatioResize ? m_dRatio * h : m_size.width();
     if (!m_bResizeable || h < 10 || w < 10) {
@@ -485,9 +491,9 @@ void UICanvasItemBase::onHeightAttributeValueChanged(QVariant value)
     }
     prepareGeometryChange();
     m_size = QSize(int(w), h);
-    disconnect(m_pWidthAttr, &NDAttributeBase::valueChanged, this, &UICanvasItemBase::onWidthAttributeValueChanged);
+    m_bSizeSync = true;
     m_pWidthAttr->setValue(QVariant(int(w)), false);
-    connect(m_pWidthAttr, &NDAttributeBase::valueChanged, this, &UICanvasItemBase::onWidthAttributeValueChanged);
+    m_bSizeSync = false;
     update();
     announceWindowResize();
 }

@@ -137,6 +137,8 @@ protected:
     bool m_bResizeable = true;
     bool m_bMoveable = true;
     bool m_bRatioResize = false;
+    // Set while one size slot writes the other side's attribute, which must not come back.
+    bool m_bSizeSync = false;
     double m_dRatio = 1.0;
     int m_nIndex = 0;
     bool m_bDragHighlight = false;

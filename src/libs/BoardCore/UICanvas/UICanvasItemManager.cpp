@@ -90,8 +90,17 @@ UICanvasItemManager::~UICanvasItemManager()
 
 void UICanvasItemManager::createCanvasManager()
 {
-    // The list only points at the managers: the application deletes them when it ends.
+    // The list only points at the managers: the application deletes them when it ends, unless
+    // destroyCanvasManagers() did before.
     m_canvasList.append(new UICanvasItemManager(QCoreApplication::instance()));
+}
+
+void UICanvasItemManager::destroyCanvasManagers()
+{
+    // Each one leaves the list as it goes.
+    const QVector<UICanvasItemManager *> managers = m_canvasList;
+    qDeleteAll(managers);
+    m_nCurrentIndex = -1;
 }
 
 void UICanvasItemManager::setCurrentIndex(int index)

@@ -66,6 +66,10 @@ public:
     ~UICanvasItemManager() override;
 
     static void createCanvasManager();
+    // Deletes every canvas's manager with the items and undo steps it holds. The items paint
+    // through pixmaps, which need the application: a program calls this before its
+    // application object goes (the application would delete the managers only after that).
+    static void destroyCanvasManagers();
     static void setCurrentIndex(int index);
     static int getCurrentIndex();
     // The current canvas's manager; null while no canvas view exists.
