@@ -3,6 +3,8 @@
 // stops at once with exit status 1 and a line that says why, and builds nothing, starts no
 // Simulator and leaves the profile's settings, logs and data as they were. A lock left by a
 // Client that has ended stops nothing.
+#include "ClientEnvironment.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
@@ -96,13 +98,7 @@ void tst_RunClientScript::cleanup()
 
 QProcessEnvironment tst_RunClientScript::environment() const
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), m_root.filePath(QStringLiteral("home")));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_root.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_root.filePath(QStringLiteral("runtime")));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-    return env;
+    return ShellTest::clientEnvironment(m_root);
 }
 
 QString tst_RunClientScript::instanceLock() const
