@@ -33,13 +33,31 @@ while [ $# -gt 0 ]; do
     esac
 done
 
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSELLON_BUILD_TESTS=OFF
-cmake --build "$build" --target Client Updater Simulator
+build_client() {
+    cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSELLON_BUILD_TESTS=OFF
+    cmake --build "$build" --target Client Updater Simulator
+}
 
 if [ "$device" -eq 1 ]; then
+    build_client
     cd "$build/bin"
     exec ./Client "$@"
 fi
+
+# One Client runs per user desktop: its single-instance lock ("Video Wall" and the user id) holds
+# the process id of the one that runs. A second run stops here, before it builds, starts a
+# Simulator or rewrites the settings the running Client uses.
+refuse_running_client() {
+    local runtime=${XDG_RUNTIME_DIR:-${TMPDIR:-/tmp}/runtime-$(id -un)}
+    local key pid
+    key=$(printf 'Video Wall\0%s' "$(id -u)" | sha1sum | cut -c1-16)
+    pid=$(sed -n 1p "$runtime/tsi-$key.lock" 2>/dev/null || true)
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+        echo "run-client: a Client already runs on this desktop (process $pid); close it first" >&2
+        exit 1
+    fi
+}
+refuse_running_client
 
 profile="$build/simulator"
 client="$build/bin/Client"
@@ -47,16 +65,29 @@ work="$profile/client"
 # Each chassis keeps its own data: the changes of one are no use on another.
 data="$profile/data/$(basename -- "$chassis" .json)"
 mkdir -p "$profile/config" "$data" "$work"
+# One run at a time uses the profile: a second one started while the first still builds stops
+# here. The Simulator and the Client do not inherit the lock.
+exec 9>"$profile/run.lock"
+if ! flock -n 9; then
+    echo "run-client: another run-client.sh uses $profile; close its Client first" >&2
+    exit 1
+fi
+build_client
+# A Client started while this one was built.
+refuse_running_client
 log="$profile/simulator.log"
+# What this run's Client writes to stderr, read once it ends; no other run shares it.
+client_err=$(mktemp "$profile/client.err.XXXXXX")
 
 "$build/bin/Simulator" --port 0 --board-port 0 --chassis "$chassis" --data "$data" \
-    --point-client "$profile/config" "${simulator_args[@]}" >"$log" 2>&1 &
+    --point-client "$profile/config" "${simulator_args[@]}" >"$log" 2>&1 9>&- &
 simulator=$!
 stop_simulator() {
     if kill -0 "$simulator" 2>/dev/null; then
         kill -TERM "$simulator" 2>/dev/null || true
         wait "$simulator" 2>/dev/null || true
     fi
+    rm -f -- "$client_err"
 }
 trap stop_simulator EXIT
 trap 'exit 130' INT TERM
@@ -81,8 +112,8 @@ echo "run-client: log in with the default account $(cache TESSELLON_DEFAULT_USER
 # credential store entry that a real site's Client uses.
 status=0
 (cd "$work" && env XDG_CONFIG_HOME="$profile/config" DBUS_SESSION_BUS_ADDRESS="unix:path=$profile/no-bus" \
-    "$client") 2> >(tee "$profile/client.err" >&2) || status=$?
-if grep -q 'this is already running' "$profile/client.err" 2>/dev/null; then
+    "$client" 9>&-) 2> >(tee "$client_err" >&2) || status=$?
+if grep -q 'this is already running' "$client_err" 2>/dev/null; then
     echo "run-client: a Client already runs on this desktop; close it first" >&2
     exit 1
 fi

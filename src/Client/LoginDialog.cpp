@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QRegularExpressionValidator>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTimer>
 #include <QUdpSocket>
@@ -159,11 +160,15 @@ void LoginWidget::cleanFolders()
     }
 }
 
-void LoginWidget::fail(const QString &text, bool closeLink, int line, const char *function)
+void LoginWidget::fail(const QString &text, bool closeLink, int line, const char *function, QLineEdit *retry)
 {
     if (closeLink)
         ProcLinkManage::getInstance()->closeConnection();
+    // The dialog says why the last attempt failed, in place of what it said before (a lost link,
+    // an earlier failure).
+    setNotice(text);
     MessageBoxDialog::error(this, text, __FILE__, line, function);
+    m_retryField = retry ? retry : m_ui->lineEditPassword;
 }
 
 void LoginWidget::sendDisconnect(const QString &address, quint16 port)
@@ -204,16 +209,24 @@ void LoginWidget::remember()
 
 void LoginWidget::on_pushButtonOk_clicked()
 {
+    // After a failure the field to type into next takes the focus, once the wait mask (which
+    // disables the form) has gone: this guard ends after it.
+    m_retryField = nullptr;
+    const auto focusRetry = qScopeGuard([this] {
+        if (!m_retryField)
+            return;
+        m_retryField->setFocus(Qt::OtherFocusReason);
+        m_retryField->selectAll();
+        m_retryField = nullptr;
+    });
     const QString name = m_ui->lineEditUsername->text().trimmed();
     const QString password = m_ui->lineEditPassword->text().trimmed();
     if (name.isEmpty()) {
-        fail(tr("User name cannot be empty!"), false, __LINE__, Q_FUNC_INFO);
-        m_ui->lineEditUsername->setFocus();
+        fail(tr("User name cannot be empty!"), false, __LINE__, Q_FUNC_INFO, m_ui->lineEditUsername);
         return;
     }
     if (password.isEmpty()) {
         fail(tr("Password cannot be empty!"), false, __LINE__, Q_FUNC_INFO);
-        m_ui->lineEditPassword->setFocus();
         return;
     }
     const NET_SDK::USER_INFO candidate = account(name, password, -1);

@@ -9,6 +9,7 @@ class LoginDialog;
 }
 
 class LoginWidget;
+class QLineEdit;
 
 // First window of the Client: user name and password, the connection settings, and the login
 // that opens the link and reads the processor. Accepted by the form on a successful login.
@@ -53,12 +54,14 @@ private slots:
 
 private:
     void cleanFolders();
-    // Closes the link when asked, then the error box with the caller's line and function.
-    void fail(const QString &text, bool closeLink, int line, const char *function);
+    // Closes the link when asked, shows the reason above the fields and in the error box (with
+    // the caller's line and function); `retry` (null: the password) takes the focus afterwards.
+    void fail(const QString &text, bool closeLink, int line, const char *function, QLineEdit *retry = nullptr);
     void sendDisconnect(const QString &address, quint16 port);
     // Why the TCP connection was not made, in the operator's words.
     static QString connectFailure();
     void remember();
 
     Ui::LoginDialog *m_ui;
+    QLineEdit *m_retryField = nullptr;
 };

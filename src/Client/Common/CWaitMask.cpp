@@ -6,10 +6,15 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QVBoxLayout>
 #include <QVariant>
 
 namespace {
+
+// How much of the mask's colour lies over the covered widget's picture: enough to show that the
+// window waits, little enough to read its progress.
+constexpr int kVeilAlpha = 115;
 
 // Nesting depth of the masks on a widget, kept on the widget itself so it goes with it.
 const char kDepthProperty[] = "_tessellon_waitMaskDepth";
@@ -43,6 +48,49 @@ MaskDialog::MaskDialog(QWidget *parent)
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     setWindowOpacity(0.7);
     setAttribute(Qt::WA_DeleteOnClose);
+
+    m_backdropTimer.setInterval(kBackdropIntervalMs);
+    connect(&m_backdropTimer, &QTimer::timeout, this, &MaskDialog::takeBackdrop);
+}
+
+void MaskDialog::setBackdrop(QWidget *covered)
+{
+    m_covered = covered;
+    if (isVisible())
+        takeBackdrop();
+}
+
+void MaskDialog::takeBackdrop()
+{
+    // Child windows (this mask, toasts, boxes) are not part of the covered widget's picture.
+    m_picture = m_covered ? m_covered->grab() : QPixmap();
+    update();
+}
+
+void MaskDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    takeBackdrop();
+    m_backdropTimer.start();
+}
+
+void MaskDialog::hideEvent(QHideEvent *event)
+{
+    m_backdropTimer.stop();
+    QDialog::hideEvent(event);
+}
+
+void MaskDialog::paintEvent(QPaintEvent *event)
+{
+    QDialog::paintEvent(event);
+    if (m_picture.isNull())
+        return;
+    // The covered widget under a veil of the mask's own colour.
+    QPainter painter(this);
+    painter.drawPixmap(rect(), m_picture);
+    QColor veil = palette().color(QPalette::Window);
+    veil.setAlpha(kVeilAlpha);
+    painter.fillRect(rect(), veil);
 }
 
 bool MaskDialog::eventFilter(QObject *watched, QEvent *event)
@@ -67,6 +115,7 @@ CWaitMask::CWaitMask(QWidget *parent, QWidget *area, bool show)
     addDepth(parent, 1);
     parent->setDisabled(true);
     m_mask = new MaskDialog(parent);
+    m_mask->setBackdrop(area ? area : parent);
     m_mask->setGeometry(rect);
     if (show)
         m_mask->show();

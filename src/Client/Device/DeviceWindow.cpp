@@ -256,7 +256,11 @@ void DeviceWindow::refreshPort(bool input, int index)
 
     QMap<int, GraphicsPixmapItem *> &ports = input ? m_inputPorts : m_outputPorts;
     QMap<int, QGraphicsPixmapItem *> &leds = input ? m_inputLeds : m_outputLeds;
-    delete ports.take(index);
+    // A port drawn again (a new scale when the dock widens for its page, a card change) stays
+    // selected: its frame shows which port the dock's page belongs to.
+    GraphicsPixmapItem *old = ports.take(index);
+    const bool selected = old && old->isSelected();
+    delete old;
     delete leds.take(index);
 
     if (!NET_SDK::isCardPresent(port.type) || !portPicture || !hoverPicture)
@@ -276,6 +280,7 @@ void DeviceWindow::refreshPort(bool input, int index)
     leds.insert(index, ledItem);
     ledItem->setData(kPortKey, index);
     portItem->setPixmapHover(hoverPixmap);
+    portItem->setSelected(selected);
 
     const ChassisLayout::PortSpot spot = ChassisLayout::portSpot(port.type, n, input);
     const QPointF portPos = spot.present ? cardItem->pos() + QPointF(spot.port) * m_scale : QPointF();

@@ -14,6 +14,7 @@
 #include "ProcLinkManage.h"
 #include "RallBlockSignal.h"
 #include "UploadManager.h"
+#include "WheelGuard.h"
 #include "ui_InputCardSettingsWidget.h"
 
 #include <QBitArray>
@@ -71,7 +72,8 @@ InputCardSettingsWidget::InputCardSettingsWidget(QWidget *parent)
     m_ui->lineEditOSD->setValidator(new CommandTextValidator(QStringLiteral(","), m_ui->lineEditOSD));
     m_ui->horizontalSliderVolumeDigit->installEventFilter(this);
     m_ui->horizontalSliderVolumeAnalog->installEventFilter(this);
-    m_ui->comboBoxEdid->installEventFilter(this);
+    // The EDID choice changes only by an explicit pick; the wheel scrolls the panel.
+    WheelGuard::install(m_ui->comboBoxEdid, WheelGuard::Take::Never);
     connect(ProcLinkManage::getInstance(), &ProcLinkManage::outputcardChanged, this,
             &InputCardSettingsWidget::refrushEdidList, Qt::QueuedConnection);
 }
@@ -283,8 +285,6 @@ bool InputCardSettingsWidget::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_ui->horizontalSliderVolumeDigit || watched == m_ui->horizontalSliderVolumeAnalog)
         return sliderEvent(static_cast<QSlider *>(watched), event);
-    if (watched == m_ui->comboBoxEdid && event->type() == QEvent::Wheel)
-        return true;
     return QWidget::eventFilter(watched, event);
 }
 

@@ -7,6 +7,7 @@
 #include "ProcLinkManage.h"
 #include "RallBlockSignal.h"
 #include "ResolutionManager.h"
+#include "WheelGuard.h"
 #include "ui_OutputCardSettingsWidget.h"
 
 #include <QDebug>
@@ -22,8 +23,9 @@ OutputCardSettingsWidget::OutputCardSettingsWidget(QWidget *parent)
 {
     m_ui->setupUi(this);
     m_ui->lineEditName->setValidator(new CommandTextValidator(m_ui->lineEditName));
-    m_ui->comboBoxVideoMode->installEventFilter(this);
-    m_ui->comboBoxResolution->installEventFilter(this);
+    // A turn of the wheel over a combo box must not send a command: it scrolls the panel.
+    WheelGuard::install(m_ui->comboBoxVideoMode, WheelGuard::Take::Never);
+    WheelGuard::install(m_ui->comboBoxResolution, WheelGuard::Take::Never);
     connect(ProcLinkManage::getInstance(), &ProcLinkManage::outputcardChanged, this,
             &OutputCardSettingsWidget::refreshPort, Qt::QueuedConnection);
 }
@@ -102,14 +104,6 @@ void OutputCardSettingsWidget::showEvent(QShowEvent *event)
         m_ui->labelFpgaVer->setText(QStringLiteral("V%1").arg(card.fpga));
         m_ui->labelSoftVer->setText(QStringLiteral("V%1").arg(card.mcu));
     });
-}
-
-bool OutputCardSettingsWidget::eventFilter(QObject *watched, QEvent *event)
-{
-    // A turn of the wheel over a combo box must not send a command.
-    if ((watched == m_ui->comboBoxVideoMode || watched == m_ui->comboBoxResolution) && event->type() == QEvent::Wheel)
-        return true;
-    return QWidget::eventFilter(watched, event);
 }
 
 void OutputCardSettingsWidget::on_lineEditName_textChanged(const QString &text)

@@ -4,6 +4,7 @@
 #include "FilterSuffix.h"
 #include "MessageBoxDialog.h"
 #include "ShellResources.h"
+#include "WheelGuard.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -51,6 +52,10 @@ void DetailedTimingPanel::initData()
 
 void DetailedTimingPanel::initConfig()
 {
+    // Scrolling the page past the panel must not change the timing: its lists take the wheel
+    // only once the operator has given them the focus.
+    for (QComboBox *list : {m_c.timing, m_c.hPolarity, m_c.vPolarity})
+        WheelGuard::install(list, WheelGuard::Take::WithFocus);
     // Appending the first mode selects it, so the model starts in Manual and the panel is filled.
     m_c.timing->clear();
     char text[kTextSize];

@@ -236,17 +236,15 @@ void UpgradeWidget::setProgress(int value)
 bool UpgradeWidget::upgrade(const QString &chip, const QString &card, int force, int slot, const QString &filePath)
 {
     setProgress(0);
+    m_failure.clear();
     const FirmwareImage image = FirmwareImage::load(filePath);
     switch (image.status()) {
     case FirmwareImage::Status::Unreadable:
-        qDebug() << "固件文件打开失败！";
-        return false;
+        return fail(QT_TR_NOOP("固件文件打开失败！"));
     case FirmwareImage::Status::Invalid:
-        qDebug() << "文件校验失败！";
-        return false;
+        return fail(QT_TR_NOOP("文件校验失败！"));
     case FirmwareImage::Status::Empty:
-        qDebug() << "固件文件内容为空！";
-        return false;
+        return fail(QT_TR_NOOP("固件文件内容为空！"));
     case FirmwareImage::Status::Valid:
         break;
     }
@@ -257,10 +255,8 @@ bool UpgradeWidget::upgrade(const QString &chip, const QString &card, int force,
     processEvents();
 
     if (chip == QLatin1String("hisi")) {
-        if (!FirmwareImage::fits(fileTag, kHisiTag)) {
-            qDebug() << "文件校验失败！";
-            return false;
-        }
+        if (!FirmwareImage::fits(fileTag, kHisiTag))
+            return fail(QT_TR_NOOP("文件校验失败！"));
         setProgress(10);
         const PreviewLocker preview;
         processEvents();
@@ -268,10 +264,8 @@ bool UpgradeWidget::upgrade(const QString &chip, const QString &card, int force,
         if (!telnetToHisi())
             return false;
         setProgress(50);
-        if (!HisiCommunication::getInstance()->upgrade(image.payload())) {
-            qDebug() << "升级HISI失败！";
-            return false;
-        }
+        if (!HisiCommunication::getInstance()->upgrade(image.payload()))
+            return fail(QT_TR_NOOP("升级HISI失败！"));
         setProgress(100);
         processEvents();
         qDebug() << "升级HISI成功！";
@@ -283,7 +277,7 @@ bool UpgradeWidget::upgrade(const QString &chip, const QString &card, int force,
         return false;
     qDebug().noquote() << expected;
     if (!FirmwareImage::fits(fileTag, expected)) {
-        qDebug() << "文件校验失败！";
+        fail(QT_TR_NOOP("文件校验失败！"));
         qDebug().noquote() << "expected" << expected << "file" << fileTag;
         return false;
     }
@@ -359,12 +353,26 @@ bool UpgradeWidget::telnetToHisi()
     return true;
 }
 
+bool UpgradeWidget::fail(const char *reason)
+{
+    // The log keeps the fixed text; the operator reads it in the Client's language.
+    qDebug().noquote() << QString::fromUtf8(reason);
+    m_failure = tr(reason);
+    return false;
+}
+
 void UpgradeWidget::showResult(bool ok, const QString &label)
 {
-    if (ok)
-        MessageBoxDialog::success(this, label + tr("升级成功！"), __FILE__, __LINE__, Q_FUNC_INFO);
-    else
-        MessageBoxDialog::error(this, label + tr("升级失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
+    if (ok) {
+        const QString text = label.isEmpty() ? tr("升级成功！") : tr("%1升级成功！").arg(label);
+        MessageBoxDialog::success(this, text, __FILE__, __LINE__, Q_FUNC_INFO);
+        return;
+    }
+    QString text = label.isEmpty() ? tr("升级失败！") : tr("%1升级失败！").arg(label);
+    // Why, where the procedure knows it (a file refused before anything was sent).
+    if (!m_failure.isEmpty())
+        text += QLatin1Char('\n') + m_failure;
+    MessageBoxDialog::error(this, text, __FILE__, __LINE__, Q_FUNC_INFO);
 }
 
 void UpgradeWidget::on_pushButtonUpgradeCtrlCard_clicked()
@@ -390,7 +398,7 @@ void UpgradeWidget::on_pushButtonUpgradeCtrlCard_clicked()
         return;
     }
     const bool ok = upgrade(chip, QStringLiteral("ctrl"), 0, -1, path);
-    showResult(ok, tr("控制卡") + chip.toUpper());
+    showResult(ok, tr("控制卡%1").arg(chip.toUpper()));
 }
 
 UpgradeWidget::Choice UpgradeWidget::cardChoice(bool input) const
@@ -422,7 +430,8 @@ void UpgradeWidget::upgradeCard(bool input)
         return;
     }
     const bool ok = upgrade(choice.chip, input ? QStringLiteral("in") : QStringLiteral("out"), 0, slot, path);
-    showResult(ok, (input ? tr("输入卡") : tr("输出卡")) + QString::number(slot + 1) + choice.chip.toUpper());
+    const QString label = input ? tr("输入卡%1%2") : tr("输出卡%1%2");
+    showResult(ok, label.arg(slot + 1).arg(choice.chip.toUpper()));
 }
 
 void UpgradeWidget::upgradeForced(bool input)
@@ -472,7 +481,7 @@ void UpgradeWidget::on_pushButtonUpgradeFrontPanel_clicked()
         return;
     }
     const bool ok = upgrade(QStringLiteral("mcu"), QStringLiteral("front"), 0, -1, path);
-    showResult(ok, tr("前面板") + QStringLiteral("MCU"));
+    showResult(ok, tr("前面板%1").arg(QStringLiteral("MCU")));
 }
 
 void UpgradeWidget::browse(QLineEdit *field, const QString &filter)

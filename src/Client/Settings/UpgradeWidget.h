@@ -91,11 +91,16 @@ private:
     Choice cardChoice(bool input) const;
     void upgradeCard(bool input);
     void upgradeForced(bool input);
+    // Logs why the upgrade cannot go on and keeps it for the result box; false.
+    bool fail(const char *reason);
+    // The result box: the target's label (empty for a forced upgrade), and why it failed.
     void showResult(bool ok, const QString &label);
     QString expectedTag(const QString &chip, const QString &card, int force, int slot) const;
     // Where the progress of the running upgrade goes (a bar of the form), if anywhere.
     void setProgress(int value);
 
     QProgressBar *m_pCurrentProgressBar = nullptr;
+    // Why the last upgrade failed, translated; empty when the procedure did not say.
+    QString m_failure;
     Ui::UpgradeWidget *m_ui;
 };

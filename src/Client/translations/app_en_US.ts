@@ -1267,6 +1267,46 @@ Tip: The device will be automatically restarted after factory configuration, and
             <source>前面板升级</source>
             <translation>Front panel upgrade</translation>
         </message>
+        <message>
+            <source>控制卡%1</source>
+            <translation>Control card %1</translation>
+        </message>
+        <message>
+            <source>输入卡%1%2</source>
+            <translation>Input card %1 %2</translation>
+        </message>
+        <message>
+            <source>输出卡%1%2</source>
+            <translation>Output card %1 %2</translation>
+        </message>
+        <message>
+            <source>前面板%1</source>
+            <translation>Front panel %1</translation>
+        </message>
+        <message>
+            <source>%1升级成功！</source>
+            <translation>%1 upgrade successful!</translation>
+        </message>
+        <message>
+            <source>%1升级失败！</source>
+            <translation>%1 upgrade failed!</translation>
+        </message>
+        <message>
+            <source>固件文件打开失败！</source>
+            <translation>Failed to open the firmware file!</translation>
+        </message>
+        <message>
+            <source>文件校验失败！</source>
+            <translation>File check failed!</translation>
+        </message>
+        <message>
+            <source>固件文件内容为空！</source>
+            <translation>The firmware file is empty!</translation>
+        </message>
+        <message>
+            <source>升级HISI失败！</source>
+            <translation>HISI upgrade failed!</translation>
+        </message>
     </context>
     <context>
         <name>UserManageWidget</name>

@@ -887,6 +887,46 @@
             <source>前面板升级</source>
             <translation>前面板升級</translation>
         </message>
+        <message>
+            <source>控制卡%1</source>
+            <translation>控制卡%1</translation>
+        </message>
+        <message>
+            <source>输入卡%1%2</source>
+            <translation>輸入卡%1%2</translation>
+        </message>
+        <message>
+            <source>输出卡%1%2</source>
+            <translation>輸出卡%1%2</translation>
+        </message>
+        <message>
+            <source>前面板%1</source>
+            <translation>前面板%1</translation>
+        </message>
+        <message>
+            <source>%1升级成功！</source>
+            <translation>%1升級成功！</translation>
+        </message>
+        <message>
+            <source>%1升级失败！</source>
+            <translation>%1升級失敗！</translation>
+        </message>
+        <message>
+            <source>固件文件打开失败！</source>
+            <translation>固件文件打開失敗！</translation>
+        </message>
+        <message>
+            <source>文件校验失败！</source>
+            <translation>文件校驗失敗！</translation>
+        </message>
+        <message>
+            <source>固件文件内容为空！</source>
+            <translation>固件文件內容為空！</translation>
+        </message>
+        <message>
+            <source>升级HISI失败！</source>
+            <translation>升級HISI失敗！</translation>
+        </message>
     </context>
     <context>
         <name>UserManageWidget</name>

@@ -507,7 +507,8 @@ void tst_UpgradeWidget::refusedBeforeSending()
     LogCapture log;
     BoxRecorder boxes;
     run(target, slotOrType, path);
-    QCOMPARE(boxes.texts(), QStringList {box});
+    // The box says why, in the words the log keeps.
+    QCOMPARE(boxes.texts(), QStringList{box + QLatin1Char('\n') + logged});
     QVERIFY2(log.contains(logged), qPrintable(log.all()));
     QCOMPARE(m_fixture.fake->requests().size(), 0);
 }
@@ -677,16 +678,19 @@ void tst_UpgradeWidget::mediaBoard_data()
 
     const QString ok = QStringLiteral("Success: 控制卡HISI升级成功！");
     const QString failed = QStringLiteral("Critical: 控制卡HISI升级失败！");
+    // The board link took the image and refused it: the box says so.
+    const QString refused = failed + QStringLiteral("\n升级HISI失败！");
     const QStringList mkdir {"mkdir /home/temp"};
     QTest::newRow("built-in password") << true << "7203" << QString() << 0 << true << mkdir << 1 << ok << 100;
     QTest::newRow("site password") << true << "s3cret!" << "s3cret!" << 0 << true << mkdir << 1 << ok << 100;
     // The board never makes its folder: the image is refused.
-    QTest::newRow("wrong password") << true << "s3cret!" << "wrong-pass" << 0 << false << QStringList {} << 1 << failed << 50;
+    QTest::newRow("wrong password") << true << "s3cret!"
+                                    << "wrong-pass" << 0 << false << QStringList{} << 1 << refused << 50;
     // A line end in the setting cannot type a command on the board.
-    QTest::newRow("password with a line end")
-        << true << "7203" << "7203\nreboot" << 0 << false << QStringList {} << 1 << failed << 50;
+    QTest::newRow("password with a line end") << true << "7203"
+                                              << "7203\nreboot" << 0 << false << QStringList{} << 1 << refused << 50;
     QTest::newRow("no telnet") << false << QString() << QString() << 0 << false << QStringList {} << 0 << failed << 20;
-    QTest::newRow("image refused") << true << "7203" << QString() << 4 << true << mkdir << 1 << failed << 50;
+    QTest::newRow("image refused") << true << "7203" << QString() << 4 << true << mkdir << 1 << refused << 50;
 }
 
 void tst_UpgradeWidget::mediaBoard()

@@ -1,6 +1,7 @@
 // Wait mask: disabling and covering a window, nesting, the main window as default parent, the
 // inert guard, the wait bar that takes paint events only.
 #include "CWaitMask.h"
+#include "ClientStartup.h"
 #include "Dialogs.h"
 #include "MainWindow.h"
 #include "QtWaitProgressBar.h"
@@ -8,7 +9,10 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -23,6 +27,7 @@ private slots:
     void hideThenScopeEndReleasesOnce();
     void createdHidden();
     void waitBarTakesPaintOnly();
+    void coveredProgressShowsThrough();
     void mainWindowIsDefaultParent();
     void mainWindowClearsItsInstance();
 };
@@ -194,6 +199,46 @@ void tst_CWaitMask::waitBarTakesPaintOnly()
     const int angle = bar->angle();
     QTRY_VERIFY_WITH_TIMEOUT(bar->angle() != angle, 2000);
     TestSupport::saveScreenshot(mask.mask(), QStringLiteral("wait_mask"));
+}
+
+// What the screen shows where the mask lies, without a compositor that blends windows: the
+// covered window's progress bar, dimmed, growing while the operation runs.
+void tst_CWaitMask::coveredProgressShowsThrough()
+{
+    // The Client's style sheet: a disabled bar keeps its colours, as the pages show it.
+    ClientStartup::initResources();
+    QVERIFY(ClientStartup::applyStyleSheet(qApp));
+    const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    QWidget window;
+    window.resize(500, 200);
+    auto *layout = new QVBoxLayout(&window);
+    auto *bar = new QProgressBar(&window);
+    bar->setTextVisible(false);
+    bar->setMinimumHeight(40);
+    bar->setValue(30);
+    layout->addWidget(bar);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QScreen *screen = QGuiApplication::primaryScreen();
+    QVERIFY(screen);
+    const auto shownAt = [screen, bar](double part) {
+        const QPoint at = bar->mapToGlobal(QPoint(int(bar->width() * part), bar->height() / 2));
+        return screen->grabWindow(0, at.x(), at.y(), 1, 1).toImage().pixelColor(0, 0);
+    };
+    const auto bluish = [](const QColor &c) { return c.blue() - c.red() > 50; };
+    QVERIFY(bluish(shownAt(0.15)));
+    const QColor open = shownAt(0.8);
+    QVERIFY(!bluish(open));
+
+    CWaitMask mask(&window);
+    QVERIFY(QTest::qWaitForWindowExposed(mask.mask()));
+    // The mask lies over the bar (its open part is dimmed), and the filled part shows through.
+    QTRY_VERIFY_WITH_TIMEOUT(shownAt(0.8) != open, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(bluish(shownAt(0.15)) && !bluish(shownAt(0.8)), 3000);
+    ShellTest::saveScreenArea(&window, QStringLiteral("wait_mask_over_progress"));
+    // The operation goes on: the mask shows the bar's new value.
+    bar->setValue(90);
+    QTRY_VERIFY_WITH_TIMEOUT(bluish(shownAt(0.8)), 3000);
 }
 
 void tst_CWaitMask::mainWindowIsDefaultParent()

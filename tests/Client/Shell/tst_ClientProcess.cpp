@@ -2,6 +2,8 @@
 // directory: one start writes a log file and empties the stored skin; a second start while it
 // runs hands over to the first and ends with 0, leaving no log file; SIGTERM and SIGINT end it
 // as a normal exit does (status 0, its temporary folder removed, the log closed).
+#include "ClientEnvironment.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QSettings>
@@ -57,13 +59,7 @@ QString tst_ClientProcess::program() const
 
 QProcessEnvironment tst_ClientProcess::environment() const
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), m_root.filePath(QStringLiteral("home")));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_root.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_root.filePath(QStringLiteral("runtime")));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-    return env;
+    return ShellTest::clientEnvironment(m_root);
 }
 
 void tst_ClientProcess::secondStartHandsOver()

@@ -33,8 +33,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
-#include <QSet>
 #include <QScopeGuard>
+#include <QSet>
+#include <QSettings>
 #include <QtTest>
 
 #include <memory>
@@ -101,6 +102,7 @@ private slots:
     void screenshots();
     void lostLinkNoticeScreenshots_data();
     void lostLinkNoticeScreenshots();
+    void lostLinkNoticeGivesWayToLaterErrors();
 
 private:
     MainWindow *build(int mode, const QList<int> &rights);
@@ -689,6 +691,82 @@ void tst_MainWindow::lostLinkNoticeScreenshots()
     QTRY_VERIFY_WITH_TIMEOUT(!m_window, 5000);
     QCOMPARE(shown, notice.arg(peer));
     QVERIFY(fits);
+}
+
+// The re-login after a lost link: each failed attempt's reason takes the lost-link text's place
+// above the fields (one reason at a time), and the password field has the focus again with its
+// text selected, so that what the operator types next replaces the password, not the name.
+void tst_MainWindow::lostLinkNoticeGivesWayToLaterErrors()
+{
+    QVERIFY(buildLoggedIn(2, {3, 4}));
+    m_window->show();
+    const quint16 port = m_fake->port();
+    {
+        QSettings settings(QStringLiteral("zq"), QStringLiteral("Tessellon"));
+        settings.setValue(QStringLiteral("Communicate/CommunicateType"), false);
+        settings.setValue(QStringLiteral("Communicate/IP"), QStringLiteral("127.0.0.1"));
+        settings.setValue(QStringLiteral("Communicate/Port"), port);
+    }
+    const QString lost = QStringLiteral("与处理器 127.0.0.1:%1 的连接已断开，请重新登录。").arg(port);
+    QStringList notices;
+    QStringList boxes;
+    QList<bool> passwordFocused;
+    QString name;
+    QString password;
+    bool done = false;
+    // One attempt: Ok, the error box read and closed; then what the form shows.
+    const auto attempt = [&](LoginDialog *login) {
+        Ui::LoginDialog *ui = login->loginWidget()->ui();
+        QPointer<MessageBoxDialog> seen;
+        QPointer<QTimer> answer = TestSupport::answerModal<MessageBoxDialog>([&boxes, &seen](MessageBoxDialog *box) {
+            if (box != seen)
+                boxes << box->messageWidget()->ui()->labelMsg->text();
+            seen = box;
+            box->messageWidget()->ui()->pushButtonOk->click();
+        });
+        ui->pushButtonOk->click();
+        delete answer;
+        notices << (ui->labelNotice->isVisible() ? ui->labelNotice->text() : QString());
+        passwordFocused << QTest::qWaitFor([login, ui] { return login->focusWidget() == ui->lineEditPassword; }, 2000);
+    };
+    ShellTest::whenShown<LoginDialog>(
+        [&](LoginDialog *login) {
+            Ui::LoginDialog *ui = login->loginWidget()->ui();
+            notices << ui->labelNotice->text();
+            // Nobody listens: the connection is refused.
+            ui->lineEditPassword->setText(QStringLiteral("917"));
+            attempt(login);
+            // The operator types on where the focus is.
+            if (QWidget *typedInto = login->focusWidget())
+                QTest::keyClicks(typedInto, QStringLiteral("wrong"));
+            name = ui->lineEditUsername->text();
+            password = ui->lineEditPassword->text();
+            // The processor is back, and this attempt fails for another reason.
+            m_fake = std::make_unique<FakeProcessor>();
+            if (m_fake->listen(QHostAddress::LocalHost, port)) {
+                m_chassis = std::make_unique<FakeChassis>(m_fake.get());
+                m_chassis->setDevice(2, 48);
+                m_chassis->fillSplicing(1, 1, 1, 2);
+                attempt(login);
+            }
+            login->reject();
+            done = true;
+        },
+        10000);
+    restartProcessor(0, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(done, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window, 5000);
+
+    QCOMPARE(notices.size(), 3);
+    QCOMPARE(notices.at(0), lost);
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes.at(0), QStringLiteral("连接处理器 127.0.0.1:%1 失败：连接被拒绝。").arg(port));
+    QCOMPARE(notices.at(1), boxes.at(0));
+    QVERIFY(boxes.at(1) != boxes.at(0));
+    QCOMPARE(notices.at(2), boxes.at(1));
+    QCOMPARE(passwordFocused, (QList<bool>{true, true}));
+    QCOMPARE(name, QStringLiteral("op"));
+    QCOMPARE(password, QStringLiteral("wrong"));
 }
 
 QTEST_MAIN(tst_MainWindow)
