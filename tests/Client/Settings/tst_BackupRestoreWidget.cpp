@@ -710,8 +710,8 @@ void tst_BackupRestoreWidget::pausesLivePreview_data()
     QTest::newRow("step refused") << true;
 }
 
-// The live preview stops before the first restore line and plays again exactly once: before the
-// success toast, or at the end after a refused step.
+// The live preview stops before the first restore line and plays again exactly once, before the
+// operator is told: before the success toast, or before the error box after a refused step.
 void tst_BackupRestoreWidget::pausesLivePreview()
 {
     QFETCH(bool, refused);
@@ -728,13 +728,14 @@ void tst_BackupRestoreWidget::pausesLivePreview()
     QCOMPARE(boxes.size(), refused ? 1 : 0);
     QStringList order;
     for (const LogCapture::Entry &entry : log.entries()) {
-        for (const QString &text : {QStringLiteral("停止预览"), QStringLiteral("开始预览"), QStringLiteral("导入配置文件成功！")}) {
+        for (const QString &text :
+             {QStringLiteral("停止预览"), QStringLiteral("开始预览"), QStringLiteral("导入配置文件成功！"), kFailed}) {
             if (entry.text.contains(text))
                 order << text;
         }
     }
     if (refused)
-        QCOMPARE(order, (QStringList {"停止预览", "开始预览"}));
+        QCOMPARE(order, (QStringList {"停止预览", "开始预览", kFailed}));
     else
         QCOMPARE(order, (QStringList {"停止预览", "开始预览", "导入配置文件成功！"}));
 }
