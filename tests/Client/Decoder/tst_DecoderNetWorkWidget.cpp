@@ -23,6 +23,7 @@ class tst_DecoderNetWorkWidget : public QObject
 
 private slots:
     void initTestCase();
+    void init();
     void cleanup();
 
     void showsDecoderSettings();
@@ -52,6 +53,12 @@ private:
 void tst_DecoderNetWorkWidget::initTestCase()
 {
     Fixture::initTestCase();
+}
+
+// Every request of a case is answered, but for one that waits for the time-out on purpose.
+void tst_DecoderNetWorkWidget::init()
+{
+    DecoderCommunication::getInstance()->setTiming(answeredTiming());
 }
 
 void tst_DecoderNetWorkWidget::cleanup()
@@ -234,8 +241,9 @@ void tst_DecoderNetWorkWidget::refusedApplyRecordsNothing()
     QVERIFY(DecoderCommunication::getInstance()->isConnected);
     QCOMPARE(ui()->lineEditIP->text(), QStringLiteral("127.0.0.9"));
 
-    // No answer at all: the same.
+    // No answer at all: the same, after the short wait.
     boxes.clear();
+    DecoderCommunication::getInstance()->setTiming(fastTiming());
     FakeDecoder::Behaviour silent;
     silent.silent = true;
     m_f.decoder->pushBehaviour(DECODER_MSG_SETTING, silent);
