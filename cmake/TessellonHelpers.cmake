@@ -139,7 +139,8 @@ set(TESSELLON_SANITIZER_ENV_X11 ${TESSELLON_SANITIZER_ENV})
 list(TRANSFORM TESSELLON_SANITIZER_ENV_X11 REPLACE "^ASAN_OPTIONS=detect_leaks=1" "ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0")
 
 # tessellon_test(<name> SOURCES ... [LINKS ...] [INTERNAL <libraries>] [LABELS ...] [TIMEOUT s] [XVFB])
-# A QtTest executable registered with ctest. Runs offscreen unless XVFB asks for a real X server.
+# A QtTest executable registered with ctest. Runs offscreen, with the raster canvas, unless XVFB
+# asks for a real X server.
 # INTERNAL names libraries (of tessellon_library) whose internal headers the suite includes.
 function(tessellon_test name)
     cmake_parse_arguments(ARG "XVFB" "TIMEOUT" "SOURCES;LINKS;INTERNAL;LABELS" ${ARGN})
@@ -154,7 +155,9 @@ function(tessellon_test name)
         set(platform "QT_QPA_PLATFORM=xcb;${TESSELLON_SANITIZER_ENV_X11}")
     else()
         add_test(NAME ${name} COMMAND ${name})
-        set(platform "QT_QPA_PLATFORM=offscreen;${TESSELLON_SANITIZER_ENV}")
+        # Offscreen gives the canvas's OpenGL viewport no context, and every paint of it warns:
+        # these suites draw the canvas on the raster viewport, as headless runs do.
+        set(platform "QT_QPA_PLATFORM=offscreen;TESSELLON_CANVAS_RASTER=1;${TESSELLON_SANITIZER_ENV}")
     endif()
     set(timeout 120)
     if(ARG_TIMEOUT)

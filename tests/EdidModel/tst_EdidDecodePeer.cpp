@@ -37,7 +37,12 @@ QByteArray run(const QString &program, const QStringList &arguments, const QByte
     if (!input.isEmpty())
         process.write(input);
     process.closeWriteChannel();
-    process.waitForFinished(10000);
+    // A run that does not end in time says nothing: no half an output to compare.
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished();
+        return QByteArray();
+    }
     return process.readAllStandardOutput();
 }
 

@@ -53,10 +53,11 @@ inline bool login(const FakeMediaBoard &board)
     return link()->connectTcpServer(QStringLiteral("127.0.0.1"));
 }
 
-inline void logout(const FakeMediaBoard &board)
+// True once the board has seen the connection close.
+inline bool logout(const FakeMediaBoard &board)
 {
     link()->closeConnection();
-    board.waitForOpenConnections(0);
+    return board.waitForOpenConnections(0);
 }
 
 inline HISI_MSG_HEAD_T head(quint8 type, quint8 subtype, quint8 flag, const QByteArray &body)

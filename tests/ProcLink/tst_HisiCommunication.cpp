@@ -156,7 +156,7 @@ void tst_HisiCommunication::init()
 
 void tst_HisiCommunication::cleanup()
 {
-    logout(*m_board);
+    QVERIFY(logout(*m_board));
     m_board->clearFrames();
 }
 
@@ -499,7 +499,7 @@ void tst_HisiCommunication::login()
     QFETCH(bool, accepted);
     QFETCH(QString, message);
 
-    logout(*m_board);
+    QVERIFY(logout(*m_board));
     m_board->clearFrames();
     m_board->setAccount(boardUser, boardPassword);
     if (scriptedCode) {
@@ -542,7 +542,7 @@ void tst_HisiCommunication::login()
 void tst_HisiCommunication::loginSecretNeverLogged()
 {
     const QString secret = QStringLiteral("Zq-secret-7731");
-    logout(*m_board);
+    QVERIFY(logout(*m_board));
     m_board->setAccount(QStringLiteral("kiosk"), secret);
     QSettings settings;
     settings.setValue(QStringLiteral("BoardLink/UserName"), QStringLiteral("kiosk"));
@@ -559,7 +559,7 @@ void tst_HisiCommunication::loginSecretNeverLogged()
 
 void tst_HisiCommunication::connectRefused()
 {
-    logout(*m_board);
+    QVERIFY(logout(*m_board));
     // A port that was free a moment ago: nothing listens there.
     quint16 port = 0;
     {
@@ -586,7 +586,7 @@ void tst_HisiCommunication::sizeMismatchSendsNothing()
 {
     QFETCH(bool, loggedIn);
     if (!loggedIn)
-        logout(*m_board);
+        QVERIFY(logout(*m_board));
 
     HISI_MSG_HEAD_T request = head(kSystem, 1, 2, QByteArray("abc"));
     request.MSG_SIZE = 4;
@@ -598,7 +598,7 @@ void tst_HisiCommunication::sizeMismatchSendsNothing()
 
 void tst_HisiCommunication::notLoggedIn()
 {
-    logout(*m_board);
+    QVERIFY(logout(*m_board));
     QTest::ignoreMessage(QtWarningMsg, "send data fail: 34");
     QCOMPARE(link()->sendData(head(kSystem, 1, 2, QByteArray()), 1000), int(HISI_NOT_LOGIN));
     QTest::ignoreMessage(QtWarningMsg, "send data fail: 34");

@@ -91,7 +91,7 @@ void tst_HisiCommunicationTimeouts::init()
 void tst_HisiCommunicationTimeouts::cleanup()
 {
     m_board->clearScript();
-    logout(*m_board);
+    QVERIFY(logout(*m_board));
     m_board->clearFrames();
 }
 
@@ -295,7 +295,7 @@ void tst_HisiCommunicationTimeouts::heartbeatSilentBoard()
 
 void tst_HisiCommunicationTimeouts::connectTimeoutIsAborted()
 {
-    logout(*m_board);
+    QVERIFY(logout(*m_board));
     StuckListener stuck;
     if (!stuck.isStuck())
         QSKIP("the loopback listener accepted every connection");

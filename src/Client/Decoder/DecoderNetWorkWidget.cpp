@@ -81,10 +81,13 @@ void DecoderNetWorkWidget::on_pushButtonOk_clicked()
     const QString ip = m_ui->lineEditIP->text().trimmed();
     const QString submask = m_ui->lineEditSubmask->text().trimmed();
     const QString gateway = m_ui->lineEditGateway->text().trimmed();
-    const bool macUnlocked = m_ui->lineEditMAC->isEnabled();
     const QString mac = m_ui->lineEditMAC->text().trimmed();
+    // The field's input mask rewrites the card's text ("" shows as "-----", "001A2B3C4D60" gets
+    // dashes): only an unlocked field with other digits holds a new address.
+    const bool macEdited =
+        m_ui->lineEditMAC->isEnabled() && !NetworkForm::isSameMac(mac, QString::fromStdString(m_config.mac()));
     if (ip == QString::fromStdString(m_config.hostaddr()) && submask == QString::fromStdString(m_config.submask())
-        && gateway == QString::fromStdString(m_config.gateway()) && mac == QString::fromStdString(m_config.mac())) {
+        && gateway == QString::fromStdString(m_config.gateway()) && !macEdited) {
         MessageBoxDialog::success(nullptr, tr("修改网络成功！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }
@@ -97,7 +100,7 @@ void DecoderNetWorkWidget::on_pushButtonOk_clicked()
         return;
     }
     // A MAC address goes out only as six complete pairs.
-    if (macUnlocked && !m_ui->lineEditMAC->hasAcceptableInput()) {
+    if (macEdited && !m_ui->lineEditMAC->hasAcceptableInput()) {
         fail(tr("物理地址不正确！"), m_ui->lineEditMAC, __LINE__, Q_FUNC_INFO);
         return;
     }
@@ -117,8 +120,8 @@ void DecoderNetWorkWidget::on_pushButtonOk_clicked()
     config.set_submask(submask.toStdString());
     config.set_gateway(gateway.toStdString());
     config.set_port(m_ui->spinBoxPort->value());
-    // The locked field shows what the decoder reported.
-    config.set_mac(macUnlocked ? mac.toStdString() : m_config.mac());
+    // A locked or unchanged field sends what the decoder reported, in its own form.
+    config.set_mac(macEdited ? mac.toStdString() : m_config.mac());
     if (!DecoderCommunication::getInstance()->setNetworkPara(config)) {
         fail(tr("修改网络失败！"), nullptr, __LINE__, Q_FUNC_INFO);
         return;

@@ -190,7 +190,10 @@ void VideoSourceConfigWidget::on_pushButtonOk_clicked()
         return;
     }
     m_source.set_name(name.toStdString());
-    m_source.set_type(static_cast<VideoSource::E_IPC_Type>(m_ui->comboBoxDeviceType->currentIndex()));
+    // A make or transfer mode this form has no entry for leaves its combo without a current
+    // entry: the record keeps the value it was given unless the operator picked one.
+    if (m_ui->comboBoxDeviceType->currentIndex() >= 0)
+        m_source.set_type(static_cast<VideoSource::E_IPC_Type>(m_ui->comboBoxDeviceType->currentIndex()));
     m_source.set_addr(ip.toStdString());
     m_source.set_username(m_ui->lineEditUserName->text().trimmed().toStdString());
     m_source.set_password(m_ui->lineEditPassword->text().trimmed().toStdString());
@@ -198,7 +201,8 @@ void VideoSourceConfigWidget::on_pushButtonOk_clicked()
     m_source.set_substreamuri(m_ui->lineEditSubStreamURI->uri().trimmed().toStdString());
     m_source.set_mediaport(m_ui->spinBoxMediaPort->value());
     m_source.set_onvifport(m_ui->spinBoxOnvifPort->value());
-    m_source.set_transfermode(m_ui->comboBoxMediaTransferMode->currentIndex());
+    if (m_ui->comboBoxMediaTransferMode->currentIndex() >= 0)
+        m_source.set_transfermode(m_ui->comboBoxMediaTransferMode->currentIndex());
     if (auto *frame = qobject_cast<QDialog *>(window()))
         frame->accept();
 }

@@ -216,7 +216,9 @@ bool BackupRestore::restoreSplicing()
     ProcLinkManage *link = ProcLinkManage::getInstance();
     for (const NET_SDK::_SCREEN_GROUP_INFO &group : m_file.screenGroups) {
         announce(tr("大屏 %1").arg(group.index + 1));
-        if (!link->setScreenGroupInfo(group))
+        // The wall's split layout choice comes from the file; its rectangles, which the file does
+        // not hold, stay the processor's.
+        if (!link->setScreenGroupInfo(group, ProcLinkManage::SplitLayout::FromRecord))
             return fail(QT_TR_NOOP("导入大屏配置失败！"));
         processEvents();
         if (!link->setCurrentGroupIndex(group.index))

@@ -289,8 +289,10 @@ void BackupRestoreWidget::restore(const BackupFile &backup)
         m_ui->labelImportStep->setVisible(false);
         return;
     }
-    // Reports come back before the operator reads the box; the mask goes when it is closed.
+    // Reports and then the live preview come back before the operator reads the box; the mask
+    // goes when it is closed.
     reports.reset();
+    preview.startPlay();
     const QString text = tr("导入配置文件失败！") + QLatin1Char('\n')
                          + tr("失败的步骤：%1").arg(steps.failedStep()) + QLatin1Char('\n')
                          + tr("此前的步骤已写入处理器，处理器现在只有部分配置，请检查后重新导入。");

@@ -178,7 +178,11 @@ public:
     bool setCurrentGroupIndex(int index);
     bool clearWindow();
     bool setCurrentGroupSplitLayout(int layout);
-    bool setScreenGroupInfo(const NET_SDK::_SCREEN_GROUP_INFO &info);
+    // What applying a wall does to its split layout: Reset starts it afresh (no split, its stored
+    // rectangles in "Layout.dat" emptied); FromRecord gives the wall the record's split layout
+    // choice and leaves the stored rectangles alone (a configuration restore).
+    enum class SplitLayout { Reset, FromRecord };
+    bool setScreenGroupInfo(const NET_SDK::_SCREEN_GROUP_INFO &info, SplitLayout layout = SplitLayout::Reset);
     bool deleteScreenGroup(int index);
     bool reNameScreenGroup(int index, const QString &name);
     int getFreeIndex() const;

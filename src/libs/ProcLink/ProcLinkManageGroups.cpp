@@ -253,7 +253,7 @@ bool ProcLinkManage::clearGroupPictures(int index)
     return true;
 }
 
-bool ProcLinkManage::setScreenGroupInfo(const NET_SDK::_SCREEN_GROUP_INFO &info)
+bool ProcLinkManage::setScreenGroupInfo(const NET_SDK::_SCREEN_GROUP_INFO &info, SplitLayout layout)
 {
     // A name the command line cannot carry sends nothing.
     if (!isCommandText(info.name))
@@ -345,6 +345,10 @@ bool ProcLinkManage::setScreenGroupInfo(const NET_SDK::_SCREEN_GROUP_INFO &info)
             storeClearedCaption(group.index);
     }
     m_cache.clearWindows(group.index);
+    if (layout == SplitLayout::FromRecord) {
+        // The cache already holds the record's choice; the processor may not.
+        return bool(request(QStringLiteral("{Smode:%1,%2}").arg(g).arg(group.mode)));
+    }
     setCurrentGroupSplitLayout(0);
     VirtualScreenManager::getInstance()->setWindows(std::set<NET_SDK::WINDOW_INFO>());
     return true;

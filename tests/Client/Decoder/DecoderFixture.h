@@ -28,6 +28,16 @@ constexpr int kCardPort = 4;    // first port of the decoder card
 constexpr int kSecondPort = 6;  // its second port (position 2)
 const QString kCredential = QStringLiteral("test-card-word");
 
+// The link's own waits, for cases whose requests are all answered: an answer that a loaded
+// machine delays past fastTiming()'s short waits would fail them. Only the heartbeat stays off
+// (it would add requests to the ones the cases count).
+inline DecoderTiming answeredTiming()
+{
+    DecoderTiming t;
+    t.heartIntervalMs = fastTiming().heartIntervalMs;
+    return t;
+}
+
 inline com::kq::protobuf::VideoSource camera(const QString &name, int make = 0, const QString &addr = "10.0.0.1")
 {
     com::kq::protobuf::VideoSource source;
@@ -159,7 +169,19 @@ public:
         if (!item)
             return false;
         const int asked = requests(DECODER_MSG_QUERY, DECODER_QUERY_VIDEO_SOURCE).size();
+        // A login that fails says so in a box: closed here, so that the case fails at once
+        // instead of waiting in the box.
+        QString refusal;
+        QPointer<QTimer> watch = TestSupport::answerModal<MessageBoxDialog>([&refusal](MessageBoxDialog *box) {
+            refusal = box->messageWidget()->ui()->labelMsg->text();
+            box->messageWidget()->ui()->pushButtonOk->click();
+        });
         doubleClick(item);
+        delete watch;
+        if (!refusal.isEmpty()) {
+            qWarning().noquote() << "the decoder login failed:" << refusal;
+            return false;
+        }
         if (!QTest::qWaitFor([port] { return panel()->currentIndex() == port; }, 5000))
             return false;
         // The sources are read 100 ms after the login; the request has been answered and the

@@ -12,6 +12,8 @@
 
 #include "NetworkConfigProto.pb.h"
 
+#include <optional>
+
 using namespace DecoderTest;
 using com::kq::protobuf::NetworkConfig;
 
@@ -21,11 +23,14 @@ class tst_DecoderNetWorkWidget : public QObject
 
 private slots:
     void initTestCase();
+    void init();
     void cleanup();
 
     void showsDecoderSettings();
     void apply_data();
     void apply();
+    void unchangedMac_data();
+    void unchangedMac();
     void refusedApplyRecordsNothing();
     void noCardLoggedIn();
     void macChord_data();
@@ -35,8 +40,9 @@ private slots:
     void failedRead();
 
 private:
-    // The network tab, after a login to the card when `loggedIn`.
-    DecoderNetWorkWidget *open(bool loggedIn = true);
+    // The network tab, after a login to the card when `loggedIn` (the card reporting its MAC
+    // address as `mac` when one is given).
+    DecoderNetWorkWidget *open(bool loggedIn = true, const std::optional<QString> &mac = std::nullopt);
     Ui::DecoderNetWorkWidget *ui() const { return m_page->ui(); }
     QString recordedAddress() const { return ProcLinkManage::getInstance()->getInputCardPortInfo(kCardPort).ip; }
 
@@ -49,16 +55,29 @@ void tst_DecoderNetWorkWidget::initTestCase()
     Fixture::initTestCase();
 }
 
+// Every request of a case is answered, but for one that waits for the time-out on purpose.
+void tst_DecoderNetWorkWidget::init()
+{
+    DecoderCommunication::getInstance()->setTiming(answeredTiming());
+}
+
 void tst_DecoderNetWorkWidget::cleanup()
 {
     m_f.stop();
     m_page = nullptr;
 }
 
-DecoderNetWorkWidget *tst_DecoderNetWorkWidget::open(bool loggedIn)
+DecoderNetWorkWidget *tst_DecoderNetWorkWidget::open(bool loggedIn, const std::optional<QString> &mac)
 {
     DecoderManageWidget *page = m_f.open();
-    if (!page || (loggedIn && !m_f.loginDecoder()))
+    if (!page)
+        return nullptr;
+    if (mac) {
+        NetworkConfig reported = m_f.decoder->networkConfig();
+        reported.set_mac(mac->toStdString());
+        m_f.decoder->setNetworkConfig(reported);
+    }
+    if (loggedIn && !m_f.loginDecoder())
         return nullptr;
     m_f.decoder->clearRequests();
     page->ui()->decoderTinyTabWidget->setCurrentIndex(2);
@@ -161,6 +180,50 @@ void tst_DecoderNetWorkWidget::apply()
     QVERIFY(m_f.window->isEnabled());
 }
 
+void tst_DecoderNetWorkWidget::unchangedMac_data()
+{
+    QTest::addColumn<QString>("mac"); // as the card reports it
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("none") << "" << "-----";
+    QTest::newRow("no separators") << "001A2B3C4D60" << "00-1A-2B-3C-4D-60";
+    QTest::newRow("colons") << "00:1A:2B:3C:4D:60" << "00-1A-2B-3C-4D-60";
+    QTest::newRow("dashes") << "00-1A-2B-3C-4D-60" << "00-1A-2B-3C-4D-60";
+    QTest::newRow("lower case") << "00:1a:2b:3c:4d:60" << "00-1a-2b-3c-4d-60";
+}
+
+// The MAC field's input mask rewrites the card's text; Apply with nothing changed still sends
+// nothing (a sent frame would close the link), with the MAC field locked or unlocked. A changed
+// address goes out with the MAC address in the card's own form.
+void tst_DecoderNetWorkWidget::unchangedMac()
+{
+    QFETCH(QString, mac);
+    QFETCH(QString, shown);
+    QVERIFY(open(true, mac));
+    QCOMPARE(ui()->lineEditMAC->text(), shown);
+    SettingsTest::BoxRecorder boxes;
+    QTest::mouseClick(ui()->pushButtonOk, Qt::LeftButton);
+    m_page->setFocus();
+    QTest::keyClick(m_page, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(ui()->lineEditMAC->isEnabled());
+    QTest::mouseClick(ui()->pushButtonOk, Qt::LeftButton);
+    QCOMPARE(boxes.texts(),
+             QStringList({QStringLiteral("Success: 修改网络成功！"), QStringLiteral("Success: 修改网络成功！")}));
+    QCOMPARE(m_f.requests(DECODER_MSG_SETTING, DECODER_SET_NETWORK).size(), 0);
+    QVERIFY(DecoderCommunication::getInstance()->isConnected);
+
+    boxes.clear();
+    ui()->lineEditIP->setText(QStringLiteral("127.0.0.7"));
+    QTest::mouseClick(ui()->pushButtonOk, Qt::LeftButton);
+    QCOMPARE(boxes.texts(), QStringList({QStringLiteral("Success: 修改网络成功！")}));
+    const QList<FakeDecoder::Request> sets = m_f.requests(DECODER_MSG_SETTING, DECODER_SET_NETWORK);
+    QCOMPARE(sets.size(), 1);
+    NetworkConfig config;
+    QVERIFY(config.ParseFromArray(sets.at(0).body.constData(), sets.at(0).body.size()));
+    QCOMPARE(QString::fromStdString(config.hostaddr()), QStringLiteral("127.0.0.7"));
+    QCOMPARE(QString(config.mac().c_str()).remove(QLatin1Char(':')).remove(QLatin1Char('-')),
+             QString(mac).remove(QLatin1Char(':')).remove(QLatin1Char('-')));
+}
+
 void tst_DecoderNetWorkWidget::refusedApplyRecordsNothing()
 {
     QVERIFY(open());
@@ -178,8 +241,9 @@ void tst_DecoderNetWorkWidget::refusedApplyRecordsNothing()
     QVERIFY(DecoderCommunication::getInstance()->isConnected);
     QCOMPARE(ui()->lineEditIP->text(), QStringLiteral("127.0.0.9"));
 
-    // No answer at all: the same.
+    // No answer at all: the same, after the short wait.
     boxes.clear();
+    DecoderCommunication::getInstance()->setTiming(fastTiming());
     FakeDecoder::Behaviour silent;
     silent.silent = true;
     m_f.decoder->pushBehaviour(DECODER_MSG_SETTING, silent);

@@ -36,6 +36,8 @@ private slots:
     void okChecks();
     void okWritesRecord();
     void storedSourceShownAsStored();
+    void unknownValuesKept_data();
+    void unknownValuesKept();
     void onvifSearch();
     void secondSearchLeavesForm();
     void failedSearch();
@@ -352,6 +354,49 @@ void tst_VideoSourceConfigDialog::storedSourceShownAsStored()
     QCOMPARE(ui()->lineEditMainStreamURI->text(), QStringLiteral("rtsp://admin:******@10.0.0.7:554/custom/main"));
     QCOMPARE(ui()->lineEditSubStreamURI->text(), QStringLiteral("rtsp://admin:******@10.0.0.7:554/custom/sub"));
     QCOMPARE(ui()->lineEditPassword->text(), QStringLiteral("cam-secret"));
+}
+
+void tst_VideoSourceConfigDialog::unknownValuesKept_data()
+{
+    QTest::addColumn<int>("make");     // as stored
+    QTest::addColumn<int>("mode");     // as stored
+    QTest::addColumn<int>("pickMake"); // what the operator chooses; -1: nothing
+    QTest::addColumn<int>("pickMode");
+    QTest::addColumn<int>("savedMake");
+    QTest::addColumn<int>("savedMode");
+    QTest::newRow("unknown make and mode") << 13 << 2 << -1 << -1 << 13 << 2;
+    QTest::newRow("unknown make, another chosen") << 13 << 2 << 1 << -1 << 1 << 2;
+    QTest::newRow("unknown mode, UDP chosen") << 0 << 5 << -1 << 1 << 0 << 1;
+    QTest::newRow("negative make") << -4 << 0 << -1 << -1 << -4 << 0;
+    QTest::newRow("known ones") << 2 << 1 << -1 << -1 << 2 << 1;
+}
+
+// A make or transfer mode this form does not know shows no entry and is written back as read,
+// unless the operator picks one.
+void tst_VideoSourceConfigDialog::unknownValuesKept()
+{
+    QFETCH(int, make);
+    QFETCH(int, mode);
+    QFETCH(int, pickMake);
+    QFETCH(int, pickMode);
+    QFETCH(int, savedMake);
+    QFETCH(int, savedMode);
+    VideoSource stored = camera(QStringLiteral("Gate"), 0, QStringLiteral("10.0.0.5"));
+    stored.set_type(static_cast<VideoSource::E_IPC_Type>(make));
+    stored.set_transfermode(mode);
+    stored.set_mainstreamuri("rtsp://10.0.0.5/main");
+    m_dialog->setVideoSource(stored);
+    if (pickMake >= 0)
+        ui()->comboBoxDeviceType->setCurrentIndex(pickMake);
+    if (pickMode >= 0)
+        ui()->comboBoxMediaTransferMode->setCurrentIndex(pickMode);
+    QTest::mouseClick(ui()->pushButtonOk, Qt::LeftButton);
+    QCOMPARE(m_dialog->result(), int(QDialog::Accepted));
+    const VideoSource written = m_dialog->getVideoSource();
+    QCOMPARE(int(written.type()), savedMake);
+    QCOMPARE(written.transfermode(), savedMode);
+    if (pickMake < 0)
+        QCOMPARE(QString::fromStdString(written.mainstreamuri()), QStringLiteral("rtsp://10.0.0.5/main"));
 }
 
 void tst_VideoSourceConfigDialog::onvifSearch()

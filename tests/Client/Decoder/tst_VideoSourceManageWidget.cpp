@@ -77,6 +77,7 @@ private slots:
     void deleteAndClearStayLocal();
     void saveRenumbersAndReadsBack();
     void saveEmptyTree();
+    void unknownValuesSavedAsRead();
     void refusals();
     void linkClosedEmptiesTree();
     void editorOpenWhileLinkCloses();
@@ -293,6 +294,28 @@ void tst_VideoSourceManageWidget::saveRenumbersAndReadsBack()
     // Read back: the same tree.
     QTest::mouseClick(m_page->ui()->pushButtonRefresh, Qt::LeftButton);
     QCOMPARE(rows(tree()), QStringList({"Lobby", "  Door", "  Desk", "  Hall", "Gate", "Yard"}));
+}
+
+// A source whose make and transfer mode the Client does not know, edited and saved: the card
+// gets them back as it gave them.
+void tst_VideoSourceManageWidget::unknownValuesSavedAsRead()
+{
+    VideoSourceGroupManage sources = groups({{QStringLiteral("Lobby"), {QStringLiteral("Door")}}});
+    VideoSource *door = sources.mutable_groups(0)->mutable_videosources(0);
+    door->set_type(static_cast<VideoSource::E_IPC_Type>(13));
+    door->set_transfermode(2);
+    QVERIFY(open(sources));
+    tree()->expandAll();
+    answerEditor(QStringLiteral("Front door"));
+    Fixture::doubleClickAt(tree()->viewport(), tree()->visualItemRect(tree()->topLevelItem(0)->child(0)).center());
+    QTRY_COMPARE(tree()->topLevelItem(0)->child(0)->text(0), QStringLiteral("Front door"));
+    SettingsTest::BoxRecorder boxes;
+    QTest::mouseClick(m_page->ui()->pushButtonSave, Qt::LeftButton);
+    QCOMPARE(boxes.texts(), QStringList({QStringLiteral("Success: 保存成功！")}));
+    const VideoSource saved = m_f.decoder->videoSources().groups(0).videosources(0);
+    QCOMPARE(QString::fromStdString(saved.name()), QStringLiteral("Front door"));
+    QCOMPARE(int(saved.type()), 13);
+    QCOMPARE(saved.transfermode(), 2);
 }
 
 void tst_VideoSourceManageWidget::saveEmptyTree()

@@ -110,19 +110,31 @@ inline QString edidDecode()
     return QStandardPaths::findExecutable(QStringLiteral("edid-decode"));
 }
 
-// edid-decode's output for a file, with the given options.
-inline QString runEdidDecode(const QStringList &options, const QString &path)
+// edid-decode's output for a file, with the given options; empty, and `finished` false, when the
+// run does not end in time (no half an output to compare).
+inline QString runEdidDecode(const QStringList &options, const QString &path, bool *finished = nullptr)
 {
     QProcess process;
     process.start(edidDecode(), options + QStringList{path});
-    process.waitForFinished(20000);
+    const bool done = process.waitForFinished(20000);
+    if (finished)
+        *finished = done;
+    if (!done) {
+        process.kill();
+        process.waitForFinished();
+        return QString();
+    }
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-// The lines edid-decode -c lists under "Failures:".
+// The lines edid-decode -c lists under "Failures:" (one line saying so when it does not finish).
 inline QStringList conformityFailures(const QString &path)
 {
-    const QStringList lines = runEdidDecode({QStringLiteral("-c")}, path).split(QLatin1Char('\n'));
+    bool finished = false;
+    const QString output = runEdidDecode({QStringLiteral("-c")}, path, &finished);
+    if (!finished)
+        return {QStringLiteral("edid-decode -c did not finish")};
+    const QStringList lines = output.split(QLatin1Char('\n'));
     QStringList failures;
     bool inFailures = false;
     QString block;

@@ -61,7 +61,8 @@ QByteArray captionLine(const QString &content, const QRect &r, int width, int he
     return "{Otextpara:" + values.join(',').toUtf8() + "}";
 }
 
-// What the X server shows of a window once it has painted `probe` (a point of the window).
+// What the X server shows of a window once it has painted `probe` (a point of the window); a
+// null picture when it does not within 5 s.
 QImage grabWhenPainted(QWidget *window, const QPoint &probe)
 {
     const QRect area = window->frameGeometry();
@@ -71,7 +72,12 @@ QImage grabWhenPainted(QWidget *window, const QPoint &probe)
         shot = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
         return shot;
     };
-    QTest::qWaitFor([&] { return grab().pixelColor(probe) != QColor(Qt::white) && shot.pixelColor(probe) != QColor(Qt::black); }, 5000);
+    if (!QTest::qWaitFor(
+            [&] {
+                return grab().pixelColor(probe) != QColor(Qt::white) && shot.pixelColor(probe) != QColor(Qt::black);
+            },
+            5000))
+        return QImage(); // never painted: a null picture, which cannot be saved
     return shot;
 }
 
@@ -130,7 +136,8 @@ void tst_OverlayScreenshot::wallWithBackgroundAndCaption()
         QTRY_VERIFY(!dialog.bkgWidget()->pictures().isEmpty() && !dialog.bkgWidget()->pictures().last().isNull());
         QWidget *view = dialog.bkgWidget()->ui() ? dialog.findChild<QWidget *>(QStringLiteral("graphicsView")) : nullptr;
         QVERIFY(view);
-        const QPoint probe = view->mapTo(&dialog, view->rect().center());
+        // Inside the first tile: the middle of the view is the white line between the tiles.
+        const QPoint probe = view->mapTo(&dialog, QPoint(view->width() / 8, view->height() / 8));
         QVERIFY(grabWhenPainted(&dialog, probe).save(QDir(TestSupport::screenshotDir()).filePath(QStringLiteral("programming_background_dialog.png"))));
     }
     {

@@ -168,6 +168,7 @@ inline BackupFile splicing()
     b.res = 0;
     b.pollingIndex = -1;
     b.timeCycle = 60;
+    b.mode = 1; // split into its custom layout
     b.cells = {cell(0, 1, 4, 0, 0, 1920, 1080, 1.5), cell(1, 1, 5, 1920, 0, 1920, 1080, 1.5)};
     f.screenGroups = {a, b};
 

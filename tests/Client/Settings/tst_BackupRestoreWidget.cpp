@@ -70,6 +70,19 @@ std::set<NET_SDK::_WINDOW_INFO> withoutFlags(std::set<NET_SDK::_WINDOW_INFO> win
     return plain;
 }
 
+// The split layouts the chassis holds before a restore: rectangles on both walls of the sample.
+std::set<VirtualScreenManager::SCREEN_GROUP_SPLIT_INFO> deviceLayouts()
+{
+    VirtualScreenManager::SCREEN_GROUP_SPLIT_INFO first;
+    first.index = 0;
+    first.windows = {window(0, 0, 0, -1, 0, 0, 1280, 720), window(0, 1, 0, -1, 1280, 0, 1280, 1440)};
+    VirtualScreenManager::SCREEN_GROUP_SPLIT_INFO second;
+    second.index = 1;
+    second.windows = {window(1, 0, 0, -1, 0, 0, 1920, 540), window(1, 1, 0, -1, 0, 540, 1920, 540),
+                      window(1, 2, 0, -1, 1920, 0, 1920, 1080)};
+    return {first, second};
+}
+
 QStringList textLines(const QList<QByteArray> &lines)
 {
     QStringList texts;
@@ -166,6 +179,7 @@ BackupRestoreWidget *tst_BackupRestoreWidget::open(int mode, const NET_SDK::USER
     const BackupFile sample = splicing();
     m_f.files->setContent(QStringLiteral("Res.dat"), ResolutionManager::serialize(sample.resolutions));
     m_f.files->setContent(QStringLiteral("Sg.dat"), InputGroupManager::serialize(sample.inputGroups));
+    m_f.files->setContent(QStringLiteral("Layout.dat"), VirtualScreenManager::serialize(deviceLayouts()));
     sceneStateForExport(mode == 1);
     if (!(current ? m_f.login(*current) : m_f.login(0)))
         return nullptr;
@@ -364,13 +378,8 @@ QStringList tst_BackupRestoreWidget::expectedRestoreLines(const BackupFile &f) c
               << "{SetFanRpm:1}"
               << "{SetBaudrate:38400}";
     } else {
-        // Applying a wall also empties its split layout ("Layout.dat" written whole).
-        VirtualScreenManager::SCREEN_GROUP_SPLIT_INFO first;
-        first.index = 0;
-        VirtualScreenManager::SCREEN_GROUP_SPLIT_INFO second;
-        second.index = 1;
-        const QString layoutOne = "{File:W,Layout.dat," + size(VirtualScreenManager::serialize({first})) + "}";
-        const QString layoutTwo = "{File:W,Layout.dat," + size(VirtualScreenManager::serialize({first, second})) + "}";
+        // Each wall gets the split layout choice of the file; the stored rectangles ("Layout.dat"),
+        // which the file does not hold, stay as they are.
         lines << "{Wclear:1}"
               << "{Screat:1,1}"
               << "{Sprop:1,2,2,1,1,4,2,1}"
@@ -379,7 +388,7 @@ QStringList tst_BackupRestoreWidget::expectedRestoreLines(const BackupFile &f) c
                  "4,4,1280,720,1280,720,100}"
               << "{Rename:1,1,Wall A}"
               << "{Sres:1,1,1280,1560,148,88,44,1,720,765,36,4,5,0,50,4,22}"
-              << layoutOne
+              << "{Smode:1,0}"
               << "{Pplaypara:1,30,2,1}"
               << "{Sx:2}"
               << "{Wclear:2}"
@@ -389,7 +398,7 @@ QStringList tst_BackupRestoreWidget::expectedRestoreLines(const BackupFile &f) c
               << "{Srect:2,1,5,0,0,1920,1080,150,2,6,1920,0,1920,1080,150}"
               << "{Rename:1,2,大屏 B}"
               << "{Sres:2,0,1920,2200,148,88,44,1,1080,1125,36,4,5,0,60,4,22}"
-              << layoutTwo
+              << "{Smode:2,1}"
               << "{Pplaypara:2,60}"
               // Scene files: the background window of "Morning" left out, the two others renumbered.
               << "{File:W,/S1/1.dat,97}"
@@ -597,6 +606,11 @@ void tst_BackupRestoreWidget::restore()
 
     QCOMPARE(textLines(m_f.sent()).join('\n'), expectedRestoreLines(file).join('\n'));
     QVERIFY(m_f.chassis->recovering());
+    // The Client's copy of the split layouts is the device's, as it was read at the login.
+    QCOMPARE(VirtualScreenManager::serialize(VirtualScreenManager::getInstance()->items()).toHex(),
+             VirtualScreenManager::serialize(matrixMode ? std::set<VirtualScreenManager::SCREEN_GROUP_SPLIT_INFO>()
+                                                        : deviceLayouts())
+                 .toHex());
     for (const LogCapture::Entry &entry : log.entries()) {
         QVERIFY2(!entry.text.contains(QLatin1String(kAdminPassword)), qPrintable(entry.text));
         QVERIFY2(!entry.text.contains(QLatin1String(kGuestPassword)), qPrintable(entry.text));
@@ -661,6 +675,9 @@ void tst_BackupRestoreWidget::restore()
         }
         restored.windows = withoutFlags(BackupRestore::restoredWindows(file.windows));
         state.windows = link->getWindowInfoListAll(false);
+        // The split layouts stay the device's own.
+        QCOMPARE(m_f.files->content(QStringLiteral("Layout.dat")).toHex(),
+                 VirtualScreenManager::serialize(deviceLayouts()).toHex());
     }
     QCOMPARE(BackupBytes::dump(state), BackupBytes::dump(restored));
 }
@@ -684,6 +701,7 @@ void tst_BackupRestoreWidget::stepRefused_data()
     row("input groups", false, "File", "{File:W,Sg.dat", "导入输入分组配置失败！", "{File:R,Sg.dat}");
     row("first wall", false, "Screat", "{Screat:1", "导入大屏配置失败！");
     row("second wall's cells", false, "Srect", "{Srect:2", "导入大屏配置失败！");
+    row("second wall's split layout", false, "Smode", "{Smode:2", "导入大屏配置失败！");
     row("polling plan", false, "Pplaypara", "{Pplaypara:2", "设置场景轮巡参数失败！");
     row("scene file", false, "File", "{File:W,/S1/2.dat", "导入场景失败！");
     row("scene name", false, "Rename", "{Rename:2,3", "导入场景失败！");
@@ -710,8 +728,8 @@ void tst_BackupRestoreWidget::pausesLivePreview_data()
     QTest::newRow("step refused") << true;
 }
 
-// The live preview stops before the first restore line and plays again exactly once: before the
-// success toast, or at the end after a refused step.
+// The live preview stops before the first restore line and plays again exactly once, before the
+// operator is told: before the success toast, or before the error box after a refused step.
 void tst_BackupRestoreWidget::pausesLivePreview()
 {
     QFETCH(bool, refused);
@@ -728,13 +746,14 @@ void tst_BackupRestoreWidget::pausesLivePreview()
     QCOMPARE(boxes.size(), refused ? 1 : 0);
     QStringList order;
     for (const LogCapture::Entry &entry : log.entries()) {
-        for (const QString &text : {QStringLiteral("停止预览"), QStringLiteral("开始预览"), QStringLiteral("导入配置文件成功！")}) {
+        for (const QString &text :
+             {QStringLiteral("停止预览"), QStringLiteral("开始预览"), QStringLiteral("导入配置文件成功！"), kFailed}) {
             if (entry.text.contains(text))
                 order << text;
         }
     }
     if (refused)
-        QCOMPARE(order, (QStringList {"停止预览", "开始预览"}));
+        QCOMPARE(order, (QStringList {"停止预览", "开始预览", kFailed}));
     else
         QCOMPARE(order, (QStringList {"停止预览", "开始预览", "导入配置文件成功！"}));
 }

@@ -180,7 +180,8 @@ QString tst_LoginDialog::login(LoginDialog &dialog, const QString &name, const Q
         if (!edit || !button->property("opacity").isValid())
             continue;
         const qreal shown = edit->text().isEmpty() ? 0.0 : 1.0;
-        QTest::qWaitFor([button, shown] { return button->property("opacity").toReal() == shown; }, 2000);
+        if (!QTest::qWaitFor([button, shown] { return button->property("opacity").toReal() == shown; }, 2000))
+            return QStringLiteral("the clear button of %1 did not finish its fade").arg(edit->objectName());
     }
     QString error;
     QPointer<QTimer> watcher = TestSupport::answerModal<MessageBoxDialog>(
