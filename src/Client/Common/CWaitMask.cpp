@@ -1,7 +1,7 @@
 #include "CWaitMask.h"
 
-#include "MainWindow.h"
-#include "QtWaitProgressBar.h"
+#include "Shell/MainWindow.h"
+#include "Widgets/QtWaitProgressBar.h"
 #include "WindowPlacement.h"
 
 #include <QEvent>

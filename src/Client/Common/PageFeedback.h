@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MainWindow.h"
+#include "Shell/MainWindow.h"
 
 #include <QMessageLogger>
 #include <QString>

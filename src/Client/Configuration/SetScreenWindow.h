@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReportGate.h"
+#include "Common/ReportGate.h"
 #include "define.h"
 
 #include <QList>

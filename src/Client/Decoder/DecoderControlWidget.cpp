@@ -1,8 +1,8 @@
 #include "DecoderControlWidget.h"
 
-#include "CWaitMask.h"
+#include "Common/CWaitMask.h"
 #include "DecoderCommunication.h"
-#include "MessageBoxDialog.h"
+#include "Common/MessageBoxDialog.h"
 #include "UICanvasItemManager.h"
 #include "UICanvasScreenItem.h"
 #include "VideoSourceItem.h"

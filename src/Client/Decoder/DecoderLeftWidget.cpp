@@ -1,10 +1,10 @@
 #include "DecoderLeftWidget.h"
 
-#include "CWaitMask.h"
+#include "Common/CWaitMask.h"
 #include "DecoderCommunication.h"
 #include "Helper.h"
-#include "MainWindow.h"
-#include "MessageBoxDialog.h"
+#include "Shell/MainWindow.h"
+#include "Common/MessageBoxDialog.h"
 #include "ProcLinkManage.h"
 #include "VideoSourceItem.h"
 #include "ui_DecoderLeftWidget.h"

@@ -2,8 +2,8 @@
 
 #include "DecoderCommunication.h"
 #include "DecoderLeftWidget.h"
-#include "InputDialog.h"
-#include "MessageBoxDialog.h"
+#include "Common/InputDialog.h"
+#include "Common/MessageBoxDialog.h"
 #include "VideoSourceConfigDialog.h"
 #include "VideoSourceItem.h"
 #include "ui_VideoSourceManageWidget.h"

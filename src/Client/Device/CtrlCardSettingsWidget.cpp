@@ -1,10 +1,10 @@
 #include "CtrlCardSettingsWidget.h"
 
-#include "CWaitMask.h"
-#include "CommandTextValidator.h"
-#include "MainWindow.h"
-#include "MessageBoxDialog.h"
-#include "NetworkForm.h"
+#include "Common/CWaitMask.h"
+#include "Common/CommandTextValidator.h"
+#include "Shell/MainWindow.h"
+#include "Common/MessageBoxDialog.h"
+#include "Common/NetworkForm.h"
 #include "ProcLinkManage.h"
 #include "ui_CtrlCardSettingsWidget.h"
 

@@ -6,7 +6,7 @@
 #include "DeviceResources.h"
 #include "GraphicsPixmapItem.h"
 #include "InputCardSettingsWidget.h"
-#include "MessageBoxDialog.h"
+#include "Common/MessageBoxDialog.h"
 #include "OutputCardSettingsWidget.h"
 #include "ProcLinkManage.h"
 #include "ui_DeviceWindow.h"

@@ -1,9 +1,9 @@
 #include "DetailedResolutionDialog.h"
 
-#include "CWaitMask.h"
-#include "CommandTextValidator.h"
+#include "Common/CWaitMask.h"
+#include "Common/CommandTextValidator.h"
 #include "Common.h"
-#include "MessageBoxDialog.h"
+#include "Common/MessageBoxDialog.h"
 #include "ProcLinkManage.h"
 #include "ResolutionManager.h"
 #include "ui_DetailedResolutionDialog.h"

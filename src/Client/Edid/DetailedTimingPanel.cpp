@@ -1,10 +1,10 @@
 #include "DetailedTimingPanel.h"
 
 #include "Common.h"
-#include "FilterSuffix.h"
-#include "MessageBoxDialog.h"
-#include "ShellResources.h"
-#include "WheelGuard.h"
+#include "Common/FilterSuffix.h"
+#include "Common/MessageBoxDialog.h"
+#include "Common/ShellResources.h"
+#include "Common/WheelGuard.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

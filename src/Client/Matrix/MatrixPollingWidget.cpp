@@ -1,7 +1,7 @@
 #include "MatrixPollingWidget.h"
 
 #include "MatrixSceneView.h"
-#include "MessageBoxDialog.h"
+#include "Common/MessageBoxDialog.h"
 #include "ProcLinkManage.h"
 #include "ui_MatrixPollingSettingsWidget.h"
 #include "ui_MatrixPollingWidget.h"

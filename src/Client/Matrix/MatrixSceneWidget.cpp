@@ -1,13 +1,13 @@
 #include "MatrixSceneWidget.h"
 
-#include "CWaitMask.h"
+#include "Common/CWaitMask.h"
 #include "MatrixLeftWidget.h"
 #include "MatrixSceneView.h"
 #include "MatrixWindow.h"
-#include "MessageBoxDialog.h"
+#include "Common/MessageBoxDialog.h"
 #include "ProcLinkManage.h"
-#include "SceneListWidget.h"
-#include "SceneRenameDialog.h"
+#include "Programming/SceneListWidget.h"
+#include "Programming/SceneRenameDialog.h"
 #include "ui_MatrixSceneWidget.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "MatrixSplicingConfigDialog.h"
 
-#include "CWaitMask.h"
-#include "MessageBoxDialog.h"
+#include "Common/CWaitMask.h"
+#include "Common/MessageBoxDialog.h"
 #include "ProcLinkManage.h"
 #include "ui_MatrixSplicingConfigWidget.h"
 

@@ -1,7 +1,7 @@
 #include "ControlProcessorWidget.h"
 
 #include "DeviceButton.h"
-#include "MainWindow.h"
+#include "Shell/MainWindow.h"
 #include "ProcLinkManage.h"
 #include "RallBlockSignal.h"
 #include "ui_ControlProcessorWidget.h"

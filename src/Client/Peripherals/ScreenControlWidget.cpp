@@ -1,7 +1,7 @@
 #include "ScreenControlWidget.h"
 
-#include "MainWindow.h"
-#include "MessageBoxDialog.h"
+#include "Shell/MainWindow.h"
+#include "Common/MessageBoxDialog.h"
 #include "ProcLinkManage.h"
 #include "RallBlockSignal.h"
 #include "ResolutionManager.h"

@@ -1,7 +1,7 @@
 #include "InputPreviewWidget.h"
 
-#include "EditWindow.h"
-#include "MatrixWindow.h"
+#include "Programming/EditWindow.h"
+#include "Matrix/MatrixWindow.h"
 #include "PortalItemDelegate.h"
 #include "PreviewManage.h"
 #include "PreviewWidget.h"

@@ -1,9 +1,9 @@
 #include "AddInputGroupDialog.h"
 
-#include "CWaitMask.h"
+#include "Common/CWaitMask.h"
 #include "InputGroupManager.h"
 #include "ListRowMover.h"
-#include "MessageBoxDialog.h"
+#include "Common/MessageBoxDialog.h"
 #include "ProcLinkManage.h"
 #include "SceneRows.h"
 #include "ui_AddInputGroupDialog.h"

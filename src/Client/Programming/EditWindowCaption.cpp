@@ -4,7 +4,7 @@
 
 #include "EditWindow.h"
 
-#include "PageFeedback.h"
+#include "Common/PageFeedback.h"
 #include "ProcLinkManage.h"
 #include "ScreenBKGDialog.h"
 #include "ScreenOSDDialog.h"

@@ -4,12 +4,12 @@
 
 #include "EditWindow.h"
 
-#include "CWaitMask.h"
+#include "Common/CWaitMask.h"
 #include "EditWindowAttributWidget.h"
 #include "EditWindowLeftWidget.h"
-#include "InputPreviewWidget.h"
-#include "MessageBoxDialog.h"
-#include "ScreenSwitchWidget.h"
+#include "Preview/InputPreviewWidget.h"
+#include "Common/MessageBoxDialog.h"
+#include "Common/ScreenSwitchWidget.h"
 #include "UICanvasItemManager.h"
 #include "UICanvasScreenItem.h"
 #include "UICanvasView.h"

@@ -4,7 +4,7 @@
 #include "AddInputGroupDialog.h"
 #include "InputCardTreeWidget.h"
 #include "InputGroupManager.h"
-#include "PageFeedback.h"
+#include "Common/PageFeedback.h"
 #include "ProcLinkManage.h"
 #include "ProgrammingResources.h"
 #include "RallBlockSignal.h"

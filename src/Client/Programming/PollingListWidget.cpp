@@ -1,6 +1,6 @@
 #include "PollingListWidget.h"
 
-#include "MessageBoxDialog.h"
+#include "Common/MessageBoxDialog.h"
 #include "PollingSettingsDialog.h"
 #include "ProcLinkManage.h"
 #include "ProgrammingResources.h"

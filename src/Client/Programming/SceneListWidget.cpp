@@ -1,9 +1,9 @@
 #include "SceneListWidget.h"
 
-#include "CWaitMask.h"
+#include "Common/CWaitMask.h"
 #include "EditWindow.h"
 #include "EditWindowLeftWidget.h"
-#include "MessageBoxDialog.h"
+#include "Common/MessageBoxDialog.h"
 #include "ProcLinkManage.h"
 #include "ProgrammingResources.h"
 #include "SceneRenameDialog.h"

@@ -2,16 +2,16 @@
 
 #include "AutoReport.h"
 #include "BackgroundTiles.h"
-#include "CWaitMask.h"
+#include "Common/CWaitMask.h"
 #include "EditWindow.h"
 #include "Helper.h"
 #include "HisiCommunication.h"
-#include "MainWindow.h"
-#include "MessageBoxDialog.h"
-#include "PreviewLocker.h"
+#include "Shell/MainWindow.h"
+#include "Common/MessageBoxDialog.h"
+#include "Preview/PreviewLocker.h"
 #include "ProcLinkManage.h"
 #include "UICanvasScreenItem.h"
-#include "UpdaterLauncher.h"
+#include "Shell/UpdaterLauncher.h"
 #include "ui_ScreenBKGDialog.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "AddUserDialog.h"
 
-#include "CWaitMask.h"
-#include "MessageBoxDialog.h"
+#include "Common/CWaitMask.h"
+#include "Common/MessageBoxDialog.h"
 #include "ProcLinkManage.h"
 #include "UserManager.h"
 #include "UserRights.h"

@@ -1,7 +1,7 @@
 #include "ChangePasswordDialog.h"
 
-#include "CWaitMask.h"
-#include "MessageBoxDialog.h"
+#include "Common/CWaitMask.h"
+#include "Common/MessageBoxDialog.h"
 #include "UserManager.h"
 #include "ui_ChangePasswordDialog.h"
 

@@ -1,10 +1,10 @@
 #include "NetWorkWidget.h"
 
-#include "CWaitMask.h"
+#include "Common/CWaitMask.h"
 #include "Helper.h"
-#include "MainWindow.h"
-#include "MessageBoxDialog.h"
-#include "NetworkForm.h"
+#include "Shell/MainWindow.h"
+#include "Common/MessageBoxDialog.h"
+#include "Common/NetworkForm.h"
 #include "ProcLinkManage.h"
 #include "ui_NetWorkWidget.h"
 

@@ -1,8 +1,8 @@
 #include "OtherSettingsWidget.h"
 
-#include "ClientStartup.h"
-#include "MainWindow.h"
-#include "MessageBoxDialog.h"
+#include "Shell/ClientStartup.h"
+#include "Shell/MainWindow.h"
+#include "Common/MessageBoxDialog.h"
 #include "ProcLinkManage.h"
 #include "RallBlockSignal.h"
 #include "ui_OtherSettingsWidget.h"

@@ -1,11 +1,11 @@
 #include "ResetWidget.h"
 
-#include "CWaitMask.h"
+#include "Common/CWaitMask.h"
 #include "HisiCommunication.h"
-#include "LocalFolder.h"
-#include "MainWindow.h"
-#include "MessageBoxDialog.h"
-#include "PasswordStore.h"
+#include "Shell/LocalFolder.h"
+#include "Shell/MainWindow.h"
+#include "Common/MessageBoxDialog.h"
+#include "Shell/PasswordStore.h"
 #include "ProcLinkManage.h"
 #include "ui_ResetWidget.h"
 

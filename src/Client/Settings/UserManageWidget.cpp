@@ -2,9 +2,9 @@
 
 #include "AddUserDialog.h"
 #include "ChangePasswordDialog.h"
-#include "CWaitMask.h"
+#include "Common/CWaitMask.h"
 #include "Helper.h"
-#include "MessageBoxDialog.h"
+#include "Common/MessageBoxDialog.h"
 #include "UserManager.h"
 #include "UserRights.h"
 #include "ui_UserManageWidget.h"

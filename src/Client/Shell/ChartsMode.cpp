@@ -1,6 +1,6 @@
 #include "ChartsMode.h"
 
-#include "ShellResources.h"
+#include "Common/ShellResources.h"
 
 ChartsMode::ChartsMode(QWidget *parent)
     : QCanpool::FancyMode(parent)

@@ -5,7 +5,7 @@
 #include "LoginDialog.h"
 #include "MainWindow.h"
 #include "ProcLinkManage.h"
-#include "ShellResources.h"
+#include "Common/ShellResources.h"
 #include "Theme.h"
 #include "UICanvasItemManager.h"
 

@@ -1,9 +1,9 @@
 #include "CommunicateSettingDialog.h"
 
 #include "Helper.h"
-#include "MessageBoxDialog.h"
+#include "Common/MessageBoxDialog.h"
 #include "ProcLinkManage.h"
-#include "WindowPlacement.h"
+#include "Common/WindowPlacement.h"
 #include "ui_CommunicateSettingWidget.h"
 
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #include "MenuMode.h"
 
-#include "ShellResources.h"
+#include "Common/ShellResources.h"
 
 #include <QMenu>
 

@@ -1,6 +1,6 @@
 #include "SkinDialog.h"
 
-#include "ShellResources.h"
+#include "Common/ShellResources.h"
 #include "Theme.h"
 
 #include <MiniCentralArea.h>

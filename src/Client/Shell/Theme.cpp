@@ -1,7 +1,7 @@
 #include "Theme.h"
 
 #include "Explorer.h"
-#include "ShellResources.h"
+#include "Common/ShellResources.h"
 
 #include <QCanpool.h>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "VersionDialog.h"
 
-#include "ShellResources.h"
+#include "Common/ShellResources.h"
 
 #include <QHeaderView>
 #include <QIcon>

@@ -6,11 +6,11 @@
 // refusals of the processor; deleting a wall.
 #include "ConfigurationTest.h"
 
-#include "AddScreenDialog.h"
-#include "MessageBoxDialog.h"
+#include "Configuration/AddScreenDialog.h"
+#include "Common/MessageBoxDialog.h"
 #include "ModalAnswer.h"
 #include "ResolutionManager.h"
-#include "ScreenWindowAttributWidget.h"
+#include "Configuration/ScreenWindowAttributWidget.h"
 #include "SettingsFixture.h"
 #include "ui_AddScreenDialog.h"
 #include "ui_ScreenWindowAttributWidget.h"

@@ -2,9 +2,9 @@
 // screens given outputs from the list, beside a wall that holds the first output card.
 #include "ConfigurationTest.h"
 
-#include "AddScreenDialog.h"
+#include "Configuration/AddScreenDialog.h"
 #include "ModalAnswer.h"
-#include "ScreenWindowAttributWidget.h"
+#include "Configuration/ScreenWindowAttributWidget.h"
 #include "Screenshot.h"
 #include "ui_AddScreenDialog.h"
 

@@ -7,8 +7,8 @@
 
 #include "../../support/LogCapture.h"
 
-#include "DecoderPTZWidget.h"
-#include "PTZWidget.h"
+#include "Decoder/DecoderPTZWidget.h"
+#include "Decoder/PTZWidget.h"
 #include "ui_DecoderControlWidget.h"
 #include "ui_DecoderManageWidget.h"
 #include "ui_DecoderPTZWidget.h"

@@ -8,7 +8,7 @@
 #include "../../support/LogCapture.h"
 
 #include "LoginRequestProto.pb.h"
-#include "UserManageWidget.h"
+#include "Settings/UserManageWidget.h"
 #include "VideoSourceProto.pb.h"
 
 using namespace DecoderTest;

@@ -4,9 +4,9 @@
 // the tree emptied when the link closes, and an editor open while the link closes.
 #include "DecoderFixture.h"
 
-#include "InputDialog.h"
-#include "VideoSourceConfigDialog.h"
-#include "VideoSourceManageWidget.h"
+#include "Common/InputDialog.h"
+#include "Decoder/VideoSourceConfigDialog.h"
+#include "Decoder/VideoSourceManageWidget.h"
 #include "ui_DecoderManageWidget.h"
 #include "ui_InputDialog.h"
 #include "ui_VideoSourceConfigDialog.h"

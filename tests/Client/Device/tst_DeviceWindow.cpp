@@ -3,14 +3,14 @@
 // the sockets the card pictures draw; clicks on the control card, LEDs, cards, chassis and empty
 // space; hover and selection; card changes while shown and while hidden; a chassis without a
 // model; emptying; a burst of resizes scaled once.
-#include "ChassisLayout.h"
-#include "CtrlCardSettingsWidget.h"
+#include "Device/ChassisLayout.h"
+#include "Device/CtrlCardSettingsWidget.h"
 #include "DeviceFixture.h"
-#include "DevicePicture.h"
-#include "GraphicsPixmapItem.h"
-#include "InputCardSettingsWidget.h"
+#include "Device/DevicePicture.h"
+#include "Device/GraphicsPixmapItem.h"
+#include "Device/InputCardSettingsWidget.h"
 #include "LogCapture.h"
-#include "OutputCardSettingsWidget.h"
+#include "Device/OutputCardSettingsWidget.h"
 #include "ui_DeviceWindow.h"
 
 #include <QGraphicsScene>

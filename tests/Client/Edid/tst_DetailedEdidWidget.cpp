@@ -2,9 +2,9 @@
 // against the model's worked figures and against edid-decode on the written descriptor; the
 // validity colours and the enabled fields per timing mode; import and export with their
 // failures; and the upload of the edited EDID to an input port of the simulated chassis.
-#include "ClientStartup.h"
+#include "Shell/ClientStartup.h"
 #include "Common.h"
-#include "DetailedEdidWidget.h"
+#include "Edid/DetailedEdidWidget.h"
 #include "EdidPagesFixture.h"
 #include "Screenshot.h"
 #include "ui_DetailedEdidWidget.h"

@@ -2,10 +2,10 @@
 // processor receives it (the pass-through line and the raw bytes), the rate switch and the port
 // code of an advanced control card, the set-point limits, the replies of the host and the ones
 // that say nothing (left alone and logged), the alarm indicator, refusals and a missing link.
-#include "ControlProcessorWidget.h"
-#include "DeviceButton.h"
+#include "Peripherals/ControlProcessorWidget.h"
+#include "Peripherals/DeviceButton.h"
 #include "LogCapture.h"
-#include "LoginDialog.h"
+#include "Shell/LoginDialog.h"
 #include "PeripheralsFixture.h"
 #include "ui_ControlProcessorWidget.h"
 

@@ -3,12 +3,12 @@
 // Helpers of the Programming page suites: rows of the real input tree, drops and mouse
 // gestures on the canvas, the canvas's window context menu, records and wire lines.
 #include "CanvasTestSupport.h"
-#include "EditWindow.h"
-#include "EditWindowAttributWidget.h"
-#include "EditWindowLeftWidget.h"
+#include "Programming/EditWindow.h"
+#include "Programming/EditWindowAttributWidget.h"
+#include "Programming/EditWindowLeftWidget.h"
 #include "FakeChassis.h"
-#include "InputCardTreeWidget.h"
-#include "InputSignalWidget.h"
+#include "Programming/InputCardTreeWidget.h"
+#include "Programming/InputSignalWidget.h"
 #include "PageHarness.h"
 #include "ProcLinkManage.h"
 #include "UICanvasView.h"

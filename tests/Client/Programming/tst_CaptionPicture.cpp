@@ -1,6 +1,6 @@
 // The wall caption picture: the operator's text made one line of command text, padded to the
 // wall, measured, drawn and cut into the media board's slices.
-#include "CaptionPicture.h"
+#include "Programming/CaptionPicture.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>

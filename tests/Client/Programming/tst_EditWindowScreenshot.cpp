@@ -6,7 +6,7 @@
 #include "WallFixture.h"
 
 #include "FakeChassis.h"
-#include "MainWindow.h"
+#include "Shell/MainWindow.h"
 #include "Screenshot.h"
 #include "UICanvasScreenItem.h"
 

@@ -2,7 +2,7 @@
 // packet, the file tag, and which targets a tag fits (an HDMI file never fits an HDMI-4K card,
 // an empty tag fits nothing).
 #include "FirmwareFile.h"
-#include "FirmwareImage.h"
+#include "Settings/FirmwareImage.h"
 
 #include <QtTest>
 

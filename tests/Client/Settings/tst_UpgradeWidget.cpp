@@ -8,13 +8,13 @@
 // and the telnet login against Debian's telnetd; screenshots of every tab.
 #include "FakeMediaBoard.h"
 #include "FirmwareFixture.h"
-#include "FirmwareImage.h"
+#include "Settings/FirmwareImage.h"
 #include "HisiCommunication.h"
 #include "LogCapture.h"
-#include "PreviewManage.h"
+#include "Preview/PreviewManage.h"
 #include "Screenshot.h"
 #include "TelnetdPeer.h"
-#include "UpgradeWidget.h"
+#include "Settings/UpgradeWidget.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>

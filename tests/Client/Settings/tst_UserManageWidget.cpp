@@ -3,12 +3,12 @@
 // and the flags stored in "User.dat" (read back by a fresh login), the form checks, password
 // change errors, delete, a refused write that leaves the list as it was, the last account that
 // can manage accounts, and passwords that never show, reach the log or stay in a closed form.
-#include "AddUserDialog.h"
-#include "ChangePasswordDialog.h"
+#include "Settings/AddUserDialog.h"
+#include "Settings/ChangePasswordDialog.h"
 #include "LogCapture.h"
 #include "SettingsFixture.h"
-#include "UserManageWidget.h"
-#include "UserRights.h"
+#include "Settings/UserManageWidget.h"
+#include "Settings/UserRights.h"
 #include "ui_AddUserDialog.h"
 #include "ui_ChangePasswordDialog.h"
 #include "ui_UserManageWidget.h"

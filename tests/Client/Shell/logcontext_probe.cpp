@@ -1,6 +1,6 @@
 // Logs one warning through the Client's log handler into ./log and prints the source line of the
 // call. tst_LogContext builds it in the build type of scripts/run-client.sh.
-#include "LogHandler.h"
+#include "Shell/LogHandler.h"
 
 #include <QCoreApplication>
 #include <QtGlobal>

@@ -1,11 +1,11 @@
 // Start-up steps: language choice, catalogue order and loading, the style sheet up to its
 // first zero byte, its check box and radio button indicators in both states, the emptied skin, theme and StyleKit colours, the log file; the restart
 // path (guard released before the new process starts, no arguments) with a probe program.
-#include "ClientStartup.h"
-#include "LogHandler.h"
-#include "MainWindow.h"
+#include "Shell/ClientStartup.h"
+#include "Shell/LogHandler.h"
+#include "Shell/MainWindow.h"
 #include "ProcLinkManage.h"
-#include "Theme.h"
+#include "Shell/Theme.h"
 
 #include <CustomStyleConfig.h>
 #include <QtSingleApplication.h>

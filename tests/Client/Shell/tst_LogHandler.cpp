@@ -1,4 +1,4 @@
-#include "LogHandler.h"
+#include "Shell/LogHandler.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // Skin dialog: skin pictures, theme and title-bar style choices in the settings; the theme
 // colours it reads and writes.
 #include "Screenshot.h"
-#include "SkinDialog.h"
-#include "Theme.h"
+#include "Shell/SkinDialog.h"
+#include "Shell/Theme.h"
 
 #include <QCanpool.h>
 #include <QComboBox>

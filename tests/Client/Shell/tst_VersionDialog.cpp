@@ -1,8 +1,8 @@
 // Version dialog and the two spare modes of the mode-based main window.
-#include "ChartsMode.h"
-#include "MenuMode.h"
+#include "Shell/ChartsMode.h"
+#include "Shell/MenuMode.h"
 #include "Screenshot.h"
-#include "VersionDialog.h"
+#include "Shell/VersionDialog.h"
 
 #include <QHeaderView>
 #include <QLineEdit>

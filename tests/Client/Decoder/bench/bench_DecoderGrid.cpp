@@ -3,9 +3,9 @@
 // card answering at once and after a latency.
 //
 //     cmake --build build/tests --target bench_DecoderGrid && build/tests/bench/bench_DecoderGrid
-#include "ClientStartup.h"
+#include "Shell/ClientStartup.h"
 #include "DecoderCommunication.h"
-#include "DecoderControlWidget.h"
+#include "Decoder/DecoderControlWidget.h"
 #include "FakeDecoder.h"
 #include "ui_DecoderControlWidget.h"
 

@@ -3,12 +3,12 @@
 // several reply latencies; and the paint of the alarm indicator at its 128 x 128.
 //
 //     cmake --build build --target bench_Peripherals && build/bench/bench_Peripherals
-#include "ControlProcessorWidget.h"
-#include "DeviceButton.h"
+#include "Peripherals/ControlProcessorWidget.h"
+#include "Peripherals/DeviceButton.h"
 #include "FakeChassis.h"
 #include "FakeProcessor.h"
 #include "ProcLinkManage.h"
-#include "ShellResources.h"
+#include "Common/ShellResources.h"
 #include "ui_ControlProcessorWidget.h"
 
 #include <QApplication>

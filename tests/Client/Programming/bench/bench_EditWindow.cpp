@@ -7,9 +7,9 @@
 //  2. The resource check with 80 screens and 320 windows of mixed weights; goal under 2 ms per
 //     call. The counting alone, and the whole check with its refusal toast.
 // Medians of several rounds.
-#include "EditWindow.h"
+#include "Programming/EditWindow.h"
 #include "FakeChassis.h"
-#include "MainWindow.h"
+#include "Shell/MainWindow.h"
 #include "NDNodeBase.h"
 #include "PageHarness.h"
 #include "ProcLinkManage.h"

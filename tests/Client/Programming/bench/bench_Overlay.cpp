@@ -6,17 +6,17 @@
 //     simulated chassis answering at once, with the processor's 500 ms pause per output: the
 //     whole upload and the longest time the GUI thread did not get to a 10 ms timer.
 #include "AllocationPeak.h"
-#include "CaptionPicture.h"
-#include "EditWindow.h"
+#include "Programming/CaptionPicture.h"
+#include "Programming/EditWindow.h"
 #include "FakeChassis.h"
 #include "FakeMediaBoard.h"
 #include "HisiCommunication.h"
-#include "MainWindow.h"
-#include "MessageBoxDialog.h"
+#include "Shell/MainWindow.h"
+#include "Common/MessageBoxDialog.h"
 #include "ModalAnswer.h"
 #include "PageHarness.h"
 #include "ProcLinkManage.h"
-#include "ScreenBKGDialog.h"
+#include "Programming/ScreenBKGDialog.h"
 #include "ui_ScreenBKGDialog.h"
 
 #include <QApplication>

@@ -10,9 +10,9 @@
 #include "FakeChassis.h"
 #include "FakeProcessor.h"
 #include "FirmwareFile.h"
-#include "FirmwareImage.h"
+#include "Settings/FirmwareImage.h"
 #include "ProcLinkManage.h"
-#include "UpgradeWidget.h"
+#include "Settings/UpgradeWidget.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
