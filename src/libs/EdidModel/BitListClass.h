@@ -1,9 +1,11 @@
 #ifndef BITLISTCLASS_H
 #define BITLISTCLASS_H
 
+#include "edidmodel_export.h"
+
 // A set of flags stored as bits, most significant bit first (bit i is bit 7 - i % 8 of
 // byte i / 8), with the bits that may be set and one level of undo and redo.
-class BitListClass
+class EDIDMODEL_EXPORT BitListClass
 {
 public:
     BitListClass(int byteCount, const unsigned char *possible);

@@ -1,11 +1,15 @@
 #ifndef CEADATALISTCLASS_H
 #define CEADATALISTCLASS_H
 
+// Internal to the library (exported for its suites only).
+
+#include "edidmodel_export.h"
+
 #include "DataBlockListClass.h"
 
 // The data block collection of a CTA-861 extension block (CTA-861-H, 7.4): one data block
 // per 32-byte slot as stored, header byte first.
-class CEADataListClass : public DataBlockListClass
+class EDIDMODEL_EXPORT CEADataListClass : public DataBlockListClass
 {
 public:
     explicit CEADataListClass(int capacity);

@@ -1,9 +1,13 @@
 #ifndef COLORFORMATLISTCLASS_H
 #define COLORFORMATLISTCLASS_H
 
+// Internal to the library (exported for its suites only).
+
+#include "edidmodel_export.h"
+
 // The YCbCr 4:2:2 and 4:4:4 flags of CTA-861 extension byte 3 (CTA-861-H, 7.3), with one
 // level of undo and redo.
-class ColorFormatListClass
+class EDIDMODEL_EXPORT ColorFormatListClass
 {
 public:
     ColorFormatListClass();

@@ -1,11 +1,15 @@
 #ifndef DIDDATALISTCLASS_H
 #define DIDDATALISTCLASS_H
 
+// Internal to the library (exported for its suites only).
+
+#include "edidmodel_export.h"
+
 #include "DataBlockListClass.h"
 
 // The data blocks of a DisplayID section (DisplayID 1.3, 4 and 2.0, 4): one block per
 // 121-byte slot as stored, tag, revision and payload length first.
-class DIDDataListClass : public DataBlockListClass
+class EDIDMODEL_EXPORT DIDDataListClass : public DataBlockListClass
 {
 public:
     explicit DIDDataListClass(int capacity);

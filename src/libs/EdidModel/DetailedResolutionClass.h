@@ -1,6 +1,8 @@
 #ifndef DETAILEDRESOLUTIONCLASS_H
 #define DETAILEDRESOLUTIONCLASS_H
 
+#include "edidmodel_export.h"
+
 #include "ItemClass.h"
 
 // Marks the texts that the editors show translated (context "DetailedResolutionClass") for
@@ -17,7 +19,7 @@
 // Vertical values of an interlaced type-0 timing are held as frame values (twice the field
 // values, blanking and back porch one more); the vertical getters and setters work on field
 // values. Rates are in 0.001 Hz (vertical) and Hz (horizontal), clocks in units of 1/P MHz.
-class DetailedResolutionClass : public ItemClass
+class EDIDMODEL_EXPORT DetailedResolutionClass : public ItemClass
 {
 public:
     explicit DetailedResolutionClass(int type = 0);

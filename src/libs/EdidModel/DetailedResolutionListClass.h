@@ -1,13 +1,15 @@
 #ifndef DETAILEDRESOLUTIONLISTCLASS_H
 #define DETAILEDRESOLUTIONLISTCLASS_H
 
+#include "edidmodel_export.h"
+
 #include "ListClass.h"
 
 class DetailedResolutionClass;
 
 // The detailed timing descriptors of a block, one 18-byte descriptor per slot, packed from
 // slot 0 (VESA E-EDID 1.4, 3.10.2). Four slots in a base block, six in an extension block.
-class DetailedResolutionListClass : public ListClass
+class EDIDMODEL_EXPORT DetailedResolutionListClass : public ListClass
 {
 public:
     explicit DetailedResolutionListClass(int capacity);

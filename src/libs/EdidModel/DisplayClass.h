@@ -1,6 +1,8 @@
 #ifndef DISPLAYCLASS_H
 #define DISPLAYCLASS_H
 
+#include "edidmodel_export.h"
+
 #include "DetailedResolutionListClass.h"
 #include "EstablishedResolutionListClass.h"
 #include "ExtensionBlockListClass.h"
@@ -22,7 +24,7 @@ class EDIDListClass;
 // Only structural faults (no file, too short for a block, no EDID header) stop an import;
 // other deviations (bad checksums, a count that does not match the blocks, timings the model
 // cannot hold) are accepted and noted as findings of the last import.
-class DisplayClass
+class EDIDMODEL_EXPORT DisplayClass
 {
 public:
     static const int ImageSize = 1024;

@@ -1,12 +1,16 @@
 #ifndef EDIDLISTCLASS_H
 #define EDIDLISTCLASS_H
 
+// Internal to the library (exported for its suites only).
+
+#include "edidmodel_export.h"
+
 #include <memory>
 #include <vector>
 
 // Whole 1024-byte EDID images (base block and up to seven extension blocks), matched
 // against the active and override images of a display.
-class EDIDListClass
+class EDIDMODEL_EXPORT EDIDListClass
 {
 public:
     static const int ImageSize = 1024;

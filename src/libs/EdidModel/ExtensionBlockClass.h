@@ -1,6 +1,10 @@
 #ifndef EXTENSIONBLOCKCLASS_H
 #define EXTENSIONBLOCKCLASS_H
 
+// Internal to the library (exported for its suites only).
+
+#include "edidmodel_export.h"
+
 #include "CEADataListClass.h"
 #include "ColorFormatListClass.h"
 #include "DIDDataListClass.h"
@@ -11,7 +15,7 @@
 // One 128-byte EDID extension block: CTA-861 (tag 02h), VTB-EXT (10h) and DisplayID
 // (70h) blocks are split into the lists that edit them and rebuilt from those lists; a
 // block of tag 00h is written back empty and every other tag passes through byte for byte.
-class ExtensionBlockClass : public ItemClass
+class EDIDMODEL_EXPORT ExtensionBlockClass : public ItemClass
 {
 public:
     static const int BlockSize = 128;

@@ -1,11 +1,13 @@
 #ifndef EXTENSIONBLOCKLISTCLASS_H
 #define EXTENSIONBLOCKLISTCLASS_H
 
+#include "edidmodel_export.h"
+
 #include "ListClass.h"
 
 // The extension blocks of a display as normalised 128-byte images: base-block byte 126
 // (the count) and bytes 128 to 1023.
-class ExtensionBlockListClass : public ListClass
+class EDIDMODEL_EXPORT ExtensionBlockListClass : public ListClass
 {
 public:
     explicit ExtensionBlockListClass(int capacity);

@@ -1,8 +1,10 @@
 #ifndef ITEMCLASS_H
 #define ITEMCLASS_H
 
+#include "edidmodel_export.h"
+
 // An item of a slot list: a timing or a block that is kept in a list as its byte image.
-class ItemClass
+class EDIDMODEL_EXPORT ItemClass
 {
 public:
     // Takes the item from bytes; true when they hold a valid item.

@@ -1,10 +1,12 @@
 #ifndef LISTCLASS_H
 #define LISTCLASS_H
 
+#include "edidmodel_export.h"
+
 #include "ItemClass.h"
 
 // A list of items kept as byte images in fixed-size slots, with one level of undo and redo.
-class ListClass
+class EDIDMODEL_EXPORT ListClass
 {
 public:
     ListClass(int capacity, int slotSize);

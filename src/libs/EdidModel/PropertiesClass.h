@@ -1,10 +1,12 @@
 #ifndef PROPERTIESCLASS_H
 #define PROPERTIESCLASS_H
 
+#include "edidmodel_export.h"
+
 // What a base block says about the display apart from its timings: identity, serial ID,
 // version, input type, EDID 1.4 colour formats, the name, serial-number and range-limits
 // descriptors and the extension count (VESA E-EDID 1.3/1.4). A plain value type.
-class PropertiesClass
+class EDIDMODEL_EXPORT PropertiesClass
 {
 public:
     PropertiesClass();

@@ -1,11 +1,15 @@
 #ifndef STANDARDRESOLUTIONCLASS_H
 #define STANDARDRESOLUTIONCLASS_H
 
+// Internal to the library (exported for its suites only).
+
+#include "edidmodel_export.h"
+
 #include "ItemClass.h"
 
 // One two-byte standard timing (VESA E-EDID 1.4, 3.9): width, aspect and refresh rate, with
 // the table of twenty named modes.
-class StandardResolutionClass : public ItemClass
+class EDIDMODEL_EXPORT StandardResolutionClass : public ItemClass
 {
 public:
     StandardResolutionClass();

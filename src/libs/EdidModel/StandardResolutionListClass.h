@@ -1,11 +1,13 @@
 #ifndef STANDARDRESOLUTIONLISTCLASS_H
 #define STANDARDRESOLUTIONLISTCLASS_H
 
+#include "edidmodel_export.h"
+
 #include "ListClass.h"
 
 // Two-byte standard timings: bytes 38-53 of a base block and the standard-timing descriptors
 // (tag FAh) in its descriptor slots, or the timings of a VTB-EXT block.
-class StandardResolutionListClass : public ListClass
+class EDIDMODEL_EXPORT StandardResolutionListClass : public ListClass
 {
 public:
     explicit StandardResolutionListClass(int capacity);
