@@ -1,6 +1,6 @@
 #include "CWaitMask.h"
 
-#include "Shell/MainWindow.h"
+#include "ShellHost.h"
 #include "Widgets/QtWaitProgressBar.h"
 #include "WindowPlacement.h"
 
@@ -103,9 +103,10 @@ bool MaskDialog::eventFilter(QObject *watched, QEvent *event)
 CWaitMask::CWaitMask(QWidget *parent, QWidget *area, bool show)
 {
     if (!parent) {
-        if (!MainWindow::isInitialized())
+        ShellHost *host = ShellHost::current();
+        if (!host)
             return;
-        parent = MainWindow::getInstance();
+        parent = host->hostWidget();
         if (!parent)
             return;
     }

@@ -3,7 +3,8 @@
 #include "Common/CWaitMask.h"
 #include "DecoderCommunication.h"
 #include "Helper.h"
-#include "Shell/MainWindow.h"
+#include "Common/PageFeedback.h"
+#include "Common/ShellHost.h"
 #include "Common/MessageBoxDialog.h"
 #include "ProcLinkManage.h"
 #include "VideoSourceItem.h"
@@ -153,7 +154,7 @@ void DecoderLeftWidget::on_decoderTreeWidget_itemDoubleClicked(QTreeWidgetItem *
 
     const NET_SDK::CARD_PORT_INFO record = ProcLinkManage::getInstance()->getInputCardPortInfo(port);
     if (record.type != NET_SDK::IP_DECODER) {
-        MainWindow::getInstance()->showMsgWarn(tr("无效的IP卡节点！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        PageFeedback::warn(tr("无效的IP卡节点！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }
     // The address comes from the processor: only a dotted IPv4 address is connected to, never a
@@ -169,7 +170,7 @@ void DecoderLeftWidget::on_decoderTreeWidget_itemDoubleClicked(QTreeWidgetItem *
     }
     m_nCurrentIndex = port;
     QTimer::singleShot(kSourceRefreshDelayMs, this, &DecoderLeftWidget::refreshVideoSource);
-    MainWindow::getInstance()->showMsgInfo(tr("登录成功！"), __FILE__, __LINE__, Q_FUNC_INFO);
+    PageFeedback::info(tr("登录成功！"), __FILE__, __LINE__, Q_FUNC_INFO);
 }
 
 void DecoderLeftWidget::onDisconnected()
@@ -179,6 +180,6 @@ void DecoderLeftWidget::onDisconnected()
     // Whatever closed the link, no card is logged in any more.
     m_nCurrentIndex = -1;
     // The link may close while the main window goes (this panel goes with it).
-    if (MainWindow::isInitialized())
-        MainWindow::getInstance()->showMsgWarn(tr("连接已断开！"), __FILE__, __LINE__, Q_FUNC_INFO);
+    if (ShellHost *host = ShellHost::current())
+        host->showMsgWarn(tr("连接已断开！"), __FILE__, __LINE__, Q_FUNC_INFO);
 }

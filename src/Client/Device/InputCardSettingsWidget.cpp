@@ -7,7 +7,7 @@
 #include "Edid/DetailedEdidWidget.h"
 #include "Helper.h"
 #include "HisiCommunication.h"
-#include "Shell/MainWindow.h"
+#include "Common/PageFeedback.h"
 #include "Common/MessageBoxDialog.h"
 #include "Common/NameLength.h"
 #include "PortRename.h"
@@ -308,17 +308,17 @@ void InputCardSettingsWidget::on_pushButtonOk_clicked()
     // Checked before the mask disables the window, so that the field can take the focus.
     const QString address = m_ui->lineEditIP->text().trimmed();
     if (address.isEmpty() || !Helper::isIP(address)) {
-        MainWindow::getInstance()->showMsgError(tr("IP地址不正确！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        PageFeedback::error(tr("IP地址不正确！"), __FILE__, __LINE__, Q_FUNC_INFO);
         m_ui->lineEditIP->setFocus();
         return;
     }
     if (address == m_port.ip) {
-        MainWindow::getInstance()->showMsgInfo(tr("修改网络成功！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        PageFeedback::info(tr("修改网络成功！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }
     CWaitMask wait(nullptr);
     if (!ProcLinkManage::getInstance()->setIpCardNetCfg(m_port.index, address, true)) {
-        MainWindow::getInstance()->showMsgError(tr("修改网络失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        PageFeedback::error(tr("修改网络失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }
     m_port.ip = address;

@@ -1,7 +1,7 @@
 #include "ControlProcessorWidget.h"
 
 #include "DeviceButton.h"
-#include "Shell/MainWindow.h"
+#include "Common/PageFeedback.h"
 #include "ProcLinkManage.h"
 #include "RallBlockSignal.h"
 #include "ui_ControlProcessorWidget.h"
@@ -78,7 +78,7 @@ bool ControlProcessorWidget::sendCommand(const QString &command, const char *fil
 {
     if (ProcLinkManage::getInstance()->sendDataEx(command.toUtf8(), kCentralControlRate))
         return true;
-    MainWindow::getInstance()->showMsgError(tr("控制失败！"), file, line, function);
+    PageFeedback::error(tr("控制失败！"), file, line, function);
     return false;
 }
 
@@ -247,5 +247,5 @@ void ControlProcessorWidget::recvExctrlData(const QByteArray &data)
         qWarning() << "central control reply without text, ignored:" << data.toHex(' ');
         return;
     }
-    MainWindow::getInstance()->showMsgInfo(text.simplified(), __FILE__, __LINE__, Q_FUNC_INFO);
+    PageFeedback::info(text.simplified(), __FILE__, __LINE__, Q_FUNC_INFO);
 }

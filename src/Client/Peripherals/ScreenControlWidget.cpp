@@ -1,6 +1,6 @@
 #include "ScreenControlWidget.h"
 
-#include "Shell/MainWindow.h"
+#include "Common/PageFeedback.h"
 #include "Common/MessageBoxDialog.h"
 #include "ProcLinkManage.h"
 #include "RallBlockSignal.h"
@@ -200,5 +200,5 @@ void ScreenControlWidget::powerScreens(bool on)
         MessageBoxDialog::error(this, tr("控制失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }
-    MainWindow::getInstance()->showMsgInfo(on ? tr("大屏已开机！") : tr("大屏已关机！"), __FILE__, __LINE__, Q_FUNC_INFO);
+    PageFeedback::info(on ? tr("大屏已开机！") : tr("大屏已关机！"), __FILE__, __LINE__, Q_FUNC_INFO);
 }

@@ -6,7 +6,7 @@
 #include "EditWindow.h"
 #include "Helper.h"
 #include "HisiCommunication.h"
-#include "Shell/MainWindow.h"
+#include "Common/ShellHost.h"
 #include "Common/MessageBoxDialog.h"
 #include "Preview/PreviewLocker.h"
 #include "ProcLinkManage.h"
@@ -348,8 +348,8 @@ void ScreenBKGWidget::on_pushButtonClose_clicked()
             MessageBoxDialog::error(this, tr("关闭大屏底图失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
             return;
         }
-        if (MainWindow::isInitialized())
-            MainWindow::getInstance()->showMsgInfo(tr("关闭底图成功！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        if (ShellHost *host = ShellHost::current())
+            host->showMsgInfo(tr("关闭底图成功！"), __FILE__, __LINE__, Q_FUNC_INFO);
     }
     if (auto *frame = qobject_cast<QDialog *>(parentWidget()))
         frame->accept();

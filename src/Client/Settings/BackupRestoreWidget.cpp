@@ -8,7 +8,7 @@
 #include "DeviceFileStore.h"
 #include "Common/FilterSuffix.h"
 #include "InputGroupManager.h"
-#include "Shell/MainWindow.h"
+#include "Common/PageFeedback.h"
 #include "Common/MessageBoxDialog.h"
 #include "Preview/PreviewLocker.h"
 #include "ProcLinkManage.h"
@@ -165,7 +165,7 @@ void BackupRestoreWidget::on_pushButtonExport_clicked()
             done = file.write(bytes) == bytes.size() && file.commit();
         }
         if (done)
-            MainWindow::getInstance()->showMsgInfo(tr("导出配置文件成功！"), __FILE__, __LINE__, Q_FUNC_INFO);
+            PageFeedback::info(tr("导出配置文件成功！"), __FILE__, __LINE__, Q_FUNC_INFO);
     }
     if (!done) {
         file.cancelWriting();
@@ -260,7 +260,7 @@ void BackupRestoreWidget::on_pushButtonImport_clicked()
 
 void BackupRestoreWidget::restore(const BackupFile &backup)
 {
-    MainWindow::getInstance()->showMsgWarn(tr("正在导入配置文件..."), __FILE__, __LINE__, Q_FUNC_INFO);
+    PageFeedback::warn(tr("正在导入配置文件..."), __FILE__, __LINE__, Q_FUNC_INFO);
     processEvents();
     std::optional<CWaitMask> mask(std::in_place);
     processEvents();
@@ -282,7 +282,7 @@ void BackupRestoreWidget::restore(const BackupFile &backup)
     if (done) {
         processEvents();
         preview.startPlay();
-        MainWindow::getInstance()->showMsgInfo(tr("导入配置文件成功！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        PageFeedback::info(tr("导入配置文件成功！"), __FILE__, __LINE__, Q_FUNC_INFO);
         reports.reset();
         mask.reset();
         m_ui->progressBarImport->setVisible(false);

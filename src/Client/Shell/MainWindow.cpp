@@ -96,12 +96,15 @@ MainWindow::MainWindow(QWidget *parent)
     // Masks and toasts are placed on this window.
     WindowPlacement::keepAskedPosition(this);
     m_initialized = true;
+    ShellHost::setCurrent(this);
 }
 
 MainWindow::~MainWindow()
 {
     // Pages and masks must not reach a window that is gone.
     m_initialized = false;
+    if (ShellHost::current() == this)
+        ShellHost::setCurrent(nullptr);
     MainWindow *self = this;
     m_instance.compare_exchange_strong(self, nullptr);
     delete m_toast;

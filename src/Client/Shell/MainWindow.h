@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Common/ShellHost.h"
+
 #include <FancyWindow.h>
 
 #include <array>
@@ -16,9 +18,9 @@ class TinyTabWidget;
 // The one top-level window of a logged-in Client, created by the first getInstance() after the
 // login. It builds its pages once from the device mode and the operator's rights, restarts the
 // Client when either changes under it, and brings the login back when the link is lost. Pages
-// reach its toast functions through getInstance(); the wait mask uses it as its default parent
-// once isInitialized() is true.
-class MainWindow : public QCanpool::FancyWindow
+// and the common dialogs reach its toasts and restart through ShellHost, which it is from the end
+// of its constructor on; the wait mask uses it as its default parent then.
+class MainWindow : public QCanpool::FancyWindow, public ShellHost
 {
     Q_OBJECT
 
@@ -31,9 +33,10 @@ public:
     static bool isInitialized();
 
     // Log `text` with the caller's location (info, warning, critical), then show a toast.
-    void showMsgInfo(const QString &text, const char *file, int line, const char *function);
-    void showMsgWarn(const QString &text, const char *file, int line, const char *function);
-    void showMsgError(const QString &text, const char *file, int line, const char *function);
+    void showMsgInfo(const QString &text, const char *file, int line, const char *function) override;
+    void showMsgWarn(const QString &text, const char *file, int line, const char *function) override;
+    void showMsgError(const QString &text, const char *file, int line, const char *function) override;
+    QWidget *hostWidget() override { return this; }
 
     Toast *toast() const { return m_toast; }
     QCanpool::TinyTabWidget *mainTabWidget() const { return m_tabWidget; }
@@ -43,7 +46,7 @@ public:
 
     // Closes the link without bringing the login back, warns with `text` and ends the event loop
     // with the restart code, so that a fresh Client starts.
-    void restartFor(const QString &text);
+    void restartFor(const QString &text) override;
 
     // Adds the main menu ("action1" to "action4", no handlers), Skin and Help buttons to the title
     // bar. Not called: the title bar shows none of them.

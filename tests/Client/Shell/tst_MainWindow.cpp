@@ -14,6 +14,7 @@
 #include "Shell/MainWindow.h"
 #include "Common/MessageBoxDialog.h"
 #include "ProcLinkManage.h"
+#include "Common/ShellHost.h"
 #include "Common/ShellResources.h"
 #include "Shell/SkinDialog.h"
 #include "Shell/StandbyDialog.h"
@@ -149,6 +150,8 @@ void tst_MainWindow::cleanup()
         QTRY_VERIFY(!m_window);
     }
     QVERIFY(!MainWindow::isInitialized());
+    // The pages and common dialogs reach no window that is gone.
+    QVERIFY(!ShellHost::current());
     ProcLinkManage::getInstance()->closeConnection();
     QCoreApplication::processEvents();
     m_chassis.reset();
@@ -233,6 +236,9 @@ void tst_MainWindow::tabs()
     MainWindow *window = build(mode, rights);
     QVERIFY(window);
     QVERIFY(MainWindow::isInitialized());
+    // The window the pages' toasts and the wait mask reach.
+    QCOMPARE(ShellHost::current(), static_cast<ShellHost *>(window));
+    QCOMPARE(ShellHost::current()->hostWidget(), static_cast<QWidget *>(window));
     QCOMPARE(window->mainTabWidget()->objectName(), QStringLiteral("tabWidgetMainWindow"));
     QCOMPARE(window->settingTabWidget()->objectName(), QStringLiteral("tabWidgetSetting"));
     QCOMPARE(tabTexts(window->mainTabWidget()), mainTabs);
