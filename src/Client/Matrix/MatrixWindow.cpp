@@ -159,6 +159,7 @@ void MatrixWindow::initConnect()
             &InputPreviewWidget::setCurrentIndex);
     connect(preview, &InputPreviewWidget::currentIndexChanged, m_leftWidget->inputList(),
             &MatrixInputWidget::setCurrentIndex);
+    connect(preview, &InputPreviewWidget::channelsChanged, this, &MatrixWindow::refreshPreview);
     connect(proc, &ProcLinkManage::syncSwitchVideo, this, &MatrixWindow::refreshMatrixStatus, queued);
     connect(proc, &ProcLinkManage::syncMatrixSplicing, this, [this] {
         // A hidden page holds no output windows: it lays out the tiles only, and the next

@@ -1,7 +1,5 @@
 #include "InputPreviewWidget.h"
 
-#include "Programming/EditWindow.h"
-#include "Matrix/MatrixWindow.h"
 #include "PortalItemDelegate.h"
 #include "PreviewManage.h"
 #include "PreviewWidget.h"
@@ -156,7 +154,7 @@ void InputPreviewWidget::page(bool down)
     if (!(down ? preview->pageDown() : preview->pageUp()))
         return;
     refresh();
-    refreshCanvasPreview();
+    emit channelsChanged();
 }
 
 void InputPreviewWidget::on_toolButtonPageUp_clicked()
@@ -187,14 +185,14 @@ void InputPreviewWidget::inputCardsChanged()
         qDebug() << "current:" << current << "new:" << list;
         if (preview->pageDown()) {
             refresh();
-            refreshCanvasPreview();
+            emit channelsChanged();
             return;
         }
     }
     // The same page: a card swapped in a slot brings other ports and names onto it.
     if (!showsPage()) {
         refresh();
-        refreshCanvasPreview();
+        emit channelsChanged();
     }
 }
 
@@ -211,17 +209,6 @@ bool InputPreviewWidget::showsPage() const
     for (int row = 0; row < list->count(); ++row)
         shown.append(qMakePair(list->item(row)->data(kIndexRole).toInt(), list->item(row)->text()));
     return shown == expected;
-}
-
-void InputPreviewWidget::refreshCanvasPreview()
-{
-    // The renderers lent to window items stay on their channels, which now carry other inputs.
-    if (ProcLinkManage::getInstance()->isMatrix()) {
-        if (MatrixWindow *page = MatrixWindow::getInstance())
-            page->refreshPreview();
-    } else if (EditWindow *page = EditWindow::getInstance()) {
-        page->refreshPreview();
-    }
 }
 
 void InputPreviewWidget::setCurrentIndex(int index)

@@ -13,7 +13,7 @@ class InputPreviewWidget;
 // manager's current page, with a page button on each side. A tile is dragged onto the wall
 // like an input row of the input tree; the selected tile follows the tree's current input and
 // a tile made current makes its input current in the tree. The pages that hold it show it
-// only while the preview is on.
+// only while the preview is on, and give their window items new renderers on channelsChanged().
 class InputPreviewWidget : public QWidget
 {
     Q_OBJECT
@@ -40,6 +40,10 @@ public slots:
 
 signals:
     void currentIndexChanged(int index);
+    // The channels carry other inputs now (another page, or another card in a slot): the
+    // renderers lent to window items stay on their channels and show the wrong inputs until they
+    // are lent again. Emitted after the tiles were rebuilt.
+    void channelsChanged();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -57,8 +61,6 @@ private:
     // The tiles are those refresh() would build now: the inputs of the page with their names.
     bool showsPage() const;
     void clearTiles();
-    // Gives the window items of the wall their renderers again after a page change.
-    void refreshCanvasPreview();
     void updatePageButtons();
 
     Ui::InputPreviewWidget *m_ui;

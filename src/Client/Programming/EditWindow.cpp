@@ -140,6 +140,7 @@ void EditWindow::initConnect()
             &InputPreviewWidget::setCurrentIndex);
     connect(m_ui->inputPreviewWidget, &InputPreviewWidget::currentIndexChanged, m_leftWidget->inputList(),
             &InputSignalWidget::setCurrentIndex);
+    connect(m_ui->inputPreviewWidget, &InputPreviewWidget::channelsChanged, this, &EditWindow::refreshPreview);
 
     const auto repaint = [this, held] {
         whenIdle([this, held] {
