@@ -11,7 +11,7 @@
 #include "Preview/PreviewLocker.h"
 #include "ProcLinkManage.h"
 #include "UICanvasScreenItem.h"
-#include "Shell/UpdaterLauncher.h"
+#include "UpdaterLauncher.h"
 #include "ui_ScreenBKGDialog.h"
 
 #include <QCoreApplication>
