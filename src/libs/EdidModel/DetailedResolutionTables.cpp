@@ -62,6 +62,8 @@ const char *const DetailedResolutionClass::TimingText[14] = {
     QT_TRANSLATE_NOOP("DetailedResolutionClass", "Vertical total calculator"),
 };
 
+// The tables keep one entry a line.
+// clang-format off
 const DetailedResolutionClass::TimingFunctionType DetailedResolutionClass::TimingFunction[14] = {
     &DetailedResolutionClass::CalculateManual,
     &DetailedResolutionClass::CalculateAutomaticPC,
@@ -274,3 +276,4 @@ const DetailedResolutionClass::AspectRow DetailedResolutionClass::AspectVSync[] 
     {3136, 3264, 7}, // 5:4
     {0, 0, 0},
 };
+// clang-format on
