@@ -48,24 +48,20 @@ void InputPreviewWidget::initData()
     list->horizontalScrollBar()->setPageStep(212);
 }
 
-void InputPreviewWidget::initUi()
-{
-}
+void InputPreviewWidget::initUi() { }
 
 void InputPreviewWidget::initConnect()
 {
     ProcLinkManage *link = ProcLinkManage::getInstance();
-    connect(link, &ProcLinkManage::pollingStatus, this, [this](int, bool) { updatePageButtons(); },
-            Qt::QueuedConnection);
+    connect(
+        link, &ProcLinkManage::pollingStatus, this, [this](int, bool) { updatePageButtons(); }, Qt::QueuedConnection);
     connect(link, &ProcLinkManage::inputcardChanged, this, &InputPreviewWidget::inputCardsChanged,
             Qt::QueuedConnection);
     // At once, while the renderers still exist: the tiles give theirs back and show none.
     connect(PreviewManage::getInstance(), &PreviewManage::previewStopped, this, &InputPreviewWidget::refresh);
 }
 
-void InputPreviewWidget::initConfig()
-{
-}
+void InputPreviewWidget::initConfig() { }
 
 void InputPreviewWidget::updatePageButtons()
 {
@@ -95,8 +91,9 @@ void InputPreviewWidget::refresh()
     clearTiles();
     PreviewManage *preview = PreviewManage::getInstance();
     const QList<int> page = preview->getChannel();
-    static const QIcon noSignal(QPixmap::fromImage(
-        QImage(QStringLiteral(":/images/nosignal"), "PNG").scaled(176, 100, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    static const QIcon noSignal(
+        QPixmap::fromImage(QImage(QStringLiteral(":/images/nosignal"), "PNG")
+                               .scaled(176, 100, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
     QListWidget *list = m_ui->listWidgetPreview;
     for (NET_SDK::_CARD_PORT_INFO port : ProcLinkManage::getInstance()->getInputCardPortList(false)) {
         if (!page.contains(port.index))
@@ -178,7 +175,8 @@ void InputPreviewWidget::inputCardsChanged()
     // signal only pages nothing.
     const QList<int> current = preview->getChannel();
     const QList<int> list = PreviewManage::slotList(ProcLinkManage::getInstance()->getInputCardPortList(false));
-    const bool slotLeft = std::any_of(current.cbegin(), current.cend(), [&list](int slot) { return !list.contains(slot); });
+    const bool slotLeft =
+        std::any_of(current.cbegin(), current.cend(), [&list](int slot) { return !list.contains(slot); });
     const bool slotWaits = current.size() < PreviewManage::ChannelCount
         && std::any_of(list.cbegin(), list.cend(), [&current](int slot) { return !current.contains(slot); });
     if (slotLeft || slotWaits) {

@@ -86,7 +86,8 @@ Media::Player *PreviewManage::createPlayer()
 QString PreviewManage::streamUrl(const QString &host, int channel)
 {
     QString address = host;
-    const int port = QSettings(QStringLiteral("zq"), QStringLiteral("Tessellon")).value(QLatin1String(kPortKey), 0).toInt();
+    const int port =
+        QSettings(QStringLiteral("zq"), QStringLiteral("Tessellon")).value(QLatin1String(kPortKey), 0).toInt();
     if (port > 0 && port <= 65535)
         address += QLatin1Char(':') + QString::number(port);
     return QStringLiteral("rtsp://%1/realmonitor?channel=%2&subtype=%3").arg(address).arg(channel).arg(0);

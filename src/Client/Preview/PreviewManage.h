@@ -85,7 +85,8 @@ signals:
     void previewStopped();
 
 private:
-    struct Lent {
+    struct Lent
+    {
         QPointer<QObject> object;
         Media::Player *player = nullptr;
     };

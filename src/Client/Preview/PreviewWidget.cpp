@@ -51,8 +51,7 @@ void PreviewWidget::takeSnapshot()
     {
         QPainter painter(&image);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
-        m_rendererWidget->render(&painter, QPoint(), QRegion(),
-                                 QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        m_rendererWidget->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
     }
     const QImage scaled = image.scaled(176, 100, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     m_item->setIcon(QIcon(QPixmap::fromImage(scaled)));

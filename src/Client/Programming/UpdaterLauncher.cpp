@@ -63,7 +63,7 @@ bool UpdaterLauncher::writeScreens(int group, const QMap<int, QRect> &screens) c
 
 bool UpdaterLauncher::cut(const QString &picture, const QSize &wall, int group, int timeoutMs) const
 {
-    const QStringList arguments {
+    const QStringList arguments{
         QString::fromLatin1(UpdaterProtocol::AccessToken),
         picture,
         QString::number(wall.width()),
@@ -94,8 +94,8 @@ bool UpdaterLauncher::cut(const QString &picture, const QSize &wall, int group, 
     else if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != UpdaterProtocol::ExitDone)
         qCWarning(lcLauncher) << "Updater ended with exit status" << process.exitStatus() << "code"
                               << process.exitCode();
-    const bool done = finished && process.exitStatus() == QProcess::NormalExit
-            && process.exitCode() == UpdaterProtocol::ExitDone;
+    const bool done =
+        finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == UpdaterProtocol::ExitDone;
     process.close();
     return done;
 }

@@ -1,11 +1,11 @@
 #include "ClientStartup.h"
 
+#include "Common/ShellResources.h"
 #include "LocalFolder.h"
 #include "LogHandler.h"
 #include "LoginDialog.h"
 #include "MainWindow.h"
 #include "ProcLinkManage.h"
-#include "Common/ShellResources.h"
 #include "Theme.h"
 #include "UICanvasItemManager.h"
 
@@ -72,7 +72,7 @@ QString languageCode(int setting, const QString &systemLocaleName)
 
 QString storedLanguageCode()
 {
-    QSettings settings {QString::fromLatin1(kOrganization), QString::fromLatin1(kApplication)};
+    QSettings settings{QString::fromLatin1(kOrganization), QString::fromLatin1(kApplication)};
     const int setting = settings.value(QStringLiteral("Advance/Language"), -1).toInt();
     return languageCode(setting, QLocale::system().name());
 }
@@ -141,7 +141,7 @@ void prepare(QApplication *app)
     const QString code = storedLanguageCode();
     {
         // Written only when it is not empty yet: every write syncs the file to disk.
-        QSettings settings {QString::fromLatin1(kOrganization), QString::fromLatin1(kApplication)};
+        QSettings settings{QString::fromLatin1(kOrganization), QString::fromLatin1(kApplication)};
         const QString skinKey = QStringLiteral("skin");
         if (!settings.contains(skinKey) || !settings.value(skinKey).toString().isEmpty())
             settings.setValue(skinKey, QString(QLatin1String("")));
@@ -177,11 +177,16 @@ void quitOnTerminationSignals(QCoreApplication *app)
         unsigned char number = 0;
         if (::read(g_signalPipe[1], &number, 1) != 1)
             return;
-        qWarning().noquote() << "quit on signal" << (number == SIGTERM ? "SIGTERM" : number == SIGINT ? "SIGINT" : "")
+        qWarning().noquote() << "quit on signal"
+                             << (number == SIGTERM      ? "SIGTERM"
+                                     : number == SIGINT ? "SIGINT"
+                                                        : "")
                              << int(number);
         app->quit();
     });
-    struct sigaction action {};
+    struct sigaction action
+    {
+    };
     action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;

@@ -1,9 +1,9 @@
 #include "CommunicateSettingDialog.h"
 
-#include "Helper.h"
 #include "Common/MessageBoxDialog.h"
-#include "ProcLinkManage.h"
 #include "Common/WindowPlacement.h"
+#include "Helper.h"
+#include "ProcLinkManage.h"
 #include "ui_CommunicateSettingWidget.h"
 
 #include <QRegularExpression>
@@ -86,7 +86,7 @@ void CommunicateSettingWidget::initConnect()
 
 void CommunicateSettingWidget::initConfig()
 {
-    QSettings settings {QString::fromLatin1(kOrganization), QString::fromLatin1(kApplication)};
+    QSettings settings{QString::fromLatin1(kOrganization), QString::fromLatin1(kApplication)};
     settings.beginGroup(QStringLiteral("Communicate"));
     if (settings.value(QStringLiteral("CommunicateType"), false).toBool())
         m_ui->radioButtonCOM->setChecked(true);
@@ -122,8 +122,8 @@ void CommunicateSettingWidget::findDevice(QSharedPointer<NET_SDK::NET_CFG> cfg)
     }
     const int row = table->rowCount();
     table->insertRow(row);
-    const QStringList cells {QString::number(row + 1), cfg->ip, QString::number(cfg->port), cfg->submask,
-                             cfg->gateway, cfg->mac};
+    const QStringList cells{
+        QString::number(row + 1), cfg->ip, QString::number(cfg->port), cfg->submask, cfg->gateway, cfg->mac};
     for (int column = 0; column < ColumnCount; ++column)
         table->setItem(row, column, new QTableWidgetItem(cells.at(column)));
 }
@@ -144,7 +144,7 @@ void CommunicateSettingWidget::on_pushButtonApply_clicked()
         return;
     }
     {
-        QSettings settings {QString::fromLatin1(kOrganization), QString::fromLatin1(kApplication)};
+        QSettings settings{QString::fromLatin1(kOrganization), QString::fromLatin1(kApplication)};
         settings.beginGroup(QStringLiteral("Communicate"));
         settings.setValue(QStringLiteral("CommunicateType"), m_ui->radioButtonCOM->isChecked());
         settings.setValue(QStringLiteral("IP"), m_ui->lineEditIP->text());
@@ -167,7 +167,7 @@ void CommunicateSettingWidget::on_pushButtonAdv_clicked()
 }
 
 void CommunicateSettingWidget::on_tableWidgetSearch_currentItemChanged(QTableWidgetItem *current,
-                                                                      QTableWidgetItem *previous)
+                                                                       QTableWidgetItem *previous)
 {
     Q_UNUSED(previous)
     if (!current || current->row() < 0)

@@ -50,7 +50,7 @@ QString Explorer::getReportDir()
 QList<QFileInfo> Explorer::getThemeFiles()
 {
     const QDir dir(besideApplication("%1/../share/qsx/theme"));
-    const QStringList filters {QStringLiteral("*.cptheme"), QStringLiteral("*.ini")};
+    const QStringList filters{QStringLiteral("*.cptheme"), QStringLiteral("*.ini")};
     return dir.entryInfoList(filters, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Unsorted);
 }
 
@@ -65,6 +65,4 @@ void Explorer::initialize()
     }
 }
 
-void Explorer::clear()
-{
-}
+void Explorer::clear() { }

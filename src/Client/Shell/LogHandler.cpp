@@ -63,8 +63,7 @@ public:
     LogHandlerPrivate();
     ~LogHandlerPrivate();
 
-    static void messageHandler(QtMsgType type, const QMessageLogContext &context,
-                               const QString &message);
+    static void messageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message);
 
     static QtMessageHandler oldMsgHandler;
     static QMutex logMutex;
@@ -90,8 +89,8 @@ LogHandlerPrivate::LogHandlerPrivate()
         QDir().mkpath(QStringLiteral("log"));
     removeOldFiles();
 
-    const QString name = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmss"))
-                         + QStringLiteral(".log");
+    const QString name =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmss")) + QStringLiteral(".log");
     if (!logFile) {
         logFile = new QFile(m_logDir.filePath(name));
         if (logFile->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
@@ -101,11 +100,14 @@ LogHandlerPrivate::LogHandlerPrivate()
     }
 
     m_flushTimer.setInterval(kFlushIntervalMs);
-    QObject::connect(&m_flushTimer, &QTimer::timeout, &m_flushTimer, [] {
-        QMutexLocker locker(&logMutex);
-        if (logOut)
-            logOut->flush();
-    }, Qt::DirectConnection);
+    QObject::connect(
+        &m_flushTimer, &QTimer::timeout, &m_flushTimer,
+        [] {
+            QMutexLocker locker(&logMutex);
+            if (logOut)
+                logOut->flush();
+        },
+        Qt::DirectConnection);
     m_flushTimer.start();
 }
 
@@ -140,15 +142,13 @@ void LogHandlerPrivate::removeOldFiles()
         m_logDir.remove(logs.at(i));
 }
 
-void LogHandlerPrivate::messageHandler(QtMsgType type, const QMessageLogContext &context,
-                                       const QString &message)
+void LogHandlerPrivate::messageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     QMutexLocker locker(&logMutex);
     const QString line =
         QStringLiteral("%1 [%2] %3 %4 %5: %6\n")
-            .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")),
-                 levelWord(type), fileName(context.file), QString::number(context.line),
-                 functionName(context.function), message);
+            .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")), levelWord(type),
+                 fileName(context.file), QString::number(context.line), functionName(context.function), message);
     if (oldMsgHandler)
         oldMsgHandler(type, context, line);
     if (logOut)

@@ -2,11 +2,12 @@
 
 #include "AutoReport.h"
 #include "Common/CWaitMask.h"
+#include "Common/MessageBoxDialog.h"
+#include "Common/WindowPlacement.h"
 #include "CommunicateSettingDialog.h"
 #include "FancyBar.h"
 #include "Helper.h"
 #include "HisiCommunication.h"
-#include "Common/MessageBoxDialog.h"
 #include "PasswordStore.h"
 #include "Preview/PreviewManage.h"
 #include "ProcLinkManage.h"
@@ -14,7 +15,6 @@
 #include "StandbyDialog.h"
 #include "Theme.h"
 #include "UserManager.h"
-#include "Common/WindowPlacement.h"
 #include "ui_LoginDialog.h"
 
 #include <QCoreApplication>
@@ -90,7 +90,7 @@ LoginWidget::LoginWidget(QWidget *parent)
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^ ]+$")), this));
     QTimer::singleShot(100, this, &LoginWidget::cleanFolders);
 
-    QSettings settings {QString::fromLatin1(kOrganization), QString::fromLatin1(kApplication)};
+    QSettings settings{QString::fromLatin1(kOrganization), QString::fromLatin1(kApplication)};
     settings.beginGroup(QStringLiteral("User"));
     const bool remembered = settings.value(QStringLiteral("remember"), false).toBool();
     m_ui->checkBoxRemember->setChecked(remembered);
@@ -194,7 +194,7 @@ void LoginWidget::sendDisconnect(const QString &address, quint16 port)
 
 void LoginWidget::remember()
 {
-    QSettings settings {QString::fromLatin1(kOrganization), QString::fromLatin1(kApplication)};
+    QSettings settings{QString::fromLatin1(kOrganization), QString::fromLatin1(kApplication)};
     settings.beginGroup(QStringLiteral("User"));
     const bool checked = m_ui->checkBoxRemember->isChecked();
     settings.setValue(QStringLiteral("remember"), checked);
@@ -231,7 +231,7 @@ void LoginWidget::on_pushButtonOk_clicked()
     }
     const NET_SDK::USER_INFO candidate = account(name, password, -1);
 
-    QSettings settings {QString::fromLatin1(kOrganization), QString::fromLatin1(kApplication)};
+    QSettings settings{QString::fromLatin1(kOrganization), QString::fromLatin1(kApplication)};
     settings.beginGroup(QStringLiteral("Communicate"));
     if (!settings.contains(QStringLiteral("CommunicateType"))) {
         fail(tr("请先设置通讯方式！"), false, __LINE__, Q_FUNC_INFO);
@@ -331,7 +331,7 @@ void LoginWidget::on_pushButtonOk_clicked()
     if (!serial && link->isAdvanceCtrlCard()) {
         if (HisiCommunication::getInstance()->connectTcpServer(address)) {
             pump();
-            const QSettings settings {QString::fromLatin1(kOrganization), QString::fromLatin1(kApplication)};
+            const QSettings settings{QString::fromLatin1(kOrganization), QString::fromLatin1(kApplication)};
             if (settings.value(QStringLiteral("Advance/Preview"), true).toBool()) {
                 PreviewManage *preview = PreviewManage::getInstance();
                 preview->init();

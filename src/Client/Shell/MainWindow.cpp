@@ -1,38 +1,38 @@
 #include "MainWindow.h"
 
-#include "Settings/BackupRestoreWidget.h"
-#include "Common/CWaitMask.h"
 #include "ClientStartup.h"
+#include "Common/CWaitMask.h"
+#include "Common/MessageBoxDialog.h"
+#include "Common/ShellResources.h"
+#include "Common/Toast.h"
+#include "Common/WindowPlacement.h"
+#include "Configuration/SetScreenWindow.h"
 #include "Decoder/DecoderManageWidget.h"
 #include "Device/DeviceWindow.h"
 #include "Edid/EdidManageWidget.h"
-#include "Programming/EditWindow.h"
+#include "Edid/ResolutionManageWidget.h"
 #include "FancyBar.h"
 #include "HisiCommunication.h"
 #include "LoginDialog.h"
 #include "Matrix/MatrixWindow.h"
-#include "Common/MessageBoxDialog.h"
-#include "Settings/NetWorkWidget.h"
-#include "Settings/OtherSettingsWidget.h"
 #include "Peripherals/PeripheralsWidget.h"
 #include "Preview/PreviewManage.h"
 #include "ProcLinkManage.h"
-#include "Edid/ResolutionManageWidget.h"
+#include "Programming/EditWindow.h"
+#include "Settings/BackupRestoreWidget.h"
+#include "Settings/NetWorkWidget.h"
+#include "Settings/OtherSettingsWidget.h"
 #include "Settings/ResetWidget.h"
-#include "Configuration/SetScreenWindow.h"
-#include "Common/ShellResources.h"
+#include "Settings/UpgradeWidget.h"
+#include "Settings/UserManageWidget.h"
+#include "Settings/UserRights.h"
+#include "Settings/VersionWidget.h"
 #include "SkinDialog.h"
 #include "StandbyDialog.h"
 #include "Theme.h"
-#include "Common/Toast.h"
 #include "UICanvasView.h"
-#include "Settings/UpgradeWidget.h"
-#include "Settings/UserManageWidget.h"
 #include "UserManager.h"
-#include "Settings/UserRights.h"
 #include "VersionDialog.h"
-#include "Settings/VersionWidget.h"
-#include "Common/WindowPlacement.h"
 
 #include <TinyTabWidget.h>
 
@@ -56,7 +56,7 @@ using Right = UserRights::Flag;
 
 std::array<bool, 16> rightsOf(const NET_SDK::USER_INFO &user)
 {
-    std::array<bool, 16> rights {};
+    std::array<bool, 16> rights{};
     for (int i = 0; i < 16; ++i)
         rights[size_t(i)] = user.flags[i];
     return rights;
@@ -194,7 +194,8 @@ void MainWindow::createPages()
     m_settingTabWidget->setObjectName(QStringLiteral("tabWidgetSetting"));
     m_tabWidget->addTab(m_settingTabWidget, QIcon(QStringLiteral(":/mode/explorer")), tr("Settings"));
 
-    struct SettingPage {
+    struct SettingPage
+    {
         int right; // -1: always
         bool matrixOnly;
         const char *className;
@@ -203,7 +204,8 @@ void MainWindow::createPages()
     };
     static const SettingPage pages[] = {
         {UserRights::Users, false, "UserManageWidget", ":/mode/UserManage", QT_TR_NOOP("User Management")},
-        {UserRights::Resolutions, false, "ResolutionManageWidget", ":/mode/Resolution", QT_TR_NOOP("Resolution Management")},
+        {UserRights::Resolutions, false, "ResolutionManageWidget", ":/mode/Resolution",
+         QT_TR_NOOP("Resolution Management")},
         {UserRights::Edid, true, "EdidManageWidget", ":/mode/Edid", QT_TR_NOOP("Edid Management")},
         {UserRights::Decoders, false, "DecoderManageWidget", ":/mode/Decoder", QT_TR_NOOP("IPC Management")},
         {UserRights::Backup, false, "BackupRestoreWidget", ":/mode/Backup", QT_TR_NOOP("Backup Management")},
@@ -218,8 +220,7 @@ void MainWindow::createPages()
             continue;
         if (page.matrixOnly && !m_bMatrix)
             continue;
-        m_settingTabWidget->addTab(createPage(page.className), QIcon(QString::fromLatin1(page.icon)),
-                                   tr(page.text));
+        m_settingTabWidget->addTab(createPage(page.className), QIcon(QString::fromLatin1(page.icon)), tr(page.text));
     }
     m_settingTabWidget->setTabPosition(QCanpool::TinyTabWidget::West);
     m_tabWidget->setTabPosition(QCanpool::TinyTabWidget::North);

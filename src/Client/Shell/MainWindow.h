@@ -100,7 +100,7 @@ private:
     QWidget *m_matrixWindow = nullptr;
     Toast *m_toast = nullptr;
     bool m_bMatrix = false;
-    std::array<bool, 16> m_rights {};
+    std::array<bool, 16> m_rights{};
     QMetaObject::Connection m_disconnectedConnection;
     bool m_relogin = false;     // the re-login dialog runs
     bool m_bModeUnread = false; // the cached device mode is not the processor's (a read failed)

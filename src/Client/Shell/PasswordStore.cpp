@@ -96,10 +96,12 @@ QByteArray loadKey(const PasswordVault *vault, bool create)
     const QByteArray native = QFile::encodeName(path);
     int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd >= 0) {
-        struct stat st {};
+        struct stat st
+        {
+        };
         QByteArray key(kKeySize, '\0');
         const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
-                        && (st.st_mode & 077) == 0 && ::read(fd, key.data(), kKeySize) == kKeySize;
+            && (st.st_mode & 077) == 0 && ::read(fd, key.data(), kKeySize) == kKeySize;
         ::close(fd);
         if (ok)
             return key;

@@ -9,7 +9,7 @@ class QComboBox;
 namespace QCanpool {
 class SkinItem;
 class TinyTabWidget;
-}
+} // namespace QCanpool
 
 // Chooser of the skin picture, the colour theme and the title-bar style; each choice is
 // stored in the settings at once and announced.

@@ -1,9 +1,9 @@
 #include "StandbyDialog.h"
 
 #include "Common/MessageBoxDialog.h"
-#include "ProcLinkManage.h"
 #include "Common/ShellResources.h"
 #include "Common/WindowPlacement.h"
+#include "ProcLinkManage.h"
 #include "ui_StandbyDialog.h"
 
 StandbyDialog::StandbyDialog(QWidget *parent)

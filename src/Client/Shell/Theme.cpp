@@ -1,7 +1,7 @@
 #include "Theme.h"
 
-#include "Explorer.h"
 #include "Common/ShellResources.h"
+#include "Explorer.h"
 
 #include <QCanpool.h>
 #include <QFile>
@@ -99,7 +99,7 @@ void Theme::setFlatdarkTheme()
 
 QString Theme::themeFileName()
 {
-    QSettings settings {QString::fromLatin1(kOrganization), QString::fromLatin1(kApplication)};
+    QSettings settings{QString::fromLatin1(kOrganization), QString::fromLatin1(kApplication)};
     return settings.value(QStringLiteral("theme"), QStringLiteral(":/theme/defaulttheme")).toString();
 }
 
@@ -128,7 +128,7 @@ QString Theme::themeName(const QString &fileName)
 void Theme::setTheme(const QString &fileName)
 {
     {
-        QSettings settings {QString::fromLatin1(kOrganization), QString::fromLatin1(kApplication)};
+        QSettings settings{QString::fromLatin1(kOrganization), QString::fromLatin1(kApplication)};
         settings.setValue(QStringLiteral("theme"), fileName);
     }
     loadTheme(fileName);

@@ -4,12 +4,39 @@
 #include <cstring>
 
 const char *const CEADataListClass::SlotTypeText[33] = {
-    "Invalid", "Audio formats", "TV resolutions", "HDMI support", "HDMI 2.0 support", "HDMI 2.1 support", "FreeSync range",
-    "Vendor-specific data", "Speaker setup", "Video capability", "Vendor-specific video", "HDR10+ video", "Dolby video",
-    "HDMI video", "Colorimetry", "HDR static metadata", "HDR dynamic metadata", "Video preference", "4:2:0 resolutions",
-    "4:2:0 capability map", "Vendor-specific audio", "Dolby audio", "HDMI audio", "Room configuration", "Speaker location",
-    "InfoFrame data", "Detailed resolution", "Type 8 resolutions", "Type 10 resolutions", "Extension override",
-    "Sink capability", "Extended", "Other",
+    "Invalid",
+    "Audio formats",
+    "TV resolutions",
+    "HDMI support",
+    "HDMI 2.0 support",
+    "HDMI 2.1 support",
+    "FreeSync range",
+    "Vendor-specific data",
+    "Speaker setup",
+    "Video capability",
+    "Vendor-specific video",
+    "HDR10+ video",
+    "Dolby video",
+    "HDMI video",
+    "Colorimetry",
+    "HDR static metadata",
+    "HDR dynamic metadata",
+    "Video preference",
+    "4:2:0 resolutions",
+    "4:2:0 capability map",
+    "Vendor-specific audio",
+    "Dolby audio",
+    "HDMI audio",
+    "Room configuration",
+    "Speaker location",
+    "InfoFrame data",
+    "Detailed resolution",
+    "Type 8 resolutions",
+    "Type 10 resolutions",
+    "Extension override",
+    "Sink capability",
+    "Extended",
+    "Other",
 };
 
 static const int BlockSlotSize = 32;
@@ -242,7 +269,17 @@ bool CEADataListClass::EditPossible(int index)
     if (index < 0 || index >= Count)
         return false;
     switch (GetSlotType(index)) {
-    case 1: case 2: case 3: case 4: case 5: case 6: case 8: case 9: case 14: case 15: case 18:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 8:
+    case 9:
+    case 14:
+    case 15:
+    case 18:
         return true;
     default:
         return false;

@@ -69,7 +69,8 @@ bool HexToData(const char *text, unsigned char *data, int count, bool reversed)
         if (IsLower(low))
             low = static_cast<char>(low - 'a' + 'A');
         if (data != nullptr)
-            data[reversed ? count - 1 - index : index] = static_cast<unsigned char>(HexToValue(high) * 16 + HexToValue(low));
+            data[reversed ? count - 1 - index : index] =
+                static_cast<unsigned char>(HexToValue(high) * 16 + HexToValue(low));
         text += 2;
     }
     while (IsSpace(*text))
@@ -175,7 +176,8 @@ bool DecimalToText(long long value, int maxLength, int decimals, char *text, int
     }
     // Digits of the magnitude, least significant first, padded to carry every fraction digit
     // and one integer digit.
-    unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    unsigned long long magnitude =
+        value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
     if (decimals < 0)
         decimals = 0;
     if (decimals > 290)

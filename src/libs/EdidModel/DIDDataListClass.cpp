@@ -4,13 +4,41 @@
 #include <cstring>
 
 const char *const DIDDataListClass::SlotTypeText[35] = {
-    "Invalid", "Product identification", "Display parameters", "Color characteristics", "Detailed resolutions",
-    "Type 2 resolutions", "Type 3 resolutions", "Type 4 resolutions", "VESA resolutions", "CTA resolutions", "Range limits",
-    "Serial number", "ASCII string", "Display device data", "Power sequencing", "Gamma curves", "Display interface",
-    "Stereo display", "Type 5 resolutions", "Tiled display topology", "Type 6 resolutions", "Vendor-specific data",
-    "Product identification", "Display parameters", "Detailed resolutions", "Type 8 resolutions", "Type 9 resolutions",
-    "Dynamic range limits", "Display interface", "Stereo display", "Tiled display topology", "ContainerID",
-    "Vendor-specific data", "CTA data blocks", "Other",
+    "Invalid",
+    "Product identification",
+    "Display parameters",
+    "Color characteristics",
+    "Detailed resolutions",
+    "Type 2 resolutions",
+    "Type 3 resolutions",
+    "Type 4 resolutions",
+    "VESA resolutions",
+    "CTA resolutions",
+    "Range limits",
+    "Serial number",
+    "ASCII string",
+    "Display device data",
+    "Power sequencing",
+    "Gamma curves",
+    "Display interface",
+    "Stereo display",
+    "Type 5 resolutions",
+    "Tiled display topology",
+    "Type 6 resolutions",
+    "Vendor-specific data",
+    "Product identification",
+    "Display parameters",
+    "Detailed resolutions",
+    "Type 8 resolutions",
+    "Type 9 resolutions",
+    "Dynamic range limits",
+    "Display interface",
+    "Stereo display",
+    "Tiled display topology",
+    "ContainerID",
+    "Vendor-specific data",
+    "CTA data blocks",
+    "Other",
 };
 
 static const int BlockSlotSize = 121;
@@ -72,7 +100,14 @@ int DIDDataListClass::GetSlotType(int index)
         return 20;
     case 0x7F:
         return 21;
-    case 0x20: case 0x21: case 0x22: case 0x23: case 0x24: case 0x25: case 0x26: case 0x27:
+    case 0x20:
+    case 0x21:
+    case 0x22:
+    case 0x23:
+    case 0x24:
+    case 0x25:
+    case 0x26:
+    case 0x27:
         return tag - 0x20 + 22;
     case 0x28:
         return size >= 25 ? 30 : 34;

@@ -40,7 +40,8 @@ bool DetailedResolutionClass::CalculateHBlank()
 
 bool DetailedResolutionClass::CalculateHBack()
 {
-    if (!Within(HSync, 1, 65536) || !Within(HFront, 1, 32768) || HBlank > 65536 || HBlank < SubHFront(1) + SubHSync(1)) {
+    if (!Within(HSync, 1, 65536) || !Within(HFront, 1, 32768) || HBlank > 65536
+        || HBlank < SubHFront(1) + SubHSync(1)) {
         HBack = INT_MIN;
         return false;
     }
@@ -54,7 +55,8 @@ bool DetailedResolutionClass::CalculateHBack()
 
 bool DetailedResolutionClass::CalculateHTotal()
 {
-    if (!Within(HActive, 1, 65536) || !Within(HFront, 1, 32768) || !Within(HSync, 1, 65536) || !Within(HBack, 0, GetMaxHBack(1))) {
+    if (!Within(HActive, 1, 65536) || !Within(HFront, 1, 32768) || !Within(HSync, 1, 65536)
+        || !Within(HBack, 0, GetMaxHBack(1))) {
         HTotal = INT_MIN;
         return false;
     }
@@ -91,7 +93,8 @@ void DetailedResolutionClass::CalculateBlanksFromTotals()
 
 bool DetailedResolutionClass::CalculateVBlank()
 {
-    if (!Within(FieldValue(VFront), 1, 32768) || !Within(FieldValue(VSync), 1, 65536) || !Within(FieldValue(VBack), 0, GetMaxVBack(1))) {
+    if (!Within(FieldValue(VFront), 1, 32768) || !Within(FieldValue(VSync), 1, 65536)
+        || !Within(FieldValue(VBack), 0, GetMaxVBack(1))) {
         VBlank = INT_MIN;
         return false;
     }
@@ -105,7 +108,8 @@ bool DetailedResolutionClass::CalculateVBlank()
 
 bool DetailedResolutionClass::CalculateVBack()
 {
-    if (!Within(FieldValue(VBlank), GetMinVBlank(1), 65536) || !Within(FieldValue(VFront), 1, 32768) || !Within(FieldValue(VSync), 1, 65536)) {
+    if (!Within(FieldValue(VBlank), GetMinVBlank(1), 65536) || !Within(FieldValue(VFront), 1, 32768)
+        || !Within(FieldValue(VSync), 1, 65536)) {
         VBack = INT_MIN;
         return false;
     }
@@ -119,8 +123,8 @@ bool DetailedResolutionClass::CalculateVBack()
 
 bool DetailedResolutionClass::CalculateVTotal()
 {
-    if (!Within(FieldValue(VActive), 1, 65536) || !Within(FieldValue(VFront), 1, 32768) || !Within(FieldValue(VSync), 1, 65536)
-        || !Within(FieldValue(VBack), 0, GetMaxVBack(1))) {
+    if (!Within(FieldValue(VActive), 1, 65536) || !Within(FieldValue(VFront), 1, 32768)
+        || !Within(FieldValue(VSync), 1, 65536) || !Within(FieldValue(VBack), 0, GetMaxVBack(1))) {
         VTotal = INT_MIN;
         return false;
     }
@@ -134,7 +138,8 @@ bool DetailedResolutionClass::CalculateVTotal()
 
 bool DetailedResolutionClass::CalculateVBackFromVTotal()
 {
-    if (!IsSupportedVTotal() || !Within(FieldValue(VActive), 1, 65536) || !Within(FieldValue(VFront), 1, 32768) || !Within(FieldValue(VSync), 1, 65536)) {
+    if (!IsSupportedVTotal() || !Within(FieldValue(VActive), 1, 65536) || !Within(FieldValue(VFront), 1, 32768)
+        || !Within(FieldValue(VSync), 1, 65536)) {
         VBack = INT_MIN;
         return false;
     }
@@ -307,7 +312,8 @@ bool DetailedResolutionClass::CalculateTable(const TimingRow *table, bool (Detai
         return false;
     const TimingRow *row = table;
     for (; row->HActive != 0; row++)
-        if (row->HActive == HActive && row->VActive == VActive && row->Interlaced == Interlaced && Within(VRate, row->MinVRate, row->MaxVRate))
+        if (row->HActive == HActive && row->VActive == VActive && row->Interlaced == Interlaced
+            && Within(VRate, row->MinVRate, row->MaxVRate))
             break;
     if (row->HActive == 0)
         return (this->*fallback)();

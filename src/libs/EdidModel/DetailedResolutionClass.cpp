@@ -208,7 +208,8 @@ bool DetailedResolutionClass::Write(unsigned char *data, int size)
         data[8] = static_cast<unsigned char>(HFront & 0xFF);
         data[9] = static_cast<unsigned char>(HSync & 0xFF);
         data[10] = static_cast<unsigned char>((vFront & 0x0F) << 4 | (vSync & 0x0F));
-        data[11] = static_cast<unsigned char>((HFront >> 8 & 3) << 6 | (HSync >> 8 & 3) << 4 | (vFront >> 4 & 3) << 2 | (vSync >> 4 & 3));
+        data[11] = static_cast<unsigned char>((HFront >> 8 & 3) << 6 | (HSync >> 8 & 3) << 4 | (vFront >> 4 & 3) << 2
+                                              | (vSync >> 4 & 3));
         data[12] = static_cast<unsigned char>(width & 0xFF);
         data[13] = static_cast<unsigned char>(height & 0xFF);
         data[14] = static_cast<unsigned char>((width >> 8 & 0x0F) << 4 | (height >> 8 & 0x0F));
@@ -237,7 +238,8 @@ bool DetailedResolutionClass::Write(unsigned char *data, int size)
     data[0] = static_cast<unsigned char>(clock & 0xFF);
     data[1] = static_cast<unsigned char>((clock >> 8) & 0xFF);
     data[2] = static_cast<unsigned char>((clock >> 16) & 0xFF);
-    data[3] = static_cast<unsigned char>((Stereo & 0x60) | (Interlaced ? 0x10 : 0) | (Preferred ? 0x80 : 0) | (aspect & 0x0F));
+    data[3] = static_cast<unsigned char>((Stereo & 0x60) | (Interlaced ? 0x10 : 0) | (Preferred ? 0x80 : 0)
+                                         | (aspect & 0x0F));
     for (int index = 0; index < 8; index++) {
         data[4 + 2 * index] = static_cast<unsigned char>(fields[index] & 0xFF);
         data[5 + 2 * index] = static_cast<unsigned char>((fields[index] >> 8) & 0xFF);
@@ -340,9 +342,10 @@ bool DetailedResolutionClass::Reset()
 
 bool DetailedResolutionClass::ResetPossible() const
 {
-    return HActive != ResetHActive || HFront != ResetHFront || HSync != ResetHSync || HBlank != ResetHBlank || HPolarity != ResetHPolarity
-        || VActive != ResetVActive || VFront != ResetVFront || VSync != ResetVSync || VBlank != ResetVBlank || VPolarity != ResetVPolarity
-        || Stereo != ResetStereo || ActualPClock != ResetPClock || Interlaced != ResetInterlaced || Preferred != ResetPreferred;
+    return HActive != ResetHActive || HFront != ResetHFront || HSync != ResetHSync || HBlank != ResetHBlank
+        || HPolarity != ResetHPolarity || VActive != ResetVActive || VFront != ResetVFront || VSync != ResetVSync
+        || VBlank != ResetVBlank || VPolarity != ResetVPolarity || Stereo != ResetStereo || ActualPClock != ResetPClock
+        || Interlaced != ResetInterlaced || Preferred != ResetPreferred;
 }
 
 void DetailedResolutionClass::ClearDerived()
@@ -431,7 +434,8 @@ bool DetailedResolutionClass::UpdateInterlaced()
     } else {
         // A progressive line count that looks like one field becomes the frame of the
         // interlaced alternative.
-        if (Type == 0 && VActive >= 0 && (VActive % 2 == 1 || (HActive >= 2LL * VActive && VActive != 480 && VActive != 576)))
+        if (Type == 0 && VActive >= 0
+            && (VActive % 2 == 1 || (HActive >= 2LL * VActive && VActive != 480 && VActive != 576)))
             AltVActive = Twice(VActive, 0);
         if (AltVFront >= 0)
             AltVFront = Twice(AltVFront, 0);
@@ -461,29 +465,98 @@ bool DetailedResolutionClass::UpdateInterlacedRate()
     return true;
 }
 
-int DetailedResolutionClass::GetHActive() const { return HActive; }
-int DetailedResolutionClass::GetHFront() const { return HFront; }
-int DetailedResolutionClass::GetHSync() const { return HSync; }
-int DetailedResolutionClass::GetHBack() const { return HBack; }
-int DetailedResolutionClass::GetHBlank() const { return HBlank; }
-int DetailedResolutionClass::GetHTotal() const { return HTotal; }
-int DetailedResolutionClass::GetVActive() const { return FieldValue(VActive); }
-int DetailedResolutionClass::GetVFront() const { return FieldValue(VFront); }
-int DetailedResolutionClass::GetVSync() const { return FieldValue(VSync); }
-int DetailedResolutionClass::GetVBack() const { return FieldValue(VBack); }
-int DetailedResolutionClass::GetVBlank() const { return FieldValue(VBlank); }
-int DetailedResolutionClass::GetVTotal() const { return FieldValue(VTotal); }
-bool DetailedResolutionClass::GetHPolarity() const { return HPolarity; }
-bool DetailedResolutionClass::GetVPolarity() const { return VPolarity; }
-bool DetailedResolutionClass::GetInterlaced() const { return Interlaced; }
-bool DetailedResolutionClass::GetPreferred() const { return Preferred; }
-int DetailedResolutionClass::GetStereo() const { return Stereo; }
-long long DetailedResolutionClass::GetVRate() const { return VRate; }
-long long DetailedResolutionClass::GetHRate() const { return HRate; }
-long long DetailedResolutionClass::GetPClock() const { return PClock; }
-long long DetailedResolutionClass::GetActualVRate() const { return ActualVRate; }
-long long DetailedResolutionClass::GetActualHRate() const { return ActualHRate; }
-long long DetailedResolutionClass::GetActualPClock() const { return ActualPClock; }
+int DetailedResolutionClass::GetHActive() const
+{
+    return HActive;
+}
+int DetailedResolutionClass::GetHFront() const
+{
+    return HFront;
+}
+int DetailedResolutionClass::GetHSync() const
+{
+    return HSync;
+}
+int DetailedResolutionClass::GetHBack() const
+{
+    return HBack;
+}
+int DetailedResolutionClass::GetHBlank() const
+{
+    return HBlank;
+}
+int DetailedResolutionClass::GetHTotal() const
+{
+    return HTotal;
+}
+int DetailedResolutionClass::GetVActive() const
+{
+    return FieldValue(VActive);
+}
+int DetailedResolutionClass::GetVFront() const
+{
+    return FieldValue(VFront);
+}
+int DetailedResolutionClass::GetVSync() const
+{
+    return FieldValue(VSync);
+}
+int DetailedResolutionClass::GetVBack() const
+{
+    return FieldValue(VBack);
+}
+int DetailedResolutionClass::GetVBlank() const
+{
+    return FieldValue(VBlank);
+}
+int DetailedResolutionClass::GetVTotal() const
+{
+    return FieldValue(VTotal);
+}
+bool DetailedResolutionClass::GetHPolarity() const
+{
+    return HPolarity;
+}
+bool DetailedResolutionClass::GetVPolarity() const
+{
+    return VPolarity;
+}
+bool DetailedResolutionClass::GetInterlaced() const
+{
+    return Interlaced;
+}
+bool DetailedResolutionClass::GetPreferred() const
+{
+    return Preferred;
+}
+int DetailedResolutionClass::GetStereo() const
+{
+    return Stereo;
+}
+long long DetailedResolutionClass::GetVRate() const
+{
+    return VRate;
+}
+long long DetailedResolutionClass::GetHRate() const
+{
+    return HRate;
+}
+long long DetailedResolutionClass::GetPClock() const
+{
+    return PClock;
+}
+long long DetailedResolutionClass::GetActualVRate() const
+{
+    return ActualVRate;
+}
+long long DetailedResolutionClass::GetActualHRate() const
+{
+    return ActualHRate;
+}
+long long DetailedResolutionClass::GetActualPClock() const
+{
+    return ActualPClock;
+}
 
 int DetailedResolutionClass::GetValue(int value) const
 {
@@ -708,9 +781,10 @@ bool DetailedResolutionClass::GetText(char *text, int size, const char *none) co
     if (none == nullptr)
         none = "";
     const long long precision = Precision();
-    snprintf(text, static_cast<size_t>(size), "%dx%d%s @ %lld.%03lld Hz (%lld.%0*lld MHz) [%s/%s]%s%s", HActive, VActive, Interlaced ? "i" : "",
-             ActualVRate / 1000, ActualVRate % 1000, ActualPClock / precision, GetPClockDigits(), ActualPClock % precision, HPolarity ? "+" : none,
-             VPolarity ? "+" : none, Stereo != 0 ? " (3D)" : "", Preferred ? "*" : "");
+    snprintf(text, static_cast<size_t>(size), "%dx%d%s @ %lld.%03lld Hz (%lld.%0*lld MHz) [%s/%s]%s%s", HActive,
+             VActive, Interlaced ? "i" : "", ActualVRate / 1000, ActualVRate % 1000, ActualPClock / precision,
+             GetPClockDigits(), ActualPClock % precision, HPolarity ? "+" : none, VPolarity ? "+" : none,
+             Stereo != 0 ? " (3D)" : "", Preferred ? "*" : "");
     return true;
 }
 
@@ -754,7 +828,8 @@ bool DetailedResolutionClass::GetVBackLinesText(char *text, int size) const
 bool DetailedResolutionClass::GetVBlankLinesText(char *text, int size) const
 {
     int field = FieldValue(VBlank);
-    return LinesText(text, size, Type == 0 && Interlaced && field >= GetMinVBlank(1) && field <= 65536, "lines = %d", VBlank);
+    return LinesText(text, size, Type == 0 && Interlaced && field >= GetMinVBlank(1) && field <= 65536, "lines = %d",
+                     VBlank);
 }
 
 bool DetailedResolutionClass::GetVTotalLinesText(char *text, int size) const
@@ -790,7 +865,8 @@ bool DetailedResolutionClass::GetActualPClockText(char *text, int size, const ch
         return false;
     const long long precision = Precision();
     if (ActualPClock >= MinPClock[Type] && ActualPClock <= ClockCeiling())
-        snprintf(text, static_cast<size_t>(size), "Actual: %lld.%0*lld MHz", ActualPClock / precision, GetPClockDigits(), ActualPClock % precision);
+        snprintf(text, static_cast<size_t>(size), "Actual: %lld.%0*lld MHz", ActualPClock / precision,
+                 GetPClockDigits(), ActualPClock % precision);
     else
         snprintf(text, static_cast<size_t>(size), "Actual: %s MHz", none != nullptr ? none : "");
     return true;
@@ -825,10 +901,13 @@ bool DetailedResolutionClass::CopyPossible() const
         return false;
     if (!Copied)
         return true;
-    bool sameStereo = (CopyType == Type && CopyStereo == Stereo) || (CopyType != Type && CopyStereo == 0 && Stereo == 0);
-    return HActive != CopyHActive || HFront != CopyHFront || HSync != CopyHSync || HBlank != CopyHBlank || HPolarity != CopyHPolarity
-        || VActive != CopyVActive || VFront != CopyVFront || VSync != CopyVSync || VBlank != CopyVBlank || VPolarity != CopyVPolarity || !sameStereo
-        || ActualPClock * 1000 / Precision() != CopyPClock || Interlaced != CopyInterlaced || Preferred != CopyPreferred;
+    bool sameStereo =
+        (CopyType == Type && CopyStereo == Stereo) || (CopyType != Type && CopyStereo == 0 && Stereo == 0);
+    return HActive != CopyHActive || HFront != CopyHFront || HSync != CopyHSync || HBlank != CopyHBlank
+        || HPolarity != CopyHPolarity || VActive != CopyVActive || VFront != CopyVFront || VSync != CopyVSync
+        || VBlank != CopyVBlank || VPolarity != CopyVPolarity || !sameStereo
+        || ActualPClock * 1000 / Precision() != CopyPClock || Interlaced != CopyInterlaced
+        || Preferred != CopyPreferred;
 }
 
 bool DetailedResolutionClass::PasteInterlacedPossible() const
@@ -878,10 +957,11 @@ bool DetailedResolutionClass::PastePossible() const
         return false;
     DetailedResolutionClass pasted(*this);
     pasted.ApplyClipboard();
-    return HActive != pasted.HActive || HFront != pasted.HFront || HSync != pasted.HSync || HBlank != pasted.HBlank || HPolarity != pasted.HPolarity
-        || GetVActive() != pasted.GetVActive() || GetVFront() != pasted.GetVFront() || GetVSync() != pasted.GetVSync()
-        || GetVBlank() != pasted.GetVBlank() || VPolarity != pasted.VPolarity || Stereo != pasted.Stereo || Interlaced != pasted.Interlaced
-        || ActualPClock != pasted.ActualPClock || Preferred != pasted.Preferred;
+    return HActive != pasted.HActive || HFront != pasted.HFront || HSync != pasted.HSync || HBlank != pasted.HBlank
+        || HPolarity != pasted.HPolarity || GetVActive() != pasted.GetVActive() || GetVFront() != pasted.GetVFront()
+        || GetVSync() != pasted.GetVSync() || GetVBlank() != pasted.GetVBlank() || VPolarity != pasted.VPolarity
+        || Stereo != pasted.Stereo || Interlaced != pasted.Interlaced || ActualPClock != pasted.ActualPClock
+        || Preferred != pasted.Preferred;
 }
 
 bool DetailedResolutionClass::Paste()

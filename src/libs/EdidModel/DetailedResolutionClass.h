@@ -236,7 +236,8 @@ public:
     bool IsValidHRate() const;
 
     // One row of a timing table; vertical values are model values (frame lines when interlaced).
-    struct TimingRow {
+    struct TimingRow
+    {
         int HActive;
         int VActive;
         bool Interlaced;
@@ -251,13 +252,15 @@ public:
         bool HPolarity;
         bool VPolarity;
     };
-    struct NativeRow {
+    struct NativeRow
+    {
         int HActive;
         int VActive;
         bool Interlaced;
         int VRate;
     };
-    struct AspectRow {
+    struct AspectRow
+    {
         int MinAspect;
         int MaxAspect;
         int VSync;

@@ -123,8 +123,9 @@ bool DetailedResolutionClass::IsSupportedPClock() const
 
 bool DetailedResolutionClass::IsSupported() const
 {
-    return IsSupportedHActive() && IsSupportedHFront() && IsSupportedHSync() && IsSupportedHBack() && IsSupportedHBlank() && IsSupportedHTotal()
-        && IsSupportedVActive() && IsSupportedVFront() && IsSupportedVSync() && IsSupportedVBack() && IsSupportedVBlank() && IsSupportedVTotal()
+    return IsSupportedHActive() && IsSupportedHFront() && IsSupportedHSync() && IsSupportedHBack()
+        && IsSupportedHBlank() && IsSupportedHTotal() && IsSupportedVActive() && IsSupportedVFront()
+        && IsSupportedVSync() && IsSupportedVBack() && IsSupportedVBlank() && IsSupportedVTotal()
         && IsSupportedActualPClock();
 }
 
@@ -200,8 +201,9 @@ bool DetailedResolutionClass::IsValidActualPClock() const
 
 bool DetailedResolutionClass::IsValid() const
 {
-    return IsValidHActive() && IsValidHFront() && IsValidHSync() && IsValidHBack() && IsValidHBlank() && IsValidHTotal() && IsValidVActive()
-        && IsValidVFront() && IsValidVSync() && IsValidVBack() && IsValidVBlank() && IsValidVTotal() && IsValidActualPClock();
+    return IsValidHActive() && IsValidHFront() && IsValidHSync() && IsValidHBack() && IsValidHBlank() && IsValidHTotal()
+        && IsValidVActive() && IsValidVFront() && IsValidVSync() && IsValidVBack() && IsValidVBlank() && IsValidVTotal()
+        && IsValidActualPClock();
 }
 
 bool DetailedResolutionClass::IsValidVRate() const

@@ -159,7 +159,8 @@ int DetailedResolutionClass::VBackForCVT(long long period) const
     if (period <= 0)
         return INT_MIN;
     const int minimum = (Interlaced ? 1 : 0) | 6 * InterlaceFactor;
-    long long back = (Interlaced ? 1 : 0) + InterlaceFactor * (MinTimeCVT / period + 1) - AspectSyncLines() * InterlaceFactor;
+    long long back =
+        (Interlaced ? 1 : 0) + InterlaceFactor * (MinTimeCVT / period + 1) - AspectSyncLines() * InterlaceFactor;
     return back < minimum ? minimum : ToInt(back);
 }
 
@@ -183,7 +184,8 @@ int DetailedResolutionClass::VBackForCVTRB(long long period) const
     if (period <= 0)
         return INT_MIN;
     const int minimum = (Interlaced ? 1 : 0) | 6 * InterlaceFactor;
-    long long back = (Interlaced ? 1 : 0) + InterlaceFactor * (MinTimeCVTRB / period + 1) - 3 * InterlaceFactor - AspectSyncLines() * InterlaceFactor;
+    long long back = (Interlaced ? 1 : 0) + InterlaceFactor * (MinTimeCVTRB / period + 1) - 3 * InterlaceFactor
+        - AspectSyncLines() * InterlaceFactor;
     return back < minimum ? minimum : ToInt(back);
 }
 
@@ -197,7 +199,8 @@ int DetailedResolutionClass::VFrontForCVTRB2(long long period) const
     if (period <= 0)
         return INT_MIN;
     const int back = (Interlaced ? 1 : 0) | 6 * InterlaceFactor;
-    long long front = (Interlaced ? 1 : 0) + InterlaceFactor * (MinTimeCVTRB2 / period + 1) - 8 * InterlaceFactor - back;
+    long long front =
+        (Interlaced ? 1 : 0) + InterlaceFactor * (MinTimeCVTRB2 / period + 1) - 8 * InterlaceFactor - back;
     return front < InterlaceFactor ? InterlaceFactor : ToInt(front);
 }
 
@@ -271,7 +274,8 @@ bool DetailedResolutionClass::CalculateActualPClockForCVTRB2()
 bool DetailedResolutionClass::CalculateActualPClockForGTF()
 {
     const long long divisor = GetVRateDivisor();
-    if (!IsSupportedVRate() || !IsSupportedHTotal() || !IsSupportedVTotal() || VRate > (LLONG_MAX - divisor / 2) / HTotal / VTotal) {
+    if (!IsSupportedVRate() || !IsSupportedHTotal() || !IsSupportedVTotal()
+        || VRate > (LLONG_MAX - divisor / 2) / HTotal / VTotal) {
         ActualPClock = LLONG_MIN;
         return false;
     }
@@ -378,7 +382,8 @@ bool DetailedResolutionClass::CalculateGTF()
     return IsSupported();
 }
 
-bool DetailedResolutionClass::CalculateStandard(bool (DetailedResolutionClass::*standard)(), bool hPolarity, bool vPolarity)
+bool DetailedResolutionClass::CalculateStandard(bool (DetailedResolutionClass::*standard)(), bool hPolarity,
+                                                bool vPolarity)
 {
     HPolarity = hPolarity;
     VPolarity = vPolarity;

@@ -389,7 +389,8 @@ bool DisplayClass::Init()
         RestartRequired = memcmp(ActiveData, Data, BlockSize) != 0;
         for (int k = 1; k < ImageSize / BlockSize && !RestartRequired; k++) {
             const int offset = BlockSize * k;
-            if (ActiveData[offset] != 0 && Data[offset] != 0 && memcmp(ActiveData + offset, Data + offset, BlockSize) != 0)
+            if (ActiveData[offset] != 0 && Data[offset] != 0
+                && memcmp(ActiveData + offset, Data + offset, BlockSize) != 0)
                 RestartRequired = true;
         }
         FixData(Data, true);
@@ -638,7 +639,8 @@ void DisplayClass::CollectFindings()
         for (int index = 0; index < BlockSize; index++)
             sum += block[index];
         if (sum % 256 != 0) {
-            snprintf(text, sizeof(text), "Block %d: checksum %02X is wrong, written back corrected", k, block[BlockSize - 1]);
+            snprintf(text, sizeof(text), "Block %d: checksum %02X is wrong, written back corrected", k,
+                     block[BlockSize - 1]);
             AddFinding(text);
         }
         if (k > 0 && block[0] == 0) {
@@ -653,7 +655,8 @@ void DisplayClass::CollectFindings()
         DetailedResolutionClass timing(0);
         unsigned char bytes[18];
         if (!timing.Read(descriptor, 18) || !timing.Write(bytes, 18)) {
-            snprintf(text, sizeof(text), "Block 0 descriptor %d: detailed timing outside the model's limits, kept as read", slot + 1);
+            snprintf(text, sizeof(text),
+                     "Block 0 descriptor %d: detailed timing outside the model's limits, kept as read", slot + 1);
             AddFinding(text);
         }
     }

@@ -117,8 +117,14 @@ public:
     // Export type (1 BIN ... 6 EXE) of a file name by its suffix; 0 for any other suffix.
     static int GetExportType(const char *fileName);
 #ifdef QT_CORE_LIB
-    bool Import(const QString &fileName, bool complete) { return Import(fileName.toUtf8().constData(), complete); }
-    bool Export(const QString &fileName, int type, const char *model) { return Export(fileName.toUtf8().constData(), type, model); }
+    bool Import(const QString &fileName, bool complete)
+    {
+        return Import(fileName.toUtf8().constData(), complete);
+    }
+    bool Export(const QString &fileName, int type, const char *model)
+    {
+        return Export(fileName.toUtf8().constData(), type, model);
+    }
 #endif
 
     // Findings of the last import.
@@ -134,7 +140,8 @@ public:
     static const char ContainerMagic[16];
 
 private:
-    struct TakeState {
+    struct TakeState
+    {
         bool Any = false;
         bool Base = false;
     };

@@ -13,7 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-const char DisplayClass::ContainerMagic[16] = {'T', 'S', 'L', 'N', '-', 'E', 'D', 'I', 'D', '-', 'I', 'M', 'A', 'G', 'E', 0x1A};
+const char DisplayClass::ContainerMagic[16] = {'T', 'S', 'L', 'N', '-', 'E', 'D', 'I',
+                                               'D', '-', 'I', 'M', 'A', 'G', 'E', 0x1A};
 
 static const char *const Patterns[7] = {
     "(b)",
@@ -339,15 +340,16 @@ bool DisplayClass::WriteForm(FILE *file, int type, const unsigned char *source, 
         CurrentProperties.GetDeviceID(device, sizeof(device));
         InfText(device, id, sizeof(id));
         InfText(model, name, sizeof(name));
-        static const char *const head =
-            "[Version]\r\nSignature=\"$Windows NT$\"\r\nClass=Monitor\r\nClassGUID={4d36e96e-e325-11ce-bfc1-08002be10318}\r\n"
-            "Provider=%MFR%\r\n\r\n[Manufacturer]\r\n%MFR%=Monitor,NTx86,NTamd64\r\n";
+        static const char *const head = "[Version]\r\nSignature=\"$Windows "
+                                        "NT$\"\r\nClass=Monitor\r\nClassGUID={4d36e96e-e325-11ce-bfc1-08002be10318}\r\n"
+                                        "Provider=%MFR%\r\n\r\n[Manufacturer]\r\n%MFR%=Monitor,NTx86,NTamd64\r\n";
         ok = Put(file, head);
         for (const char *section : {"[Monitor.NTx86]", "[Monitor.NTamd64]"})
             ok = ok && fprintf(file, "\r\n%s\r\n%%MODEL%%=Monitor.Install,MONITOR\\%s\r\n", section, id) >= 0;
         static const char *const middle =
             "\r\n[Monitor.Install]\r\nDelReg=Monitor.DelReg\r\n\r\n[Monitor.Install.HW]\r\nDelReg=Monitor.DelReg\r\n"
-            "AddReg=Monitor.AddReg\r\n\r\n[Monitor.DelReg]\r\nHKR,EDID_OVERRIDE\r\nHKR,MODES\r\nHKR,,DPMS\r\nHKR,,ICMProfile\r\n"
+            "AddReg=Monitor.AddReg\r\n\r\n[Monitor.DelReg]\r\nHKR,EDID_OVERRIDE\r\nHKR,MODES\r\nHKR,,DPMS\r\nHKR,,"
+            "ICMProfile\r\n"
             "HKR,,MaxResolution\r\nHKR,,PreferredMode\r\n\r\n[Monitor.AddReg]\r\n";
         ok = ok && Put(file, middle);
         for (int k = 0; k < blocks && ok; k++) {
@@ -384,7 +386,8 @@ bool DisplayClass::WriteForm(FILE *file, int type, const unsigned char *source, 
     case 6: {
         // Data only: the magic, the block count and the blocks; nothing that would run.
         const unsigned char count = static_cast<unsigned char>(blocks);
-        return fwrite(ContainerMagic, 1, sizeof(ContainerMagic), file) == sizeof(ContainerMagic) && fputc(count, file) != EOF
+        return fwrite(ContainerMagic, 1, sizeof(ContainerMagic), file) == sizeof(ContainerMagic)
+            && fputc(count, file) != EOF
             && fwrite(source, 1, static_cast<size_t>(bytes), file) == static_cast<size_t>(bytes);
     }
     default:

@@ -78,7 +78,8 @@ bool EDIDListClass::MatchFullOverride(unsigned char *active, const unsigned char
         return false;
     for (int index = 0; index < Count; index++) {
         const unsigned char *image = Images[static_cast<size_t>(index)].get();
-        if (memcmp(image, active, BlockSize) == 0 && memcmp(image + BlockSize, override + BlockSize, ImageSize - BlockSize) == 0)
+        if (memcmp(image, active, BlockSize) == 0
+            && memcmp(image + BlockSize, override + BlockSize, ImageSize - BlockSize) == 0)
             return TakeExtensions(index, active);
     }
     return false;

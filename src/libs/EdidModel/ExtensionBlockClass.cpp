@@ -17,7 +17,8 @@ static const int VTBArea = 122;
 // DisplayID: section data from byte 5 to 125.
 static const int DIDArea = 121;
 
-const char *const ExtensionBlockClass::TypeText[5] = {"CTA-861", "VTB-EXT", "DisplayID 1.3", "DisplayID 2.0", "Default"};
+const char *const ExtensionBlockClass::TypeText[5] = {"CTA-861", "VTB-EXT", "DisplayID 1.3", "DisplayID 2.0",
+                                                      "Default"};
 
 ExtensionBlockClass::ExtensionBlockClass()
     : ResetBlock{}
@@ -488,18 +489,19 @@ bool ExtensionBlockClass::GetText(char *text, int size)
     case TagCTA: {
         const int detailed = DetailedList.GetCount();
         const int blocks = DataBlocks.GetCount();
-        const char *hdmi = DataBlocks.HDMI21Supported() ? " (HDMI 2.1)" : DataBlocks.HDMI2Supported() ? " (HDMI 2.0)"
-            : DataBlocks.HDMISupported()                                                  ? " (HDMI)"
-                                                                                          : "";
-        snprintf(text, n, "%s: %d detailed resolution%s, %d data block%s%s", TypeText[0], detailed, Plural(detailed), blocks,
-                 Plural(blocks), hdmi);
+        const char *hdmi = DataBlocks.HDMI21Supported() ? " (HDMI 2.1)"
+            : DataBlocks.HDMI2Supported()               ? " (HDMI 2.0)"
+            : DataBlocks.HDMISupported()                ? " (HDMI)"
+                                                        : "";
+        snprintf(text, n, "%s: %d detailed resolution%s, %d data block%s%s", TypeText[0], detailed, Plural(detailed),
+                 blocks, Plural(blocks), hdmi);
         break;
     }
     case TagVTB: {
         const int detailed = DetailedList.GetCount();
         const int standard = StandardList.GetCount();
-        snprintf(text, n, "%s: %d detailed resolution%s, %d standard resolution%s", TypeText[1], detailed, Plural(detailed),
-                 standard, Plural(standard));
+        snprintf(text, n, "%s: %d detailed resolution%s, %d standard resolution%s", TypeText[1], detailed,
+                 Plural(detailed), standard, Plural(standard));
         break;
     }
     case 0x20:

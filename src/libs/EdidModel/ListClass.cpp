@@ -145,7 +145,8 @@ bool ListClass::GetSlotsLeftText(const char *prefix, char *text, int size)
     if (MaxCount < 1)
         snprintf(text, static_cast<size_t>(size), "%s(no space left) ", prefix);
     else
-        snprintf(text, static_cast<size_t>(size), "%s(%d slot%s left) ", prefix, GetSlotsLeft(), GetSlotsLeft() == 1 ? "" : "s");
+        snprintf(text, static_cast<size_t>(size), "%s(%d slot%s left) ", prefix, GetSlotsLeft(),
+                 GetSlotsLeft() == 1 ? "" : "s");
     return true;
 }
 
@@ -155,7 +156,8 @@ bool ListClass::GetBytesLeftText(const char *prefix, char *text, int size)
         return false;
     if (prefix == nullptr)
         prefix = "";
-    snprintf(text, static_cast<size_t>(size), "%s(%d byte%s left) ", prefix, GetBytesLeft(), GetBytesLeft() == 1 ? "" : "s");
+    snprintf(text, static_cast<size_t>(size), "%s(%d byte%s left) ", prefix, GetBytesLeft(),
+             GetBytesLeft() == 1 ? "" : "s");
     return true;
 }
 

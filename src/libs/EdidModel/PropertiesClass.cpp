@@ -15,7 +15,8 @@ static const unsigned char TagStandardTimings = 0xFA;
 static const int TextLength = 13;
 
 const char *const PropertiesClass::ColorDepthText[7] = {
-    "Undefined", "18-bit (6 bpc)", "24-bit (8 bpc)", "30-bit (10 bpc)", "36-bit (12 bpc)", "42-bit (14 bpc)", "48-bit (16 bpc)",
+    "Undefined",       "18-bit (6 bpc)",  "24-bit (8 bpc)",  "30-bit (10 bpc)",
+    "36-bit (12 bpc)", "42-bit (14 bpc)", "48-bit (16 bpc)",
 };
 
 static void CopyText(char *target, int size, const char *source)
@@ -509,10 +510,11 @@ bool PropertiesClass::RatesValid(const Rates &r, int extRange)
 {
     const int limit = extRange + 255;
     if (r.MinVRate == IntegerAbsent)
-        return r.MaxVRate == IntegerAbsent && r.MinHRate == IntegerAbsent && r.MaxHRate == IntegerAbsent && r.MaxPClock == IntegerAbsent;
+        return r.MaxVRate == IntegerAbsent && r.MinHRate == IntegerAbsent && r.MaxHRate == IntegerAbsent
+            && r.MaxPClock == IntegerAbsent;
     return r.MinVRate >= 1 && r.MinVRate <= limit && r.MaxVRate >= r.MinVRate && r.MaxVRate <= limit && r.MinHRate >= 1
-        && r.MinHRate <= limit && r.MaxHRate >= r.MinHRate && r.MaxHRate <= limit && r.MaxPClock >= 10 && r.MaxPClock <= 2550
-        && r.MaxPClock % 10 == 0;
+        && r.MinHRate <= limit && r.MaxHRate >= r.MinHRate && r.MaxHRate <= limit && r.MaxPClock >= 10
+        && r.MaxPClock <= 2550 && r.MaxPClock % 10 == 0;
 }
 
 bool PropertiesClass::IsValidRangeLimits() const
@@ -522,8 +524,8 @@ bool PropertiesClass::IsValidRangeLimits() const
 
 bool PropertiesClass::IsBlankRangeLimits() const
 {
-    return MinVRate == IntegerAbsent && MaxVRate == IntegerAbsent && MinHRate == IntegerAbsent && MaxHRate == IntegerAbsent
-        && MaxPClock == IntegerAbsent;
+    return MinVRate == IntegerAbsent && MaxVRate == IntegerAbsent && MinHRate == IntegerAbsent
+        && MaxHRate == IntegerAbsent && MaxPClock == IntegerAbsent;
 }
 
 static bool InLimit(int value, int limit)
@@ -562,7 +564,8 @@ bool PropertiesClass::IsValidMaxPClock() const
 
 bool PropertiesClass::IsValid() const
 {
-    return IsDeviceID() && IsValidSerialID() && strlen(Name) <= TextLength && strlen(SerialNumber) <= TextLength && IsValidRangeLimits();
+    return IsDeviceID() && IsValidSerialID() && strlen(Name) <= TextLength && strlen(SerialNumber) <= TextLength
+        && IsValidRangeLimits();
 }
 
 bool PropertiesClass::ColorFormatsSupported() const
@@ -641,8 +644,8 @@ bool PropertiesClass::CopyPossible(PropertiesClass source) const
         && (ColorDepth != source.ColorDepth || YCbCr422 != source.YCbCr422 || YCbCr444 != source.YCbCr444))
         return true;
     if (source.IncludeRangeLimits
-        && RatesDiffer(MinVRate, MaxVRate, MinHRate, MaxHRate, MaxPClock, source.MinVRate, source.MaxVRate, source.MinHRate,
-                       source.MaxHRate, source.MaxPClock))
+        && RatesDiffer(MinVRate, MaxVRate, MinHRate, MaxHRate, MaxPClock, source.MinVRate, source.MaxVRate,
+                       source.MinHRate, source.MaxHRate, source.MaxPClock))
         return true;
     return IncludeRangeLimits != source.IncludeRangeLimits;
 }
@@ -656,8 +659,8 @@ bool PropertiesClass::PastePossible(PropertiesClass source) const
         return true;
     const bool pass = RatesValid(source.GetRates(), ExtRange);
     if (pass && source.IncludeRangeLimits
-        && RatesDiffer(MinVRate, MaxVRate, MinHRate, MaxHRate, MaxPClock, source.MinVRate, source.MaxVRate, source.MinHRate,
-                       source.MaxHRate, source.MaxPClock))
+        && RatesDiffer(MinVRate, MaxVRate, MinHRate, MaxHRate, MaxPClock, source.MinVRate, source.MaxVRate,
+                       source.MinHRate, source.MaxHRate, source.MaxPClock))
         return true;
     return IncludeRangeLimits != (pass && source.IncludeRangeLimits);
 }
@@ -716,8 +719,8 @@ bool PropertiesClass::GetRangeLimitsText(char *text, int size) const
 {
     if (text == nullptr || size <= 0 || !RangeLimitsToWrite())
         return false;
-    snprintf(text, static_cast<size_t>(size), "Range limits: %d-%d Hz, %d-%d kHz, %d MHz", MinVRate, MaxVRate, MinHRate, MaxHRate,
-             MaxPClock);
+    snprintf(text, static_cast<size_t>(size), "Range limits: %d-%d Hz, %d-%d kHz, %d MHz", MinVRate, MaxVRate, MinHRate,
+             MaxHRate, MaxPClock);
     return true;
 }
 
@@ -985,15 +988,16 @@ int PropertiesClass::GetExtensions() const
 
 bool PropertiesClass::operator==(const PropertiesClass &other) const
 {
-    if (Version != other.Version || strcmp(DeviceID, other.DeviceID) != 0 || SerialID != other.SerialID || Digital != other.Digital)
+    if (Version != other.Version || strcmp(DeviceID, other.DeviceID) != 0 || SerialID != other.SerialID
+        || Digital != other.Digital)
         return false;
     if (ColorFormatsSupported()
         && (ColorDepth != other.ColorDepth || YCbCr422 != other.YCbCr422 || YCbCr444 != other.YCbCr444))
         return false;
-    return strcmp(Name, other.Name) == 0 && IncludeName == other.IncludeName && strcmp(SerialNumber, other.SerialNumber) == 0
-        && IncludeSerialNumber == other.IncludeSerialNumber && MinVRate == other.MinVRate && MaxVRate == other.MaxVRate
-        && MinHRate == other.MinHRate && MaxHRate == other.MaxHRate && MaxPClock == other.MaxPClock
-        && IncludeRangeLimits == other.IncludeRangeLimits;
+    return strcmp(Name, other.Name) == 0 && IncludeName == other.IncludeName
+        && strcmp(SerialNumber, other.SerialNumber) == 0 && IncludeSerialNumber == other.IncludeSerialNumber
+        && MinVRate == other.MinVRate && MaxVRate == other.MaxVRate && MinHRate == other.MinHRate
+        && MaxHRate == other.MaxHRate && MaxPClock == other.MaxPClock && IncludeRangeLimits == other.IncludeRangeLimits;
 }
 
 bool PropertiesClass::operator!=(const PropertiesClass &other) const

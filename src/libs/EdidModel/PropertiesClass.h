@@ -114,7 +114,8 @@ public:
     static const char *const ColorDepthText[7];
 
 private:
-    struct Rates {
+    struct Rates
+    {
         int MinVRate, MaxVRate, MinHRate, MaxHRate, MaxPClock;
     };
     Rates GetRates() const;

@@ -9,9 +9,9 @@ const int StandardResolutionClass::VAspect[4] = {10, 3, 4, 9};
 
 // Aspect codes: 0 = 16:10, 1 = 4:3, 2 = 5:4, 3 = 16:9; row 20 stands for any other timing.
 const StandardResolutionClass::ModeRow StandardResolutionClass::Modes[21] = {
-    {640, 1}, {720, 2}, {800, 1}, {1024, 1}, {1152, 1}, {1280, 3}, {1280, 0}, {1280, 1}, {1280, 2}, {1440, 0},
-    {1600, 3}, {1600, 1}, {1680, 0}, {1792, 1}, {1800, 2}, {1856, 1}, {1920, 3}, {1920, 0}, {1920, 1}, {2048, 1},
-    {0, 0},
+    {640, 1},  {720, 2},  {800, 1},  {1024, 1}, {1152, 1}, {1280, 3}, {1280, 0},
+    {1280, 1}, {1280, 2}, {1440, 0}, {1600, 3}, {1600, 1}, {1680, 0}, {1792, 1},
+    {1800, 2}, {1856, 1}, {1920, 3}, {1920, 0}, {1920, 1}, {2048, 1}, {0, 0},
 };
 
 StandardResolutionClass::StandardResolutionClass()
@@ -76,7 +76,8 @@ bool StandardResolutionClass::GetText(char *text, int size) const
 {
     if (text == nullptr || size <= 0 || !IsValid())
         return false;
-    snprintf(text, static_cast<size_t>(size), "%dx%d (%d:%d) @ %d Hz", Width, Height, HAspect[Aspect], VAspect[Aspect], Rate);
+    snprintf(text, static_cast<size_t>(size), "%dx%d (%d:%d) @ %d Hz", Width, Height, HAspect[Aspect], VAspect[Aspect],
+             Rate);
     return true;
 }
 
@@ -89,8 +90,8 @@ bool StandardResolutionClass::GetModeText(int row, char *text, int size)
         return true;
     }
     const ModeRow &mode = Modes[row];
-    snprintf(text, static_cast<size_t>(size), "%dx%d (%d:%d)", mode.Width, mode.Width * VAspect[mode.Aspect] / HAspect[mode.Aspect],
-             HAspect[mode.Aspect], VAspect[mode.Aspect]);
+    snprintf(text, static_cast<size_t>(size), "%dx%d (%d:%d)", mode.Width,
+             mode.Width * VAspect[mode.Aspect] / HAspect[mode.Aspect], HAspect[mode.Aspect], VAspect[mode.Aspect]);
     return true;
 }
 

@@ -38,7 +38,8 @@ public:
     bool IsSupported() const;
     bool IsOther() const;
 
-    struct ModeRow {
+    struct ModeRow
+    {
         int Width;
         int Aspect;
     };

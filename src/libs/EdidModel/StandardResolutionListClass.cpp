@@ -43,7 +43,8 @@ bool StandardResolutionListClass::Read(const unsigned char *data, int length)
         if (offset + 18 > length)
             break;
         const unsigned char *descriptor = data + offset;
-        if (descriptor[0] != 0 || descriptor[1] != 0 || descriptor[2] != 0 || descriptor[3] != 0xFA || descriptor[4] != 0)
+        if (descriptor[0] != 0 || descriptor[1] != 0 || descriptor[2] != 0 || descriptor[3] != 0xFA
+            || descriptor[4] != 0)
             continue;
         for (int pair = 0; pair < PairsPerDescriptor; pair++)
             TakePair(descriptor + 5 + 2 * pair);
@@ -65,7 +66,8 @@ bool StandardResolutionListClass::Write(unsigned char *data, int length)
         if (offset + 18 > length)
             break;
         unsigned char *descriptor = data + offset;
-        if (descriptor[0] != 0 || descriptor[1] != 0 || descriptor[2] != 0 || descriptor[3] != 0x10 || descriptor[4] != 0)
+        if (descriptor[0] != 0 || descriptor[1] != 0 || descriptor[2] != 0 || descriptor[3] != 0x10
+            || descriptor[4] != 0)
             continue;
         descriptor[3] = 0xFA;
         memset(descriptor + 5, 0x01, 12);

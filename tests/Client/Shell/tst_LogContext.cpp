@@ -51,9 +51,10 @@ private slots:
                      QStringLiteral("-G"), QStringLiteral(CMAKE_GENERATOR),
                      QStringLiteral("-DCMAKE_BUILD_TYPE=") + buildType, QStringLiteral("-DTESSELLON_SANITIZE=OFF")},
                     QDir::currentPath(), 120000, &output));
-        QVERIFY(run(QStringLiteral(CMAKE_COMMAND),
-                    {QStringLiteral("--build"), buildDir, QStringLiteral("--target"), QStringLiteral("logcontext_probe")},
-                    QDir::currentPath(), 300000, &output));
+        QVERIFY(
+            run(QStringLiteral(CMAKE_COMMAND),
+                {QStringLiteral("--build"), buildDir, QStringLiteral("--target"), QStringLiteral("logcontext_probe")},
+                QDir::currentPath(), 300000, &output));
 
         QTemporaryDir work;
         QVERIFY(work.isValid());
@@ -70,8 +71,9 @@ private slots:
         QVERIFY(log.open(QIODevice::ReadOnly | QIODevice::Text));
         const QString text = QString::fromUtf8(log.readAll());
         const QRegularExpression expected(
-            QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3} \\[warn \\] \\S*logcontext_probe\\.cpp %1 "
-                           "logFromProbe: log context probe$")
+            QStringLiteral(
+                "^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3} \\[warn \\] \\S*logcontext_probe\\.cpp %1 "
+                "logFromProbe: log context probe$")
                 .arg(line),
             QRegularExpression::MultilineOption);
         QVERIFY2(expected.match(text).hasMatch(), qPrintable(buildType + QStringLiteral(" build logged: ") + text));

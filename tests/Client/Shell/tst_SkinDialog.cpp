@@ -10,11 +10,11 @@
 #include <QScrollArea>
 #include <QSettings>
 #include <QSignalSpy>
-#include <SkinItem.h>
-#include <TinyTabWidget.h>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
+#include <SkinItem.h>
+#include <TinyTabWidget.h>
 
 // The catalogues are a resource of the static ClientLib; pull them in.
 static void initCatalogues()

@@ -1,7 +1,7 @@
 // Version dialog and the two spare modes of the mode-based main window.
+#include "Screenshot.h"
 #include "Shell/ChartsMode.h"
 #include "Shell/MenuMode.h"
-#include "Screenshot.h"
 #include "Shell/VersionDialog.h"
 
 #include <QHeaderView>
@@ -146,10 +146,8 @@ void tst_VersionDialog::translations_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QStringList>("expected"); // title, node header, row text, charts, tools
     // Every text reads Chinese in a Chinese session, the spare modes' names too.
-    QTest::newRow("zh_CN") << "zh_CN"
-                           << QStringList({"版本", "节点", "软件版本", "图表", "工具"});
-    QTest::newRow("zh_HK") << "zh_HK"
-                           << QStringList({"版本", "節點", "軟體版本", "圖表", "工具"});
+    QTest::newRow("zh_CN") << "zh_CN" << QStringList({"版本", "节点", "软件版本", "图表", "工具"});
+    QTest::newRow("zh_HK") << "zh_HK" << QStringList({"版本", "節點", "軟體版本", "圖表", "工具"});
 }
 
 void tst_VersionDialog::translations()
@@ -163,8 +161,8 @@ void tst_VersionDialog::translations()
     VersionDialog dialog(nullptr);
     ChartsMode charts(nullptr);
     MenuMode tools(nullptr);
-    const QStringList seen {dialog.windowTitle(), dialog.table()->horizontalHeaderItem(0)->text(),
-                            dialog.table()->item(0, 0)->text(), charts.name(), tools.name()};
+    const QStringList seen{dialog.windowTitle(), dialog.table()->horizontalHeaderItem(0)->text(),
+                           dialog.table()->item(0, 0)->text(), charts.name(), tools.name()};
     QCoreApplication::removeTranslator(&translator);
     QTEST(seen, "expected");
 }

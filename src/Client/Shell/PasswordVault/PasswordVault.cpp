@@ -92,10 +92,10 @@ QByteArray encrypt(const QByteArray &key, const QByteArray &plain)
         || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr,
                               reinterpret_cast<const unsigned char *>(key.constData()),
                               reinterpret_cast<const unsigned char *>(iv.constData()))
-               != 1
+            != 1
         || EVP_EncryptUpdate(ctx.get(), reinterpret_cast<unsigned char *>(out.data()), &len,
                              reinterpret_cast<const unsigned char *>(plain.constData()), plain.size())
-               != 1)
+            != 1)
         return QByteArray();
     total = len;
     if (EVP_EncryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char *>(out.data()) + total, &len) != 1
@@ -120,10 +120,10 @@ bool decrypt(const QByteArray &key, const QByteArray &sealed, QByteArray *plain)
         || EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr,
                               reinterpret_cast<const unsigned char *>(key.constData()),
                               reinterpret_cast<const unsigned char *>(iv.constData()))
-               != 1
+            != 1
         || EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char *>(out.data()), &len,
                              reinterpret_cast<const unsigned char *>(body.constData()), body.size())
-               != 1)
+            != 1)
         return false;
     int total = len;
     if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagSize, tag.data()) != 1
@@ -139,6 +139,6 @@ bool decrypt(const QByteArray &key, const QByteArray &sealed, QByteArray *plain)
 
 extern "C" __attribute__((visibility("default"))) const PasswordVault *tessellonPasswordVault()
 {
-    static const PasswordVault vault {writeSecret, readSecret, deleteSecret, randomBytes, encrypt, decrypt};
+    static const PasswordVault vault{writeSecret, readSecret, deleteSecret, randomBytes, encrypt, decrypt};
     return &vault;
 }
