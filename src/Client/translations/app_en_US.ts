@@ -3677,6 +3677,14 @@ The backup file holds every user account with its password and only you can read
             <translation>Screens without a background image: %1</translation>
         </message>
         <message>
+            <source>设置底图成功，但有%1个窗口未能恢复！</source>
+            <translation>Background image set, but %1 window(s) could not be restored!</translation>
+        </message>
+        <message>
+            <source>%1个窗口未能恢复！</source>
+            <translation>%1 window(s) could not be restored!</translation>
+        </message>
+        <message>
             <source>关闭大屏底图失败！</source>
             <translation>Closing the screen background image failed!</translation>
         </message>

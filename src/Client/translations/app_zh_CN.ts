@@ -3699,6 +3699,14 @@
             <translation>未上传底图的屏幕：%1</translation>
         </message>
         <message>
+            <source>设置底图成功，但有%1个窗口未能恢复！</source>
+            <translation>设置底图成功，但有%1个窗口未能恢复！</translation>
+        </message>
+        <message>
+            <source>%1个窗口未能恢复！</source>
+            <translation>%1个窗口未能恢复！</translation>
+        </message>
+        <message>
             <source>关闭大屏底图失败！</source>
             <translation>关闭大屏底图失败！</translation>
         </message>

@@ -3706,6 +3706,14 @@
             <translation>未上傳底圖的屏幕：%1</translation>
         </message>
         <message>
+            <source>设置底图成功，但有%1个窗口未能恢复！</source>
+            <translation>設置底圖成功，但有%1個窗口未能恢復！</translation>
+        </message>
+        <message>
+            <source>%1个窗口未能恢复！</source>
+            <translation>%1個窗口未能恢復！</translation>
+        </message>
+        <message>
             <source>关闭大屏底图失败！</source>
             <translation>關閉大屏底圖失敗！</translation>
         </message>
