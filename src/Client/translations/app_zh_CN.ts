@@ -3464,6 +3464,18 @@
             <translation>该操作将会清除当前大屏所有配置，是否继续？</translation>
         </message>
         <message>
+            <source>该操作将会关闭大屏“%1”的%2个窗口，是否继续？</source>
+            <translation>该操作将会关闭大屏“%1”的%2个窗口，是否继续？</translation>
+        </message>
+        <message>
+            <source>该操作将会关闭大屏“%1”的%2个窗口和底图，是否继续？</source>
+            <translation>该操作将会关闭大屏“%1”的%2个窗口和底图，是否继续？</translation>
+        </message>
+        <message>
+            <source>该操作将会关闭大屏“%1”的底图，是否继续？</source>
+            <translation>该操作将会关闭大屏“%1”的底图，是否继续？</translation>
+        </message>
+        <message>
             <source>清空场景失败！</source>
             <translation>清空场景失败！</translation>
         </message>

@@ -3471,6 +3471,18 @@
             <translation>該操作將會清除當前大屏所有配置，是否繼續？</translation>
         </message>
         <message>
+            <source>该操作将会关闭大屏“%1”的%2个窗口，是否继续？</source>
+            <translation>該操作將會關閉大屏“%1”的%2個窗口，是否繼續？</translation>
+        </message>
+        <message>
+            <source>该操作将会关闭大屏“%1”的%2个窗口和底图，是否继续？</source>
+            <translation>該操作將會關閉大屏“%1”的%2個窗口和底圖，是否繼續？</translation>
+        </message>
+        <message>
+            <source>该操作将会关闭大屏“%1”的底图，是否继续？</source>
+            <translation>該操作將會關閉大屏“%1”的底圖，是否繼續？</translation>
+        </message>
+        <message>
             <source>清空场景失败！</source>
             <translation>清空場景失敗！</translation>
         </message>
