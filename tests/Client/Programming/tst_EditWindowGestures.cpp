@@ -9,10 +9,13 @@
 #include "FakeChassis.h"
 #include "FakeProcessor.h"
 #include "LogCapture.h"
+#include "MainWindow.h"
+#include "Screenshot.h"
 #include "NDAttributeBase.h"
 #include "NDNodeBase.h"
 #include "UICanvasScreenItem.h"
 
+#include <QPainter>
 #include <QtTest>
 
 using namespace ProgrammingTest;
@@ -62,6 +65,7 @@ private slots:
     void sourceChangeHeavierOverBudget();
     void sourceChangeReopensOldWindowWhenRefused();
     void lock();
+    void lockedWindow();
     void layoutEditingSendsNothing();
 
 private:
@@ -670,6 +674,52 @@ void tst_EditWindowGestures::lock()
     // The device keeps it locked, and so does the item.
     QVERIFY(item(0)->getWindowInfo().lock);
     QVERIFY(!(item(0)->flags() & QGraphicsItem::ItemIsSelectable));
+}
+
+// A press on a locked window starts no rectangle for a new window over it; a locked window
+// carries a padlock at the end of its title bar.
+void tst_EditWindowGestures::lockedWindow()
+{
+    setWindows({WallFixture::window(0, 0, 0, 1, 0, 0, 960, 540, 4), WallFixture::window(0, 1, 1, 2, 1920, 0, 960, 540)});
+    QVERIFY(item(0)->getWindowInfo().lock);
+    inputs(*m_harness)->setCurrentIndex(2);
+    UICanvasView *view = m_harness->view();
+    CanvasTest::drag(view, QPointF(300, 300), QPointF(900, 500));
+    QCOMPARE(m_harness->lines(), QStringList());
+    QCOMPARE(m_harness->windowItems().size(), 2);
+    QCOMPARE(chassisWindows(m_harness->chassis(), 0).size(), 2);
+    // Beside it the canvas still takes a rectangle.
+    CanvasTest::drag(view, QPointF(300, 700), QPointF(900, 1000));
+    QCOMPARE(m_harness->lines().size(), 1);
+    QVERIFY(m_harness->lines().first().startsWith(QLatin1String("{Wopen:")));
+    emit m_harness->canvas()->preCloseWindow(item(2));
+
+    // The end of the title bar, drawn at 1:1: white where the padlock is.
+    view->scene()->clearSelection();
+    const auto markPixels = [view](UICanvasWindowItem *window) {
+        const QRectF bar = window->sceneBoundingRect();
+        const QRectF end(bar.right() - 24, bar.top(), 24, 24);
+        QImage image(24, 24, QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        view->scene()->render(&painter, QRectF(0, 0, 24, 24), end);
+        painter.end();
+        int white = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                white += qGray(image.pixel(x, y)) > 200 ? 1 : 0;
+        }
+        return white;
+    };
+    QVERIFY2(markPixels(item(0)) > 20, qPrintable(QString::number(markPixels(item(0)))));
+    QCOMPARE(markPixels(item(1)), 0);
+    // Unlocked, the mark goes.
+    QVERIFY(contextAction(*m_harness, item(0), QStringLiteral("Lock")));
+    view->scene()->clearSelection();
+    QCOMPARE(markPixels(item(0)), 0);
+    QVERIFY(contextAction(*m_harness, item(0), QStringLiteral("Lock")));
+    view->scene()->clearSelection();
+    QVERIFY(!TestSupport::saveScreenshot(m_harness->window(), QStringLiteral("programming_locked_window")).isEmpty());
 }
 
 // While the custom layout is edited the window items are its cells: gestures change only the
