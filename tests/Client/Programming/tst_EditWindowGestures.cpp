@@ -15,7 +15,11 @@
 #include "NDNodeBase.h"
 #include "UICanvasScreenItem.h"
 
+#include <QLabel>
 #include <QPainter>
+#include <QSpinBox>
+#include <QStyleOptionSpinBox>
+#include <QTranslator>
 #include <QtTest>
 
 using namespace ProgrammingTest;
@@ -47,6 +51,9 @@ private slots:
     void deleteKeyClosesOnDevice();
     void moveByDrag();
     void moveByAttributeIsNormalised();
+    void labelShowsRectangleSent_data();
+    void labelShowsRectangleSent();
+    void attributeArrowsStepWindow();
     void moveRefused();
     void moveOverBudgetIsUndoneNeverClosed_data();
     void moveOverBudgetIsUndoneNeverClosed();
@@ -66,6 +73,8 @@ private slots:
     void sourceChangeReopensOldWindowWhenRefused();
     void lock();
     void lockedWindow();
+    void contextMenuTexts_data();
+    void contextMenuTexts();
     void layoutEditingSendsNothing();
 
 private:
@@ -391,6 +400,92 @@ void tst_EditWindowGestures::moveByAttributeIsNormalised()
     QCOMPARE(m_harness->lines(), QStringList{"{Wmove:1,1,0,-90,964,540}"});
     QCOMPARE(item(0)->pos(), QPointF(0, -90));
     QCOMPARE(item(0)->size(), QSize(964, 540));
+}
+
+void tst_EditWindowGestures::labelShowsRectangleSent_data()
+{
+    QTest::addColumn<QString>("gesture");
+    QTest::newRow("drag") << "drag";
+    QTest::newRow("width typed") << "width";
+    QTest::newRow("zoom") << "zoom";
+    QTest::newRow("zoom back") << "unzoom";
+}
+
+// The information block of a window shows the rectangle the processor was given, after the
+// rectangle rule, not the one the gesture ended on.
+void tst_EditWindowGestures::labelShowsRectangleSent()
+{
+    QFETCH(QString, gesture);
+    setWindows({WallFixture::window(0, 0, 0, 4, 101, 101, 401, 301)});
+    UICanvasWindowItem *window = item(0);
+    window->setSelected(true);
+    if (gesture == QLatin1String("drag")) {
+        CanvasTest::drag(m_harness->view(), QPointF(300, 300), QPointF(995, 1219));
+    } else if (gesture == QLatin1String("width")) {
+        window->getCurrentNode()->getAttribute(QStringLiteral("width"))->setValue(QVariant(803), true);
+    } else {
+        QTest::mouseDClick(m_harness->view()->viewport(), Qt::LeftButton, {}, m_harness->viewPoint(centre(window)));
+        if (gesture == QLatin1String("unzoom")) {
+            m_harness->clearLines();
+            QTest::mouseDClick(m_harness->view()->viewport(), Qt::LeftButton, {}, m_harness->viewPoint(centre(window)));
+        }
+    }
+    QCOMPARE(m_harness->lines().size(), 1);
+    const QStringList sent = m_harness->lines().first().section(':', 1).chopped(1).split(',');
+    QCOMPARE(sent.size(), 6);
+    // Read before anything asks the item for its record (which takes the item's geometry).
+    const QString info = window->infoText();
+    QVERIFY2(info.contains(QStringLiteral("Pos:(%1, %2)").arg(sent.at(2), sent.at(3))), qPrintable(info + sent.join(',')));
+    QVERIFY2(info.contains(QStringLiteral("Size:(%1, %2)").arg(sent.at(4), sent.at(5))), qPrintable(info + sent.join(',')));
+    QCOMPARE(window->pos(), QPointF(sent.at(2).toInt(), sent.at(3).toInt()));
+}
+
+// One click on an arrow of a position or size box of the attribute panel moves the window by
+// one step, the step the rectangle rule keeps: 2 for x and the width, 4 for the width of a 4K
+// input.
+void tst_EditWindowGestures::attributeArrowsStepWindow()
+{
+    setWindows({WallFixture::window(0, 0, 0, 4, 100, 100, 960, 540)});
+    m_harness->view()->scene()->clearSelection();
+    item(0)->setSelected(true);
+    EditWindowAttributWidget *panel = m_harness->editWindow()->attributWidget();
+    QTRY_VERIFY(panel->currentPanel() && panel->currentPanel()->isVisible());
+    // The box of a row: the row holds its tag label and its spin box.
+    const auto box = [panel](const QString &tag) -> QSpinBox * {
+        for (QSpinBox *spin : panel->currentPanel()->findChildren<QSpinBox *>()) {
+            const QLabel *label = spin->parentWidget()->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+            if (label && label->text() == tag)
+                return spin;
+        }
+        return nullptr;
+    };
+    const auto click = [](QSpinBox *spin, QStyle::SubControl arrow) {
+        QStyleOptionSpinBox option;
+        option.initFrom(spin);
+        option.subControls = QStyle::SC_All;
+        option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+        option.frame = true;
+        const QRect button = spin->style()->subControlRect(QStyle::CC_SpinBox, &option, arrow, spin);
+        QTest::mouseClick(spin, Qt::LeftButton, {}, button.center());
+    };
+    QSpinBox *x = box(QStringLiteral("X Postion: "));
+    QSpinBox *width = box(QStringLiteral("Width: "));
+    QVERIFY(x && width);
+    QCOMPARE(x->value(), 100);
+    const QList<std::tuple<QSpinBox *, QStyle::SubControl, QString, int>> steps{
+        {x, QStyle::SC_SpinBoxUp, "{Wmove:1,1,102,100,960,540}", 102},
+        {x, QStyle::SC_SpinBoxDown, "{Wmove:1,1,100,100,960,540}", 100},
+        {width, QStyle::SC_SpinBoxUp, "{Wmove:1,1,100,100,964,540}", 964},
+        {width, QStyle::SC_SpinBoxDown, "{Wmove:1,1,100,100,960,540}", 960},
+    };
+    for (const auto &step : steps) {
+        m_harness->clearLines();
+        click(std::get<0>(step), std::get<1>(step));
+        QCOMPARE(m_harness->lines(), QStringList{std::get<2>(step)});
+        QCOMPARE(std::get<0>(step)->value(), std::get<3>(step));
+    }
+    QCOMPARE(item(0)->pos(), QPointF(100, 100));
+    QCOMPARE(item(0)->size(), QSize(960, 540));
 }
 
 void tst_EditWindowGestures::moveRefused()
@@ -720,6 +815,37 @@ void tst_EditWindowGestures::lockedWindow()
     QVERIFY(contextAction(*m_harness, item(0), QStringLiteral("Lock")));
     view->scene()->clearSelection();
     QVERIFY(!TestSupport::saveScreenshot(m_harness->window(), QStringLiteral("programming_locked_window")).isEmpty());
+}
+
+void tst_EditWindowGestures::contextMenuTexts_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("info");
+    QTest::newRow("zh_CN") << "zh_CN" << QStringList{"置顶", "置底", "锁定", "关闭"} << "窗口位置：(0, 0)";
+    QTest::newRow("zh_HK") << "zh_HK" << QStringList{"置頂", "置底", "鎖定", "關閉"} << "窗口位置：(0, 0)";
+    QTest::newRow("en_US") << "en_US" << QStringList{"Move to Top", "Move to Bottom", "Lock", "Close"} << "Pos:(0, 0)";
+}
+
+// The window's context menu and information block in each language of the Client.
+void tst_EditWindowGestures::contextMenuTexts()
+{
+    QFETCH(QString, code);
+    QFETCH(QStringList, entries);
+    QFETCH(QString, info);
+    setWindows({WallFixture::window(0, 0, 0, 1, 0, 0, 960, 540)});
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral(":/qm/libs_") + code));
+    QCoreApplication::installTranslator(&translator);
+    UICanvasView *view = m_harness->view();
+    PopupAnswer answer{QString()};
+    const QPoint at = m_harness->viewPoint(QPointF(480, 300));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &event);
+    const QString shown = item(0)->infoText();
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(answer.entries, entries);
+    QVERIFY2(shown.contains(info), qPrintable(shown));
 }
 
 // While the custom layout is edited the window items are its cells: gestures change only the

@@ -49,5 +49,13 @@
         <source>Window Attribute</source>
         <translation>Attribute</translation>
     </message>
+    <message>
+        <source>MoveTop</source>
+        <translation>Move to Top</translation>
+    </message>
+    <message>
+        <source>MoveBottom</source>
+        <translation>Move to Bottom</translation>
+    </message>
 </context>
 </TS>

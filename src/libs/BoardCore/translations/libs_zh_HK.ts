@@ -127,4 +127,59 @@
         <translation>輪廓顏色：</translation>
     </message>
 </context>
+<context>
+    <name>UICanvasWindowItem</name>
+    <message>
+        <source>Is Fill Color: </source>
+        <translation>是否填充：</translation>
+    </message>
+    <message>
+        <source>Fill Color: </source>
+        <translation>填充顏色：</translation>
+    </message>
+    <message>
+        <source>Window Attribute</source>
+        <translation>屬性</translation>
+    </message>
+    <message>
+        <source>[No Signal]</source>
+        <translation>無信號</translation>
+    </message>
+    <message>
+        <source>[InValid Signal]</source>
+        <translation>無效源</translation>
+    </message>
+    <message>
+        <source>No.:</source>
+        <translation>窗口標誌：</translation>
+    </message>
+    <message>
+        <source>Layer:</source>
+        <translation>窗口圖層：</translation>
+    </message>
+    <message>
+        <source>Pos:</source>
+        <translation>窗口位置：</translation>
+    </message>
+    <message>
+        <source>Size:</source>
+        <translation>窗口大小：</translation>
+    </message>
+    <message>
+        <source>MoveTop</source>
+        <translation>置頂</translation>
+    </message>
+    <message>
+        <source>MoveBottom</source>
+        <translation>置底</translation>
+    </message>
+    <message>
+        <source>Lock</source>
+        <translation>鎖定</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>關閉</translation>
+    </message>
+</context>
 </TS>
