@@ -17,8 +17,6 @@
 
 #include <QLabel>
 #include <QPainter>
-#include <QSpinBox>
-#include <QStyleOptionSpinBox>
 #include <QTranslator>
 #include <QtTest>
 
@@ -460,13 +458,7 @@ void tst_EditWindowGestures::attributeArrowsStepWindow()
         return nullptr;
     };
     const auto click = [](QSpinBox *spin, QStyle::SubControl arrow) {
-        QStyleOptionSpinBox option;
-        option.initFrom(spin);
-        option.subControls = QStyle::SC_All;
-        option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
-        option.frame = true;
-        const QRect button = spin->style()->subControlRect(QStyle::CC_SpinBox, &option, arrow, spin);
-        QTest::mouseClick(spin, Qt::LeftButton, {}, button.center());
+        QTest::mouseClick(spin, Qt::LeftButton, {}, spinButtonRect(spin, arrow).center());
     };
     QSpinBox *x = box(QStringLiteral("X Postion: "));
     QSpinBox *width = box(QStringLiteral("Width: "));

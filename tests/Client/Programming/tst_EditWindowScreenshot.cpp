@@ -12,8 +12,6 @@
 
 #include <QDir>
 #include <QScreen>
-#include <QSpinBox>
-#include <QStyleOptionSpinBox>
 #include <QtTest>
 
 using namespace ProgrammingTest;
@@ -98,14 +96,9 @@ void tst_EditWindowScreenshot::wallWithWindows()
     const QList<QSpinBox *> boxes = harness.editWindow()->attributWidget()->currentPanel()->findChildren<QSpinBox *>();
     QCOMPARE(boxes.size(), 4);
     for (QSpinBox *spin : boxes) {
-        QStyleOptionSpinBox option;
-        option.initFrom(spin);
-        option.subControls = QStyle::SC_All;
-        option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
-        option.frame = true;
         const QImage box = spin->grab().toImage();
         for (const QStyle::SubControl arrow : {QStyle::SC_SpinBoxUp, QStyle::SC_SpinBoxDown}) {
-            const QRect button = spin->style()->subControlRect(QStyle::CC_SpinBox, &option, arrow, spin);
+            const QRect button = spinButtonRect(spin, arrow);
             int light = 0;
             for (int y = button.top(); y <= button.bottom(); ++y) {
                 for (int x = button.left() + 2; x <= button.right(); ++x)
