@@ -615,7 +615,7 @@ bool SetScreenWindow::isShownWallPort(int port) const
         }
     }
     return found.index >= 0 && found.screenGroup >= 0 && found.outch >= 0 && port >= 0
-           && found.screenGroup == m_screenGroupInfo.index;
+        && found.screenGroup == m_screenGroupInfo.index;
 }
 
 void SetScreenWindow::closeWindowsAndSelect(int port)
@@ -630,9 +630,13 @@ void SetScreenWindow::closeWindowsAndSelect(int port)
     bool agreed = true;
     if (!windows.empty()) {
         const QString name = m_screenGroupInfo.name;
-        const QString text = !background ? tr("该操作将会关闭大屏“%1”的%2个窗口，是否继续？").arg(name).arg(own)
-                             : own       ? tr("该操作将会关闭大屏“%1”的%2个窗口和底图，是否继续？").arg(name).arg(own)
-                                         : tr("该操作将会关闭大屏“%1”的底图，是否继续？").arg(name);
+        QString text;
+        if (!background)
+            text = tr("该操作将会关闭大屏“%1”的%2个窗口，是否继续？").arg(name).arg(own);
+        else if (own)
+            text = tr("该操作将会关闭大屏“%1”的%2个窗口和底图，是否继续？").arg(name).arg(own);
+        else
+            text = tr("该操作将会关闭大屏“%1”的底图，是否继续？").arg(name);
         agreed = MessageBoxDialog::question(this, text, __FILE__, __LINE__, Q_FUNC_INFO) == 1;
         if (!self)
             return;

@@ -579,7 +579,8 @@ UICanvasWindowItem *EditWindow::createWindowItem(const NET_SDK::WINDOW_INFO &inf
     // The position and size boxes of the attribute panel step as the rectangle rule keeps a
     // window: x and the width even, the width of a heavier input a multiple of 4 or 8.
     const int widthStep = 2 * layerWeight(info.source);
-    for (const auto &step : {std::make_pair(QStringLiteral("xPt"), 2), std::make_pair(QStringLiteral("width"), widthStep)}) {
+    for (const auto &step :
+         {std::make_pair(QStringLiteral("xPt"), 2), std::make_pair(QStringLiteral("width"), widthStep)}) {
         NDAttributeBase *attribute = item->getCurrentNode()->getAttribute(step.first);
         if (attribute && attribute->Type() == NDAttributeBase::t_int)
             static_cast<NDIntAttribute *>(attribute)->setSingleStep(step.second);

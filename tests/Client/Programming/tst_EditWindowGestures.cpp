@@ -10,9 +10,9 @@
 #include "FakeProcessor.h"
 #include "LogCapture.h"
 #include "MainWindow.h"
-#include "Screenshot.h"
 #include "NDAttributeBase.h"
 #include "NDNodeBase.h"
+#include "Screenshot.h"
 #include "UICanvasScreenItem.h"
 
 #include <QLabel>
@@ -433,8 +433,10 @@ void tst_EditWindowGestures::labelShowsRectangleSent()
     QCOMPARE(sent.size(), 6);
     // Read before anything asks the item for its record (which takes the item's geometry).
     const QString info = window->infoText();
-    QVERIFY2(info.contains(QStringLiteral("Pos:(%1, %2)").arg(sent.at(2), sent.at(3))), qPrintable(info + sent.join(',')));
-    QVERIFY2(info.contains(QStringLiteral("Size:(%1, %2)").arg(sent.at(4), sent.at(5))), qPrintable(info + sent.join(',')));
+    QVERIFY2(info.contains(QStringLiteral("Pos:(%1, %2)").arg(sent.at(2), sent.at(3))),
+             qPrintable(info + sent.join(',')));
+    QVERIFY2(info.contains(QStringLiteral("Size:(%1, %2)").arg(sent.at(4), sent.at(5))),
+             qPrintable(info + sent.join(',')));
     QCOMPARE(window->pos(), QPointF(sent.at(2).toInt(), sent.at(3).toInt()));
 }
 
@@ -767,7 +769,8 @@ void tst_EditWindowGestures::lock()
 // carries a padlock at the end of its title bar.
 void tst_EditWindowGestures::lockedWindow()
 {
-    setWindows({WallFixture::window(0, 0, 0, 1, 0, 0, 960, 540, 4), WallFixture::window(0, 1, 1, 2, 1920, 0, 960, 540)});
+    setWindows(
+        {WallFixture::window(0, 0, 0, 1, 0, 0, 960, 540, 4), WallFixture::window(0, 1, 1, 2, 1920, 0, 960, 540)});
     QVERIFY(item(0)->getWindowInfo().lock);
     inputs(*m_harness)->setCurrentIndex(2);
     UICanvasView *view = m_harness->view();

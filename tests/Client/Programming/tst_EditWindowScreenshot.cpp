@@ -104,10 +104,12 @@ void tst_EditWindowScreenshot::wallWithWindows()
                 for (int x = button.left() + 2; x <= button.right(); ++x)
                     light += qGray(box.pixel(x, y)) > 200 ? 1 : 0;
             }
-            QVERIFY2(button.width() >= 10 && light >= 8, qPrintable(QStringLiteral("%1 %2").arg(button.width()).arg(light)));
+            QVERIFY2(button.width() >= 10 && light >= 8,
+                     qPrintable(QStringLiteral("%1 %2").arg(button.width()).arg(light)));
         }
     }
-    QVERIFY(boxes.first()->grab().save(QDir(TestSupport::screenshotDir()).filePath(QStringLiteral("attribute_spin_box.png"))));
+    QVERIFY(boxes.first()->grab().save(
+        QDir(TestSupport::screenshotDir()).filePath(QStringLiteral("attribute_spin_box.png"))));
 }
 
 // The English page: the wall tool bar and the tool box read in English.

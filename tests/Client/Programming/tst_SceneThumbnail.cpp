@@ -32,7 +32,7 @@ namespace {
 bool near(const QColor &a, const QColor &b, int tolerance = 30)
 {
     return std::abs(a.red() - b.red()) < tolerance && std::abs(a.green() - b.green()) < tolerance
-           && std::abs(a.blue() - b.blue()) < tolerance;
+        && std::abs(a.blue() - b.blue()) < tolerance;
 }
 
 QColor fillOf(UICanvasWindowItem *window)
@@ -74,14 +74,16 @@ void tst_SceneThumbnail::savedSceneOnOpenGlCanvas()
     const QString path = EditWindow::snapshotPath(0);
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path), 5000);
     const QImage shot(path);
-    QVERIFY2(qAbs(shot.width() - 1920) <= 1 && qAbs(shot.height() - 1080) <= 1, qPrintable(QString::number(shot.height())));
+    QVERIFY2(qAbs(shot.width() - 1920) <= 1 && qAbs(shot.height() - 1080) <= 1,
+             qPrintable(QString::number(shot.height())));
     QVERIFY(shot.save(TestSupport::screenshotDir() + QStringLiteral("/scene_thumbnail_gl.png")));
     // The 3840 x 2160 wall at half size: the windows in their colours, the free screens on the
     // canvas background, not a blank picture.
     const QColor first = fillOf(harness.windowItem(0));
     const QColor second = fillOf(harness.windowItem(1));
     QVERIFY2(near(shot.pixelColor(700, 350), first), qPrintable(shot.pixelColor(700, 350).name() + " " + first.name()));
-    QVERIFY2(near(shot.pixelColor(1660, 890), second), qPrintable(shot.pixelColor(1660, 890).name() + " " + second.name()));
+    QVERIFY2(near(shot.pixelColor(1660, 890), second),
+             qPrintable(shot.pixelColor(1660, 890).name() + " " + second.name()));
     const QColor background(7, 77, 139);
     QVERIFY2(near(shot.pixelColor(1100, 150), background), qPrintable(shot.pixelColor(1100, 150).name()));
     QVERIFY2(near(shot.pixelColor(150, 900), background), qPrintable(shot.pixelColor(150, 900).name()));
@@ -104,12 +106,12 @@ void tst_SceneThumbnail::savedSceneOnOpenGlCanvas()
     const QPoint thumbnail = rows->viewport()->mapTo(main, iconRect.topLeft() + QPoint(iconRect.width() / 4, 20));
     const QPoint middle = harness.view()->viewport()->mapTo(main, harness.view()->viewport()->rect().center());
     QImage screen;
-    QTRY_VERIFY_WITH_TIMEOUT((main->repaint(),
-                              screen = QGuiApplication::primaryScreen()
-                                           ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
-                                           .toImage(),
-                              screen.pixelColor(middle) != QColor(Qt::white) && near(screen.pixelColor(thumbnail), first)),
-                             5000);
+    const auto shown = [&] {
+        main->repaint();
+        screen = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+        return screen.pixelColor(middle) != QColor(Qt::white) && near(screen.pixelColor(thumbnail), first);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(shown(), 5000);
     QVERIFY(screen.save(TestSupport::screenshotDir() + QStringLiteral("/scene_list_icon_gl.png")));
 }
 

@@ -13,8 +13,8 @@
 #include "LogCapture.h"
 #include "MainWindow.h"
 #include "PreviewManage.h"
-#include "Screenshot.h"
 #include "ScreenBKGDialog.h"
+#include "Screenshot.h"
 #include "UICanvasScreenItem.h"
 #include "ui_ScreenBKGDialog.h"
 
@@ -345,7 +345,8 @@ void tst_ScreenBKGDialog::upload()
     QCOMPARE(chassisWindows(m_harness->chassis(), 0).size(), 4);
     QCOMPARE(chassisWindows(m_harness->chassis(), 0).last(), QStringLiteral("3/z3/s1/0,0,960x540/p0"));
     dialog.hide();
-    QVERIFY(!TestSupport::saveScreenshot(m_harness->window(), QStringLiteral("background_applied_window_kept")).isEmpty());
+    QVERIFY(
+        !TestSupport::saveScreenshot(m_harness->window(), QStringLiteral("background_applied_window_kept")).isEmpty());
 }
 
 // The live preview stops for the upload and plays again before the box.
@@ -383,12 +384,15 @@ void tst_ScreenBKGDialog::uploadFailures_data()
                                     << QStringList{"{Otrans:2,1,0,1,1920,1080}", reopen} << true << false;
     QTest::newRow("third arguments") << QByteArray("Oimg") << 2 << 0
                                      << failed + QStringLiteral("\n未上传底图的屏幕：3, 4")
-                                     << QStringList{"{Otrans:2,1,0,0,1920,1080}", "{Oimgflag:1,1,0}", reopen} << true << true;
+                                     << QStringList{"{Otrans:2,1,0,0,1920,1080}", "{Oimgflag:1,1,0}", reopen} << true
+                                     << true;
     QTest::newRow("second tile") << QByteArray() << 0 << 3 << failed + QStringLiteral("\n未上传底图的屏幕：2, 3, 4")
-                                 << QStringList{"{Otrans:2,1,0,0,1920,1080}", "{Oimgflag:1,1,0}", reopen} << true << true;
+                                 << QStringList{"{Otrans:2,1,0,0,1920,1080}", "{Oimgflag:1,1,0}", reopen} << true
+                                 << true;
     QTest::newRow("switch back") << QByteArray("Oswitch") << 3 << 0
                                  << failed + QStringLiteral("\n未上传底图的屏幕：2, 3, 4")
-                                 << QStringList{"{Otrans:2,1,0,0,1920,1080}", "{Oimgflag:1,1,0}", reopen} << true << true;
+                                 << QStringList{"{Otrans:2,1,0,0,1920,1080}", "{Oimgflag:1,1,0}", reopen} << true
+                                 << true;
     QTest::newRow("transfer end") << QByteArray("Otrans") << 1 << 0 << failed
                                   << QStringList{"{Otrans:2,1,0,0,1920,1080}", reopen} << true << false;
     QTest::newRow("background on") << QByteArray("Oimgflag") << 1 << 0 << failed
