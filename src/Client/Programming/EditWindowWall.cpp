@@ -326,8 +326,12 @@ void EditWindow::setSplitLayout(int index)
         if (name.startsWith(QLatin1String("VirtualScreenNode"))) {
             manager->deleteCanvasItem(name);
         } else if (name.startsWith(QLatin1String("ScreenNode"))) {
-            if (auto *screen = qobject_cast<UICanvasScreenItem *>(item.data()))
-                screen->setCustomPaintFlag(m_splitLayout == 0);
+            // Inputs are dropped onto screens only in free splicing; the custom layout
+            // (below) keeps them drawn, as it need not cover the wall.
+            if (auto *screen = qobject_cast<UICanvasScreenItem *>(item.data())) {
+                screen->setCustomPaintFlag(m_splitLayout == 0 || m_splitLayout == 1);
+                screen->setAcceptDrops(m_splitLayout == 0);
+            }
         } else if (name.startsWith(QLatin1String("WindowNode"))) {
             applyResizableRule(qobject_cast<UICanvasWindowItem *>(item.data()));
         }

@@ -75,6 +75,8 @@ public:
     void removeFromScene(UICanvasItemBase *item);
     void cleanAllSelected();
 
+    // A snapshot of the wall (the scene rectangle drawn to fit 1920 x 1080) for scene
+    // thumbnails; the second form saves it, creating the folder.
     void saveToImage(QImage &image);
     void saveToImage(const QString &path);
 
