@@ -1,10 +1,10 @@
 #include "DevicePicture.h"
 
+#include <QDebug>
 #include <QFile>
 #include <QHash>
 #include <QImageReader>
 #include <QPixelFormat>
-#include <QDebug>
 
 #include <memory>
 
@@ -62,7 +62,7 @@ bool DevicePicture::decode(int width)
 {
     if (m_failed)
         return false;
-    // The narrower copy goes first: the pixmaps shown still hold it while they are needed.
+    // The narrower copy is let go before the read; the pixmaps shown keep their own share.
     m_decoded = QImage();
     QImageReader reader(m_path);
     if (width < m_size.width())
@@ -92,8 +92,8 @@ QPixmap DevicePicture::scaledToWidth(int width)
     if (m_decoded.width() < decodeWidth && !decode(decodeWidth))
         return QPixmap();
     QImage scaled = m_decoded.width() == width
-                        ? m_decoded
-                        : m_decoded.scaled(width, heightAt(width), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        ? m_decoded
+        : m_decoded.scaled(width, heightAt(width), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     m_cached = QPixmap::fromImage(std::move(scaled));
     m_cachedWidth = width;
     return m_cached;

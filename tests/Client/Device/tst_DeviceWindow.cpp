@@ -52,13 +52,14 @@ QSize portPictureSize(int type)
 
 // How far a shown picture lies from the whole picture scaled straight to its size: the largest
 // difference of a channel, the mean difference and the share of channels more than 8 apart.
-struct Likeness {
+struct Likeness
+{
     int largest = 0;
     double mean = 0;
     double farShare = 0;
     QString describe() const
     {
-        return QStringLiteral("largest %1, mean %2, %3 %% far off").arg(largest).arg(mean).arg(farShare * 100);
+        return QStringLiteral("largest %1, mean %2, far off %3 %").arg(largest).arg(mean).arg(farShare * 100);
     }
 };
 
@@ -563,6 +564,7 @@ void tst_DeviceWindow::chassisDecodedAtShownWidth()
     QCOMPARE(wider.size(), widerReference.size());
     const Likeness grown = likeness(wider.toImage(), widerReference);
     QVERIFY2(sharp(grown), qPrintable(grown.describe()));
+    QVERIFY(!TestSupport::saveScreenshot(m_f.window, QStringLiteral("device_chassis_80_wider")).isEmpty());
 
     m_f.window->resize(start + 200, 800);
     QTRY_VERIFY(settled());
