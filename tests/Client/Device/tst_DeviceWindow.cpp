@@ -50,24 +50,28 @@ QSize portPictureSize(int type)
     return QImageReader(kFolder + name + QStringLiteral("_port.png")).size();
 }
 
-// How far a shown picture lies from the whole picture scaled straight to its size: the largest
-// difference of a channel, the mean difference and the share of channels more than 8 apart.
+// How far a shown picture lies from the whole picture scaled straight to its width: the largest
+// difference of a channel, the mean difference and the share of channels more than 8 apart. A
+// picture of another height is as far off as can be.
 struct Likeness
 {
     int largest = 0;
     double mean = 0;
     double farShare = 0;
-    QString describe() const
-    {
-        return QStringLiteral("largest %1, mean %2, far off %3 %").arg(largest).arg(mean).arg(farShare * 100);
-    }
+    QString text;
 };
 
-Likeness likeness(const QImage &shown, const QImage &reference)
+Likeness likeness(const QPixmap &shown, const QImage &whole)
 {
-    const QImage a = shown.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QImage b = reference.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage a = shown.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage b = whole.scaledToWidth(shown.width(), Qt::SmoothTransformation)
+                         .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     Likeness l;
+    if (a.size() != b.size()) {
+        l = {255, 255, 1, QStringLiteral("%1 x %2 shown, %3 x %4 wanted")};
+        l.text = l.text.arg(a.width()).arg(a.height()).arg(b.width()).arg(b.height());
+        return l;
+    }
     qint64 sum = 0;
     qint64 far = 0;
     for (int y = 0; y < a.height(); ++y) {
@@ -83,6 +87,11 @@ Likeness likeness(const QImage &shown, const QImage &reference)
     const double channels = 4.0 * a.width() * a.height();
     l.mean = sum / channels;
     l.farShare = far / channels;
+    l.text = QStringLiteral("width %1: largest %2, mean %3, far off %4 %")
+                 .arg(a.width())
+                 .arg(l.largest)
+                 .arg(l.mean)
+                 .arg(l.farShare * 100);
     return l;
 }
 
@@ -510,16 +519,14 @@ void tst_DeviceWindow::pictureAtEveryWidth()
         if (decodedAtWidth ? width > widest : decodes == 0)
             ++decodes;
         widest = qMax(widest, width);
-        const QString step = QStringLiteral("width %1").arg(width);
         QCOMPARE(shown->decodedWidth(), decodedAt);
         QCOMPARE(shown->decodeCount(), decodes);
-        const QImage reference = whole.scaledToWidth(width, Qt::SmoothTransformation);
-        QCOMPARE(pixmap.size(), reference.size());
-        const Likeness l = likeness(pixmap.toImage(), reference);
+        QCOMPARE(pixmap.width(), width);
+        const Likeness l = likeness(pixmap, whole);
         if (decodedAt == width || decodedAt == whole.width())
-            QVERIFY2(sharp(l), qPrintable(step + QStringLiteral(": ") + l.describe()));
+            QVERIFY2(sharp(l), qPrintable(l.text));
         else
-            QVERIFY2(close(l), qPrintable(step + QStringLiteral(": ") + l.describe()));
+            QVERIFY2(close(l), qPrintable(l.text));
     }
 }
 
@@ -560,10 +567,8 @@ void tst_DeviceWindow::chassisDecodedAtShownWidth()
     QVERIFY(wider.width() > first);
     QCOMPARE(chassis->decodeCount(), 2);
     QCOMPARE(chassis->decodedWidth(), wider.width());
-    const QImage widerReference = whole.scaledToWidth(wider.width(), Qt::SmoothTransformation);
-    QCOMPARE(wider.size(), widerReference.size());
-    const Likeness grown = likeness(wider.toImage(), widerReference);
-    QVERIFY2(sharp(grown), qPrintable(grown.describe()));
+    const Likeness grown = likeness(wider, whole);
+    QVERIFY2(sharp(grown), qPrintable(grown.text));
     QVERIFY(!TestSupport::saveScreenshot(m_f.window, QStringLiteral("device_chassis_80_wider")).isEmpty());
 
     m_f.window->resize(start + 200, 800);
@@ -572,10 +577,8 @@ void tst_DeviceWindow::chassisDecodedAtShownWidth()
     QVERIFY(narrower.width() < wider.width());
     QCOMPARE(chassis->decodeCount(), 2);
     QCOMPARE(chassis->decodedWidth(), wider.width());
-    const QImage narrowerReference = whole.scaledToWidth(narrower.width(), Qt::SmoothTransformation);
-    QCOMPARE(narrower.size(), narrowerReference.size());
-    const Likeness shrunk = likeness(narrower.toImage(), narrowerReference);
-    QVERIFY2(close(shrunk), qPrintable(shrunk.describe()));
+    const Likeness shrunk = likeness(narrower, whole);
+    QVERIFY2(close(shrunk), qPrintable(shrunk.text));
 }
 
 void tst_DeviceWindow::screenshots()
