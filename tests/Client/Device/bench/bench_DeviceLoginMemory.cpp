@@ -109,7 +109,8 @@ int main(int argc, char *argv[])
         }
         peak = start + allocation.peakAbove();
         steady = AllocationPeak::inUse();
-        const QByteArray step = QByteArray("main window resized to ") + QByteArray::number(width);
+        // The main window keeps at least its minimum width.
+        const QByteArray step = QByteArray("main window resized to ") + QByteArray::number(harness.window()->width());
         report(step.constData(), peak, steady, page);
     }
     return 0;
