@@ -409,7 +409,8 @@ void EditWindow::on_pushButtonSave_clicked()
 
 void EditWindow::graphicsViewItemSelectedChanged()
 {
-    showAttributes();
+    if (!m_drawingWall)
+        showAttributes();
 }
 
 void EditWindow::showAttributes()
