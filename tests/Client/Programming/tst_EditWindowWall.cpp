@@ -4,6 +4,7 @@
 // call and save with their snapshots, the polling lock, background tiles from a board that
 // does not answer, and the canvas handed to another tab and back.
 #include "ProgrammingTest.h"
+#include "PanelCounter.h"
 #include "WallFixture.h"
 
 #include "FakeChassis.h"
@@ -180,16 +181,7 @@ void tst_EditWindowWall::redrawBuildsPanelOnce()
             {WallFixture::window(0, 0, 0, 1, 10, 20, 960, 540), WallFixture::window(0, 1, 1, 4, 2000, 0, 960, 540),
              WallFixture::window(0, 2, 2, 8, 100, 1200, 1920, 1080)});
     EditWindowAttributWidget *panel = m_harness->editWindow()->attributWidget();
-    struct PanelCounter : QObject
-    {
-        int built = 0;
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            if (event->type() == QEvent::ChildAdded && static_cast<QChildEvent *>(event)->child()->isWidgetType())
-                ++built;
-            return false;
-        }
-    } counter;
+    PanelCounter counter;
     panel->installEventFilter(&counter);
     m_harness->editWindow()->switchScreen(0);
     panel->removeEventFilter(&counter);

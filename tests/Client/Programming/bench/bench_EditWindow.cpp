@@ -17,6 +17,7 @@
 #include "FakeChassis.h"
 #include "MainWindow.h"
 #include "NDNodeBase.h"
+#include "../PanelCounter.h"
 #include "PageHarness.h"
 #include "ProcLinkManage.h"
 #include "UICanvasItemBase.h"
@@ -82,18 +83,6 @@ Timing median(int rounds, const std::function<void()> &work, const std::function
     std::sort(cpu.begin(), cpu.end());
     return {wall.at(rounds / 2), cpu.at(rounds / 2)};
 }
-
-// Counts the panels put into the attribute panel's widget.
-struct PanelCounter : QObject
-{
-    int built = 0;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::ChildAdded && static_cast<QChildEvent *>(event)->child()->isWidgetType())
-            ++built;
-        return false;
-    }
-};
 
 double medianMs(int rounds, const std::function<void()> &work, const std::function<void()> &between = {})
 {
