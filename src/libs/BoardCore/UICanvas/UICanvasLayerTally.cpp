@@ -8,10 +8,11 @@
 
 namespace {
 
+// Never destroyed: a scene that goes at exit after the statics still finds it.
 QHash<QGraphicsScene *, UICanvasLayerTally *> &tallies()
 {
-    static QHash<QGraphicsScene *, UICanvasLayerTally *> map;
-    return map;
+    static auto *map = new QHash<QGraphicsScene *, UICanvasLayerTally *>;
+    return *map;
 }
 
 bool isTile(const QGraphicsItem *item)
