@@ -410,7 +410,8 @@ void EditWindow::on_pushButtonSave_clicked()
 
 void EditWindow::graphicsViewItemSelectedChanged()
 {
-    showAttributes();
+    if (!m_drawingWall)
+        showAttributes();
 }
 
 void EditWindow::showAttributes()

@@ -24,6 +24,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 #include <algorithm>
@@ -87,10 +88,15 @@ void EditWindow::switchScreen(int index)
         QCoreApplication::processEvents();
         if (!self || !m_view)
             return;
-        clearWindow(false);
-        canvas()->cleanAll();
-        createWallScreens(group);
-        reScale();
+        {
+            // Every screen made selects and deselects itself: the panel follows only the
+            // finished wall (reloadWindow shows it). Nothing here lets events run.
+            const QScopedValueRollback<bool> drawing(m_drawingWall, true);
+            clearWindow(false);
+            canvas()->cleanAll();
+            createWallScreens(group);
+            reScale();
+        }
         reloadWindow();
         if (!self)
             return;

@@ -41,7 +41,6 @@ UICanvasView::UICanvasView(QWidget *)
     } else {
         m_bPartialRepaint = true;
     }
-    m_repaintTimer.setSingleShot(true);
     m_repaintTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_repaintTimer, &QTimer::timeout, this, &UICanvasView::flushRepaint);
 
@@ -338,29 +337,28 @@ void UICanvasView::onSceneChanged(const QList<QRectF> &rects)
         }
         m_pendingRepaint += transform.mapRect(rect).toAlignedRect().adjusted(-margin, -margin, margin, margin);
     }
+    // While changes keep coming, the frame timer paints them once per interval; it runs on a
+    // fixed schedule, so a frame painted late does not delay the ones after it. The first
+    // change after a quiet interval is painted at once and starts the timer.
     if (m_repaintTimer.isActive())
         return;
-    const int wait = m_lastFrame.isValid() ? frameInterval() - int(m_lastFrame.elapsed()) : 0;
-    if (wait <= 0)
-        flushRepaint();
-    else
-        m_repaintTimer.start(wait);
+    flushRepaint();
+    m_repaintTimer.start(frameInterval());
 }
 
 void UICanvasView::flushRepaint()
 {
+    if (!m_bRepaintAll && m_pendingRepaint.isEmpty()) {
+        // A frame without changes: the timer stops until the next change.
+        m_repaintTimer.stop();
+        return;
+    }
     if (m_bRepaintAll)
         viewport()->update();
     else if (!m_pendingRepaint.isEmpty())
         viewport()->update(m_pendingRepaint);
     m_bRepaintAll = false;
     m_pendingRepaint = QRegion();
-}
-
-void UICanvasView::paintEvent(QPaintEvent *event)
-{
-    m_lastFrame.start();
-    QGraphicsView::paintEvent(event);
 }
 
 void UICanvasView::scrollContentsBy(int dx, int dy)

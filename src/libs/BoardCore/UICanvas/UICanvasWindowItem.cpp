@@ -1,6 +1,7 @@
 #include "UICanvasWindowItem.h"
 
 #include "UICanvasItemManager.h"
+#include "UICanvasLayerTally.h"
 #include "UICanvasPaintCache.h"
 #include "UICanvasPortSource.h"
 #include "UICanvasScene.h"
@@ -103,6 +104,7 @@ void UICanvasWindowItem::onValueChanged()
 void UICanvasWindowItem::setWindowInfo(const NET_SDK::_WINDOW_INFO &info)
 {
     m_windowInfo = info;
+    UICanvasLayerTally::itemChanged(this);
     if (!m_bMatrix) {
         setFlag(QGraphicsItem::ItemIsSelectable, !info.lock);
         setItemResizeable(!info.max);
