@@ -142,8 +142,15 @@ void tst_UploadManager::readBack()
     QFETCH(QByteArray, content);
     m_device->store->setContent(QStringLiteral("File.dat"), content);
     m_device->store->setReadMode(mode, parameter);
+    // Chunks come 2 ms apart, up to a second for the whole file: the read's wait (its whole time)
+    // is made long enough for that.
+    ProcLinkManage::Timings longer = timings();
+    longer.commandWait = 5000;
+    link()->setTimings(longer);
     DeviceFileStore::Result result = DeviceFileStore::NotAnswered;
-    QCOMPARE(UploadManager::getInstance()->downloadData(QStringLiteral("File.dat"), &result), content);
+    const QByteArray read = UploadManager::getInstance()->downloadData(QStringLiteral("File.dat"), &result);
+    link()->setTimings(timings());
+    QCOMPARE(read, content);
     QCOMPARE(result, DeviceFileStore::Done);
     QCOMPARE(m_device->fake->commands().last(), QByteArray("{File:R,File.dat}"));
 }

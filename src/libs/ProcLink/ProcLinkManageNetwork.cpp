@@ -156,7 +156,7 @@ void ProcLinkManage::readDataBroadcast(QUdpSocket *socket)
         if (own)
             continue;
         qCDebug(lcProcLink).noquote() << "data-recv-udp:" << from.toString() << fromPort
-                                      << QString::fromUtf8(untilNul(datagram));
+                                      << QString::fromUtf8(loggable(datagram));
         const QString text = QString::fromLocal8Bit(untilNul(datagram));
         const QStringList lines = text.split(QStringLiteral("\r\n"));
         for (const QString &line : lines) {
