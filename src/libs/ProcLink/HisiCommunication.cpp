@@ -5,15 +5,23 @@
 #include "ProtoLogin.pb.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDateTime>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QNetworkProxy>
 #include <QSettings>
 #include <QTcpSocket>
 #include <QtEndian>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -57,6 +65,12 @@ constexpr int kHeartAttempts = 3;
 constexpr int kEventSliceMs = 100;
 constexpr int kTileWidth = 1920;
 constexpr int kTileHeight = 1080;
+
+// What is left of a deadline, for a wait in ms (0 once it has passed).
+int remainingMs(const QDeadlineTimer &deadline)
+{
+    return static_cast<int>(qBound<qint64>(0, deadline.remainingTime(), INT_MAX));
+}
 
 char wireByte(int value)
 {
@@ -414,17 +428,16 @@ int HisiCommunication::receiveReply(const HISI_MSG_HEAD_T &request, HISI_MSG_HEA
                                     QByteArray &replyBody, int waitMs)
 {
     const bool quiet = request.MSG_TYPE == kTypeHeart;
-    QElapsedTimer clock;
-    clock.start();
+    // One deadline for the whole reply, foreign frames in front of it included: a board that
+    // trickles its bytes cannot hold the thread longer than the wait.
+    const QDeadlineTimer deadline(qMax(0, waitMs));
     for (;;) {
-        // After a foreign frame the request goes on waiting, but only within its own wait.
-        const int firstByteWait = waitMs - static_cast<int>(clock.elapsed());
-        if (firstByteWait <= 0) {
+        if (deadline.hasExpired()) {
             qCDebug(lcBoard) << "recv data-return timeout";
             return HISI_RECV_TIMEOUT;
         }
         HISI_MSG_HEAD_T head;
-        const int headResult = readHead(head, firstByteWait, waitMs);
+        const int headResult = readHead(head, deadline);
         if (headResult != HISI_SUCCESS)
             return headResult;
 
@@ -450,7 +463,7 @@ int HisiCommunication::receiveReply(const HISI_MSG_HEAD_T &request, HISI_MSG_HEA
             qCDebug(lcBoard).noquote() << QStringLiteral("recv foreign frame MSG_TYPE[%1] MSG_ID[%2] dropped")
                                               .arg(head.MSG_TYPE)
                                               .arg(head.MSG_ID);
-            const int bodyResult = readBody(head.MSG_SIZE, nullptr, waitMs);
+            const int bodyResult = readBody(head.MSG_SIZE, nullptr, deadline);
             if (bodyResult != HISI_SUCCESS)
                 return bodyResult;
             continue;
@@ -465,7 +478,7 @@ int HisiCommunication::receiveReply(const HISI_MSG_HEAD_T &request, HISI_MSG_HEA
         }
 
         QByteArray body;
-        const int bodyResult = readBody(head.MSG_SIZE, &body, waitMs);
+        const int bodyResult = readBody(head.MSG_SIZE, &body, deadline);
         if (bodyResult != HISI_SUCCESS)
             return bodyResult;
         replyBody = body;
@@ -477,20 +490,18 @@ int HisiCommunication::receiveReply(const HISI_MSG_HEAD_T &request, HISI_MSG_HEA
     }
 }
 
-int HisiCommunication::readHead(HISI_MSG_HEAD_T &head, int firstByteWaitMs, int waitMs)
+int HisiCommunication::readHead(HISI_MSG_HEAD_T &head, const QDeadlineTimer &deadline)
 {
     // The first bytes are awaited without processing events.
-    if (m_pTcpSocket->bytesAvailable() == 0 && !m_pTcpSocket->waitForReadyRead(firstByteWaitMs)) {
+    if (m_pTcpSocket->bytesAvailable() == 0 && !m_pTcpSocket->waitForReadyRead(remainingMs(deadline))) {
         qCDebug(lcBoard) << "recv data-return timeout";
         return HISI_RECV_TIMEOUT;
     }
 
     // The rest of the header is awaited in short turns of event processing.
-    QElapsedTimer clock;
-    clock.start();
     while (m_pTcpSocket->bytesAvailable() < kHeadSize
            && m_pTcpSocket->state() == QAbstractSocket::ConnectedState) {
-        const qint64 remaining = waitMs - clock.elapsed();
+        const qint64 remaining = remainingMs(deadline);
         if (remaining <= 0)
             break;
         QEventLoop loop;
@@ -511,7 +522,7 @@ int HisiCommunication::readHead(HISI_MSG_HEAD_T &head, int firstByteWaitMs, int 
     return HISI_SUCCESS;
 }
 
-int HisiCommunication::readBody(quint32 size, QByteArray *body, int waitMs)
+int HisiCommunication::readBody(quint32 size, QByteArray *body, const QDeadlineTimer &deadline)
 {
     // The buffer grows with the bytes that arrived, never to what the header announced; a
     // dropped body (no buffer) is read past without being kept.
@@ -527,7 +538,8 @@ int HisiCommunication::readBody(quint32 size, QByteArray *body, int waitMs)
         }
         if (got >= static_cast<qint64>(size))
             break;
-        if (!m_pTcpSocket->waitForReadyRead(waitMs)) {
+        const int left = remainingMs(deadline);
+        if (left <= 0 || !m_pTcpSocket->waitForReadyRead(left)) {
             qCDebug(lcBoard) << "recv data-return-body fail";
             qCWarning(lcBoard).noquote() << QStringLiteral("数据接收超时: %1").arg(m_pTcpSocket->errorString());
             return HISI_RECV_INCOMPLETE;

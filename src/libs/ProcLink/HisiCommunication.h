@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+class QDeadlineTimer;
 class QTcpSocket;
 
 // Header of every frame on the board link, 24 bytes, little-endian on the wire.
@@ -124,8 +125,8 @@ private:
 
     int receiveReply(const HISI_MSG_HEAD_T &request, HISI_MSG_HEAD_T &replyHead, QByteArray &replyBody,
                      int waitMs);
-    int readHead(HISI_MSG_HEAD_T &replyHead, int firstByteWaitMs, int waitMs);
-    int readBody(quint32 size, QByteArray *body, int waitMs);
+    int readHead(HISI_MSG_HEAD_T &replyHead, const QDeadlineTimer &deadline);
+    int readBody(quint32 size, QByteArray *body, const QDeadlineTimer &deadline);
     qint64 nextMessageId();
     int operationRequest(quint8 type, quint8 subtype, const QByteArray &body, int waitMs);
 
