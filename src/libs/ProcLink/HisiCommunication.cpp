@@ -111,7 +111,99 @@ QByteArray imageIndex(int size, int group, int screen, int output, int plan)
     return serialise(index);
 }
 
+// The private temporary folders of the board link: "<temp>/<program>-XXXXXX" (the name a
+// temporary folder of the program gets), each with a note of the process that made it, so that a
+// folder a killed process left behind can be told from one in use.
+const char kOwnerNote[] = ".owner";
+
+QString temporaryPrefix()
+{
+    const QString program = QCoreApplication::applicationName();
+    return (program.isEmpty() ? QStringLiteral("qt_temp") : program) + QLatin1Char('-');
+}
+
+// This boot, and when a process started in it (clock ticks since boot, field 22 of its stat).
+QByteArray bootId()
+{
+    QFile file(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+}
+
+QByteArray startTime(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QByteArray stat = file.readAll();
+    // The command name (field 2) may hold blanks and parentheses: count from its closing one.
+    const int close = stat.lastIndexOf(')');
+    if (close < 0)
+        return QByteArray();
+    const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
+    return fields.size() > 19 ? fields.at(19) : QByteArray(); // field 22 of the whole line
+}
+
+QByteArray ownerNote(qint64 pid)
+{
+    return QByteArray::number(pid) + ' ' + startTime(pid) + ' ' + bootId() + '\n';
+}
+
+// The process a folder's note names is gone: not running, or its number now belongs to a later
+// process, or the note is from another boot.
+bool ownerGone(const QByteArray &note)
+{
+    const QList<QByteArray> fields = note.trimmed().split(' ');
+    if (fields.size() != 3)
+        return false;
+    bool ok = false;
+    const qint64 pid = fields.at(0).toLongLong(&ok);
+    if (!ok || pid <= 0 || fields.at(1).isEmpty())
+        return false;
+    if (fields.at(2) != bootId())
+        return true;
+    const QByteArray started = startTime(pid);
+    return started.isEmpty() || started != fields.at(1);
+}
+
+bool ownedByMe(const QString &path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && info.st_uid == ::getuid();
+}
+
 } // namespace
+
+int HisiCommunication::removeStaleTemporaryDirs()
+{
+    int removed = 0;
+    const QDir temp(QDir::tempPath());
+    const QStringList names = temp.entryList({temporaryPrefix() + QLatin1Char('*')},
+                                             QDir::Dirs | QDir::NoSymLinks | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        const QString path = temp.filePath(name);
+        const QString notePath = path + QLatin1Char('/') + QLatin1String(kOwnerNote);
+        const QFileInfo info(path);
+        // Only a real folder of this user holding a note of this user: never a link, never
+        // another user's folder, never a folder whose maker has not written its note yet.
+        if (info.isSymLink() || !info.isDir() || !ownedByMe(path) || QFileInfo(notePath).isSymLink()
+            || !ownedByMe(notePath))
+            continue;
+        QFile note(notePath);
+        if (!note.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = note.read(256);
+        note.close();
+        if (!ownerGone(text))
+            continue;
+        if (QDir(path).removeRecursively()) {
+            ++removed;
+            qCDebug(lcBoard).noquote() << "removed the temporary folder of an ended process:" << path;
+        } else {
+            qCWarning(lcBoard).noquote() << "could not remove the temporary folder of an ended process:" << path;
+        }
+    }
+    return removed;
+}
 
 HisiCommunication *HisiCommunication::getInstance()
 {
@@ -120,7 +212,14 @@ HisiCommunication *HisiCommunication::getInstance()
 }
 
 HisiCommunication::HisiCommunication()
+    : m_tempDir(QDir::tempPath() + QLatin1Char('/') + temporaryPrefix() + QStringLiteral("XXXXXX"))
 {
+    removeStaleTemporaryDirs();
+    if (m_tempDir.isValid()) {
+        QFile note(m_tempDir.filePath(QLatin1String(kOwnerNote)));
+        if (!note.open(QIODevice::WriteOnly) || note.write(ownerNote(QCoreApplication::applicationPid())) < 0)
+            qCWarning(lcBoard) << "the temporary folder holds no note of its owner";
+    }
     m_nHeartFail = 0;
     m_bLogin = false;
     m_heartTimer.setInterval(m_timing.heartbeatInterval);

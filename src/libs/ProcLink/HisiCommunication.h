@@ -88,7 +88,12 @@ public:
     bool upgrade(const QByteArray &data);
     bool reboot();
 
+    // The process's private temporary folder (removed at exit).
     QString getTemporaryDir() const;
+    // Removes the temporary folders of this user that a board link of this program left behind
+    // in an ended process (a killed Client does not remove its own); run when the link is
+    // created. Returns how many were removed.
+    static int removeStaleTemporaryDirs();
 
     bool isLogin() const { return m_bLogin; }
 
