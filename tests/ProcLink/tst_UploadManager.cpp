@@ -33,6 +33,7 @@ private slots:
     void writePieceRefused();
     void writeAfterPieceUnanswered();
     void captionAfterPieceUnanswered();
+    void nameWithPercentSigns();
     void nameWithBraces();
     void replyContent_data();
     void replyContent();
@@ -298,6 +299,18 @@ void tst_UploadManager::captionAfterPieceUnanswered()
     const QByteArray bitmap(2500, 'd');
     QVERIFY(UploadManager::getInstance()->uploadOSD(2, bitmap));
     QCOMPARE(m_device->store->caption(3), bitmap);
+}
+
+// A "%1" in a name is text: the command names the file as it is.
+void tst_UploadManager::nameWithPercentSigns()
+{
+    const QString name = QStringLiteral("a%1b%2.dat");
+    QCOMPARE(DeviceFileStore::write(name, "xyz"), DeviceFileStore::Done);
+    QCOMPARE(m_device->fake->commands().first(), QByteArray("{File:W,a%1b%2.dat,21}"));
+    QCOMPARE(m_device->store->content(name), QByteArray("xyz"));
+    QByteArray content;
+    QCOMPARE(DeviceFileStore::read(name, content), DeviceFileStore::Done);
+    QCOMPARE(content, QByteArray("xyz"));
 }
 
 void tst_UploadManager::nameWithBraces()

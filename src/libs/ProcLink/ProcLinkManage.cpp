@@ -117,13 +117,18 @@ void ProcLinkManage::setTimings(const Timings &timings)
     m_heartTimer.setInterval(m_timings.heartInterval);
 }
 
+bool ProcLinkManage::isCommandChar(QChar c)
+{
+    // CR and LF end the line, braces frame the command; NUL, ESC and the other control
+    // characters would reach the processor (or a display behind it) as they are. A tab is text.
+    if (c == QLatin1Char('\t'))
+        return true;
+    return c != QLatin1Char('{') && c != QLatin1Char('}') && c.category() != QChar::Other_Control;
+}
+
 bool ProcLinkManage::isCommandText(const QString &text)
 {
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('{') || c == QLatin1Char('}'))
-            return false;
-    }
-    return true;
+    return std::all_of(text.cbegin(), text.cend(), isCommandChar);
 }
 
 // ---------------------------------------------------------------- connection

@@ -265,8 +265,10 @@ public:
     const NET_SDK::_NET_CFG *getNetCfg(bool force);
     bool getVersionInfo();
 
-    // Texts placed into command lines must not break the line framing.
+    // Texts placed into command lines must not break the line framing nor carry control
+    // characters.
     static bool isCommandText(const QString &text);
+    static bool isCommandChar(QChar c);
 
     bool m_bTcp = true;
     bool m_bConnected = false;
