@@ -6,7 +6,6 @@
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
-#include <QTimer>
 
 #include <climits>
 
@@ -32,26 +31,6 @@ QByteArray reportLine(const QString &report)
         return report.toUtf8() + "\r\n";
     return FakeProcessor::echo(report.toUtf8());
 }
-
-// Longest stretch the GUI thread went without handling its events, measured by a timer that
-// should fire every 10 ms.
-class BlockWatch : public QObject
-{
-public:
-    BlockWatch()
-    {
-        m_timer.setInterval(10);
-        connect(&m_timer, &QTimer::timeout, this, [this] { m_longest = qMax(m_longest, m_clock.restart()); });
-        m_clock.start();
-        m_timer.start();
-    }
-    qint64 longest() const { return m_longest; }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_longest = 0;
-};
 
 } // namespace
 
@@ -476,7 +455,7 @@ void tst_ProcLinkPeerInput::trickleHoldsNoLongerThanTheWait()
     QVERIFY2(whole.size() > 900, qPrintable(QString::number(whole.size())));
     constexpr int kChunk = 8;
     constexpr int kPause = 50;
-    BlockWatch watch;
+    LinkFixture::BlockWatch watch;
     QElapsedTimer clock;
     clock.start();
     if (inside) {

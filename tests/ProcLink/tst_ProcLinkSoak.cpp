@@ -16,33 +16,6 @@ constexpr int kCommandWait = 300;
 // Scheduling slack of a loaded machine under the sanitizers, on top of a wait.
 constexpr int kSlack = 1500;
 
-// Longest stretch the GUI thread went without handling its events, measured by a timer that
-// should fire every 10 ms.
-class BlockWatch : public QObject
-{
-public:
-    BlockWatch()
-    {
-        m_timer.setInterval(10);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            m_longest = qMax(m_longest, m_clock.restart());
-        });
-        m_clock.start();
-        m_timer.start();
-    }
-    qint64 longest() const { return m_longest; }
-    void reset()
-    {
-        m_longest = 0;
-        m_clock.restart();
-    }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_longest = 0;
-};
-
 QString chassisWindows(const FakeChassis &chassis, int group)
 {
     QStringList parts;
@@ -102,41 +75,6 @@ NET_SDK::INPUT_GROUP_INFO inputGroup(int index, const QString &name)
     g.name = name;
     g.inputs = {1, 2, 3};
     return g;
-}
-
-// Two EDID blocks, the base block announcing the extension, each summing to 0.
-QByteArray edidBytes(int seed)
-{
-    QByteArray edid(256, '\0');
-    for (int block = 0; block < 2; ++block) {
-        quint8 sum = 0;
-        for (int i = 0; i < 127; ++i) {
-            const quint8 value = i == 126 && block == 0 ? 1 : quint8(seed + block * 31 + i * 5);
-            edid[block * 128 + i] = char(value);
-            sum = quint8(sum + value);
-        }
-        edid[block * 128 + 127] = char(quint8(256 - sum));
-    }
-    return edid;
-}
-
-// A scene of `windows` windows on wall 0 (40 give a file of two pieces).
-NET_SDK::SCENE_INFO sceneOf(int index, int windows)
-{
-    NET_SDK::SCENE_INFO scene;
-    scene.index = index;
-    scene.screenGroup = 0;
-    scene.name = QStringLiteral("Scene %1").arg(index + 1);
-    for (int w = 0; w < windows; ++w) {
-        NET_SDK::WINDOW_INFO window;
-        window.windowIndex = w;
-        window.screenGroup = 0;
-        window.zIndex = w;
-        window.w = 100;
-        window.h = 100;
-        scene.windows.insert(window);
-    }
-    return scene;
 }
 
 } // namespace
@@ -456,7 +394,7 @@ void tst_ProcLinkSoak::unansweredPayload(int kind)
         switch (kind) {
         case 0: {
             QFile file(edid);
-            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(edidBytes(m_round)) == 256);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(ModelFixture::edidImage(m_round)) == 256);
             file.close();
             QVERIFY(!UploadManager::getInstance()->uploadEdid(m_round % 4, edid));
             break;
@@ -465,7 +403,7 @@ void tst_ProcLinkSoak::unansweredPayload(int kind)
             QVERIFY(!link()->sendDataEx(QByteArrayLiteral("poweroff"), 9600));
             break;
         case 2: {
-            const NET_SDK::SCENE_INFO scene = sceneOf(40, 40);
+            const NET_SDK::SCENE_INFO scene = ModelFixture::sceneWithWindows(40, 40);
             QVERIFY(!link()->setSceneInfoList({scene}));
             break;
         }

@@ -56,18 +56,7 @@ void tst_RawPayloads::initTestCase()
     t.commandWait = kCommandWait;
     link()->setTimings(t);
     QVERIFY(m_dir.isValid());
-    // A base block that announces one extension, and the extension: 256 bytes, each block
-    // summing to 0.
-    QByteArray edid(256, '\0');
-    for (int block = 0; block < 2; ++block) {
-        quint8 sum = 0;
-        for (int i = 0; i < 127; ++i) {
-            const quint8 value = i == 126 && block == 0 ? 1 : quint8(block * 31 + i * 5);
-            edid[block * 128 + i] = char(value);
-            sum = quint8(sum + value);
-        }
-        edid[block * 128 + 127] = char(quint8(256 - sum));
-    }
+    const QByteArray edid = ModelFixture::edidImage();
     m_edidPath = m_dir.filePath(QStringLiteral("edid.bin"));
     QFile file(m_edidPath);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -130,19 +119,7 @@ bool tst_RawPayloads::run(Path path)
         return link()->sendDataEx(QByteArrayLiteral("poweroff"), 9600);
     case Path::SceneFiles: {
         // 40 windows: a scene file of 1313 bytes, two pieces.
-        NET_SDK::SCENE_INFO scene;
-        scene.index = 7;
-        scene.screenGroup = 0;
-        scene.name = QStringLiteral("Forty");
-        for (int w = 0; w < 40; ++w) {
-            NET_SDK::WINDOW_INFO window;
-            window.windowIndex = w;
-            window.screenGroup = 0;
-            window.zIndex = w;
-            window.w = 100;
-            window.h = 100;
-            scene.windows.insert(window);
-        }
+        const NET_SDK::SCENE_INFO scene = ModelFixture::sceneWithWindows(7, 40);
         return link()->setSceneInfoList({scene});
     }
     }
