@@ -87,7 +87,8 @@ void ScreenOSDWidget::showEvent(QShowEvent *event)
     }
     m_ui->checkBoxVisable->setChecked(m_info.visible);
     m_ui->checkBoxBackGroundTransparent->setChecked(m_info.transparent);
-    m_ui->textEdit->setPlainText(m_info.content);
+    // A reported caption can be any length: the edit gets only what the command may carry.
+    m_ui->textEdit->setPlainText(CaptionPicture::fitContent(CaptionPicture::lineText(m_info.content)));
     preview();
     // Over a serial link the caption can be applied but not uploaded.
     const bool network = proc->m_bTcp;
