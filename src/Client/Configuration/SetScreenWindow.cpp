@@ -586,14 +586,28 @@ void SetScreenWindow::mousePressScreen(UICanvasScreenItem *item)
 
 void SetScreenWindow::selectScreen(int port)
 {
-    if (port == m_selectedOutput)
+    if (port == m_selectedOutput || m_asking)
         return;
     ReportGate::Hold hold(m_gate);
-    ProcLinkManage *proc = link();
     deselect();
+    if (!isShownWallPort(port))
+        return;
+    if (!link()->getWindowInfoList().empty()) {
+        // Marking empties the wall of its windows: the operator is asked first, once the press
+        // that led here has ended (a box inside an item's press would keep the press from
+        // ever ending on the canvas).
+        m_asking = true;
+        QTimer::singleShot(0, this, [this, port] { closeWindowsAndSelect(port); });
+        return;
+    }
+    markScreen(port);
+}
+
+bool SetScreenWindow::isShownWallPort(int port) const
+{
     // The saved cell of the port, as the processor holds the walls (a later wall wins).
     NET_SDK::SCREEN_MAP_INFO found{-1, -1, -1, 0, 0, 0, 0, 1.0};
-    for (const NET_SDK::SCREEN_GROUP_INFO &group : proc->getScreenGroupInfoList(false)) {
+    for (const NET_SDK::SCREEN_GROUP_INFO &group : link()->getScreenGroupInfoList(false)) {
         for (const NET_SDK::SCREEN_MAP_INFO &cell : group.cells) {
             if (cell.outch == port) {
                 found = cell;
@@ -601,23 +615,53 @@ void SetScreenWindow::selectScreen(int port)
             }
         }
     }
-    if (found.index < 0 || found.screenGroup < 0 || found.outch < 0 || port < 0
-        || found.screenGroup != m_screenGroupInfo.index)
-        return;
+    return found.index >= 0 && found.screenGroup >= 0 && found.outch >= 0 && port >= 0
+        && found.screenGroup == m_screenGroupInfo.index;
+}
+
+void SetScreenWindow::closeWindowsAndSelect(int port)
+{
+    ReportGate::Hold hold(m_gate);
+    const QPointer<SetScreenWindow> self(this);
+    ProcLinkManage *proc = link();
     const std::set<NET_SDK::WINDOW_INFO> windows = proc->getWindowInfoList();
+    const auto isBackground = [](const NET_SDK::WINDOW_INFO &w) { return w.bkg; };
+    const bool background = std::any_of(windows.cbegin(), windows.cend(), isBackground);
+    const int own = int(windows.size()) - int(std::count_if(windows.cbegin(), windows.cend(), isBackground));
+    bool agreed = true;
+    if (!windows.empty()) {
+        const QString name = m_screenGroupInfo.name;
+        QString text;
+        if (!background)
+            text = tr("该操作将会关闭大屏“%1”的%2个窗口，是否继续？").arg(name).arg(own);
+        else if (own)
+            text = tr("该操作将会关闭大屏“%1”的%2个窗口和底图，是否继续？").arg(name).arg(own);
+        else
+            text = tr("该操作将会关闭大屏“%1”的底图，是否继续？").arg(name);
+        agreed = MessageBoxDialog::question(this, text, __FILE__, __LINE__, Q_FUNC_INFO) == 1;
+        if (!self)
+            return;
+    }
+    m_asking = false;
+    // The page may have shown another wall or marked a screen meanwhile.
+    if (!agreed || !m_canvasView || port == m_selectedOutput || !isShownWallPort(port))
+        return;
     if (!windows.empty()) {
         if (!proc->clearWindow()) {
             MessageBoxDialog::error(nullptr, tr("大屏配置，清空窗口失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
             return;
         }
-        const bool background = std::any_of(windows.cbegin(), windows.cend(),
-                                            [](const NET_SDK::WINDOW_INFO &w) { return w.bkg; });
         if (background && !proc->setScreenBKGFlag(false)) {
             qWarning() << "关闭底图失败！";
             return;
         }
     }
-    if (proc->setScreenSelected(port, true))
+    markScreen(port);
+}
+
+void SetScreenWindow::markScreen(int port)
+{
+    if (link()->setScreenSelected(port, true))
         m_selectedOutput = port;
     else
         qDebug() << "大屏配置，屏幕选中失败！";

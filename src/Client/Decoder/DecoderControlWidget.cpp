@@ -12,6 +12,8 @@
 #include <QGraphicsScene>
 #include <QPushButton>
 
+#include <vector>
+
 using com::kq::protobuf::VideoSource;
 
 DecoderControlWidget *DecoderControlWidget::m_instance = nullptr;
@@ -32,6 +34,37 @@ _MSG_DECODER_CONTROL_TYPE ptzCode(int value)
     case 4: return DECODER_PTZ_RIGHT;
     default: return DECODER_PTZ_STOP;
     }
+}
+
+// Channels a decoder has at most: those of the largest grid, 8 x 8.
+constexpr int kMaxChannels = 8 * 8;
+
+// Keeps of the decoder's channels those below `count`, one per channel number (the first entry
+// with a source, else the first entry) with only its first source, which is all the grid shows.
+// One pass, however long the list the decoder sent.
+void keepChannels(com::kq::protobuf::Decoder *decoder, int count)
+{
+    const auto &channels = decoder->channels();
+    std::vector<int> chosen(size_t(qBound(0, count, kMaxChannels)), -1);
+    for (int i = 0; i < channels.size(); ++i) {
+        const int index = channels.Get(i).index();
+        if (index < 0 || index >= int(chosen.size()))
+            continue;
+        int &pick = chosen[size_t(index)];
+        if (pick < 0 || (channels.Get(pick).videosources_size() == 0 && channels.Get(i).videosources_size() > 0))
+            pick = i;
+    }
+    google::protobuf::RepeatedPtrField<com::kq::protobuf::Channel> kept;
+    for (size_t index = 0; index < chosen.size(); ++index) {
+        if (chosen[index] < 0)
+            continue;
+        const com::kq::protobuf::Channel &from = channels.Get(chosen[index]);
+        com::kq::protobuf::Channel *channel = kept.Add();
+        channel->set_index(from.index());
+        if (from.videosources_size() > 0)
+            *channel->add_videosources() = from.videosources(0);
+    }
+    decoder->mutable_channels()->Swap(&kept);
 }
 
 } // namespace
@@ -199,7 +232,8 @@ void DecoderControlWidget::refresh()
         MessageBoxDialog::error(nullptr, tr("获取配置失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }
-    m_decoder = decoder;
+    keepChannels(&decoder, kMaxChannels);
+    m_decoder.Swap(&decoder);
     m_nStyle = m_decoder.windowstyle();
     if (!DecoderCommunication::isValidWindowStyle(m_nStyle)) {
         qWarning().noquote() << "decoder window style" << m_nStyle << "is outside 1..8: no channel grid";
@@ -213,11 +247,7 @@ void DecoderControlWidget::arrayScreen()
 {
     const int n = m_nStyle;
     const int channels = DecoderCommunication::isValidWindowStyle(n) ? n * n : 0;
-    auto *cached = m_decoder.mutable_channels();
-    for (int i = cached->size() - 1; i >= 0; --i) {
-        if (cached->Get(i).index() >= channels)
-            cached->DeleteSubrange(i, 1);
-    }
+    keepChannels(&m_decoder, channels);
 
     const double a = m_ui->graphicsView->width() - 2;
     const double b = m_ui->graphicsView->height() - 2;

@@ -121,7 +121,7 @@ void DecoderLeftWidget::refreshVideoSource()
     if (port < 0 || !decoder->isConnected || !cardItem(port))
         return;
     com::kq::protobuf::VideoSourceGroupManage groups;
-    if (!decoder->getVideoSource(&groups)) {
+    if (!decoder->getVideoSource(&groups) || !VideoSourceItem::withinCardLimits(groups)) {
         MessageBoxDialog::error(nullptr, tr("获取视频源失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }

@@ -102,6 +102,12 @@ QGraphicsPixmapItem *DeviceWindow::ledItem(bool input, int port) const
 
 void DeviceWindow::reScale()
 {
+    // A hidden page scales when it is shown: the chassis picture is decoded at the width shown.
+    if (!isVisible()) {
+        m_scaleWhenShown = true;
+        return;
+    }
+    m_scaleWhenShown = false;
     ProcLinkManage *link = ProcLinkManage::getInstance();
     // Without a link (lost, or closed for a restart) there is nothing to read the chassis from.
     if (!link->isLinkOpen())
@@ -386,5 +392,7 @@ void DeviceWindow::viewResized()
 void DeviceWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
+    if (m_scaleWhenShown)
+        reScale();
     refresh();
 }

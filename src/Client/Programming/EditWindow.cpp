@@ -23,6 +23,7 @@
 #include "UICanvasView.h"
 #include "ui_EditWindow.h"
 
+#include "NDAttributeTypes.h"
 #include "NDNodeBase.h"
 
 #include <QCoreApplication>
@@ -410,7 +411,8 @@ void EditWindow::on_pushButtonSave_clicked()
 
 void EditWindow::graphicsViewItemSelectedChanged()
 {
-    showAttributes();
+    if (!m_drawingWall)
+        showAttributes();
 }
 
 void EditWindow::showAttributes()
@@ -542,6 +544,9 @@ void EditWindow::applyRect(UICanvasWindowItem *item, const QRect &rect)
     item->setPos(rect.x(), rect.y());
     item->setSize(rect.width(), rect.height());
     item->setItemOperator(before == UICanvasItemBase::OperatorNone ? UICanvasItemBase::OperatorIdle : before);
+    // The record the item keeps takes the rectangle too: the information block shows it.
+    item->getWindowInfo();
+    item->update();
 }
 
 void EditWindow::applyResizableRule(UICanvasWindowItem *item) const
@@ -573,6 +578,15 @@ UICanvasWindowItem *EditWindow::createWindowItem(const NET_SDK::WINDOW_INFO &inf
     item->setSize(info.w, info.h);
     item->setItemOperator(UICanvasItemBase::OperatorIdle);
     item->setWindowInfo(info);
+    // The position and size boxes of the attribute panel step as the rectangle rule keeps a
+    // window: x and the width even, the width of a heavier input a multiple of 4 or 8.
+    const int widthStep = 2 * layerWeight(info.source);
+    for (const auto &step :
+         {std::make_pair(QStringLiteral("xPt"), 2), std::make_pair(QStringLiteral("width"), widthStep)}) {
+        NDAttributeBase *attribute = item->getCurrentNode()->getAttribute(step.first);
+        if (attribute && attribute->Type() == NDAttributeBase::t_int)
+            static_cast<NDIntAttribute *>(attribute)->setSingleStep(step.second);
+    }
     return item;
 }
 

@@ -230,6 +230,9 @@ private:
     QMenu *m_splitLayoutMenu = nullptr;
     int m_busy = 0;
     QList<std::function<void()>> m_deferred;
+    // Set while a redraw builds the wall: its selection changes leave the attribute panel
+    // alone, the redraw shows the panel once when the wall stands.
+    bool m_drawingWall = false;
 
     static EditWindow *m_instance;
 };

@@ -24,6 +24,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 #include <algorithm>
@@ -87,10 +88,15 @@ void EditWindow::switchScreen(int index)
         QCoreApplication::processEvents();
         if (!self || !m_view)
             return;
-        clearWindow(false);
-        canvas()->cleanAll();
-        createWallScreens(group);
-        reScale();
+        {
+            // Every screen made selects and deselects itself: the panel follows only the
+            // finished wall (reloadWindow shows it). Nothing here lets events run.
+            const QScopedValueRollback<bool> drawing(m_drawingWall, true);
+            clearWindow(false);
+            canvas()->cleanAll();
+            createWallScreens(group);
+            reScale();
+        }
         reloadWindow();
         if (!self)
             return;
@@ -326,8 +332,12 @@ void EditWindow::setSplitLayout(int index)
         if (name.startsWith(QLatin1String("VirtualScreenNode"))) {
             manager->deleteCanvasItem(name);
         } else if (name.startsWith(QLatin1String("ScreenNode"))) {
-            if (auto *screen = qobject_cast<UICanvasScreenItem *>(item.data()))
-                screen->setCustomPaintFlag(m_splitLayout == 0);
+            // Inputs are dropped onto screens only in free splicing; the custom layout
+            // (below) keeps them drawn, as it need not cover the wall.
+            if (auto *screen = qobject_cast<UICanvasScreenItem *>(item.data())) {
+                screen->setCustomPaintFlag(m_splitLayout == 0 || m_splitLayout == 1);
+                screen->setAcceptDrops(m_splitLayout == 0);
+            }
         } else if (name.startsWith(QLatin1String("WindowNode"))) {
             applyResizableRule(qobject_cast<UICanvasWindowItem *>(item.data()));
         }

@@ -10,6 +10,7 @@
 #include "Common/MessageBoxDialog.h"
 #include "Preview/PreviewLocker.h"
 #include "ProcLinkManage.h"
+#include "RememberedWindows.h"
 #include "UICanvasScreenItem.h"
 #include "UpdaterLauncher.h"
 #include "ui_ScreenBKGDialog.h"
@@ -193,16 +194,23 @@ void ScreenBKGWidget::on_pushButtonUpload_clicked()
     }
     const QPointer<ScreenBKGWidget> self(this);
     QString error;
-    const bool done = upload(&error);
+    int lost = 0;
+    const bool done = upload(&error, &lost);
     if (!self)
         return;
-    if (done)
+    if (done && !lost)
         MessageBoxDialog::success(this, tr("设置底图成功！"), __FILE__, __LINE__, Q_FUNC_INFO);
+    else if (done)
+        MessageBoxDialog::warning(this, tr("设置底图成功，但有%1个窗口未能恢复！").arg(lost), __FILE__, __LINE__,
+                                  Q_FUNC_INFO);
+    else if (lost)
+        MessageBoxDialog::error(this, error + QLatin1Char('\n') + tr("%1个窗口未能恢复！").arg(lost), __FILE__,
+                                __LINE__, Q_FUNC_INFO);
     else
         MessageBoxDialog::error(this, error, __FILE__, __LINE__, Q_FUNC_INFO);
 }
 
-bool ScreenBKGWidget::upload(QString *error)
+bool ScreenBKGWidget::upload(QString *error, int *lost)
 {
     ProcLinkManage *proc = link();
     HisiCommunication *board = HisiCommunication::getInstance();
@@ -223,11 +231,26 @@ bool ScreenBKGWidget::upload(QString *error)
     setProgress(4);
     AutoReport report;
     setProgress(6);
+    // The background windows take the place of the wall's windows: these open again above
+    // them on every way out.
+    RememberedWindows remembered;
     if (EditWindow *page = EditWindow::getInstance())
         page->openWindowBKG();
     if (!self)
         return false;
     setProgress(8);
+    const bool done = uploadTiles(g, error);
+    *lost = remembered.reopen();
+    if (done && self)
+        setProgress(100);
+    return done;
+}
+
+bool ScreenBKGWidget::uploadTiles(int g, QString *error)
+{
+    ProcLinkManage *proc = link();
+    HisiCommunication *board = HisiCommunication::getInstance();
+    const QPointer<ScreenBKGWidget> self(this);
     ProcLinkManage::removeDownloadedTiles(BackgroundTiles::folder(), g);
     setProgress(10);
     if (!proc->setImageTransFlag(2, 0, 1, 1920, 1080))
@@ -326,7 +349,6 @@ bool ScreenBKGWidget::upload(QString *error)
         *error = tr("设置底图失败！") + QLatin1Char('\n') + tr("未上传底图的屏幕：%1").arg(missing.join(QStringLiteral(", ")));
         return false;
     }
-    setProgress(100);
     error->clear();
     return true;
 }

@@ -9,6 +9,7 @@
 #include "Preview/PreviewLocker.h"
 #include "ProcLinkManage.h"
 #include "QTelnet.h"
+#include "RawTransfer.h"
 #include "ui_UpgradeWidget.h"
 
 #include <TinyTabWidget.h>
@@ -297,23 +298,26 @@ bool UpgradeWidget::upgrade(const QString &chip, const QString &card, int force,
     const QByteArray command = QStringLiteral("{Upgrade:%1,%2,%3,%4,%5}\r\n")
                                    .arg(chipCode).arg(cardCode).arg(force).arg(slotField).arg(size)
                                    .toLatin1();
-    QByteArray reply;
-    if (!link->sendData(command, true, reply, wait))
+    const int count = image.packetCount();
+    // The packets and the check packet follow the command as one transfer: one left unanswered
+    // while more is to come resets the link, so that the processor does not take the next
+    // commands as firmware.
+    RawTransfer transfer(qint64(count) * FirmwareImage::kPacketSize + FirmwareImage::kTrailerSize, wait);
+    if (transfer.begin(command) != RawTransfer::Done)
         return false;
 
     processEvents();
-    const int count = image.packetCount();
     qDebug() << "开始发送升级数据包，总数据大小" << size << "总包数" << count;
     for (int k = 1; k <= count; ++k) {
         qDebug() << "当前包" << k;
-        if (!link->sendData(image.packet(k - 1), true, reply, wait, ProcLinkManage::RequestKind::Payload))
+        if (!transfer.send(image.packet(k - 1)))
             return false;
         setProgress(int(double(k) / count * 100 - 1));
         processEvents();
     }
 
     qDebug() << "发送校验包" << FirmwareImage::kTrailerSize;
-    if (!link->sendData(image.trailer(), true, reply, wait, ProcLinkManage::RequestKind::Payload))
+    if (!transfer.send(image.trailer()))
         return false;
 
     if (chip == QLatin1String("mcu"))

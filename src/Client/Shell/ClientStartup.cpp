@@ -15,7 +15,9 @@
 #include <QtSingleApplication.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QLocale>
 #include <QProcess>
@@ -68,6 +70,27 @@ QString languageCode(int setting, const QString &systemLocaleName)
     default:
         return QStringLiteral("en_US");
     }
+}
+
+bool protectSettingsFile()
+{
+    const QString path = QSettings(QString::fromLatin1(kOrganization), QString::fromLatin1(kApplication)).fileName();
+    QFile file(path);
+    if (!file.exists()) {
+        // Created empty (an empty settings file is a valid one) and closed to others before the
+        // first value is written.
+        if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !file.open(QIODevice::WriteOnly)) {
+            qWarning().noquote() << "settings file cannot be created:" << path << file.errorString();
+            return false;
+        }
+        file.close();
+    }
+    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        qWarning().noquote() << "settings file cannot be made readable by its owner only:" << path
+                             << file.errorString();
+        return false;
+    }
+    return true;
 }
 
 QString storedLanguageCode()
@@ -135,6 +158,7 @@ void prepare(QApplication *app)
         qDebug() << "fontMetrics" << QFontMetrics(app->font()).height();
     });
 
+    protectSettingsFile();
     QCanpool::setSysSettings(QString::fromLatin1(kOrganization), QString::fromLatin1(kApplication));
     Media::setLogEnabled(false);
 

@@ -15,6 +15,12 @@ constexpr int kRestartCode = 773;
 // "Advance/Language" (-1 system, 0 English, 1 Simplified, 2 Traditional Chinese) to the code
 // appended to the catalogue names; only the exact system names "zh_CN" and "zh_HK" pick Chinese.
 QString languageCode(int setting, const QString &systemLocaleName);
+// The settings file holds the passwords a site sets (board link, media-board telnet, decoder
+// login): it is created readable and writable by its owner only, and an existing one is made so
+// (the settings store keeps a file's permissions when it rewrites it). False, with a warning,
+// when that fails.
+bool protectSettingsFile();
+
 // The code for the stored setting (default -1) and the system locale.
 QString storedLanguageCode();
 

@@ -3586,6 +3586,18 @@ The backup file holds every user account with its password and only you can read
             <translation>This operation will clear all the configurations of the current screen, do you want to continue?</translation>
         </message>
         <message>
+            <source>该操作将会关闭大屏“%1”的%2个窗口，是否继续？</source>
+            <translation>This operation will close the %2 window(s) of screen &quot;%1&quot;, do you want to continue?</translation>
+        </message>
+        <message>
+            <source>该操作将会关闭大屏“%1”的%2个窗口和底图，是否继续？</source>
+            <translation>This operation will close the %2 window(s) and the background image of screen &quot;%1&quot;, do you want to continue?</translation>
+        </message>
+        <message>
+            <source>该操作将会关闭大屏“%1”的底图，是否继续？</source>
+            <translation>This operation will close the background image of screen &quot;%1&quot;, do you want to continue?</translation>
+        </message>
+        <message>
             <source>清空场景失败！</source>
             <translation>Clear preset failed!</translation>
         </message>
@@ -3815,6 +3827,14 @@ The backup file holds every user account with its password and only you can read
         <message>
             <source>未上传底图的屏幕：%1</source>
             <translation>Screens without a background image: %1</translation>
+        </message>
+        <message>
+            <source>设置底图成功，但有%1个窗口未能恢复！</source>
+            <translation>Background image set, but %1 window(s) could not be restored!</translation>
+        </message>
+        <message>
+            <source>%1个窗口未能恢复！</source>
+            <translation>%1 window(s) could not be restored!</translation>
         </message>
         <message>
             <source>关闭大屏底图失败！</source>

@@ -3636,6 +3636,18 @@
             <translation>该操作将会清除当前大屏所有配置，是否继续？</translation>
         </message>
         <message>
+            <source>该操作将会关闭大屏“%1”的%2个窗口，是否继续？</source>
+            <translation>该操作将会关闭大屏“%1”的%2个窗口，是否继续？</translation>
+        </message>
+        <message>
+            <source>该操作将会关闭大屏“%1”的%2个窗口和底图，是否继续？</source>
+            <translation>该操作将会关闭大屏“%1”的%2个窗口和底图，是否继续？</translation>
+        </message>
+        <message>
+            <source>该操作将会关闭大屏“%1”的底图，是否继续？</source>
+            <translation>该操作将会关闭大屏“%1”的底图，是否继续？</translation>
+        </message>
+        <message>
             <source>清空场景失败！</source>
             <translation>清空场景失败！</translation>
         </message>
@@ -3865,6 +3877,14 @@
         <message>
             <source>未上传底图的屏幕：%1</source>
             <translation>未上传底图的屏幕：%1</translation>
+        </message>
+        <message>
+            <source>设置底图成功，但有%1个窗口未能恢复！</source>
+            <translation>设置底图成功，但有%1个窗口未能恢复！</translation>
+        </message>
+        <message>
+            <source>%1个窗口未能恢复！</source>
+            <translation>%1个窗口未能恢复！</translation>
         </message>
         <message>
             <source>关闭大屏底图失败！</source>

@@ -3635,6 +3635,18 @@
             <translation>該操作將會清除當前大屏所有配置，是否繼續？</translation>
         </message>
         <message>
+            <source>该操作将会关闭大屏“%1”的%2个窗口，是否继续？</source>
+            <translation>該操作將會關閉大屏“%1”的%2個窗口，是否繼續？</translation>
+        </message>
+        <message>
+            <source>该操作将会关闭大屏“%1”的%2个窗口和底图，是否继续？</source>
+            <translation>該操作將會關閉大屏“%1”的%2個窗口和底圖，是否繼續？</translation>
+        </message>
+        <message>
+            <source>该操作将会关闭大屏“%1”的底图，是否继续？</source>
+            <translation>該操作將會關閉大屏“%1”的底圖，是否繼續？</translation>
+        </message>
+        <message>
             <source>清空场景失败！</source>
             <translation>清空場景失敗！</translation>
         </message>
@@ -3864,6 +3876,14 @@
         <message>
             <source>未上传底图的屏幕：%1</source>
             <translation>未上傳底圖的屏幕：%1</translation>
+        </message>
+        <message>
+            <source>设置底图成功，但有%1个窗口未能恢复！</source>
+            <translation>設置底圖成功，但有%1個窗口未能恢復！</translation>
+        </message>
+        <message>
+            <source>%1个窗口未能恢复！</source>
+            <translation>%1個窗口未能恢復！</translation>
         </message>
         <message>
             <source>关闭大屏底图失败！</source>

@@ -21,6 +21,8 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QSpinBox>
+#include <QStyleOptionSpinBox>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -190,6 +192,17 @@ inline bool contextAction(const PageHarness &harness, UICanvasWindowItem *item, 
 inline QPointF centre(UICanvasItemBase *item)
 {
     return item->sceneBoundingRect().center();
+}
+
+// The rectangle of a spin box's up or down button, as its style lays it out.
+inline QRect spinButtonRect(QSpinBox *spin, QStyle::SubControl arrow)
+{
+    QStyleOptionSpinBox option;
+    option.initFrom(spin);
+    option.subControls = QStyle::SC_All;
+    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    option.frame = true;
+    return spin->style()->subControlRect(QStyle::CC_SpinBox, &option, arrow, spin);
 }
 
 } // namespace ProgrammingTest

@@ -230,9 +230,11 @@ bool PageHarness::waitForWall(int timeoutMs) const
             const QList<UICanvasScreenItem *> screens = screenItems();
             if (screens.size() != std::max(0, group.row) * std::max(0, group.col))
                 return false;
+            // Screens take drops only in free splicing; the custom layout keeps them drawn.
             const bool drops = group.mode == 0;
+            const bool drawn = group.mode == 0 || group.mode == 1;
             for (UICanvasScreenItem *screen : screens) {
-                if (screen->isCustomPaint() != drops)
+                if (screen->isCustomPaint() != drawn || screen->acceptDrops() != drops)
                     return false;
             }
             const bool fixed = group.mode >= 2 && group.mode <= 9;

@@ -769,6 +769,7 @@ FakeResponse FakeChassis::answer(const FakeRequest &request)
     if (request.word == "SetExctrl") {
         QMutexLocker locker(&m_mutex);
         m_log.append(request.line);
+        m_upgrading = false; // a transfer the client gave up (its connection reset) is over
         FakeResponse response = FakeResponse::send(FakeProcessor::echo(request.line));
         response.rawFollows = num(request.params, 2);
         m_rawIsExctrl = response.rawFollows > 0;
@@ -778,11 +779,14 @@ FakeResponse FakeChassis::answer(const FakeRequest &request)
     if (request.word == "Upgrade") {
         QMutexLocker locker(&m_mutex);
         m_log.append(request.line);
+        m_rawIsExctrl = false;
         return beginUpgrade(request);
     }
     if (request.word == "File" && request.params.value(0) == "W") {
         QMutexLocker locker(&m_mutex);
         m_log.append(request.line);
+        m_upgrading = false;
+        m_rawIsExctrl = false;
         m_pendingName = QString::fromUtf8(request.params.value(1));
         m_pendingSize = request.params.value(2).toInt();
         m_pendingBytes.clear();
@@ -879,7 +883,8 @@ FakeResponse FakeChassis::beginUpgrade(const FakeRequest &request)
         return FakeResponse::send(FakeProcessor::echo(request.line, 0, QStringLiteral("upgrade refused")));
     m_upgrades.append(upgrade);
     m_upgrading = true;
-    FakeResponse response = FakeResponse::send(FakeProcessor::echo(request.line));
+    FakeResponse response =
+        FakeResponse::send(FakeProcessor::echo(request.line), fault == PacketFault::Late ? kLatePacketMs : 0);
     response.rawFollows = kPacketSize;
     return response;
 }
@@ -895,7 +900,7 @@ FakeResponse FakeChassis::upgradePacket(const FakeRequest &request)
     const PacketFault fault = m_packetFaults.value(k, PacketFault::None);
     const QByteArray refused =
         line(QJsonObject{{QStringLiteral("success"), 0}, {QStringLiteral("message"), QStringLiteral("packet %1 refused").arg(k)}});
-    if (fault != PacketFault::None) {
+    if (fault == PacketFault::Refuse || fault == PacketFault::Silent) {
         m_upgrading = false;
         return fault == PacketFault::Silent ? FakeResponse::silent() : FakeResponse::send(refused);
     }
@@ -910,9 +915,10 @@ FakeResponse FakeChassis::upgradePacket(const FakeRequest &request)
                             {QStringLiteral("message"), QStringLiteral("packet %1 not filled with 0xFF").arg(k)}}));
         }
     }
+    const int delay = fault == PacketFault::Late ? kLatePacketMs : 0;
     if (!check) {
         upgrade.packets += request.line;
-        FakeResponse response = FakeResponse::send(ok);
+        FakeResponse response = FakeResponse::send(ok, delay);
         response.rawFollows = k == dataPackets ? kTrailerSize : kPacketSize;
         return response;
     }
@@ -922,7 +928,7 @@ FakeResponse FakeChassis::upgradePacket(const FakeRequest &request)
     const auto *trailer = reinterpret_cast<const uchar *>(request.line.constData());
     upgrade.complete = request.line.size() == kTrailerSize && request.line.startsWith("qpfn")
         && qFromBigEndian<quint32>(trailer + 12) == quint32(upgrade.size);
-    return FakeResponse::send(upgrade.complete ? ok : refused);
+    return FakeResponse::send(upgrade.complete ? ok : refused, delay);
 }
 
 // Data lines of a query (in front of its reply line), or null for a command.

@@ -87,11 +87,11 @@
     </message>
     <message>
         <source>MoveTop</source>
-        <translation>MoveTop</translation>
+        <translation>Move to Top</translation>
     </message>
     <message>
         <source>MoveBottom</source>
-        <translation>MoveBottom</translation>
+        <translation>Move to Bottom</translation>
     </message>
     <message>
         <source>Lock</source>
