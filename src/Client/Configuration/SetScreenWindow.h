@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReportGate.h"
+#include "Common/ReportGate.h"
 #include "define.h"
 
 #include <QList>
@@ -107,5 +107,5 @@ private:
     // A question before a mark is on its way or open: further presses ask nothing.
     bool m_asking = false;
     QList<QMetaObject::Connection> m_canvasConnections;
-    ReportGate m_gate;
+    ReportGate m_gate{this};
 };

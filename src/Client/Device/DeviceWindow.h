@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Common/ReportGate.h"
+
 #include <QMainWindow>
 #include <QMap>
 #include <QPointF>
@@ -90,4 +92,6 @@ private:
     QMap<int, QGraphicsPixmapItem *> m_outputLeds;
     QTimer m_resizeTimer;
     bool m_resizeSettled = false; // resizes came after the one that scaled at once
+    // Reports wait while a handler of the page or of its card pages lets events run.
+    ReportGate m_gate{this};
 };
