@@ -1,7 +1,7 @@
 #include "LoginDialog.h"
 
 #include "AutoReport.h"
-#include "CWaitMask.h"
+#include "Common/WaitScope.h"
 #include "CommunicateSettingDialog.h"
 #include "FancyBar.h"
 #include "Helper.h"
@@ -238,8 +238,9 @@ void LoginWidget::on_pushButtonOk_clicked()
         return;
     }
 
-    CWaitMask mask(this, parentWidget(), true);
-    pump();
+    WaitScope mask(this, this, parentWidget());
+    if (!mask)
+        return;
 
     ProcLinkManage *link = ProcLinkManage::getInstance();
     const bool serial = settings.value(QStringLiteral("CommunicateType"), false).toBool();

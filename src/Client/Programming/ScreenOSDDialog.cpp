@@ -1,8 +1,8 @@
 #include "ScreenOSDDialog.h"
 
 #include "AutoReport.h"
-#include "CWaitMask.h"
 #include "CaptionPicture.h"
+#include "Common/WaitScope.h"
 #include "CustomColorDialog.h"
 #include "CustomFontDialog.h"
 #include "EditWindow.h"
@@ -259,9 +259,8 @@ bool ScreenOSDWidget::upload(QString *error, QStringList *notes)
         return false;
     }
 
-    CWaitMask mask(this, parentWidget());
-    QCoreApplication::processEvents();
-    if (!self)
+    WaitScope mask(this, this, parentWidget());
+    if (!mask)
         return false;
     const int group = proc->currentGroupIndex();
 

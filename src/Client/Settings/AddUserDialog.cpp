@@ -1,6 +1,6 @@
 #include "AddUserDialog.h"
 
-#include "CWaitMask.h"
+#include "Common/WaitScope.h"
 #include "MessageBoxDialog.h"
 #include "ProcLinkManage.h"
 #include "UserManager.h"
@@ -192,8 +192,9 @@ void AddUserWidget::on_pushButtonOk_clicked()
         return;
     }
 
-    CWaitMask mask;
-    QCoreApplication::processEvents();
+    WaitScope mask(this);
+    if (!mask)
+        return;
 
     NET_SDK::USER_INFO record = m_record;
     if (creating)
