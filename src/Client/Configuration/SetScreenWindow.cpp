@@ -1,7 +1,7 @@
 #include "SetScreenWindow.h"
 
 #include "AddScreenDialog.h"
-#include "Common/CWaitMask.h"
+#include "Common/WaitScope.h"
 #include "Programming/CanvasPage.h"
 #include "ConfigurationResources.h"
 #include "Common/MessageBoxDialog.h"
@@ -99,7 +99,6 @@ void SetScreenWindow::initUi()
 void SetScreenWindow::initConnect()
 {
     ProcLinkManage *proc = link();
-    const auto queued = Qt::QueuedConnection;
     const auto held = [this] { return !m_canvasView.isNull(); };
     ScreenSwitchWidget *tabs = m_ui->screenSwitchWidget;
 
@@ -114,30 +113,23 @@ void SetScreenWindow::initConnect()
     connect(tabs, &ScreenSwitchWidget::currentIndexChanged, this, &SetScreenWindow::switchScreen);
     connect(tabs, &ScreenSwitchWidget::deleteIndex, this, &SetScreenWindow::deleteScreen);
 
-    connect(proc, &ProcLinkManage::outputcardChanged, this, [this, held] {
-        m_gate.run([this, held] {
-            if (!held())
-                return;
-            m_canvasView->scene()->update();
-            refreshOutputList();
-        });
-    }, queued);
-    connect(proc, &ProcLinkManage::pollingStatus, this, [this, held](int, bool) {
-        m_gate.run([this, held] {
-            if (held())
-                setPollingLock();
-        });
-    }, queued);
-    connect(proc, &ProcLinkManage::syncDeleteScreen, this, [this](int index) {
-        m_gate.run([this, index] { m_ui->screenSwitchWidget->remove(index); });
-    }, queued);
-    connect(proc, &ProcLinkManage::syncSaveScreen, this, [this] { m_gate.run([this] { refresh(); }); }, queued);
-    connect(proc, &ProcLinkManage::syncScreenRename, this, [this](int index, QString text) {
-        m_gate.run([this, index, text] { m_ui->screenSwitchWidget->setItemText(index, text); });
-    }, queued);
-    connect(proc, &ProcLinkManage::syncSwitchScreen, this, [this](int index) {
-        m_gate.run([this, index] { m_ui->screenSwitchWidget->setCurrentIndex(index); });
-    }, queued);
+    ReportGate::follow(proc, &ProcLinkManage::outputcardChanged, this, [this, held] {
+        if (!held())
+            return;
+        m_canvasView->scene()->update();
+        refreshOutputList();
+    });
+    ReportGate::follow(proc, &ProcLinkManage::pollingStatus, this, [this, held](int, bool) {
+        if (held())
+            setPollingLock();
+    });
+    ReportGate::follow(proc, &ProcLinkManage::syncDeleteScreen, this,
+                       [this](int index) { m_ui->screenSwitchWidget->remove(index); });
+    ReportGate::follow(proc, &ProcLinkManage::syncSaveScreen, this, [this] { refresh(); });
+    ReportGate::follow(proc, &ProcLinkManage::syncScreenRename, this,
+                       [this](int index, QString text) { m_ui->screenSwitchWidget->setItemText(index, text); });
+    ReportGate::follow(proc, &ProcLinkManage::syncSwitchScreen, this,
+                       [this](int index) { m_ui->screenSwitchWidget->setCurrentIndex(index); });
 }
 
 void SetScreenWindow::initConfig()
@@ -335,9 +327,8 @@ void SetScreenWindow::on_pushButtonNewScreen_clicked()
     dialog.setIndex(index);
     if (dialog.exec() != QDialog::Accepted || !self)
         return;
-    CWaitMask mask(nullptr, nullptr, true);
-    QCoreApplication::processEvents();
-    if (!self)
+    WaitScope mask(this);
+    if (!mask)
         return;
 
     NET_SDK::SCREEN_GROUP_INFO record = m_screenGroupInfo;
@@ -383,9 +374,8 @@ void SetScreenWindow::save()
             != 1
         || !self)
         return;
-    CWaitMask mask(nullptr, nullptr, true);
-    QCoreApplication::processEvents();
-    if (!self || !m_canvasView)
+    WaitScope mask(this);
+    if (!mask || !m_canvasView)
         return;
     ProcLinkManage *proc = link();
     // The wall as the canvas shows it, moved so that it starts at (0, 0); one screen per cell.
@@ -429,9 +419,8 @@ void SetScreenWindow::deleteScreen(int index)
             != 1
         || !self)
         return;
-    CWaitMask mask(nullptr, nullptr, true);
-    QCoreApplication::processEvents();
-    if (!self)
+    WaitScope mask(this);
+    if (!mask)
         return;
     ProcLinkManage *proc = link();
     if (!proc->setCurrentGroupIndex(index)) {

@@ -107,5 +107,5 @@ private:
     // A question before a mark is on its way or open: further presses ask nothing.
     bool m_asking = false;
     QList<QMetaObject::Connection> m_canvasConnections;
-    ReportGate m_gate;
+    ReportGate m_gate{this};
 };

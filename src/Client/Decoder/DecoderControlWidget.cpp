@@ -1,6 +1,6 @@
 #include "DecoderControlWidget.h"
 
-#include "Common/CWaitMask.h"
+#include "Common/WaitScope.h"
 #include "DecoderCommunication.h"
 #include "Common/MessageBoxDialog.h"
 #include "UICanvasItemManager.h"
@@ -283,8 +283,9 @@ void DecoderControlWidget::setWindowStyle(int style)
 {
     if (style == m_nStyle)
         return;
-    CWaitMask wait;
-    QCoreApplication::processEvents();
+    WaitScope wait(this);
+    if (!wait)
+        return;
     if (!link()->setWindowStyle(static_cast<_DECODER_WINDOW_STYLE>(style))) {
         MessageBoxDialog::error(nullptr, tr("设置失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
         // The buttons show the decoder's style, not the refused one.
@@ -402,8 +403,9 @@ void DecoderControlWidget::on_pushButtonAuto_clicked()
         MessageBoxDialog::error(nullptr, tr("请先配置视频源！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }
-    CWaitMask wait;
-    QCoreApplication::processEvents();
+    WaitScope wait(this);
+    if (!wait)
+        return;
     // The channels in stacking order, taken once; each cell is found again before its turn.
     QList<int> channels;
     for (UICanvasScreenItem *tile : cells())
@@ -420,8 +422,9 @@ void DecoderControlWidget::on_pushButtonAuto_clicked()
 
 void DecoderControlWidget::on_pushButtonClear_clicked()
 {
-    CWaitMask wait;
-    QCoreApplication::processEvents();
+    WaitScope wait(this);
+    if (!wait)
+        return;
     QList<int> channels;
     for (UICanvasScreenItem *tile : cells())
         channels.append(channelOf(tile));

@@ -1,6 +1,6 @@
 #include "DecoderLeftWidget.h"
 
-#include "Common/CWaitMask.h"
+#include "Common/WaitScope.h"
 #include "DecoderCommunication.h"
 #include "Helper.h"
 #include "Common/PageFeedback.h"
@@ -142,8 +142,9 @@ void DecoderLeftWidget::on_decoderTreeWidget_itemDoubleClicked(QTreeWidgetItem *
         return;
     const int port = item->data(0, Qt::UserRole).toInt();
 
-    CWaitMask wait;
-    QCoreApplication::processEvents();
+    WaitScope wait(this);
+    if (!wait)
+        return;
     const int previous = m_nCurrentIndex;
     DecoderCommunication *decoder = DecoderCommunication::getInstance();
     if (decoder->isConnected) {

@@ -69,11 +69,11 @@ void DeviceWindow::initData()
 void DeviceWindow::initConnect()
 {
     ProcLinkManage *link = ProcLinkManage::getInstance();
-    // Queued: a notice that arrives while a page of this tab waits for a reply runs afterwards.
-    connect(link, &ProcLinkManage::Initialized, this, &DeviceWindow::reScale, Qt::QueuedConnection);
+    // Through the page's gate: a notice that arrives while a page of this tab waits runs afterwards.
+    ReportGate::follow(link, &ProcLinkManage::Initialized, this, &DeviceWindow::reScale);
     connect(link, &ProcLinkManage::disconnected, this, &DeviceWindow::clear, Qt::QueuedConnection);
-    connect(link, &ProcLinkManage::inputcardChanged, this, [this] { refreshSide(true); }, Qt::QueuedConnection);
-    connect(link, &ProcLinkManage::outputcardChanged, this, [this] { refreshSide(false); }, Qt::QueuedConnection);
+    ReportGate::follow(link, &ProcLinkManage::inputcardChanged, this, [this] { refreshSide(true); });
+    ReportGate::follow(link, &ProcLinkManage::outputcardChanged, this, [this] { refreshSide(false); });
     connect(&m_resizeTimer, &QTimer::timeout, this, [this] {
         if (m_resizeSettled)
             reScale();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Common/ReportGate.h"
+
 #include <QMainWindow>
 #include <QMap>
 #include <QPointF>
@@ -92,4 +94,6 @@ private:
     QTimer m_resizeTimer;
     bool m_resizeSettled = false; // resizes came after the one that scaled at once
     bool m_scaleWhenShown = false; // asked to scale while hidden
+    // Reports wait while a handler of the page or of its card pages lets events run.
+    ReportGate m_gate{this};
 };

@@ -4,6 +4,7 @@
 #include "Common/CommandTextValidator.h"
 #include "Common/CustomColorDialog.h"
 #include "Common/CustomFontDialog.h"
+#include "Common/WaitScope.h"
 #include "Edid/DetailedEdidWidget.h"
 #include "Helper.h"
 #include "HisiCommunication.h"
@@ -466,7 +467,9 @@ void InputCardSettingsWidget::on_pushButtonUploadOSD_clicked()
         MessageBoxDialog::error(nullptr, tr("请填写字幕内容！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }
-    CWaitMask wait(nullptr, nullptr, true);
+    WaitScope wait(this);
+    if (!wait)
+        return;
     ProcLinkManage *link = ProcLinkManage::getInstance();
     const QFont font = m_port.osd.font;
     const QSize size = captionSize(text, font);
@@ -482,12 +485,11 @@ void InputCardSettingsWidget::on_pushButtonUploadOSD_clicked()
     m_port.osd.visible = false;
 
     // The window keeps painting while the bitmap is made; the page may go meanwhile.
-    QPointer<InputCardSettingsWidget> self(this);
-    const QByteArray bitmap = captionBitmap(text, font, [&self] {
+    const QByteArray bitmap = captionBitmap(text, font, [&wait] {
         QCoreApplication::processEvents();
-        return !self.isNull();
+        return wait.alive();
     });
-    if (!self)
+    if (!wait)
         return;
     if (bitmap.isEmpty() || !UploadManager::getInstance()->uploadOSD(m_port.index, bitmap)) {
         MessageBoxDialog::error(nullptr, tr("上传OSD失败！"), __FILE__, __LINE__, Q_FUNC_INFO);

@@ -1,6 +1,6 @@
 #include "MatrixSceneWidget.h"
 
-#include "Common/CWaitMask.h"
+#include "Common/ReportGate.h"
 #include "MatrixLeftWidget.h"
 #include "MatrixSceneView.h"
 #include "MatrixWindow.h"
@@ -32,8 +32,8 @@ MatrixSceneWidget::MatrixSceneWidget(QWidget *parent)
     m_ui->toolButtonClear->installEventFilter(this);
 
     ProcLinkManage *link = ProcLinkManage::getInstance();
-    connect(link, &ProcLinkManage::presetLoaded, this, &MatrixSceneWidget::selectScene, Qt::QueuedConnection);
-    connect(link, &ProcLinkManage::pollingStatus, this, [this](int, bool) { setPollingLock(); }, Qt::QueuedConnection);
+    ReportGate::follow(link, &ProcLinkManage::presetLoaded, this, &MatrixSceneWidget::selectScene);
+    ReportGate::follow(link, &ProcLinkManage::pollingStatus, this, [this](int, bool) { setPollingLock(); });
 }
 
 MatrixSceneWidget::~MatrixSceneWidget()

@@ -66,8 +66,8 @@ void ScreenControlWidget::initConnect()
 {
     connect(m_ui->screenSwitchWidget, &ScreenSwitchWidget::currentIndexChanged, this, &ScreenControlWidget::switchScreen);
     // Another client or the front panel chose another wall: the same tab here.
-    connect(ProcLinkManage::getInstance(), &ProcLinkManage::syncSwitchScreen, m_ui->screenSwitchWidget,
-            &ScreenSwitchWidget::setCurrentIndex, Qt::QueuedConnection);
+    ReportGate::follow(ProcLinkManage::getInstance(), &ProcLinkManage::syncSwitchScreen, m_ui->screenSwitchWidget,
+                       &ScreenSwitchWidget::setCurrentIndex);
 }
 
 void ScreenControlWidget::setProtocolTable(const QString &path)

@@ -1,5 +1,6 @@
 #include "InputPreviewWidget.h"
 
+#include "Common/ReportGate.h"
 #include "PortalItemDelegate.h"
 #include "PreviewManage.h"
 #include "PreviewWidget.h"
@@ -53,10 +54,8 @@ void InputPreviewWidget::initUi() { }
 void InputPreviewWidget::initConnect()
 {
     ProcLinkManage *link = ProcLinkManage::getInstance();
-    connect(
-        link, &ProcLinkManage::pollingStatus, this, [this](int, bool) { updatePageButtons(); }, Qt::QueuedConnection);
-    connect(link, &ProcLinkManage::inputcardChanged, this, &InputPreviewWidget::inputCardsChanged,
-            Qt::QueuedConnection);
+    ReportGate::follow(link, &ProcLinkManage::pollingStatus, this, [this](int, bool) { updatePageButtons(); });
+    ReportGate::follow(link, &ProcLinkManage::inputcardChanged, this, &InputPreviewWidget::inputCardsChanged);
     // At once, while the renderers still exist: the tiles give theirs back and show none.
     connect(PreviewManage::getInstance(), &PreviewManage::previewStopped, this, &InputPreviewWidget::refresh);
 }

@@ -4,7 +4,7 @@
 
 #include "EditWindow.h"
 
-#include "Common/CWaitMask.h"
+#include "Common/WaitScope.h"
 #include "EditWindowAttributWidget.h"
 #include "EditWindowLeftWidget.h"
 #include "Preview/InputPreviewWidget.h"
@@ -181,10 +181,8 @@ void EditWindow::on_pushButtonSplitLayoutSave_clicked()
     }
     std::set<NET_SDK::WINDOW_INFO> layout;
     {
-        Busy busy(this);
-        CWaitMask mask(nullptr, nullptr, true);
-        QCoreApplication::processEvents();
-        if (!self)
+        WaitScope mask(this);
+        if (!mask)
             return;
         // Name order: of two items with one key the first is kept.
         for (UICanvasWindowItem *item : windowItems())

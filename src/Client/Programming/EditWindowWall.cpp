@@ -5,7 +5,7 @@
 #include "EditWindow.h"
 
 #include "BackgroundTiles.h"
-#include "Common/CWaitMask.h"
+#include "Common/WaitScope.h"
 #include "EditWindowLeftWidget.h"
 #include "Preview/InputPreviewWidget.h"
 #include "Common/MessageBoxDialog.h"
@@ -73,7 +73,7 @@ void EditWindow::switchScreen(int index)
 {
     if (!m_view)
         return;
-    Busy busy(this);
+    ReportGate::Hold hold(m_gate);
     ProcLinkManage *proc = link();
     if (!proc->setCurrentGroupIndex(index)) {
         MessageBoxDialog::error(this, tr("切换大屏失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
@@ -84,9 +84,8 @@ void EditWindow::switchScreen(int index)
     // page may be gone, or its canvas taken, when they return.
     const QPointer<EditWindow> self(this);
     {
-        CWaitMask mask(nullptr, nullptr, true);
-        QCoreApplication::processEvents();
-        if (!self || !m_view)
+        WaitScope mask(this);
+        if (!mask || !m_view)
             return;
         {
             // Every screen made selects and deselects itself: the panel follows only the
@@ -175,7 +174,7 @@ void EditWindow::reloadWindow()
 {
     if (!m_view)
         return;
-    Busy busy(this);
+    ReportGate::Hold hold(m_gate);
     const QPointer<EditWindow> self(this);
     bool background = false;
     {
@@ -298,10 +297,8 @@ void EditWindow::callScene(int index)
         return;
     const QPointer<EditWindow> self(this);
     {
-        Busy busy(this);
-        CWaitMask mask(nullptr, nullptr, true);
-        QCoreApplication::processEvents();
-        if (!self || !m_view)
+        WaitScope mask(this);
+        if (!mask || !m_view)
             return;
         clearWindow(false);
         reloadWindow();
@@ -320,7 +317,7 @@ void EditWindow::setSplitLayout(int index)
     if (!m_view)
         return;
     if (!link()->setCurrentGroupSplitLayout(index)) {
-        Busy busy(this);
+        ReportGate::Hold hold(m_gate);
         MessageBoxDialog::error(this, tr("切换大屏布局失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }

@@ -3,6 +3,7 @@
 #include "AutoReport.h"
 #include "BackgroundTiles.h"
 #include "Common/CWaitMask.h"
+#include "Common/WaitScope.h"
 #include "EditWindow.h"
 #include "Helper.h"
 #include "HisiCommunication.h"
@@ -214,10 +215,8 @@ bool ScreenBKGWidget::upload(QString *error, int *lost)
 {
     ProcLinkManage *proc = link();
     HisiCommunication *board = HisiCommunication::getInstance();
-    const QPointer<ScreenBKGWidget> self(this);
-    CWaitMask mask(this, parentWidget());
-    QCoreApplication::processEvents();
-    if (!self)
+    WaitScope mask(this, this, parentWidget());
+    if (!mask)
         return false;
     m_ui->progressBar->show();
     setProgress(0);
@@ -236,12 +235,12 @@ bool ScreenBKGWidget::upload(QString *error, int *lost)
     RememberedWindows remembered;
     if (EditWindow *page = EditWindow::getInstance())
         page->openWindowBKG();
-    if (!self)
+    if (!mask)
         return false;
     setProgress(8);
     const bool done = uploadTiles(g, error);
     *lost = remembered.reopen();
-    if (done && self)
+    if (done && mask)
         setProgress(100);
     return done;
 }

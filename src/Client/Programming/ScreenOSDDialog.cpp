@@ -1,10 +1,10 @@
 #include "ScreenOSDDialog.h"
 
 #include "AutoReport.h"
-#include "Common/CWaitMask.h"
 #include "CaptionPicture.h"
 #include "Common/CustomColorDialog.h"
 #include "Common/CustomFontDialog.h"
+#include "Common/WaitScope.h"
 #include "EditWindow.h"
 #include "HisiCommunication.h"
 #include "Common/MessageBoxDialog.h"
@@ -260,9 +260,8 @@ bool ScreenOSDWidget::upload(QString *error, QStringList *notes)
         return false;
     }
 
-    CWaitMask mask(this, parentWidget());
-    QCoreApplication::processEvents();
-    if (!self)
+    WaitScope mask(this, this, parentWidget());
+    if (!mask)
         return false;
     const int group = proc->currentGroupIndex();
 

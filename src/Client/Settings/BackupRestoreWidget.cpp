@@ -5,6 +5,7 @@
 #include "BackupFile.h"
 #include "BackupRestore.h"
 #include "Common/CWaitMask.h"
+#include "Common/WaitScope.h"
 #include "DeviceFileStore.h"
 #include "Common/FilterSuffix.h"
 #include "InputGroupManager.h"
@@ -262,8 +263,9 @@ void BackupRestoreWidget::restore(const BackupFile &backup)
 {
     PageFeedback::warn(tr("正在导入配置文件..."), __FILE__, __LINE__, Q_FUNC_INFO);
     processEvents();
-    std::optional<CWaitMask> mask(std::in_place);
-    processEvents();
+    std::optional<WaitScope> mask(std::in_place, this);
+    if (!*mask)
+        return;
     PreviewLocker preview;
     processEvents();
     std::optional<AutoReport> reports(std::in_place);

@@ -1,7 +1,7 @@
 #include "UpgradeWidget.h"
 
 #include "AutoReport.h"
-#include "Common/CWaitMask.h"
+#include "Common/WaitScope.h"
 #include "FirmwareImage.h"
 #include "Helper.h"
 #include "HisiCommunication.h"
@@ -127,19 +127,19 @@ void UpgradeWidget::initUi()
 void UpgradeWidget::initConnect()
 {
     ProcLinkManage *link = ProcLinkManage::getInstance();
-    // Queued: a notification raised inside another request never runs inside this page's handler.
-    connect(link, &ProcLinkManage::Initialized, this, [this] {
+    // Through the page's gate: a notification never runs inside one of this page's handlers.
+    ReportGate::follow(link, &ProcLinkManage::Initialized, this, [this] {
         if (!isHidden())
             refresh();
-    }, Qt::QueuedConnection);
-    connect(link, &ProcLinkManage::inputcardChanged, this, [this] {
+    });
+    ReportGate::follow(link, &ProcLinkManage::inputcardChanged, this, [this] {
         if (!isHidden())
             refreshInput();
-    }, Qt::QueuedConnection);
-    connect(link, &ProcLinkManage::outputcardChanged, this, [this] {
+    });
+    ReportGate::follow(link, &ProcLinkManage::outputcardChanged, this, [this] {
         if (!isHidden())
             refreshOutput();
-    }, Qt::QueuedConnection);
+    });
 }
 
 void UpgradeWidget::showEvent(QShowEvent *event)
@@ -252,8 +252,9 @@ bool UpgradeWidget::upgrade(const QString &chip, const QString &card, int force,
     const QString fileTag = image.fileTag();
     qDebug().noquote() << fileTag;
 
-    CWaitMask mask;
-    processEvents();
+    WaitScope mask(this);
+    if (!mask)
+        return false;
 
     if (chip == QLatin1String("hisi")) {
         if (!FirmwareImage::fits(fileTag, kHisiTag))

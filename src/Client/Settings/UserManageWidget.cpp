@@ -2,7 +2,7 @@
 
 #include "AddUserDialog.h"
 #include "ChangePasswordDialog.h"
-#include "Common/CWaitMask.h"
+#include "Common/WaitScope.h"
 #include "Helper.h"
 #include "Common/MessageBoxDialog.h"
 #include "UserManager.h"
@@ -158,8 +158,9 @@ void UserManageWidget::pushButtonDelete_clicked(int index)
         MessageBoxDialog::error(this, tr("至少保留一个可用的用户管理账户！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }
-    CWaitMask mask;
-    QCoreApplication::processEvents();
+    WaitScope mask(this);
+    if (!mask)
+        return;
     const bool removed = users->remove(index);
     mask.hide();
     if (!removed) {

@@ -1,8 +1,8 @@
 #include "LoginDialog.h"
 
 #include "AutoReport.h"
-#include "Common/CWaitMask.h"
 #include "Common/MessageBoxDialog.h"
+#include "Common/WaitScope.h"
 #include "Common/WindowPlacement.h"
 #include "CommunicateSettingDialog.h"
 #include "FancyBar.h"
@@ -238,8 +238,9 @@ void LoginWidget::on_pushButtonOk_clicked()
         return;
     }
 
-    CWaitMask mask(this, parentWidget(), true);
-    pump();
+    WaitScope mask(this, this, parentWidget());
+    if (!mask)
+        return;
 
     ProcLinkManage *link = ProcLinkManage::getInstance();
     const bool serial = settings.value(QStringLiteral("CommunicateType"), false).toBool();
