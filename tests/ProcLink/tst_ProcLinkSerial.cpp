@@ -1,4 +1,7 @@
+#include "DeviceFileStore.h"
+#include "FakeFileStore.h"
 #include "LinkFixture.h"
+#include "PacedSerialLine.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -26,6 +29,7 @@ private slots:
     void staleInputCleared();
     void timeoutKeepsLinkOpen();
     void reportOutsideRequest();
+    void fileReadAtLineRate();
     void openFails();
     void portErrorCloses();
 
@@ -145,6 +149,34 @@ void tst_ProcLinkSerial::reportOutsideRequest()
     LogCapture log;
     m_fake->push(FakeProcessor::echo("{Sswitch:3}"));
     QTRY_VERIFY(log.contains(QStringLiteral("\"Sswitch\"")));
+}
+
+void tst_ProcLinkSerial::fileReadAtLineRate()
+{
+    // A file whose bytes take twice the command wait on a 115200 baud line arrives whole: the
+    // wait allows for the line time of the bytes the reply line announces.
+    link()->closeConnection();
+    m_fake.reset();
+    TestSupport::PacedSerialLine line(115200);
+    QVERIFY(line.waitReady());
+    FakeProcessor fake;
+    FakeFileStore store(&fake);
+    QVERIFY(fake.attachSerial(line.peerEnd()));
+    const int wait = link()->timings().commandWait;
+    QByteArray content(int(wait * 115200 / 10 / 1000 * 2), '\0');
+    for (int i = 0; i < content.size(); ++i)
+        content[i] = char(i * 13 + i / 256);
+    store.setContent(QStringLiteral("big"), content);
+    QVERIFY(link()->openSerialPort(line.linkEnd()));
+    QElapsedTimer timer;
+    timer.start();
+    QByteArray read;
+    QCOMPARE(DeviceFileStore::read(QStringLiteral("big"), read), DeviceFileStore::Done);
+    QVERIFY(timer.elapsed() >= line.lineMs(content.size())); // the line was as slow as its rate
+    QCOMPARE(read.size(), content.size());
+    QVERIFY(read == content);
+    link()->closeConnection();
+    m_fake = std::make_unique<FakeProcessor>();
 }
 
 void tst_ProcLinkSerial::openFails()
