@@ -1,10 +1,11 @@
 #pragma once
 
 // A serial line of a given baud rate for the link's serial suites and benchmarks. A pty pair
-// alone carries bytes at once; here two socat pairs are joined by a thread that carries the
-// bytes across, in both directions, no faster than the line would (8N1: ten bits a byte), in
-// groups of a few bytes as a UART hands them on. The link opens linkEnd(), the peer attaches
-// to peerEnd().
+// alone carries bytes at once; here a socat pair (the link's end and the near end) and a pty of
+// the line's own (its master and the peer's end) are joined by a thread that carries the bytes
+// across, in both directions, no faster than the line would (8N1: ten bits a byte), in groups
+// of a few bytes as a UART hands them on. The link opens linkEnd(), the peer attaches to
+// peerEnd().
 #include "PtyPair.h"
 
 #include <QFile>
@@ -16,6 +17,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -30,6 +32,8 @@ public:
         m_stop = true;
         if (m_relay.joinable())
             m_relay.join();
+        else if (m_master >= 0)
+            ::close(m_master);
     }
     PacedSerialLine(const PacedSerialLine &) = delete;
     PacedSerialLine &operator=(const PacedSerialLine &) = delete;
@@ -37,23 +41,17 @@ public:
     // True once both pairs are up and the bytes are carried across.
     bool waitReady(int timeoutMs = 5000)
     {
-        if (!m_near.waitReady(timeoutMs) || !m_far.waitReady(timeoutMs))
+        if (!m_near.waitReady(timeoutMs) || !openMaster())
             return false;
         const int near = openRaw(m_near.peerEnd());
-        const int far = openRaw(m_far.linkEnd());
-        if (near < 0 || far < 0) {
-            if (near >= 0)
-                ::close(near);
-            if (far >= 0)
-                ::close(far);
+        if (near < 0)
             return false;
-        }
-        m_relay = std::thread([this, near, far] { relay(near, far); });
+        m_relay = std::thread([this, near] { relay(near, m_master); });
         return true;
     }
 
     QString linkEnd() const { return m_near.linkEnd(); }
-    QString peerEnd() const { return m_far.peerEnd(); }
+    QString peerEnd() const { return m_peerEnd; }
     int baud() const { return m_baud; }
     // The time bytes take on this line, in ms.
     double lineMs(qint64 bytes) const { return bytes * 10 * 1000.0 / m_baud; }
@@ -73,6 +71,23 @@ private:
         Clock::time_point free;      // when the line has sent everything queued
         std::atomic<qint64> carried{0};
     };
+
+    bool openMaster()
+    {
+        m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (m_master < 0 || ::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0)
+            return false;
+        termios tio{};
+        if (::tcgetattr(m_master, &tio) == 0) {
+            ::cfmakeraw(&tio);
+            ::tcsetattr(m_master, TCSANOW, &tio);
+        }
+        char name[64] = {};
+        if (::ptsname_r(m_master, name, sizeof name) != 0)
+            return false;
+        m_peerEnd = QFile::decodeName(name);
+        return true;
+    }
 
     static int openRaw(const QString &path)
     {
@@ -154,7 +169,8 @@ private:
 
     int m_baud;
     PtyPair m_near; // the link's end and the relay's near end
-    PtyPair m_far;  // the relay's far end and the peer's end
+    int m_master = -1; // the relay's far end; the peer's end is its pty
+    QString m_peerEnd;
     Lane m_lanes[2];
     std::atomic<bool> m_stop{false};
     std::thread m_relay;
