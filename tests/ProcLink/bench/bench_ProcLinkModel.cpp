@@ -13,6 +13,7 @@
 // an older build of the library side by side. "fetch" or "reports" as the argument runs that
 // part alone.
 
+#include "BenchFigures.h"
 #include "FakeChassis.h"
 #include "FakeProcessor.h"
 #include "ProcLinkManage.h"
@@ -31,22 +32,13 @@
 
 namespace {
 
+using BenchFigures::best;
+using BenchFigures::median;
+
 constexpr int kReports = 20000;
 constexpr int kFetchRounds = 61;
 constexpr int kParseRounds = 31;
 constexpr int kWaitMs = 60000;
-
-double median(QVector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const int n = values.size();
-    return n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2;
-}
-
-double best(const QVector<double> &values)
-{
-    return *std::min_element(values.begin(), values.end());
-}
 
 // Move echoes of the 125 windows of group 0; the last one of a round moves window 124 to y = round,
 // so that the cache shows when the round is through.

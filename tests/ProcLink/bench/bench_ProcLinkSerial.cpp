@@ -9,6 +9,7 @@
 //     the check packet, each answered), beside its line time; goal: within 1.1x.
 // Each figure is the median of its rounds.
 
+#include "BenchFigures.h"
 #include "FakeChassis.h"
 #include "FakeProcessor.h"
 #include "FirmwareFile.h"
@@ -28,16 +29,11 @@
 
 namespace {
 
+using BenchFigures::median;
+
 constexpr int kRequestRounds = 20;
 constexpr int kUpgradeRounds = 3;
 constexpr int kPacket = 1024;
-
-double median(QVector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const int n = values.size();
-    return n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2;
-}
 
 // A reply of about size bytes: one data line in front of the echo.
 QByteArray sizedReply(int size)
