@@ -528,7 +528,10 @@ bool ProcLinkManage::exchangeData(const QByteArray &command, bool wantReply, int
                 qCWarning(lcProcLink) << "QIODevice not Readable";
                 break;
             }
-            if (device->bytesAvailable() <= 0 && !waitForInput(device, remainingMs(deadline))) {
+            // A wait stretched for announced bytes still ends when the line falls silent for a
+            // whole wait.
+            const int wait = qMin(remainingMs(deadline), qMax(0, timeoutMs));
+            if (device->bytesAvailable() <= 0 && !waitForInput(device, wait)) {
                 timedOut();
                 break;
             }
