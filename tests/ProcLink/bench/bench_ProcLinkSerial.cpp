@@ -75,7 +75,8 @@ bool requests(ProcLinkManage *link, FakeProcessor &fake, TestSupport::PacedSeria
 {
     std::printf("requests over the paced line at %d baud, %d rounds (ms per request, median)\n", line.baud(),
                 kRequestRounds);
-    std::printf("  %-9s %9s %9s %9s %11s %11s\n", "reply B", "line", "bare", "link", "bare/line", "link/line");
+    std::printf("  %-9s %9s %9s %9s %11s %11s %11s\n", "reply B", "line", "bare", "link", "bare/line", "link/line",
+                "link/bare");
     for (const int size : {0, 256, 2048}) {
         const QByteArray reply = sizedReply(size);
         fake.setHandler("Qsized", [reply](const FakeRequest &) { return FakeResponse::send(reply); });
@@ -102,10 +103,10 @@ bool requests(ProcLinkManage *link, FakeProcessor &fake, TestSupport::PacedSeria
                 linked << l;
             }
         }
-        std::printf("  %-9d %9.2f %9.2f %9.2f %10.2fx %10.2fx\n", int(reply.size()), lineMs, median(bare),
-                    median(linked), median(bare) / lineMs, median(linked) / lineMs);
+        std::printf("  %-9d %9.2f %9.2f %9.2f %10.2fx %10.2fx %10.3fx\n", int(reply.size()), lineMs, median(bare),
+                    median(linked), median(bare) / lineMs, median(linked) / lineMs, median(linked) / median(bare));
     }
-    std::printf("  (goal: link/line <= 1.10x)\n\n");
+    std::printf("  (goal: link/line <= 1.10x; bare/line is what the paced pty line itself adds)\n\n");
     return true;
 }
 
