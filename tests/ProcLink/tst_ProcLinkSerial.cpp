@@ -1,4 +1,7 @@
+#include "DeviceFileStore.h"
+#include "FakeFileStore.h"
 #include "LinkFixture.h"
+#include "PacedSerialLine.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -26,6 +29,8 @@ private slots:
     void staleInputCleared();
     void timeoutKeepsLinkOpen();
     void reportOutsideRequest();
+    void fileReadAtLineRate();
+    void fileReadFallingSilent();
     void openFails();
     void portErrorCloses();
 
@@ -145,6 +150,67 @@ void tst_ProcLinkSerial::reportOutsideRequest()
     LogCapture log;
     m_fake->push(FakeProcessor::echo("{Sswitch:3}"));
     QTRY_VERIFY(log.contains(QStringLiteral("\"Sswitch\"")));
+}
+
+void tst_ProcLinkSerial::fileReadAtLineRate()
+{
+    // A file whose bytes take twice the command wait on a 115200 baud line arrives whole: the
+    // wait allows for the line time of the bytes the reply line announces.
+    link()->closeConnection();
+    m_fake.reset();
+    TestSupport::PacedSerialLine line(115200);
+    QVERIFY(line.waitReady());
+    FakeProcessor fake;
+    FakeFileStore store(&fake);
+    QVERIFY(fake.attachSerial(line.peerEnd()));
+    const int wait = link()->timings().commandWait;
+    QByteArray content(int(wait * 115200 / 10 / 1000 * 2), '\0');
+    for (int i = 0; i < content.size(); ++i)
+        content[i] = char(i * 13 + i / 256);
+    store.setContent(QStringLiteral("big"), content);
+    QVERIFY(link()->openSerialPort(line.linkEnd()));
+    QElapsedTimer timer;
+    timer.start();
+    QByteArray read;
+    QCOMPARE(DeviceFileStore::read(QStringLiteral("big"), read), DeviceFileStore::Done);
+    QVERIFY(timer.elapsed() >= line.lineMs(content.size())); // the line was as slow as its rate
+    QCOMPARE(read.size(), content.size());
+    QVERIFY(read == content);
+    link()->closeConnection();
+    m_fake = std::make_unique<FakeProcessor>();
+}
+
+void tst_ProcLinkSerial::fileReadFallingSilent()
+{
+    // A peer that announces more file bytes than it sends and falls silent: the wait stretched for
+    // the announced bytes ends once the line was silent for a whole command wait.
+    link()->closeConnection();
+    m_fake.reset();
+    TestSupport::PacedSerialLine line(115200);
+    QVERIFY(line.waitReady());
+    FakeProcessor fake;
+    const int wait = link()->timings().commandWait;
+    const int announced = int(wait * 115200 / 10 / 1000 * 2);
+    fake.setHandler("File", [announced](const FakeRequest &request) {
+        const QJsonObject reply{{QStringLiteral("success"), 1},
+                                {QStringLiteral("message"), QString()},
+                                {QStringLiteral("data"), QString::fromUtf8(request.line + "\r\n")},
+                                {QStringLiteral("filelen"), announced}};
+        return FakeResponse::send(FakeProcessor::line(reply) + QByteArray(1000, 'f'));
+    });
+    QVERIFY(fake.attachSerial(line.peerEnd()));
+    QVERIFY(link()->openSerialPort(line.linkEnd()));
+    LogCapture log;
+    QElapsedTimer timer;
+    timer.start();
+    QByteArray read;
+    QCOMPARE(DeviceFileStore::read(QStringLiteral("big"), read), DeviceFileStore::NotAnswered);
+    // Not held to the stretched deadline (the wait and the announced bytes' line time).
+    QVERIFY2(timer.elapsed() < wait + line.lineMs(announced) / 2, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(log.contains(QStringLiteral("数据接收超时: Time = %1").arg(wait), QtWarningMsg));
+    QVERIFY(read.isEmpty());
+    link()->closeConnection();
+    m_fake = std::make_unique<FakeProcessor>();
 }
 
 void tst_ProcLinkSerial::openFails()

@@ -126,6 +126,8 @@ private slots:
     void streams();
     void hexChunks_data();
     void hexChunks();
+    void echoForms_data();
+    void echoForms();
     void keptPartLineStartsTheNextScan();
     void reportMarkersAcrossCompaction();
     void limits_data();
@@ -249,6 +251,73 @@ void tst_ReplyScanner::streams()
     for (const char c : stream)
         bytes << QByteArray(1, c);
     QCOMPARE(run(command, bytes), items);
+}
+
+// Report lines in the forms an echo may take: each report item holds the line's object as the
+// JSON parser reads it, and the echo text exactly when the line holds nothing but "success",
+// "message" and "data". Outside a request every line behind the deciding one is a report; in a
+// request the lines with "success" 1 (the others stay in the reply).
+void tst_ReplyScanner::echoForms_data()
+{
+    QTest::addColumn<QByteArray>("line"); // without its CR LF
+    QTest::addColumn<QString>("data");    // null: no echo text
+
+    const QString sx = QStringLiteral("{Sx:2}\r\n");
+    QTest::newRow("members as sent") << QByteArray(R"({"success":1,"message":"","data":"{Sx:2}\r\n"})") << sx;
+    QTest::newRow("members sorted") << QByteArray(R"({"data":"{Sx:2}\r\n","message":"","success":1})") << sx;
+    QTest::newRow("message text") << QByteArray(R"({"message":"done","success":1,"data":"{Sx:2}\r\n"})") << sx;
+    QTest::newRow("escapes") << QByteArray(R"({"success":1,"message":"\"q\"","data":"{Rename:1,a\"b\\c\/d\te}\r\n"})")
+                             << QStringLiteral("{Rename:1,a\"b\\c/d\te}\r\n");
+    QTest::newRow("unicode escape") << QByteArray(R"({"success":1,"message":"","data":"{Rename:1,\u0041\u540d}"})")
+                                    << QStringLiteral("{Rename:1,A\u540d}");
+    QTest::newRow("rarer escapes") << QByteArray(R"({"success":1,"message":"","data":"a\bb\fc"})")
+                                   << QStringLiteral("a\bb\fc");
+    QTest::newRow("UTF-8 text") << QByteArray("{\"success\":1,\"message\":\"\",\"data\":\"{Rename:1,\xe5\x90\x8d}\"}")
+                                << QStringLiteral("{Rename:1,\u540d}");
+    QTest::newRow("blanks") << QByteArray(R"({ "success" : 1, "message" : "", "data" : "{Sx:2}\r\n" })") << sx;
+    QTest::newRow("success 1.0") << QByteArray(R"({"success":1.0,"message":"","data":"{Sx:2}\r\n"})") << sx;
+    QTest::newRow("success 10") << QByteArray(R"({"success":10,"message":"","data":"{Sx:2}\r\n"})") << QString();
+    QTest::newRow("empty data") << QByteArray(R"({"success":1,"message":"","data":""})") << QStringLiteral("");
+    QTest::newRow("data a number") << QByteArray(R"({"success":1,"message":"","data":5})") << QStringLiteral("");
+    QTest::newRow("fourth member") << QByteArray(R"({"success":1,"message":"","data":"{Sx:2}\r\n","x":1})")
+                                   << QString();
+    QTest::newRow("no message") << QByteArray(R"({"success":1,"data":"{Sx:2}\r\n","x":1})") << QString();
+    QTest::newRow("twice the data") << QByteArray(R"({"success":1,"message":"","data":"{Sx:2}\r\n","data":"{Sx:3}"})")
+                                    << QStringLiteral("{Sx:3}");
+    QTest::newRow("raw tab") << QByteArray("{\"success\":1,\"message\":\"\",\"data\":\"a\tb\"}")
+                             << QStringLiteral("a\tb");
+    QTest::newRow("cut string") << QByteArray(R"({"success":1,"message":"","data":"ab\"})") << QString();
+    QTest::newRow("text behind") << QByteArray(R"({"success":1,"message":"","data":"{Sx:2}"}x)") << QString();
+}
+
+void tst_ReplyScanner::echoForms()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, data);
+    const QJsonObject object = QJsonDocument::fromJson(line).object();
+    const QByteArray decider = echo("{Sx:1}");
+    const bool accepted = object.value(QLatin1String("success")) == QJsonValue(1);
+    for (const bool request : {false, true}) {
+        if (request && !accepted)
+            continue;
+        ReplyScanner scanner;
+        if (request)
+            scanner.beginRequest("{Qtime}\r\n");
+        else
+            scanner.beginReceive();
+        scanner.feed((request ? QByteArray() : decider) + line + "\r\n" + (request ? echo("{Qtime}") : QByteArray()));
+        ReplyScanner::Item item;
+        QVERIFY(scanner.next(item));
+        if (!request) {
+            QCOMPARE(item.kind, Kind::Report); // the deciding line
+            QVERIFY(scanner.next(item));
+        }
+        QCOMPARE(item.kind, Kind::Report);
+        QCOMPARE(item.object, object);
+        QCOMPARE(QJsonDocument(item.object).toJson(), QJsonDocument(object).toJson());
+        QCOMPARE(item.data.isNull(), data.isNull());
+        QCOMPARE(item.data, data);
+    }
 }
 
 // Chunks as the processor's bytes arrive, in hex ("|" between chunks), cut where a scanner that

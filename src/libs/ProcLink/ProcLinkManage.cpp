@@ -3,7 +3,6 @@
 
 #include "ProcLinkManage.h"
 
-#include "Helper.h"
 #include "HisiCommunication.h"
 #include "ProcLinkLog.h"
 #include "ProcLinkReply.h"
@@ -344,7 +343,7 @@ void ProcLinkManage::onSocketError(QAbstractSocket::SocketError error)
 
 void ProcLinkManage::onSerialError(QSerialPort::SerialPortError error)
 {
-    if (!m_bConnected || (m_bPollingSerial && error == QSerialPort::TimeoutError))
+    if (!m_bConnected)
         return;
     const char *name = QMetaEnum::fromType<QSerialPort::SerialPortError>().valueToKey(error);
     qCWarning(lcProcLink).noquote() << m_pSerialPort->errorString() << name;
@@ -363,16 +362,18 @@ QIODevice *ProcLinkManage::currentDevice() const
 
 bool ProcLinkManage::waitForInput(QIODevice *device, int timeoutMs)
 {
-    const bool arrived = device->waitForReadyRead(timeoutMs);
-    if (!m_bTcp) {
-        Helper::Sleep2(10);
-        // Bytes that reached the port during the pause are taken now rather than on the next turn,
-        // which would wait and pause once more. Finding none is no fault of the port.
-        m_bPollingSerial = true;
-        device->waitForReadyRead(0);
-        m_bPollingSerial = false;
-    }
-    return arrived || device->bytesAvailable() > 0;
+    // No pause behind the bytes: the callers wait again, as long as the scanner lacks the rest of
+    // a line or of the bytes a line announces, so a reply that arrives in pieces is taken whole
+    // and the wait ends with its last byte.
+    return device->waitForReadyRead(timeoutMs) || device->bytesAvailable() > 0;
+}
+
+int ProcLinkManage::lineTimeMs(qint64 bytes) const
+{
+    // 8N1: ten bits a byte.
+    const qint32 baud = m_pSerialPort->baudRate(QSerialPort::Input);
+    const qint64 bitsPerSecond = baud > 0 ? baud : qint64(QSerialPort::Baud115200);
+    return int(qMin<qint64>(INT_MAX, (bytes * 10 * 1000 + bitsPerSecond - 1) / bitsPerSecond));
 }
 
 namespace {
@@ -497,7 +498,7 @@ bool ProcLinkManage::exchangeData(const QByteArray &command, bool wantReply, int
         m_scanner->beginRequest(command);
         // One deadline for the whole request: a peer that trickles its reply cannot hold the
         // thread longer than the wait, however its bytes arrive.
-        const QDeadlineTimer deadline(qMax(0, timeoutMs));
+        QDeadlineTimer deadline(qMax(0, timeoutMs));
         const qint64 written = device->write(command);
         if (written != command.size()) {
             qCWarning(lcProcLink).noquote() << "QIODevice write fail:" << device->errorString();
@@ -517,6 +518,7 @@ bool ProcLinkManage::exchangeData(const QByteArray &command, bool wantReply, int
         }
 
         bool replied = false;
+        bool stretched = false;
         const auto timedOut = [&] {
             qCWarning(lcProcLink).noquote()
                 << QStringLiteral("数据接收超时: Time = %1 Error Str = %2").arg(timeoutMs).arg(device->errorString());
@@ -526,7 +528,10 @@ bool ProcLinkManage::exchangeData(const QByteArray &command, bool wantReply, int
                 qCWarning(lcProcLink) << "QIODevice not Readable";
                 break;
             }
-            if (device->bytesAvailable() <= 0 && !waitForInput(device, remainingMs(deadline))) {
+            // A wait stretched for announced bytes still ends when the line falls silent for a
+            // whole wait.
+            const int wait = qMin(remainingMs(deadline), qMax(0, timeoutMs));
+            if (device->bytesAvailable() <= 0 && !waitForInput(device, wait)) {
                 timedOut();
                 break;
             }
@@ -564,7 +569,13 @@ bool ProcLinkManage::exchangeData(const QByteArray &command, bool wantReply, int
                     break;
                 }
             }
-            // Bytes that keep coming do not stretch the wait either.
+            // A serial line carries the raw bytes a reply line announces no faster than its rate:
+            // their line time comes on top of the wait, however late the reply line came.
+            if (!stretched && !m_bTcp && m_scanner->announcedBytes() > 0) {
+                deadline += lineTimeMs(m_scanner->announcedBytes());
+                stretched = true;
+            }
+            // Bytes that keep coming do not stretch the wait otherwise.
             if (!m_scanner->finished() && deadline.hasExpired()) {
                 timedOut();
                 break;

@@ -341,6 +341,8 @@ private:
 
     QIODevice *currentDevice() const;
     bool waitForInput(QIODevice *device, int timeoutMs);
+    // The time the serial line takes for bytes at its baud rate.
+    int lineTimeMs(qint64 bytes) const;
 
     // The answer to one request of a command function, and a hold on the reports behind replies
     // (ProcLinkReply.h).
@@ -404,7 +406,6 @@ private:
     int m_nHeartFail = 0;
     QTcpSocket *m_pTcpSocket = nullptr;
     QSerialPort *m_pSerialPort = nullptr;
-    bool m_bPollingSerial = false; // a wait of no time for bytes already at the serial port
     QList<QUdpSocket *> m_listUdpSocket;
     QMutex m_mutex;
     QString m_strHost;

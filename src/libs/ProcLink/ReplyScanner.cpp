@@ -102,6 +102,112 @@ QString plainEcho(const QJsonObject &object)
     return text.isNull() ? QString(QLatin1String("")) : text;
 }
 
+// The character a one-letter escape of a JSON string stands for; 0 for the others.
+char unescaped(char letter)
+{
+    switch (letter) {
+    case '"':
+    case '\\':
+    case '/':
+        return letter;
+    case 'r':
+        return '\r';
+    case 'n':
+        return '\n';
+    case 't':
+        return '\t';
+    default:
+        return 0;
+    }
+}
+
+// The text of a JSON string at text[at] (its opening quote), of printable ASCII and the escapes
+// \" \\ \/ \r \n \t; at moves behind the closing quote. False for any other string.
+bool readText(std::string_view text, size_t &at, QString &out)
+{
+    if (at >= text.size() || text[at] != '"')
+        return false;
+    const size_t from = ++at;
+    bool escaped = false;
+    for (; at < text.size() && text[at] != '"'; ++at) {
+        const uchar c = uchar(text[at]);
+        if (c == '\\') {
+            escaped = true;
+            if (++at == text.size())
+                return false;
+        } else if (c < 0x20 || c > 0x7E) {
+            return false;
+        }
+    }
+    if (at == text.size())
+        return false;
+    const std::string_view body = text.substr(from, at - from);
+    ++at;
+    if (!escaped) {
+        out = QString::fromLatin1(body.data(), int(body.size()));
+        return true;
+    }
+    out = QString(int(body.size()), Qt::Uninitialized);
+    QChar *to = out.data();
+    for (size_t i = 0; i < body.size(); ++i) {
+        char c = body[i];
+        if (c == '\\' && (c = unescaped(body[++i])) == 0)
+            return false; // \u and the rarer escapes are left to the JSON parser
+        *to++ = QLatin1Char(c);
+    }
+    out.truncate(int(to - out.constData()));
+    return true;
+}
+
+// The echo of an accepted command, the line nearly every report is, read straight from its
+// bytes: {"success":1,"message":<text>,"data":<text>} with the three members in any order and no
+// blanks, texts as readText() takes them. False for every other line, which goes to the JSON
+// parser (and reads the same there).
+bool readEcho(std::string_view line, QString &message, QString &data)
+{
+    if (line.size() < 2 || line.front() != '{' || line.back() != '}')
+        return false;
+    bool success = false;
+    bool hasMessage = false;
+    bool hasData = false;
+    size_t at = 1;
+    for (int member = 0; member < 3; ++member) {
+        if (member > 0 && (at >= line.size() || line[at++] != ','))
+            return false;
+        const std::string_view rest = line.substr(at);
+        if (!success && rest.substr(0, 11) == "\"success\":1") {
+            success = true;
+            at += 11;
+        } else if (!hasMessage && rest.substr(0, 10) == "\"message\":") {
+            at += 10;
+            hasMessage = readText(line, at, message);
+            if (!hasMessage)
+                return false;
+        } else if (!hasData && rest.substr(0, 7) == "\"data\":") {
+            at += 7;
+            hasData = readText(line, at, data);
+            if (!hasData)
+                return false;
+        } else {
+            return false;
+        }
+    }
+    return at == line.size() - 1;
+}
+
+// The object of an echo that readEcho() read, as the JSON parser gives it.
+QJsonObject echoObject(const QString &message, const QString &data)
+{
+    static const QJsonObject blank{{QLatin1String("success"), 1},
+                                   {QLatin1String("message"), QLatin1String("")},
+                                   {QLatin1String("data"), QLatin1String("")}};
+    QJsonObject object = blank;
+    object.insert(QLatin1String("data"), data);
+    if (!message.isEmpty())
+        object.insert(QLatin1String("message"), message);
+    return object;
+}
+
 // A line the report parser acts on: a card event, a polling play or an echo.
 bool isReport(const QJsonObject &object)
 {
@@ -359,6 +465,19 @@ bool ReplyScanner::requestLine()
         skip(Judged::Unknown, QJsonObject());
         return true;
     }
+    QString message;
+    QString echoed;
+    if (readEcho(piece, message, echoed) && message != QLatin1String("Subscribe")) {
+        if (echoed != m_command) { // an echo of another command: a report
+            push(Kind::Report, QByteArray(), echoObject(message, echoed)).data = std::move(echoed);
+            return true;
+        }
+        m_fileLen = 0;
+        m_fileLenGiven = false;
+        m_replyStart = start;
+        m_replyEnd = m_scan;
+        return true;
+    }
     QJsonObject object = lineObject(m_view, bytes, length);
     const QJsonValue success = object.value(QLatin1String("success"));
     const QJsonValue data = object.value(QLatin1String("data"));
@@ -564,6 +683,12 @@ bool ReplyScanner::reportLine()
     m_scan = m_search = eol + kLineEndSize;
     if (length == 0)
         return true;
+    QString message;
+    QString data;
+    if (readEcho(std::string_view(bytes, size_t(length)), message, data)) { // the common report
+        push(Kind::Report, QByteArray(), echoObject(message, data)).data = std::move(data);
+        return true;
+    }
     QJsonObject object = lineObject(m_view, bytes, length);
     const QJsonValue success = object.value(QLatin1String("success"));
     if (isNumber(success, 0)) {
@@ -571,8 +696,8 @@ bool ReplyScanner::reportLine()
         return true;
     }
     if (isNumber(success, 1)) {
-        QString data = plainEcho(object);
-        if (!data.isNull()) { // the common report: no payload behind it
+        data = plainEcho(object);
+        if (!data.isNull()) { // an echo in another form: no payload behind it
             push(Kind::Report, QByteArray(), std::move(object)).data = std::move(data);
             return true;
         }

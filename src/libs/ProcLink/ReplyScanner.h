@@ -71,6 +71,9 @@ public:
     // No more bytes are wanted: the reply (and all behind it that had arrived) or a failure was
     // read, or the pass is over. A cut-off request is not over; its wait runs out.
     bool finished() const { return m_phase == Phase::Done; }
+    // The raw bytes ("filelen") the request's reply line announces, once that line was read; 0
+    // before it and for a reply that announces none.
+    qint64 announcedBytes() const { return m_replyEnd >= 0 ? m_fileLen : 0; }
     // Drops every byte the scan holds, the part line kept for the next scan included.
     void reset();
     // The bytes an ended scan keeps for the next one (a part line, or lines a pass could not decide).

@@ -6,7 +6,7 @@
 //     must stay flat as the reply grows (linear scan of new bytes only).
 //  3. Request round trips over loopback TCP and over a socat pty pair, for
 //     replies of several sizes; prints the time per request and the ratio.
-//     Every serial wait is followed by the link's fixed 10 ms pause.
+//     The pty carries bytes at once; bench_ProcLinkSerial measures at the line's rate.
 
 #include "FakeProcessor.h"
 #include "ProcLinkManage.h"
@@ -130,10 +130,9 @@ void serialRoundTrips(ProcLinkManage *link, FakeProcessor &tcpFake)
         link->closeConnection();
     }
     std::printf("request round trips, %d per size (ms per request)\n", rounds);
-    std::printf("  %-10s %10s %10s %10s %14s\n", "reply B", "tcp", "pty", "pty/tcp", "pty-10ms/tcp");
+    std::printf("  %-10s %10s %10s %10s\n", "reply B", "tcp", "pty", "pty/tcp");
     for (int i = 0; i < sizes.size(); ++i)
-        std::printf("  %-10d %10.3f %10.3f %9.2fx %13.2fx\n", sizes.at(i), tcp.at(i), serial.at(i),
-                    serial.at(i) / tcp.at(i), (serial.at(i) - 10) / tcp.at(i));
+        std::printf("  %-10d %10.3f %10.3f %9.2fx\n", sizes.at(i), tcp.at(i), serial.at(i), serial.at(i) / tcp.at(i));
 }
 
 } // namespace

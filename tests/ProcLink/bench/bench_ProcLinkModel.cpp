@@ -2,16 +2,18 @@
 //  1. Reports on the path they take: window move echoes that the fake sends on the socket, read
 //     by the link's receive handler (pushed) or in front of the reply of a request, through the
 //     reply scanner and the report parser into the cache, until the cache holds the last one;
-//     side by side with a bare QJsonDocument::fromJson of the same lines; goal: within 2x of the
-//     bare parse.
+//     side by side with a bare QJsonDocument::fromJson of the same lines; goal: pushed within
+//     1.5x of the bare parse, in front of a reply within 2x.
 //  2. The login-time fetch of a large chassis (80 inputs, 80 outputs, 8 groups, 128 scenes
 //     of 16 windows, 1000 windows) against the fake at 0 ms: total time and the longest
 //     stretch without event processing, and the same command sequence replayed by a bare
 //     socket client; goal: within 1.15x of the bare client.
 // Each figure is given as the median and the best of many rounds, link and bare runs
 // taking turns. Only the link's public interface is used, so that the same source measures
-// an older build of the library side by side.
+// an older build of the library side by side. "fetch" or "reports" as the argument runs that
+// part alone.
 
+#include "BenchFigures.h"
 #include "FakeChassis.h"
 #include "FakeProcessor.h"
 #include "ProcLinkManage.h"
@@ -30,22 +32,13 @@
 
 namespace {
 
+using BenchFigures::best;
+using BenchFigures::median;
+
 constexpr int kReports = 20000;
 constexpr int kFetchRounds = 61;
 constexpr int kParseRounds = 31;
 constexpr int kWaitMs = 60000;
-
-double median(QVector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const int n = values.size();
-    return n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2;
-}
-
-double best(const QVector<double> &values)
-{
-    return *std::min_element(values.begin(), values.end());
-}
 
 // Move echoes of the 125 windows of group 0; the last one of a round moves window 124 to y = round,
 // so that the cache shows when the round is through.
@@ -160,26 +153,8 @@ double bareReplay(quint16 port, const QList<QByteArray> &commands)
     return timer.nsecsElapsed() / 1e6;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+bool fetchPart(ProcLinkManage *link, FakeProcessor &fake)
 {
-    QCoreApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("tessellon.proclink.debug=false\ntessellon.proclink.warning=false\ntessellon.proclink.critical=false"));
-
-    FakeProcessor fake;
-    if (!fake.listen())
-        return 1;
-    FakeChassis chassis(&fake);
-    chassis.setDevice(2, 96); // 80 x 80
-    chassis.fillSplicing(8, 16, 16, 125);
-    ProcLinkManage *link = ProcLinkManage::getInstance();
-    if (!link->connectTcpServer(fake.host(), fake.port()))
-        return 1;
-    link->setAutoHeart(false);
-    if (!link->getDevInfo(true))
-        return 1;
-
     // 2. Login-time fetch, with a 0 ms timer that notes the longest gap between its turns.
     // Link and bare runs alternate so that a slow stretch of the machine hits both alike.
     qint64 stallWorst = 0;
@@ -212,11 +187,11 @@ int main(int argc, char **argv)
     };
     if (linkRun() < 0) { // warm-up; it also records the command sequence for the bare client
         std::fprintf(stderr, "fetch failed\n");
-        return 1;
+        return false;
     }
     if (bareReplay(fake.port(), sequence) < 0) {
         std::fprintf(stderr, "bare replay failed\n");
-        return 1;
+        return false;
     }
     QVector<double> fetchTimes;
     QVector<double> bareTimes;
@@ -226,7 +201,7 @@ int main(int argc, char **argv)
         const double bare = bareReplay(fake.port(), sequence);
         if (fetch < 0 || bare < 0) {
             std::fprintf(stderr, "fetch failed\n");
-            return 1;
+            return false;
         }
         fetchTimes.append(fetch);
         bareTimes.append(bare);
@@ -242,12 +217,18 @@ int main(int argc, char **argv)
                 median(fetchTimes) / median(bareTimes), best(fetchTimes) / best(bareTimes));
     std::printf("  per-round ratio median    %8.2fx\n\n", median(ratios));
 
+    return true;
+}
+
+bool reportsPart(ProcLinkManage *link, FakeProcessor &fake)
+{
     // 1. Reports on their path into the fetched cache.
     struct Path {
         const char *name;
         double (*run)(ProcLinkManage *, FakeProcessor &, const QByteArray &, int);
+        double goal;
     };
-    const Path paths[] = {{"pushed", pushedRun}, {"in front of a reply", requestRun}};
+    const Path paths[] = {{"pushed", pushedRun, 1.5}, {"in front of a reply", requestRun, 2.0}};
     int round = 0;
     for (const Path &path : paths) {
         QVector<double> linkTimes;
@@ -259,7 +240,7 @@ int main(int argc, char **argv)
             const double bare = bareParseRun(lines);
             if (ms < 0) {
                 std::fprintf(stderr, "reports %s: the cache did not get the last report\n", path.name);
-                return 1;
+                return false;
             }
             if (k < 0)
                 continue;
@@ -273,9 +254,38 @@ int main(int argc, char **argv)
                     median(linkTimes), best(linkTimes), kReports / median(linkTimes) * 1000);
         std::printf("  QJsonDocument::fromJson   %8.2f ms %8.2f ms  (%.0f lines/s at the median)\n", median(bareTimes),
                     best(bareTimes), kReports / median(bareTimes) * 1000);
-        std::printf("  ratio link/bare           %8.2fx   %8.2fx  (of medians, of bests; goal <= 2.00x)\n",
-                    median(linkTimes) / median(bareTimes), best(linkTimes) / best(bareTimes));
+        std::printf("  ratio link/bare           %8.2fx   %8.2fx  (of medians, of bests; goal <= %.2fx)\n",
+                    median(linkTimes) / median(bareTimes), best(linkTimes) / best(bareTimes), path.goal);
         std::printf("  per-round ratio median    %8.2fx\n\n", median(ratios));
     }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral(
+        "tessellon.proclink.debug=false\ntessellon.proclink.warning=false\ntessellon.proclink.critical=false"));
+
+    FakeProcessor fake;
+    if (!fake.listen())
+        return 1;
+    FakeChassis chassis(&fake);
+    chassis.setDevice(2, 96); // 80 x 80
+    chassis.fillSplicing(8, 16, 16, 125);
+    ProcLinkManage *link = ProcLinkManage::getInstance();
+    if (!link->connectTcpServer(fake.host(), fake.port()))
+        return 1;
+    link->setAutoHeart(false);
+    if (!link->getDevInfo(true))
+        return 1;
+
+    const QByteArray only = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    if (only != "reports" && !fetchPart(link, fake))
+        return 1;
+    if (only != "fetch" && !reportsPart(link, fake))
+        return 1;
     return 0;
 }
