@@ -8,6 +8,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QtTest>
 
 namespace {
@@ -128,6 +129,7 @@ private slots:
     void hexChunks();
     void echoForms_data();
     void echoForms();
+    void echoFormsMutated();
     void keptPartLineStartsTheNextScan();
     void reportMarkersAcrossCompaction();
     void limits_data();
@@ -318,6 +320,64 @@ void tst_ReplyScanner::echoForms()
         QCOMPARE(item.data.isNull(), data.isNull());
         QCOMPARE(item.data, data);
     }
+}
+
+// Echo lines with bytes changed, inserted or dropped at random places (a fixed seed): every
+// report the scanner gives for such a line holds what the JSON parser makes of the line, with
+// the echo text of a plain echo, in a request and outside one, whichever way the scanner read it.
+void tst_ReplyScanner::echoFormsMutated()
+{
+    const QByteArray seeds[] = {
+        R"({"success":1,"message":"","data":"{Sx:2}\r\n"})",
+        R"({"data":"{Rename:1,a\"b\\c\/d\te}\r\n","message":"done","success":1})",
+        R"({"success":1,"message":"Subscribe","data":"{Qtime}\r\n"})",
+    };
+    const QByteArray alphabet("\"\\{}:,1 \tux/0abr\x01\x7f\xc3\xa9");
+    const QByteArray decider = echo("{Sx:1}");
+    const QByteArray reply = echo("{Qtime}");
+    QRandomGenerator random(20261228);
+    int reports = 0;
+    for (int round = 0; round < 6000; ++round) {
+        QByteArray line = seeds[round % std::size(seeds)];
+        for (int edits = 1 + random.bounded(3); edits > 0; --edits) {
+            const int at = random.bounded(line.size() + 1);
+            const char c = alphabet.at(random.bounded(alphabet.size()));
+            switch (random.bounded(3)) {
+            case 0: line.insert(at, c); break;
+            case 1: if (at < line.size()) line[at] = c; break;
+            default: line.remove(at, 1); break;
+            }
+        }
+        const QJsonObject object = QJsonDocument::fromJson(line).object();
+        const QJsonValue data = object.value(QLatin1String("data"));
+        const bool plainEcho = object.value(QLatin1String("success")) == QJsonValue(1) && object.size() == 3
+            && object.contains(QLatin1String("message")) && data.isString();
+        for (const bool request : {false, true}) {
+            ReplyScanner scanner;
+            if (request)
+                scanner.beginRequest("{Qtime}\r\n");
+            else
+                scanner.beginReceive();
+            scanner.feed((request ? QByteArray() : decider) + line + "\r\n" + reply);
+            ReplyScanner::Item item;
+            bool decided = request;
+            while (scanner.next(item)) {
+                if (item.kind != Kind::Report)
+                    continue;
+                if (!decided) { // the deciding echo in front
+                    decided = true;
+                    continue;
+                }
+                if (item.object == QJsonDocument::fromJson(reply).object())
+                    continue; // the echo behind, a report outside a request
+                ++reports;
+                QVERIFY2(item.object == object, line.toHex().constData());
+                if (plainEcho)
+                    QVERIFY2(item.data == data.toString(), line.toHex().constData());
+            }
+        }
+    }
+    QVERIFY(reports > 1000); // most mutants stay reports
 }
 
 // Chunks as the processor's bytes arrive, in hex ("|" between chunks), cut where a scanner that
