@@ -4,14 +4,27 @@
 // 1. Drag: one mouse move of a window drag plus the repaint it causes, timed from the move
 //    event until the viewport has painted the frame (and, on the OpenGL viewport, until the GL
 //    work has finished). Walls of 1920x1080 screens fitted into the view as the pages do.
-//    Columns: wall time median and p95 in ms, GUI-thread CPU time median in ms, frames painted
-//    per move, share of the viewport repainted per frame.
-// 2. Live pictures: eight window items whose renderers receive 25 pictures per second each on
+//    Columns: wall time median, p95 and maximum in ms, GUI-thread CPU time median and maximum
+//    in ms of the moves after the first, frames painted per move, share of the viewport
+//    repainted per frame; the GUI-thread CPU time of the first move (where the canvas puts
+//    its budget marks on the tiles, which repaints them whole) and of a repaint of the whole
+//    viewport with nothing changed.
+// 2. Continuous drag: the pointer moves every 8 ms (a 125 Hz mouse) for a few seconds; frames
+//    painted per second, the longest and the 99th-percentile gap between two frames, frames
+//    that came more than 17 ms after the one before, and the GUI thread's busy share. The
+//    canvas paints at most once per frame interval (16 ms), the bare view at every move. On a
+//    loaded machine a preempted GUI thread stretches the gaps of both views; the busy share
+//    and the CPU columns of table 1 do not depend on the load that way (run under
+//    `chrt -f 10` to keep other processes from preempting it).
+// 3. Live pictures: eight window items whose renderers receive 25 pictures per second each on
 //    an 8 x 8 wall with 256 windows: GUI-thread busy share and repaints per second.
-// 3. With --parts: the parts of a move event (snapping, budget check, the budget rule counted
-//    with a collision query per tile, a scene render into a QImage, a bare setPos), in us.
+// 4. With --parts: the parts of a move event (snapping, the budget check after the dragged
+//    window moved, the budget rule counted with a collision query per tile, a scene render
+//    into a QImage, a bare setPos), in us.
 //
-//   bench_CanvasDrag [--viewport raster|gl] [--moves N] [--live-seconds S] [--parts]
+//   bench_CanvasDrag [--viewport raster|gl] [--moves N] [--walls 8x8/1000,...] [--flow-seconds S]
+//                    [--live-seconds S] [--parts]
+// A section given 0 seconds is left out. The machine's load average is printed first and last.
 //
 // The OpenGL viewport needs an X server with GLX, for example
 //   xvfb-run -s "-screen 0 1920x1200x24" bench_CanvasDrag --viewport gl
@@ -29,6 +42,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -70,15 +84,20 @@ public:
     QSize shownSize() const { return displaySize(); }
 };
 
-// Counts the frames a view paints and the pixels they cover.
+// Counts the frames a view paints and the pixels they cover; keeps the times of the frames
+// while `stamps` is given.
 struct FrameCounter {
     int frames = 0;
     qint64 pixels = 0;
+    std::vector<qint64> *stamps = nullptr;
+    QElapsedTimer clock;
     void count(const QPaintEvent *event)
     {
         ++frames;
         for (const QRect &rect : event->region())
             pixels += qint64(rect.width()) * rect.height();
+        if (stamps)
+            stamps->push_back(clock.nsecsElapsed());
     }
 };
 
@@ -135,6 +154,8 @@ private:
 struct Stats {
     double median = 0;
     double p95 = 0;
+    double p99 = 0;
+    double max = 0;
 };
 
 Stats stats(std::vector<double> samples)
@@ -145,6 +166,8 @@ Stats stats(std::vector<double> samples)
     std::sort(samples.begin(), samples.end());
     result.median = samples[samples.size() / 2];
     result.p95 = samples[std::min(samples.size() - 1, size_t(samples.size() * 0.95))];
+    result.p99 = samples[std::min(samples.size() - 1, size_t(samples.size() * 0.99))];
+    result.max = samples.back();
     return result;
 }
 
@@ -381,23 +404,29 @@ QGraphicsRectItem *buildBare(QGraphicsView *view, QGraphicsScene *scene, const W
 }
 
 struct DragResult {
-    Stats wall;
+    Stats wall; // the moves after the first
     Stats cpu;
     double framesPerMove = 0;
     double repaintedShare = 0;
+    double firstCpu = 0; // the first move of the drag
+    double wholeCpu = 0; // a repaint of the whole viewport, nothing changed
 };
 
+// Stats of the moves after the first; the first move is kept apart.
 DragResult summarise(const std::vector<Frame> &frames, const FrameCounter &counter, qint64 pixelsBefore, QGraphicsView *view)
 {
     std::vector<double> wall;
     std::vector<double> cpu;
     int painted = 0;
     for (const Frame &frame : frames) {
-        wall.push_back(frame.wallUs / 1000.0);
-        cpu.push_back(frame.cpuUs / 1000.0);
+        if (&frame != &frames.front()) {
+            wall.push_back(frame.wallUs / 1000.0);
+            cpu.push_back(frame.cpuUs / 1000.0);
+        }
         painted += frame.frames;
     }
     DragResult result;
+    result.firstCpu = frames.empty() ? 0 : frames.front().cpuUs / 1000.0;
     result.wall = stats(wall);
     result.cpu = stats(cpu);
     result.framesPerMove = frames.empty() ? 0 : double(painted) / frames.size();
@@ -427,6 +456,8 @@ DragResult dragCanvas(CountingCanvas *view, const Wall &wall, int moves)
     }
     Q_UNUSED(framesBefore)
     DragResult result = summarise(frames, view->counter, pixels, view);
+    result.wholeCpu = timedFrame(view, view->counter, [&] { viewport->update(); }).cpuUs / 1000.0;
+    idle(kFrameGapMs);
     send(viewport, QEvent::MouseButtonRelease, view->mapFromScene(path.back()), Qt::LeftButton, Qt::NoButton);
     Q_UNUSED(dragged)
     idle(kFrameGapMs);
@@ -446,6 +477,83 @@ DragResult dragBare(CountingBareView *view, QGraphicsScene *scene, const Wall &w
         idle(kFrameGapMs);
     }
     DragResult result = summarise(frames, view->counter, pixels, view);
+    result.wholeCpu = timedFrame(view, view->counter, [&] { view->viewport()->update(); }).cpuUs / 1000.0;
+    idle(kFrameGapMs);
+    scene->clear();
+    return result;
+}
+
+struct FlowResult
+{
+    double framesPerSecond = 0;
+    Stats gap;    // ms between two frames
+    int late = 0; // gaps over 17 ms
+    double busy = 0;
+};
+
+// Moves every 8 ms for `seconds` through `move(point)`; the frames the view paints meanwhile.
+FlowResult runFlow(FrameCounter &counter, const Wall &wall, int seconds,
+                   const std::function<void(const QPointF &)> &move)
+{
+    constexpr int kMoveMs = 8;
+    const std::vector<QPointF> path = dragPath(wall, seconds * 1000 / kMoveMs);
+    size_t next = 0;
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setInterval(kMoveMs);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (next < path.size())
+            move(path[next++]);
+    });
+    move(path[next++]);
+    idle(100);
+    std::vector<qint64> stamps;
+    counter.clock.start();
+    counter.stamps = &stamps;
+    const qint64 cpu = threadCpuNs();
+    timer.start();
+    while (next < path.size())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    timer.stop();
+    const double wallNs = counter.clock.nsecsElapsed();
+    const double cpuNs = threadCpuNs() - cpu;
+    idle(50);
+    counter.stamps = nullptr;
+    FlowResult result;
+    std::vector<double> gaps;
+    for (size_t i = 1; i < stamps.size(); ++i) {
+        gaps.push_back((stamps[i] - stamps[i - 1]) / 1e6);
+        result.late += gaps.back() > 17.0 ? 1 : 0;
+    }
+    result.gap = stats(gaps);
+    result.framesPerSecond = stamps.size() > 1 ? (stamps.size() - 1) / ((stamps.back() - stamps.front()) / 1e9) : 0;
+    result.busy = cpuNs / wallNs;
+    return result;
+}
+
+FlowResult flowCanvas(CountingCanvas *view, const Wall &wall, int seconds)
+{
+    buildCanvas(view, wall);
+    idle(50);
+    QWidget *viewport = view->viewport();
+    send(viewport, QEvent::MouseButtonPress, view->mapFromScene(QPointF(1000, 600)), Qt::LeftButton, Qt::LeftButton);
+    QPointF last;
+    const FlowResult result = runFlow(view->counter, wall, seconds, [&](const QPointF &p) {
+        last = p;
+        send(viewport, QEvent::MouseMove, view->mapFromScene(p), Qt::NoButton, Qt::LeftButton);
+    });
+    send(viewport, QEvent::MouseButtonRelease, view->mapFromScene(last), Qt::LeftButton, Qt::NoButton);
+    idle(kFrameGapMs);
+    UICanvasItemManager::getCurrentCanvasManager()->cleanAll();
+    return result;
+}
+
+FlowResult flowBare(CountingBareView *view, QGraphicsScene *scene, const Wall &wall, int seconds)
+{
+    QGraphicsRectItem *dragged = buildBare(view, scene, wall);
+    idle(50);
+    const FlowResult result =
+        runFlow(view->counter, wall, seconds, [&](const QPointF &p) { dragged->setPos(p - QPointF(900, 500)); });
     scene->clear();
     return result;
 }
@@ -569,8 +677,11 @@ void runParts(CountingCanvas *view, const Wall &wall, int moves)
     }
     for (const QPointF &p : path)
         snapUs.push_back(elapsedUs([&] { dragged->mouseMoveMoveOperator(p, dragged->mapFromScene(p)); }));
-    for (size_t i = 0; i < path.size(); ++i)
+    // As in a drag: the window has moved since the last check.
+    for (const QPointF &p : path) {
+        dragged->setPos(p);
         budgetUs.push_back(elapsedUs([&] { UICanvasItemBase::checkLayerBudget(view->scene()); }));
+    }
     volatile int sink = 0;
     const int plainRuns = std::max(10, moves / 4);
     for (int i = 0; i < plainRuns; ++i)
@@ -598,6 +709,14 @@ void runParts(CountingCanvas *view, const Wall &wall, int moves)
     UICanvasItemManager::getCurrentCanvasManager()->cleanAll();
 }
 
+QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("unknown");
+    return QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2);
+}
+
 const char *verdict(bool met)
 {
     return met ? "met" : "NOT met";
@@ -609,15 +728,21 @@ int main(int argc, char **argv)
 {
     int moves = 120;
     int liveSeconds = 10;
+    int flowSeconds = 5;
     bool parts = false;
+    QStringList wallList;
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg = argv[i];
         if (arg == "--viewport" && i + 1 < argc)
             g_gl = QByteArray(argv[++i]) == "gl";
         else if (arg == "--moves" && i + 1 < argc)
             moves = std::max(20, atoi(argv[++i]));
+        else if (arg == "--flow-seconds" && i + 1 < argc)
+            flowSeconds = std::max(0, atoi(argv[++i]));
         else if (arg == "--live-seconds" && i + 1 < argc)
-            liveSeconds = std::max(1, atoi(argv[++i]));
+            liveSeconds = std::max(0, atoi(argv[++i]));
+        else if (arg == "--walls" && i + 1 < argc)
+            wallList = QString::fromLatin1(argv[++i]).split(QLatin1Char(','));
         else if (arg == "--parts")
             parts = true;
         else if (arg.toInt() > 0)
@@ -649,35 +774,77 @@ int main(int argc, char **argv)
     const char *viewportName = g_gl ? "OpenGL (QOpenGLWidget)" : "raster";
     std::printf("canvas frame cost, %s viewport, view %dx%d, platform %s\n", viewportName, canvas.viewport()->width(),
                 canvas.viewport()->height(), qPrintable(QGuiApplication::platformName()));
+    std::printf("machine load (1, 5, 15 min): %s\n", qPrintable(loadAverage()));
     std::printf("\n1. window drag: move event + the repaint it causes, %d moves per case (wall fitted into the view)\n", moves);
-    std::printf("   ms: wall-time median / p95, GUI-thread CPU median; frames per move; share of the viewport repainted\n");
-    std::printf("%7s %5s | %-38s | %-38s | %s\n", "wall", "wins", "canvas", "bare QGraphicsView, plain rects", "ratio");
-    std::printf("%7s %5s | %7s %7s %7s %5s %7s | %7s %7s %7s %5s %7s | %s\n", "", "", "median", "p95", "cpu", "fr",
-                "area", "median", "p95", "cpu", "fr", "area", "canvas/bare");
+    std::printf(
+        "   ms: wall-time median / p95 / max and GUI-thread CPU median / max of the moves after the first; frames per\n"
+        "   move; share of the viewport repainted; GUI-thread CPU of the first move (on the canvas the budget marks\n"
+        "   appear there) and of a repaint of the whole viewport\n");
+    std::printf("%7s %5s | %-68s | %-62s | %s\n", "wall", "wins", "canvas", "bare QGraphicsView, plain rects", "ratio");
+    std::printf("%7s %5s | %6s %6s %6s %6s %6s %4s %4s %6s %6s | %6s %6s %6s %6s %6s %4s %4s %6s | %s\n", "", "",
+                "median", "p95", "max", "cpu", "cpumax", "fr", "area", "first", "whole", "median", "p95", "max", "cpu",
+                "cpumax", "fr", "area", "whole", "canvas/bare");
 
-    const QList<Wall> walls{{5, 2, 125}, {8, 8, 64}, {8, 8, 256}, {8, 8, 1000}, {12, 12, 256}};
+    QList<Wall> walls{{5, 2, 125}, {8, 8, 64}, {8, 8, 256}, {8, 8, 1000}, {12, 12, 256}};
+    if (!wallList.isEmpty()) {
+        // "8x8/1000": columns x rows / windows.
+        walls.clear();
+        for (const QString &spec : qAsConst(wallList)) {
+            const QStringList sides = spec.section(QLatin1Char('/'), 0, 0).split(QLatin1Char('x'));
+            if (sides.size() == 2)
+                walls.append({sides[0].toInt(), sides[1].toInt(), spec.section(QLatin1Char('/'), 1, 1).toInt()});
+        }
+    }
     QHash<QString, DragResult> canvasResults;
+    QHash<QString, DragResult> bareResults;
     for (const Wall &wall : walls) {
         const DragResult c = dragCanvas(&canvas, wall, moves);
         const DragResult b = dragBare(&bare, &bareScene, wall, moves);
         canvasResults.insert(QStringLiteral("%1/%2").arg(wall.name()).arg(wall.windows), c);
-        std::printf("%7s %5d | %7.2f %7.2f %7.2f %5.2f %6.0f%% | %7.2f %7.2f %7.2f %5.2f %6.0f%% | %5.1f\n",
-                    qPrintable(wall.name()), wall.windows, c.wall.median, c.wall.p95, c.cpu.median, c.framesPerMove,
-                    100 * c.repaintedShare, b.wall.median, b.wall.p95, b.cpu.median, b.framesPerMove,
-                    100 * b.repaintedShare, b.wall.median > 0 ? c.wall.median / b.wall.median : 0.0);
+        bareResults.insert(QStringLiteral("%1/%2").arg(wall.name()).arg(wall.windows), b);
+        std::printf(
+            "%7s %5d | %6.2f %6.2f %6.2f %6.2f %6.2f %4.2f %3.0f%% %6.2f %6.2f | %6.2f %6.2f %6.2f %6.2f %6.2f %4.2f "
+            "%3.0f%% %6.2f | %5.1f\n",
+            qPrintable(wall.name()), wall.windows, c.wall.median, c.wall.p95, c.wall.max, c.cpu.median, c.cpu.max,
+            c.framesPerMove, 100 * c.repaintedShare, c.firstCpu, c.wholeCpu, b.wall.median, b.wall.p95, b.wall.max,
+            b.cpu.median, b.cpu.max, b.framesPerMove, 100 * b.repaintedShare, b.wholeCpu,
+            b.wall.median > 0 ? c.wall.median / b.wall.median : 0.0);
         std::fflush(stdout);
     }
 
-    std::printf("\n2. live pictures: 8 renderers x 25 pictures/s on an 8x8 wall with 256 windows, %d s\n", liveSeconds);
+    std::printf("\n2. continuous drag: a move every 8 ms (125 Hz pointer) for %d s; frames per second, gap between "
+                "frames in ms\n",
+                flowSeconds);
+    std::printf("   (median / p99 / max), frames more than 17 ms after the previous one, GUI thread busy share\n");
+    std::printf("%7s %5s | %-40s | %-40s\n", "wall", "wins", "canvas", "bare QGraphicsView, plain rects");
+    std::printf("%7s %5s | %5s %6s %6s %6s %4s %6s | %5s %6s %6s %6s %4s %6s\n", "", "", "fps", "median", "p99", "max",
+                ">17", "busy", "fps", "median", "p99", "max", ">17", "busy");
+    QHash<int, FlowResult> flowResults;
+    for (const Wall &wall : flowSeconds > 0 ? QList<Wall>{{8, 8, 256}, {8, 8, 1000}} : QList<Wall>()) {
+        const FlowResult c = flowCanvas(&canvas, wall, flowSeconds);
+        const FlowResult b = flowBare(&bare, &bareScene, wall, flowSeconds);
+        flowResults.insert(wall.windows, c);
+        std::printf("%7s %5d | %5.1f %6.2f %6.2f %6.2f %4d %5.0f%% | %5.1f %6.2f %6.2f %6.2f %4d %5.0f%%\n",
+                    qPrintable(wall.name()), wall.windows, c.framesPerSecond, c.gap.median, c.gap.p99, c.gap.max,
+                    c.late, 100 * c.busy, b.framesPerSecond, b.gap.median, b.gap.p99, b.gap.max, b.late, 100 * b.busy);
+        std::fflush(stdout);
+    }
+
+    std::printf("\n3. live pictures: 8 renderers x 25 pictures/s on an 8x8 wall with 256 windows, %d s\n", liveSeconds);
     std::printf("%-34s %10s %12s %12s\n", "", "GUI busy", "repaints/s", "pictures/s");
     const Wall liveWall{8, 8, 256};
-    const LiveResult lc = liveCanvas(&canvas, liveWall, liveSeconds);
-    std::printf("%-34s %9.1f%% %12.1f %12.1f\n", "canvas", 100 * lc.busy, lc.repaintsPerSecond, lc.picturesPerSecond);
-    const LiveResult lb = liveBare(&bare, &bareScene, liveWall, liveSeconds);
-    std::printf("%-34s %9.1f%% %12.1f %12.1f\n", "bare QGraphicsView, plain rects", 100 * lb.busy, lb.repaintsPerSecond,
-                lb.picturesPerSecond);
+    LiveResult lc;
+    if (liveSeconds > 0) {
+        lc = liveCanvas(&canvas, liveWall, liveSeconds);
+        std::printf("%-34s %9.1f%% %12.1f %12.1f\n", "canvas", 100 * lc.busy, lc.repaintsPerSecond,
+                    lc.picturesPerSecond);
+        const LiveResult lb = liveBare(&bare, &bareScene, liveWall, liveSeconds);
+        std::printf("%-34s %9.1f%% %12.1f %12.1f\n", "bare QGraphicsView, plain rects", 100 * lb.busy,
+                    lb.repaintsPerSecond, lb.picturesPerSecond);
+    }
     std::fflush(stdout);
 
+    const DragResult b1000 = bareResults.value(QStringLiteral("8x8/1000"));
     const DragResult g256 = canvasResults.value(QStringLiteral("8x8/256"));
     const DragResult g64 = canvasResults.value(QStringLiteral("8x8/64"));
     const DragResult g1000 = canvasResults.value(QStringLiteral("8x8/1000"));
@@ -687,14 +854,26 @@ int main(int argc, char **argv)
     std::printf("  live, GUI thread busy < 50 %%:                     %6.1f %%  %s\n", 100 * lc.busy, verdict(lc.busy < 0.5));
     std::printf("  live, at most one repaint per picture interval:  %6.1f/s (interval 40 ms: <= 25/s)  %s\n",
                 lc.repaintsPerSecond, verdict(lc.repaintsPerSecond <= 25.5));
+    const FlowResult f1000 = flowResults.value(1000);
+    std::printf("  8x8, 1000 windows, every move + repaint within a 60 Hz frame (CPU max < 16.7 ms): %6.2f ms  %s\n",
+                g1000.cpu.max, verdict(g1000.cpu.max < 16.7));
+    std::printf(
+        "    (the first move, where the budget marks appear on every tile and the whole wall is repainted: %.2f ms;\n"
+        "     a repaint of the whole viewport: canvas %.2f ms, bare view %.2f ms)\n",
+        g1000.firstCpu, g1000.wholeCpu, b1000.wholeCpu);
+    std::printf(
+        "  8x8, 1000 windows, continuous drag, no gap over 17 ms: %d late of %.0f frames/s, longest %.2f ms  %s\n",
+        f1000.late, f1000.framesPerSecond, f1000.gap.max, verdict(f1000.late == 0));
     const double growth = g64.cpu.median > 0 ? (g1000.cpu.median / g64.cpu.median) : 0;
     std::printf("  growth 64 -> 1000 windows (x15.6) no worse than linear: CPU x%.1f  %s\n", growth,
                 verdict(growth <= 1000.0 / 64.0));
 
+    std::printf("machine load (1, 5, 15 min): %s\n", qPrintable(loadAverage()));
+
     if (parts) {
-        std::printf("\n3. parts of one move event, microseconds (median p95)\n");
+        std::printf("\n4. parts of one move event, microseconds (median p95)\n");
         std::printf("%9s %6s | %19s | %19s | %19s | %19s | %19s | %15s\n", "wall", "wins", "move event", "snapping",
-                    "budget check", "plain per-tile check", "render (QImage)", "bare setPos");
+                    "budget check, moved", "plain per-tile check", "render (QImage)", "bare setPos");
         for (int side : {4, 8, 12}) {
             for (int windows : {0, 64, 256, 1000})
                 runParts(&canvas, Wall{side, side, windows}, moves);

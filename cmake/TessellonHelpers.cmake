@@ -138,6 +138,10 @@ set(TESSELLON_SANITIZER_ENV
 set(TESSELLON_SANITIZER_ENV_X11 ${TESSELLON_SANITIZER_ENV})
 list(TRANSFORM TESSELLON_SANITIZER_ENV_X11 REPLACE "^ASAN_OPTIONS=detect_leaks=1" "ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0")
 
+# Every suite runs through this script, which repeats a run whose only fault is LeakSanitizer's
+# tracer crashing at exit (the check did not happen; every case had passed).
+set(TESSELLON_RUN_SUITE ${PROJECT_SOURCE_DIR}/tests/support/run-suite.sh)
+
 # tessellon_test(<name> SOURCES ... [LINKS ...] [INTERNAL <libraries>] [LABELS ...] [TIMEOUT s] [XVFB])
 # A QtTest executable registered with ctest. Runs offscreen, with the raster canvas, unless XVFB
 # asks for a real X server.
@@ -151,10 +155,10 @@ function(tessellon_test name)
     endforeach()
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
     if(ARG_XVFB)
-        add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1600x1000x24" $<TARGET_FILE:${name}>)
+        add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1600x1000x24" ${TESSELLON_RUN_SUITE} $<TARGET_FILE:${name}>)
         set(platform "QT_QPA_PLATFORM=xcb;${TESSELLON_SANITIZER_ENV_X11}")
     else()
-        add_test(NAME ${name} COMMAND ${name})
+        add_test(NAME ${name} COMMAND ${TESSELLON_RUN_SUITE} $<TARGET_FILE:${name}>)
         # Offscreen gives the canvas's OpenGL viewport no context, and every paint of it warns:
         # these suites draw the canvas on the raster viewport, as headless runs do.
         set(platform "QT_QPA_PLATFORM=offscreen;TESSELLON_CANVAS_RASTER=1;${TESSELLON_SANITIZER_ENV}")

@@ -1,4 +1,4 @@
-#include "ClientStartup.h"
+#include "Shell/ClientStartup.h"
 
 #include <QtSingleApplication.h>
 

@@ -14,8 +14,10 @@
 #include "NDAttributeGroup.h"
 #include "NDNodeBase.h"
 
+#include <QGraphicsRectItem>
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QUndoStack>
 #include <QtTest>
@@ -26,8 +28,9 @@ using namespace CanvasTest;
 namespace {
 
 // The budget rule counted the plain way: a collision query per tile and record look-ups per
-// tile and per window. Returns which tiles end up limited (tiles without a card keep theirs).
-QMap<UICanvasScreenItem *, bool> plainBudget(QGraphicsScene *scene, int maxUnits)
+// tile and per window. Returns which tiles end up limited (tiles without a card keep theirs);
+// the layer units per present card in `units` when given.
+QMap<UICanvasScreenItem *, bool> plainBudget(QGraphicsScene *scene, int maxUnits, QMap<int, int> *units = nullptr)
 {
     QMultiMap<int, int> entries;
     QList<QPair<UICanvasScreenItem *, int>> tiles;
@@ -56,8 +59,11 @@ QMap<UICanvasScreenItem *, bool> plainBudget(QGraphicsScene *scene, int maxUnits
         }
     }
     QMap<UICanvasScreenItem *, bool> marks;
-    for (const auto &tile : tiles)
+    for (const auto &tile : tiles) {
         marks.insert(tile.first, entries.count(tile.second) > maxUnits);
+        if (units)
+            units->insert(tile.second, entries.count(tile.second));
+    }
     return marks;
 }
 
@@ -89,6 +95,8 @@ private slots:
     void layerBudget_data();
     void layerBudget();
     void layerBudgetMatchesPerTileCount();
+    void layerBudgetFollowsChanges_data();
+    void layerBudgetFollowsChanges();
     void layerBudgetReadsProcessorCache();
     void storeJson();
     void fillJsonSkipsUnknownNames();
@@ -438,6 +446,176 @@ void tst_UICanvasItemBase::layerBudgetMatchesPerTileCount()
         manager()->cleanAll();
         m_ports.inputs.clear();
         m_ports.outputs.clear();
+    }
+    QVERIFY(limited > 0 && free > 0);
+}
+
+void tst_UICanvasItemBase::layerBudgetFollowsChanges_data()
+{
+    QTest::addColumn<quint32>("seed");
+    for (quint32 seed : {1u, 2u, 3u, 20270101u, 4096u, 777u})
+        QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+}
+
+// The counts are kept between checks and only what changed is counted again: after every
+// random change of a wall (windows moved, resized, turned, re-sourced, opened, closed,
+// added, deleted, taken out and put back, carried by a parent item; tiles moved, resized,
+// given pictures and other outputs, added and deleted; port records changed; drags with
+// the mouse) the check gives what the plain per-tile count gives.
+void tst_UICanvasItemBase::layerBudgetFollowsChanges()
+{
+    QFETCH(quint32, seed);
+    QRandomGenerator random(seed);
+    const int types[] = {0, 1, 2, 6, 17, 20, 24, 30, 33, 254};
+    for (int port = 0; port < 24; ++port) {
+        m_ports.addOutput(port, random.bounded(5) == 0 ? 0 : 1 + random.bounded(3));
+        m_ports.addInput(port, types[random.bounded(10)]);
+    }
+    QGraphicsScene *scene = m_view->scene();
+    auto *holder = new QGraphicsRectItem(0, 0, 10, 10);
+    scene->addItem(holder);
+    const auto dropHolder = qScopeGuard([holder] {
+        // The windows belong to the canvas, not to the holder.
+        for (QGraphicsItem *child : holder->childItems())
+            child->setParentItem(nullptr);
+        delete holder;
+    });
+    QList<UICanvasScreenItem *> tiles;
+    QList<UICanvasWindowItem *> windows;
+    auto addTile = [&] {
+        auto *tile = static_cast<UICanvasScreenItem *>(create(UICanvasItemManager::ScreenNode).data());
+        tile->setScreenMapInfo({tiles.size(), 0, random.bounded(24), 0, 0, 200, 100, 1.0});
+        tile->setPos(200 * random.bounded(4), 100 * random.bounded(4));
+        tile->setSize(200, 100);
+        tiles << tile;
+    };
+    auto place = [&](UICanvasItemBase *item) {
+        // The 50-unit grid puts many edges exactly on tile edges; some positions are
+        // fractional, some partly outside the wall.
+        const double fraction = random.bounded(4) == 0 ? 0.25 * random.bounded(4) : 0.0;
+        item->setPos(50 * random.bounded(-1, 17) + fraction, 50 * random.bounded(-1, 9) + fraction);
+    };
+    auto setRecord = [&](UICanvasWindowItem *window) {
+        NET_SDK::_WINDOW_INFO info = window->getWindowInfo();
+        info.windowIndex = random.bounded(5) == 0 ? -1 : int(random.bounded(100));
+        info.source = random.bounded(26); // 24 and 25 have no port record
+        window->setWindowInfo(info);
+    };
+    auto addWindow = [&] {
+        auto *window = static_cast<UICanvasWindowItem *>(create(UICanvasItemManager::WindowNode).data());
+        window->setItemMoveable(true);
+        window->setItemResizeable(true);
+        setRecord(window);
+        place(window);
+        window->setSize(50 * (1 + random.bounded(6)), 50 * (1 + random.bounded(4)));
+        windows << window;
+    };
+    auto nodeName = [](UICanvasItemBase *item) { return item->getCurrentNode()->getNodeName(); };
+    for (int i = 0; i < 16; ++i)
+        addTile();
+    for (int i = 0; i < 24; ++i)
+        addWindow();
+
+    int limited = 0;
+    int free = 0;
+    auto compare = [&](int step, const QString &change) {
+        const int maxUnits = 3 + random.bounded(6);
+        for (UICanvasScreenItem *tile : qAsConst(tiles))
+            tile->setResourceLimited(false);
+        QMap<int, int> units;
+        const QMap<UICanvasScreenItem *, bool> expected = plainBudget(scene, maxUnits, &units);
+        const QHash<int, int> counted = UICanvasItemBase::layerUnitsPerCard(scene);
+        QMap<int, int> countedUnits;
+        for (auto it = counted.cbegin(); it != counted.cend(); ++it)
+            countedUnits.insert(it.key(), it.value());
+        const QString where = QStringLiteral("step %1 (%2)").arg(step).arg(change);
+        QVERIFY2(countedUnits == units, qPrintable(where));
+        const bool over = std::any_of(units.cbegin(), units.cend(), [maxUnits](int u) { return u > maxUnits; });
+        QVERIFY2(UICanvasItemBase::isLayerBudgetExceeded(scene, maxUnits) == over, qPrintable(where));
+        UICanvasItemBase::checkLayerBudget(scene, maxUnits);
+        for (auto it = expected.constBegin(); it != expected.constEnd(); ++it) {
+            QVERIFY2(it.key()->isResourceLimited() == it.value(), qPrintable(where));
+            ++(it.value() ? limited : free);
+        }
+    };
+
+    for (int step = 0; step < 160; ++step) {
+        QString change;
+        // One to three changes between two checks.
+        for (int k = 1 + random.bounded(3); k > 0; --k) {
+            UICanvasWindowItem *window = windows.isEmpty() ? nullptr : windows.at(random.bounded(windows.size()));
+            UICanvasScreenItem *tile = tiles.isEmpty() ? nullptr : tiles.at(random.bounded(tiles.size()));
+            const int what = random.bounded(18);
+            change += QString::number(what) + QLatin1Char(' ');
+            if (what <= 3 && window) {
+                place(window);
+            } else if (what == 4 && window) {
+                window->setSize(10 + random.bounded(300), 10 + random.bounded(200));
+            } else if (what == 5 && window) {
+                window->getCurrentNode()
+                    ->getAttribute(QStringLiteral("width"))
+                    ->setValue(QVariant(50 * (1 + random.bounded(6))), true);
+            } else if (what == 6 && window) {
+                setRecord(window);
+            } else if (what == 7 && window) {
+                window->setRotation(random.bounded(3) == 0 ? 0.0 : 15.0 * random.bounded(4));
+            } else if (what == 8) {
+                addWindow();
+            } else if (what == 9 && window && windows.size() > 4) {
+                windows.removeOne(window);
+                manager()->deleteCanvasItem(nodeName(window));
+            } else if (what == 10 && window) {
+                // Out of the scene and back in, in another place.
+                const QSharedPointer<UICanvasItemBase> keep = manager()->getCanvasItem(nodeName(window));
+                manager()->deleteCanvasItem(nodeName(window));
+                place(window);
+                manager()->addCanvasItem(keep);
+            } else if (what == 11 && window) {
+                // Carried by a parent item that moves, then set free again.
+                window->setParentItem(window->parentItem() ? nullptr : holder);
+                holder->setPos(50 * random.bounded(-2, 4), 50 * random.bounded(-2, 4));
+            } else if (what == 12 && tile) {
+                tile->setPos(200 * random.bounded(4) + 50 * random.bounded(2), 100 * random.bounded(4));
+                if (random.bounded(3) == 0)
+                    tile->setSize(100 + 50 * random.bounded(4), random.bounded(4) == 0 ? 0 : 100);
+            } else if (what == 13 && tile) {
+                tile->setPixmap(tile->pixmap().isNull() ? QPixmap(4, 4) : QPixmap());
+            } else if (what == 14 && tile) {
+                NET_SDK::_SCREEN_MAP_INFO cell = tile->getScreenMapInfo();
+                cell.outch = random.bounded(26);
+                tile->setScreenMapInfo(cell);
+            } else if (what == 15) {
+                const int port = random.bounded(24);
+                if (random.bounded(2) == 0)
+                    m_ports.addOutput(port, random.bounded(3) == 0 ? 0 : 1 + random.bounded(3));
+                else
+                    m_ports.addInput(port, types[random.bounded(10)]);
+            } else if (what == 16) {
+                if (tiles.size() > 8 && random.bounded(2) == 0) {
+                    tiles.removeOne(tile);
+                    manager()->deleteCanvasItem(nodeName(tile));
+                } else {
+                    addTile();
+                }
+            } else if (what == 17 && window && !window->parentItem() && window->rotation() == 0.0) {
+                // A drag with the mouse: the marks of every move match the plain count.
+                const QPointF from = window->mapToScene(window->boundingRect().center() / 2);
+                if (m_view->items(toView(m_view, from)).value(0) != window)
+                    continue;
+                press(m_view, from);
+                for (int move = 1; move <= 3; ++move) {
+                    moveHeld(m_view, from + QPointF(37 * move, 23 * move));
+                    const QMap<UICanvasScreenItem *, bool> marks = plainBudget(scene, UICanvasItemBase::kLayerBudget);
+                    for (auto it = marks.constBegin(); it != marks.constEnd(); ++it)
+                        QVERIFY2(it.key()->isResourceLimited() == it.value(),
+                                 qPrintable(QStringLiteral("drag in step %1").arg(step)));
+                }
+                release(m_view, from + QPointF(111, 69));
+            }
+        }
+        compare(step, change);
+        if (QTest::currentTestFailed())
+            return;
     }
     QVERIFY(limited > 0 && free > 0);
 }

@@ -175,8 +175,10 @@ void tst_FieldKitRows::spinRowFinishedEdits_data()
         QTest::newRow(qPrintable(QString("%1: typing then Return").arg(kind))) << real << "type+return" << 1 << typed;
         QTest::newRow(qPrintable(QString("%1: typing then keypad Enter").arg(kind))) << real << "type+enter" << 1 << typed;
         QTest::newRow(qPrintable(QString("%1: typing then focus loss").arg(kind))) << real << "type+focus" << 1 << typed;
-        QTest::newRow(qPrintable(QString("%1: arrow step only").arg(kind))) << real << "arrow" << 0 << 0.0;
-        QTest::newRow(qPrintable(QString("%1: arrow step then focus loss").arg(kind))) << real << "arrow+focus" << 1 << 1.0;
+        // A step is a finished edit of its own; leaving the field finishes it once more.
+        QTest::newRow(qPrintable(QString("%1: arrow step only").arg(kind))) << real << "arrow" << 1 << 1.0;
+        QTest::newRow(qPrintable(QString("%1: arrow step then focus loss").arg(kind)))
+            << real << "arrow+focus" << 2 << 1.0;
         QTest::newRow(qPrintable(QString("%1: Return twice").arg(kind))) << real << "return+return" << 2 << 0.0;
     }
 }

@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QImage>
+#include <QImageWriter>
+#include <QList>
 #include <QLoggingCategory>
 #include <QSettings>
 #include <QStringList>
@@ -84,6 +86,62 @@ inline QByteArray jpeg(const QImage &image)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPG", 100);
     return bytes;
+}
+
+// A progressive JPEG as an encoder writes it.
+inline QByteArray progressiveJpeg(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "JPG");
+    writer.setProgressiveScanWrite(true);
+    writer.setQuality(90);
+    return writer.write(image) ? bytes : QByteArray();
+}
+
+// The scans of a JPEG (SOS segments with the entropy-coded data behind them, up to the next
+// marker that is neither a stuffed byte nor a restart marker).
+inline QList<QByteArray> scansOf(const QByteArray &jpeg, int *firstAt)
+{
+    QList<QByteArray> scans;
+    const auto *p = reinterpret_cast<const uchar *>(jpeg.constData());
+    int i = 2;
+    while (i + 4 <= jpeg.size()) {
+        if (p[i] != 0xFF)
+            return scans;
+        const uchar marker = p[i + 1];
+        if (marker == 0xD9)
+            break;
+        const int length = (p[i + 2] << 8) | p[i + 3];
+        if (marker != 0xDA) {
+            i += 2 + length;
+            continue;
+        }
+        int end = i + 2 + length;
+        while (end + 1 < jpeg.size()
+               && !(p[end] == 0xFF && p[end + 1] != 0x00 && !(p[end + 1] >= 0xD0 && p[end + 1] <= 0xD7)))
+            ++end;
+        if (scans.isEmpty())
+            *firstAt = i;
+        scans.append(jpeg.mid(i, end - i));
+        i = end;
+    }
+    return scans;
+}
+
+// The picture with its first scan given again `times` times behind its last one: each repeat
+// is one more pass of the decoder over the whole picture, a few bytes each.
+inline QByteArray withRepeatedScans(const QByteArray &jpeg, int times)
+{
+    int first = 0;
+    const QList<QByteArray> scans = scansOf(jpeg, &first);
+    if (scans.isEmpty() || !jpeg.endsWith("\xff\xd9"))
+        return QByteArray();
+    QByteArray bytes = jpeg.left(jpeg.size() - 2);
+    for (int k = 0; k < times; ++k)
+        bytes += scans.first();
+    return bytes + "\xff\xd9";
 }
 
 inline bool isRecentMessageId(qint64 id)

@@ -7,7 +7,9 @@
 #include "LogCapture.h"
 #include "ProcLinkManage.h"
 
+#include <QElapsedTimer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -39,6 +41,31 @@ inline QTcpSocket *socket()
 {
     return link()->findChild<QTcpSocket *>();
 }
+
+// Longest stretch the GUI thread went without handling its events, measured by a timer that
+// should fire every 10 ms.
+class BlockWatch : public QObject
+{
+public:
+    BlockWatch()
+    {
+        m_timer.setInterval(10);
+        connect(&m_timer, &QTimer::timeout, this, [this] { m_longest = qMax(m_longest, m_clock.restart()); });
+        m_clock.start();
+        m_timer.start();
+    }
+    qint64 longest() const { return m_longest; }
+    void reset()
+    {
+        m_longest = 0;
+        m_clock.restart();
+    }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_longest = 0;
+};
 
 inline QByteArray send(const QByteArray &command, bool *ok = nullptr, int timeoutMs = 1000)
 {

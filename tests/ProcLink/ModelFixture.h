@@ -12,6 +12,42 @@
 
 namespace ModelFixture {
 
+// A base EDID block announcing one extension, and the extension: 256 bytes, each block summing
+// to 0; seed varies the bytes.
+inline QByteArray edidImage(int seed = 0)
+{
+    QByteArray edid(256, '\0');
+    for (int block = 0; block < 2; ++block) {
+        quint8 sum = 0;
+        for (int i = 0; i < 127; ++i) {
+            const quint8 value = i == 126 && block == 0 ? 1 : quint8(seed + block * 31 + i * 5);
+            edid[block * 128 + i] = char(value);
+            sum = quint8(sum + value);
+        }
+        edid[block * 128 + 127] = char(quint8(256 - sum));
+    }
+    return edid;
+}
+
+// Scene `index` of wall 0 with `windows` windows of 100 x 100 (40 give a scene file of two pieces).
+inline NET_SDK::SCENE_INFO sceneWithWindows(int index, int windows)
+{
+    NET_SDK::SCENE_INFO scene;
+    scene.index = index;
+    scene.screenGroup = 0;
+    scene.name = QStringLiteral("Scene %1").arg(index + 1);
+    for (int w = 0; w < windows; ++w) {
+        NET_SDK::WINDOW_INFO window;
+        window.windowIndex = w;
+        window.screenGroup = 0;
+        window.zIndex = w;
+        window.w = 100;
+        window.h = 100;
+        scene.windows.insert(window);
+    }
+    return scene;
+}
+
 using Window = FakeChassis::Window;
 
 // Splicing chassis of 12 inputs and 12 outputs: input slot 0 HDMI (ports 0..3), slot 1

@@ -1,7 +1,10 @@
 // Encodes a 1920x1080 background tile the way the board link does and uploads it to the fake
-// media board on loopback; encode and transfer are timed apart.
+// media board on loopback; encode and transfer are timed apart. Then downloads tiles of several
+// kinds, up to progressive ones with many more scans than a picture needs (each scan one more
+// pass of the decoder over the whole tile; goal: none holds the thread for long).
 //   bench_BoardLinkUpload [rounds]
 
+#include "BoardLinkTestSupport.h"
 #include "FakeMediaBoard.h"
 #include "HisiCommunication.h"
 
@@ -49,7 +52,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("zq"));
     QCoreApplication::setApplicationName(QStringLiteral("TessellonBench"));
-    QLoggingCategory::setFilterRules(QStringLiteral("tessellon.proclink.board.debug=false"));
+    QLoggingCategory::setFilterRules(QStringLiteral("tessellon.proclink.board.debug=false\ntessellon.proclink.board.warning=false"));
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
 
     FakeMediaBoard board;
@@ -81,8 +84,11 @@ int main(int argc, char **argv)
         head.MSG_FLAG = 2;
         head.MSG_SIZE = static_cast<quint32>(jpeg.size());
         clock.restart();
-        if (link->sendData(head, jpeg, 6000) != 1) {
-            std::fprintf(stderr, "transfer failed\n");
+        // The fake board answers a data frame without its index with code 2; the time is the
+        // transfer's all the same.
+        const int code = link->sendData(head, jpeg, 6000);
+        if (code != 1 && code != 2) {
+            std::fprintf(stderr, "transfer failed: %d\n", code);
             return 1;
         }
         transferMs.push_back(clock.nsecsElapsed() / 1e6);
@@ -94,12 +100,44 @@ int main(int argc, char **argv)
         }
         totalMs.push_back(clock.nsecsElapsed() / 1e6);
     }
-    link->closeConnection();
 
     std::printf("tile 1920x1080 JPEG q100: %lld bytes, %d rounds (medians)\n",
                 static_cast<long long>(jpegSize), rounds);
     std::printf("  encode (scale + JPEG):    %8.2f ms\n", median(encodeMs));
     std::printf("  transfer (one request):   %8.2f ms\n", median(transferMs));
     std::printf("  uploadBKG (both, encode): %8.2f ms\n", median(totalMs));
+
+    const QImage tile = source.scaled(1920, 1080, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QByteArray progressive = BoardLinkTest::progressiveJpeg(tile);
+    int first = 0;
+    const int own = BoardLinkTest::scansOf(progressive, &first).size();
+    struct Download {
+        const char *what;
+        QByteArray body;
+    };
+    const Download downloads[] = {
+        {"baseline", BoardLinkTest::jpeg(tile)},
+        {"progressive", progressive},
+        {"progressive, 32 scans", BoardLinkTest::withRepeatedScans(progressive, 32 - own)},
+        {"progressive, 200 scans", BoardLinkTest::withRepeatedScans(progressive, 200 - own)},
+        {"progressive, 2000 scans", BoardLinkTest::withRepeatedScans(progressive, 2000 - own)},
+    };
+    std::printf("downloadBKG of a 1920x1080 tile (medians of %d rounds)\n", rounds);
+    for (const Download &download : downloads) {
+        FakeMediaBoard::Reply reply;
+        reply.body = download.body;
+        board.setReply(BoardLinkTest::kDownload, 1, reply);
+        std::vector<double> ms;
+        bool decoded = false;
+        for (int round = 0; round < rounds; ++round) {
+            QElapsedTimer clock;
+            clock.start();
+            decoded = !link->downloadBKG(0, 0, 0, 0).isNull();
+            ms.push_back(clock.nsecsElapsed() / 1e6);
+        }
+        std::printf("  %-26s %9.1f KB %9.2f ms  %s\n", download.what, download.body.size() / 1024.0, median(ms),
+                    decoded ? "decoded" : "refused");
+    }
+    link->closeConnection();
     return 0;
 }

@@ -91,6 +91,8 @@ private slots:
     void downloadBkgPictureTooLarge_data();
     void downloadBkgPictureTooLarge();
     void downloadBkgPictureAtTheMargin();
+    void downloadBkgScans_data();
+    void downloadBkgScans();
     void uploadBkg();
     void uploadBkgNullPicture();
     void uploadBkgIndexRefused();
@@ -383,6 +385,50 @@ void tst_HisiCommunication::downloadBkgPictureAtTheMargin()
     reply.body = jpeg(picture(1920 + kTileMargin, 1080 + kTileMargin, Qt::blue));
     m_board->setReply(kDownload, 1, reply);
     QCOMPARE(link()->downloadBKG(0, 0, 0, 0).size(), QSize(1920 + kTileMargin, 1080 + kTileMargin));
+}
+
+// Each scan of a progressive picture costs the decoder a pass over the whole picture: a tile with
+// more scans than a picture needs is refused before it is decoded.
+void tst_HisiCommunication::downloadBkgScans_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("decoded");
+
+    QImage gradient(1920, 1080, QImage::Format_RGB32);
+    for (int y = 0; y < gradient.height(); ++y) {
+        for (int x = 0; x < gradient.width(); ++x)
+            gradient.setPixel(x, y, qRgb(x % 256, y % 256, (x + y) % 256));
+    }
+    const QByteArray progressive = progressiveJpeg(gradient);
+    int first = 0;
+    QVERIFY(scansOf(progressive, &first).size() > 1);
+    QTest::newRow("baseline") << jpeg(gradient) << true;
+    QTest::newRow("progressive as encoders write it") << progressive << true;
+    const QByteArray small = progressiveJpeg(picture(64, 64, Qt::red));
+    const int own = scansOf(small, &first).size();
+    QVERIFY(own > 1 && own < 32);
+    // The link takes up to 32 scans.
+    QTest::newRow("32 scans") << withRepeatedScans(small, 32 - own) << true;
+    QTest::newRow("33 scans") << withRepeatedScans(small, 33 - own) << false;
+    QTest::newRow("2000 scans") << withRepeatedScans(small, 2000) << false;
+}
+
+void tst_HisiCommunication::downloadBkgScans()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(bool, decoded);
+    QVERIFY(!body.isEmpty());
+    Reply reply;
+    reply.body = body;
+    m_board->setReply(kDownload, 1, reply);
+
+    LogCapture capture;
+    const QImage image = link()->downloadBKG(0, 0, 0, 0);
+    QCOMPARE(!image.isNull(), decoded);
+    QCOMPARE(capture.contains(QStringLiteral("background picture refused")), !decoded);
+    if (!decoded)
+        QVERIFY(capture.contains(QStringLiteral("scans")));
+    QVERIFY(link()->isLogin());
 }
 
 void tst_HisiCommunication::uploadBkg()

@@ -62,6 +62,8 @@ private slots:
     void foreignFrameNeverSucceeds_data();
     void foreignFrameNeverSucceeds();
     void shortBody();
+    void trickledReplyEndsAtTheWait_data();
+    void trickledReplyEndsAtTheWait();
     void incompleteHeader();
     void boardDropsDuringHeader();
     void heartbeatSilentBoard();
@@ -234,6 +236,43 @@ void tst_HisiCommunicationTimeouts::shortBody()
     QVERIFY(link()->isLogin());
 }
 
+// A board that sends its reply a few bytes at a time, each piece well within the wait: the
+// request ends at its wait however the bytes arrive.
+void tst_HisiCommunicationTimeouts::trickledReplyEndsAtTheWait_data()
+{
+    QTest::addColumn<int>("bodySize");
+    QTest::addColumn<int>("pieceSize");
+    QTest::newRow("header and body, 4 bytes a piece") << 200 << 4;
+    QTest::newRow("long body, 40 bytes a piece") << 2000 << 40;
+}
+
+void tst_HisiCommunicationTimeouts::trickledReplyEndsAtTheWait()
+{
+    QFETCH(int, bodySize);
+    QFETCH(int, pieceSize);
+    constexpr int kPause = 60;
+    Reply reply;
+    reply.body = QByteArray(bodySize, 't');
+    reply.trickle = pieceSize;
+    reply.tricklePauseMs = kPause;
+    m_board->setReply(kSystem, 9, reply);
+    const int dripMs = (24 + bodySize) / pieceSize * kPause;
+    QVERIFY(dripMs > 5 * slowTiming().requestWait);
+
+    QElapsedTimer clock;
+    clock.start();
+    HISI_MSG_HEAD_T replyHead;
+    QByteArray replyBody;
+    const int result = link()->sendData(head(kSystem, 9, 2, QByteArray()), QByteArray(), replyHead, replyBody,
+                                        slowTiming().requestWait);
+    const qint64 elapsed = clock.elapsed();
+    QCOMPARE(result, int(HISI_RECV_INCOMPLETE));
+    QVERIFY2(elapsed < slowTiming().requestWait + 500, qPrintable(QString::number(elapsed)));
+    QVERIFY(replyBody.isEmpty());
+    // Let the rest arrive so it cannot leak into a later case.
+    QTest::qWait(int(dripMs - elapsed) + 300);
+}
+
 void tst_HisiCommunicationTimeouts::incompleteHeader()
 {
     Reply reply;
@@ -248,7 +287,7 @@ void tst_HisiCommunicationTimeouts::incompleteHeader()
     QByteArray replyBody;
     QCOMPARE(link()->sendData(head(kSystem, 1, 2, QByteArray()), QByteArray(), replyHead, replyBody, 400),
              int(HISI_RECV_INCOMPLETE));
-    // The first bytes come at once; the rest of the header gets the wait once more.
+    // The first bytes come at once; the rest of the header gets what is left of the wait.
     QVERIFY(clock.elapsed() >= 390);
     QVERIFY(clock.elapsed() < 1000);
     // Let the rest arrive so it cannot leak into a later case.

@@ -279,6 +279,7 @@ void tst_ProcLinkDevice::setNetCfgInvalid_data()
     QTest::newRow("mac-five-pairs") << ip << "00:1A:2B:3C:4D" << mask << gw << 5000;
     QTest::newRow("mac-comma-separators") << ip << "00,1A,2B,3C,4D,5E" << mask << gw << 5000;
     QTest::newRow("mac-not-hex") << ip << "00:1A:2B:3C:4D:ZZ" << mask << gw << 5000;
+    QTest::newRow("mac-trailing-lf") << ip << "00:1A:2B:3C:4D:5E\n" << mask << gw << 5000;
     QTest::newRow("port-0") << ip << mac << mask << gw << 0;
     QTest::newRow("port-65536") << ip << mac << mask << gw << 65536;
 }

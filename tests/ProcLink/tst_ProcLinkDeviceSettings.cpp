@@ -230,6 +230,13 @@ void tst_ProcLinkDeviceSettings::refusals()
     QVERIFY(!link->setOutputResolution(20, 1));
     QVERIFY(!link->setLcdText(1, "a{b"));
     QVERIFY(!link->sendEcho("x}{Reboot"));
+    // Control characters would reach the processor and the displays behind it as they are.
+    QVERIFY(!link->setLcdText(1, "\x1b[2J"));
+    QVERIFY(!link->setLcdText(2, QString::fromLatin1("a\0b", 3)));
+    QVERIFY(!link->sendEcho("Save\x1bScreen"));
+    QVERIFY(!link->setCustomEdidName(0, QString::fromLatin1("Wide\0", 5)));
+    QVERIFY(!link->reNameScreenGroup(0, "Wall\x1b"));
+    QVERIFY(!link->reNameScene(0, QString::fromLatin1("Scene\0", 6)));
     QCOMPARE(ModelFixture::commands(*m_fake), QStringList());
     m_fake->setDefaultHandler([](const FakeRequest &r) { return FakeResponse::send(FakeProcessor::echo(r.line, 0)); });
     QVERIFY(!link->setFanSpeed(NET_SDK::FAN_LOW));

@@ -52,6 +52,8 @@ private slots:
     void longRequestKeepsLinesAndOrder();
     void windowReportsLayerOnTop_data();
     void windowReportsLayerOnTop();
+    void trickleHoldsNoLongerThanTheWait_data();
+    void trickleHoldsNoLongerThanTheWait();
 
 private:
     void load(int mode);
@@ -430,3 +432,42 @@ void tst_ProcLinkPeerInput::windowReportsLayerOnTop()
 
 QTEST_MAIN(tst_ProcLinkPeerInput)
 #include "tst_ProcLinkPeerInput.moc"
+
+// A processor that sends its bytes a few at a time: a request ends at its wait however the bytes
+// of its reply arrive, and the receive handler waits for the rest of a line outside a request no
+// longer than the receive wait in all.
+void tst_ProcLinkPeerInput::trickleHoldsNoLongerThanTheWait_data()
+{
+    QTest::addColumn<bool>("inside");
+    QTest::newRow("reply of a request") << true;
+    QTest::newRow("report outside a request") << false;
+}
+
+void tst_ProcLinkPeerInput::trickleHoldsNoLongerThanTheWait()
+{
+    QFETCH(bool, inside);
+    load(2);
+    ProcLinkManage *link = LinkFixture::link();
+    const ProcLinkManage::Timings timings = link->timings();
+    // 8 bytes every 50 ms: seconds for the whole, each chunk well within any wait.
+    const QByteArray whole = inside ? m_fake->answerBytes("{Qoutprop}")
+                                    : FakeProcessor::echo("{Rename:1,1," + QByteArray(900, 'n') + "}");
+    QVERIFY2(whole.size() > 900, qPrintable(QString::number(whole.size())));
+    constexpr int kChunk = 8;
+    constexpr int kPause = 50;
+    LinkFixture::BlockWatch watch;
+    QElapsedTimer clock;
+    clock.start();
+    if (inside) {
+        m_fake->script("Qoutprop", {FakeResponse::send(whole).split(kChunk, kPause)});
+        link->getOutputCardPortList(true);
+        QVERIFY2(clock.elapsed() < timings.commandWait + 700, qPrintable(QString::number(clock.elapsed())));
+    } else {
+        for (int at = 0; at < whole.size(); at += kChunk)
+            m_fake->push(whole.mid(at, kChunk), kPause);
+        QTest::qWait(int(whole.size() / kChunk * kPause) + 200);
+        QVERIFY2(watch.longest() < timings.receiveWait + 700, qPrintable(QString::number(watch.longest())));
+    }
+    QVERIFY2(watch.longest() < qMax(timings.commandWait, timings.receiveWait) + 700,
+             qPrintable(QString::number(watch.longest())));
+}

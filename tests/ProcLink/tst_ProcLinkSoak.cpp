@@ -1,8 +1,10 @@
 #include "FakeFileStore.h"
 #include "InputGroupManager.h"
 #include "ModelFixture.h"
+#include "UploadManager.h"
 
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QTimer>
 
 using namespace LinkFixture;
@@ -13,33 +15,6 @@ namespace {
 constexpr int kCommandWait = 300;
 // Scheduling slack of a loaded machine under the sanitizers, on top of a wait.
 constexpr int kSlack = 1500;
-
-// Longest stretch the GUI thread went without handling its events, measured by a timer that
-// should fire every 10 ms.
-class BlockWatch : public QObject
-{
-public:
-    BlockWatch()
-    {
-        m_timer.setInterval(10);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            m_longest = qMax(m_longest, m_clock.restart());
-        });
-        m_clock.start();
-        m_timer.start();
-    }
-    qint64 longest() const { return m_longest; }
-    void reset()
-    {
-        m_longest = 0;
-        m_clock.restart();
-    }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_longest = 0;
-};
 
 QString chassisWindows(const FakeChassis &chassis, int group)
 {
@@ -106,7 +81,9 @@ NET_SDK::INPUT_GROUP_INFO inputGroup(int index, const QString &name)
 
 // The link against a chassis that misbehaves: replies broken off by a dropped connection,
 // replies that come too late or belong to other commands, report floods while a file is read,
-// a processor that falls silent, one that restarts. After each fault the cache read again equals
+// a processor that falls silent, one that restarts, replies and reports that trickle in a few
+// bytes at a time, raw payloads (files, EDIDs, caption bitmaps, external-control data, scene
+// files) whose command or piece is answered too late. After each fault the cache read again equals
 // the chassis, the device files in the store read whole, and the GUI thread was never held
 // longer than the waits of the commands it sent. TESSELLON_SOAK_SECONDS sets how long the rounds
 // go on (default: 20 s).
@@ -136,6 +113,10 @@ private:
     void restart();
     void interruptedFileWrite();
     void unansweredFileWrite();
+    void trickledReply();
+    void trickledReport();
+    void unansweredPayload();
+    void unansweredPayload(int kind);
 
     std::unique_ptr<FakeProcessor> m_fake;
     std::unique_ptr<FakeChassis> m_chassis;
@@ -143,6 +124,7 @@ private:
     std::unique_ptr<BlockWatch> m_watch;
     int m_round = 0;
     QByteArray m_groupsFile;
+    QTemporaryDir m_dir;
 };
 
 void tst_ProcLinkSoak::initTestCase()
@@ -171,6 +153,7 @@ void tst_ProcLinkSoak::initTestCase()
     QVERIFY(InputGroupManager::getInstance()->add(inputGroup(0, QStringLiteral("Lobby")), true));
     m_groupsFile = m_store->content(QStringLiteral("Sg.dat"));
     QVERIFY(!m_groupsFile.isEmpty());
+    QVERIFY(m_dir.isValid());
     m_watch = std::make_unique<BlockWatch>();
 }
 
@@ -361,6 +344,84 @@ void tst_ProcLinkSoak::unansweredFileWrite()
     verifyState("file write with a piece unanswered");
 }
 
+void tst_ProcLinkSoak::trickledReply()
+{
+    // The window reply 10 bytes every 40 ms: the query ends at its wait, the rest trickles in
+    // outside any request.
+    const QByteArray whole = m_fake->answerBytes("{Qwnd}");
+    m_fake->script("Qwnd", {FakeResponse::send(whole).split(10, 40)});
+    bounded("a window query whose reply trickles", 1, [] { link()->getWindowInfoListAll(true); });
+    QTest::qWait(int(whole.size() / 10 * 40));
+    verifyState("trickled reply");
+}
+
+void tst_ProcLinkSoak::trickledReport()
+{
+    // A long report 10 bytes every 40 ms, 3.6 s in all: no receive pass holds the thread for it.
+    const QByteArray report = FakeProcessor::echo("{Echo:" + QByteArray(880, char('a' + m_round % 26)) + "}");
+    for (int at = 0; at < report.size(); at += 10)
+        m_fake->push(report.mid(at, 10), 40);
+    QTest::qWait(int(report.size() / 10 * 40) + 100);
+    verifyState("trickled report");
+}
+
+void tst_ProcLinkSoak::unansweredPayload()
+{
+    for (int kind = 0; kind < 4; ++kind) {
+        unansweredPayload(kind);
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
+void tst_ProcLinkSoak::unansweredPayload(int kind)
+{
+    // A raw payload path, its command or a piece answered too late: the link resets the
+    // connection while more is to come, and reconnects; no command becomes payload.
+    const QByteArray word = kind == 0 ? "Iedid" : kind == 1 ? "SetExctrl" : kind == 2 ? "#raw" : "Itextload";
+    const FakeHandler original = m_fake->handler(word);
+    bool first = true;
+    m_fake->setHandler(word, [original, &first](const FakeRequest &request) {
+        FakeResponse response = original(request);
+        if (first && !response.chunks.isEmpty()) {
+            response.chunks.first().delayMs += 2 * kCommandWait;
+            first = false;
+        }
+        return response;
+    });
+    const QString edid = m_dir.filePath(QStringLiteral("edid.bin"));
+    bounded("a raw payload answered late", 4, [&] {
+        switch (kind) {
+        case 0: {
+            QFile file(edid);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(ModelFixture::edidImage(m_round)) == 256);
+            file.close();
+            QVERIFY(!UploadManager::getInstance()->uploadEdid(m_round % 4, edid));
+            break;
+        }
+        case 1:
+            QVERIFY(!link()->sendDataEx(QByteArrayLiteral("poweroff"), 9600));
+            break;
+        case 2: {
+            const NET_SDK::SCENE_INFO scene = ModelFixture::sceneWithWindows(40, 40);
+            QVERIFY(!link()->setSceneInfoList({scene}));
+            break;
+        }
+        default:
+            QVERIFY(!UploadManager::getInstance()->uploadOSD(1, QByteArray(2500, 'c')));
+            break;
+        }
+    });
+    m_fake->setHandler(word, original);
+    QTest::qWait(3 * kCommandWait); // the late answer has come and gone
+    for (const FakeChassis::ExternalBytes &out : m_chassis->externalBytes())
+        QVERIFY2(!out.bytes.contains('{'), out.bytes.constData());
+    for (int port = 1; port <= 4; ++port)
+        QVERIFY2(!m_store->edid(port).contains('{'), m_store->edid(port).constData());
+    QVERIFY(!m_store->caption(2).contains('{'));
+    verifyState("raw payload answered late");
+}
+
 void tst_ProcLinkSoak::soak()
 {
     const int seconds = qEnvironmentVariableIsSet("TESSELLON_SOAK_SECONDS")
@@ -374,6 +435,7 @@ void tst_ProcLinkSoak::soak()
         [this] { dropMidReply(); },     [this] { lateReply(); }, [this] { foreignReplies(); },
         [this] { reportFloodDuringFileRead(); }, [this] { silentProcessor(); }, [this] { restart(); },
         [this] { interruptedFileWrite(); }, [this] { unansweredFileWrite(); },
+        [this] { trickledReply(); }, [this] { trickledReport(); }, [this] { unansweredPayload(); },
     };
     do {
         for (const auto &fault : faults) {

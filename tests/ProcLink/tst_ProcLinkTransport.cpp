@@ -466,6 +466,12 @@ void tst_ProcLinkTransport::commandText_data()
     QTest::newRow("lf") << "a\nb" << false;
     QTest::newRow("open-brace") << "a{b" << false;
     QTest::newRow("close-brace") << "a}b" << false;
+    QTest::newRow("tab") << "a\tb" << true;
+    QTest::newRow("nul") << QString::fromLatin1("a\0b", 3) << false;
+    QTest::newRow("escape") << "a\x1b[2Jb" << false;
+    QTest::newRow("delete") << "a\x7f" << false;
+    QTest::newRow("c1-control") << QString(QChar(0x85)) << false;
+    QTest::newRow("bell") << "\a" << false;
 }
 
 void tst_ProcLinkTransport::commandText()

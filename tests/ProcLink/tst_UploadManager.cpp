@@ -33,6 +33,7 @@ private slots:
     void writePieceRefused();
     void writeAfterPieceUnanswered();
     void captionAfterPieceUnanswered();
+    void nameWithPercentSigns();
     void nameWithBraces();
     void replyContent_data();
     void replyContent();
@@ -142,8 +143,15 @@ void tst_UploadManager::readBack()
     QFETCH(QByteArray, content);
     m_device->store->setContent(QStringLiteral("File.dat"), content);
     m_device->store->setReadMode(mode, parameter);
+    // Chunks come 2 ms apart, up to a second for the whole file: the read's wait (its whole time)
+    // is made long enough for that.
+    ProcLinkManage::Timings longer = timings();
+    longer.commandWait = 5000;
+    link()->setTimings(longer);
     DeviceFileStore::Result result = DeviceFileStore::NotAnswered;
-    QCOMPARE(UploadManager::getInstance()->downloadData(QStringLiteral("File.dat"), &result), content);
+    const QByteArray read = UploadManager::getInstance()->downloadData(QStringLiteral("File.dat"), &result);
+    link()->setTimings(timings());
+    QCOMPARE(read, content);
     QCOMPARE(result, DeviceFileStore::Done);
     QCOMPARE(m_device->fake->commands().last(), QByteArray("{File:R,File.dat}"));
 }
@@ -291,6 +299,18 @@ void tst_UploadManager::captionAfterPieceUnanswered()
     const QByteArray bitmap(2500, 'd');
     QVERIFY(UploadManager::getInstance()->uploadOSD(2, bitmap));
     QCOMPARE(m_device->store->caption(3), bitmap);
+}
+
+// A "%1" in a name is text: the command names the file as it is.
+void tst_UploadManager::nameWithPercentSigns()
+{
+    const QString name = QStringLiteral("a%1b%2.dat");
+    QCOMPARE(DeviceFileStore::write(name, "xyz"), DeviceFileStore::Done);
+    QCOMPARE(m_device->fake->commands().first(), QByteArray("{File:W,a%1b%2.dat,21}"));
+    QCOMPARE(m_device->store->content(name), QByteArray("xyz"));
+    QByteArray content;
+    QCOMPARE(DeviceFileStore::read(name, content), DeviceFileStore::Done);
+    QCOMPARE(content, QByteArray("xyz"));
 }
 
 void tst_UploadManager::nameWithBraces()

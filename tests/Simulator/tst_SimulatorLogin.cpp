@@ -3,16 +3,16 @@
 // settings folder, the login dialog offers the default account, and the login reaches the
 // main window with the tabs of the mode, the board link on the Simulator's board port; the
 // firmware page upgrades the control card and, through the board's telnet login, the media board.
-#include "ClientStartup.h"
+#include "Shell/ClientStartup.h"
 #include "FirmwareFile.h"
 #include "HisiCommunication.h"
-#include "LoginDialog.h"
-#include "MainWindow.h"
-#include "MessageBoxDialog.h"
+#include "Shell/LoginDialog.h"
+#include "Shell/MainWindow.h"
+#include "Common/MessageBoxDialog.h"
 #include "ProcLinkManage.h"
 #include "Screenshot.h"
 #include "SimulatorProcess.h"
-#include "UpgradeWidget.h"
+#include "Settings/UpgradeWidget.h"
 #include "ui_LoginDialog.h"
 #include "ui_MessageBoxDialog.h"
 

@@ -1,7 +1,7 @@
 // The Client's launcher against the real Updater program.
 
 #include "TestPictures.h"
-#include "UpdaterLauncher.h"
+#include "Programming/UpdaterLauncher.h"
 #include "UpdaterProtocol.h"
 
 #include <QDir>

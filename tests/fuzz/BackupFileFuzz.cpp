@@ -1,7 +1,7 @@
 // The configuration backup reader: the fuzz input is a backup file as the operator picks it.
 // Properties: nothing crashes, hangs or reads out of bounds; a file that reads whole writes back
 // to bytes that read whole again to the same bytes, and its content check runs over it.
-#include "BackupFile.h"
+#include "Settings/BackupFile.h"
 #include "BackupSamples.h"
 #include "FuzzSupport.h"
 

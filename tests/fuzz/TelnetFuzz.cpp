@@ -4,7 +4,7 @@
 // Properties: nothing crashes, hangs or reads out of bounds; no data piece handed on is larger
 // than the client's data buffer.
 #include "FuzzSupport.h"
-#include "QTelnet.h"
+#include "Settings/QTelnet.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>

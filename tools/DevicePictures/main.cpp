@@ -6,7 +6,7 @@
 //
 // The pictures are flat drawings (a few colours, no noise), so they compress well and decode
 // quickly.
-#include "ChassisLayout.h"
+#include "Device/ChassisLayout.h"
 
 #include <QCoreApplication>
 #include <QDir>

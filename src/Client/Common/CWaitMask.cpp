@@ -1,7 +1,7 @@
 #include "CWaitMask.h"
 
-#include "MainWindow.h"
-#include "QtWaitProgressBar.h"
+#include "ShellHost.h"
+#include "Widgets/QtWaitProgressBar.h"
 #include "WindowPlacement.h"
 
 #include <QEvent>
@@ -103,9 +103,10 @@ bool MaskDialog::eventFilter(QObject *watched, QEvent *event)
 CWaitMask::CWaitMask(QWidget *parent, QWidget *area, bool show)
 {
     if (!parent) {
-        if (!MainWindow::isInitialized())
+        ShellHost *host = ShellHost::current();
+        if (!host)
             return;
-        parent = MainWindow::getInstance();
+        parent = host->hostWidget();
         if (!parent)
             return;
     }

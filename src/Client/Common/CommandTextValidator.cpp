@@ -1,5 +1,7 @@
 #include "CommandTextValidator.h"
 
+#include "ProcLinkManage.h"
+
 #include <algorithm>
 
 CommandTextValidator::CommandTextValidator(QObject *parent)
@@ -31,7 +33,7 @@ QString CommandTextValidator::kept(const QString &text, const QString &alsoDropp
 
 bool CommandTextValidator::isForbidden(QChar c)
 {
-    return c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('{') || c == QLatin1Char('}');
+    return !ProcLinkManage::isCommandChar(c);
 }
 
 bool CommandTextValidator::isCommandText(const QString &text)

@@ -3,7 +3,8 @@
 #include <QValidator>
 
 // Keeps an operator's text fit for a command line of the processor: CR, LF, "{" and "}" would
-// end the command or start another, so they are dropped as they are typed or pasted. A field
+// end the command or start another, and NUL, ESC and the other control characters would reach
+// the wire, so they are dropped as they are typed or pasted. A field
 // may drop further characters, such as "," where the text is followed by another argument.
 class CommandTextValidator : public QValidator
 {

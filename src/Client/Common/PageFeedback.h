@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MainWindow.h"
+#include "ShellHost.h"
 
 #include <QMessageLogger>
 #include <QString>
@@ -11,24 +11,24 @@ namespace PageFeedback {
 
 inline void error(const QString &text, const char *file, int line, const char *function)
 {
-    if (MainWindow::isInitialized())
-        MainWindow::getInstance()->showMsgError(text, file, line, function);
+    if (ShellHost *host = ShellHost::current())
+        host->showMsgError(text, file, line, function);
     else
         QMessageLogger(file, line, function).critical("%s", text.toUtf8().constData());
 }
 
 inline void warn(const QString &text, const char *file, int line, const char *function)
 {
-    if (MainWindow::isInitialized())
-        MainWindow::getInstance()->showMsgWarn(text, file, line, function);
+    if (ShellHost *host = ShellHost::current())
+        host->showMsgWarn(text, file, line, function);
     else
         QMessageLogger(file, line, function).warning("%s", text.toUtf8().constData());
 }
 
 inline void info(const QString &text, const char *file, int line, const char *function)
 {
-    if (MainWindow::isInitialized())
-        MainWindow::getInstance()->showMsgInfo(text, file, line, function);
+    if (ShellHost *host = ShellHost::current())
+        host->showMsgInfo(text, file, line, function);
     else
         QMessageLogger(file, line, function).info("%s", text.toUtf8().constData());
 }

@@ -1,8 +1,8 @@
 #include "AddScreenDialog.h"
 
-#include "CommandTextValidator.h"
-#include "MessageBoxDialog.h"
-#include "NameLength.h"
+#include "Common/CommandTextValidator.h"
+#include "Common/MessageBoxDialog.h"
+#include "Common/NameLength.h"
 #include "ResolutionManager.h"
 #include "ui_AddScreenDialog.h"
 

@@ -1,8 +1,8 @@
 #include "OutputCardListWidget.h"
 
-#include "InputCardTreeWidget.h"
+#include "Programming/InputCardTreeWidget.h"
 #include "OutputCardListDelegate.h"
-#include "ProgrammingResources.h"
+#include "Programming/ProgrammingResources.h"
 
 #include <QFile>
 

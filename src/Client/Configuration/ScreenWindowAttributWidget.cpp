@@ -1,8 +1,8 @@
 #include "ScreenWindowAttributWidget.h"
 
-#include "CommandTextValidator.h"
-#include "MessageBoxDialog.h"
-#include "NameLength.h"
+#include "Common/CommandTextValidator.h"
+#include "Common/MessageBoxDialog.h"
+#include "Common/NameLength.h"
 #include "ProcLinkManage.h"
 #include "RallBlockSignal.h"
 #include "ResolutionManager.h"

@@ -1,16 +1,16 @@
 #include "SetScreenWindow.h"
 
 #include "AddScreenDialog.h"
-#include "CWaitMask.h"
-#include "CanvasPage.h"
+#include "Common/WaitScope.h"
+#include "Programming/CanvasPage.h"
 #include "ConfigurationResources.h"
-#include "MessageBoxDialog.h"
+#include "Common/MessageBoxDialog.h"
 #include "OutputCardListWidget.h"
-#include "PageFeedback.h"
+#include "Common/PageFeedback.h"
 #include "ProcLinkManage.h"
-#include "ProgrammingResources.h"
+#include "Programming/ProgrammingResources.h"
 #include "ResolutionManager.h"
-#include "ScreenSwitchWidget.h"
+#include "Common/ScreenSwitchWidget.h"
 #include "ScreenWindowAttributWidget.h"
 #include "UICanvasItemManager.h"
 #include "UICanvasScreenItem.h"
@@ -99,7 +99,6 @@ void SetScreenWindow::initUi()
 void SetScreenWindow::initConnect()
 {
     ProcLinkManage *proc = link();
-    const auto queued = Qt::QueuedConnection;
     const auto held = [this] { return !m_canvasView.isNull(); };
     ScreenSwitchWidget *tabs = m_ui->screenSwitchWidget;
 
@@ -114,30 +113,23 @@ void SetScreenWindow::initConnect()
     connect(tabs, &ScreenSwitchWidget::currentIndexChanged, this, &SetScreenWindow::switchScreen);
     connect(tabs, &ScreenSwitchWidget::deleteIndex, this, &SetScreenWindow::deleteScreen);
 
-    connect(proc, &ProcLinkManage::outputcardChanged, this, [this, held] {
-        m_gate.run([this, held] {
-            if (!held())
-                return;
-            m_canvasView->scene()->update();
-            refreshOutputList();
-        });
-    }, queued);
-    connect(proc, &ProcLinkManage::pollingStatus, this, [this, held](int, bool) {
-        m_gate.run([this, held] {
-            if (held())
-                setPollingLock();
-        });
-    }, queued);
-    connect(proc, &ProcLinkManage::syncDeleteScreen, this, [this](int index) {
-        m_gate.run([this, index] { m_ui->screenSwitchWidget->remove(index); });
-    }, queued);
-    connect(proc, &ProcLinkManage::syncSaveScreen, this, [this] { m_gate.run([this] { refresh(); }); }, queued);
-    connect(proc, &ProcLinkManage::syncScreenRename, this, [this](int index, QString text) {
-        m_gate.run([this, index, text] { m_ui->screenSwitchWidget->setItemText(index, text); });
-    }, queued);
-    connect(proc, &ProcLinkManage::syncSwitchScreen, this, [this](int index) {
-        m_gate.run([this, index] { m_ui->screenSwitchWidget->setCurrentIndex(index); });
-    }, queued);
+    ReportGate::follow(proc, &ProcLinkManage::outputcardChanged, this, [this, held] {
+        if (!held())
+            return;
+        m_canvasView->scene()->update();
+        refreshOutputList();
+    });
+    ReportGate::follow(proc, &ProcLinkManage::pollingStatus, this, [this, held](int, bool) {
+        if (held())
+            setPollingLock();
+    });
+    ReportGate::follow(proc, &ProcLinkManage::syncDeleteScreen, this,
+                       [this](int index) { m_ui->screenSwitchWidget->remove(index); });
+    ReportGate::follow(proc, &ProcLinkManage::syncSaveScreen, this, [this] { refresh(); });
+    ReportGate::follow(proc, &ProcLinkManage::syncScreenRename, this,
+                       [this](int index, QString text) { m_ui->screenSwitchWidget->setItemText(index, text); });
+    ReportGate::follow(proc, &ProcLinkManage::syncSwitchScreen, this,
+                       [this](int index) { m_ui->screenSwitchWidget->setCurrentIndex(index); });
 }
 
 void SetScreenWindow::initConfig()
@@ -335,9 +327,8 @@ void SetScreenWindow::on_pushButtonNewScreen_clicked()
     dialog.setIndex(index);
     if (dialog.exec() != QDialog::Accepted || !self)
         return;
-    CWaitMask mask(nullptr, nullptr, true);
-    QCoreApplication::processEvents();
-    if (!self)
+    WaitScope mask(this);
+    if (!mask)
         return;
 
     NET_SDK::SCREEN_GROUP_INFO record = m_screenGroupInfo;
@@ -383,9 +374,8 @@ void SetScreenWindow::save()
             != 1
         || !self)
         return;
-    CWaitMask mask(nullptr, nullptr, true);
-    QCoreApplication::processEvents();
-    if (!self || !m_canvasView)
+    WaitScope mask(this);
+    if (!mask || !m_canvasView)
         return;
     ProcLinkManage *proc = link();
     // The wall as the canvas shows it, moved so that it starts at (0, 0); one screen per cell.
@@ -429,9 +419,8 @@ void SetScreenWindow::deleteScreen(int index)
             != 1
         || !self)
         return;
-    CWaitMask mask(nullptr, nullptr, true);
-    QCoreApplication::processEvents();
-    if (!self)
+    WaitScope mask(this);
+    if (!mask)
         return;
     ProcLinkManage *proc = link();
     if (!proc->setCurrentGroupIndex(index)) {
@@ -586,14 +575,28 @@ void SetScreenWindow::mousePressScreen(UICanvasScreenItem *item)
 
 void SetScreenWindow::selectScreen(int port)
 {
-    if (port == m_selectedOutput)
+    if (port == m_selectedOutput || m_asking)
         return;
     ReportGate::Hold hold(m_gate);
-    ProcLinkManage *proc = link();
     deselect();
+    if (!isShownWallPort(port))
+        return;
+    if (!link()->getWindowInfoList().empty()) {
+        // Marking empties the wall of its windows: the operator is asked first, once the press
+        // that led here has ended (a box inside an item's press would keep the press from
+        // ever ending on the canvas).
+        m_asking = true;
+        QTimer::singleShot(0, this, [this, port] { closeWindowsAndSelect(port); });
+        return;
+    }
+    markScreen(port);
+}
+
+bool SetScreenWindow::isShownWallPort(int port) const
+{
     // The saved cell of the port, as the processor holds the walls (a later wall wins).
     NET_SDK::SCREEN_MAP_INFO found{-1, -1, -1, 0, 0, 0, 0, 1.0};
-    for (const NET_SDK::SCREEN_GROUP_INFO &group : proc->getScreenGroupInfoList(false)) {
+    for (const NET_SDK::SCREEN_GROUP_INFO &group : link()->getScreenGroupInfoList(false)) {
         for (const NET_SDK::SCREEN_MAP_INFO &cell : group.cells) {
             if (cell.outch == port) {
                 found = cell;
@@ -601,23 +604,53 @@ void SetScreenWindow::selectScreen(int port)
             }
         }
     }
-    if (found.index < 0 || found.screenGroup < 0 || found.outch < 0 || port < 0
-        || found.screenGroup != m_screenGroupInfo.index)
-        return;
+    return found.index >= 0 && found.screenGroup >= 0 && found.outch >= 0 && port >= 0
+        && found.screenGroup == m_screenGroupInfo.index;
+}
+
+void SetScreenWindow::closeWindowsAndSelect(int port)
+{
+    ReportGate::Hold hold(m_gate);
+    const QPointer<SetScreenWindow> self(this);
+    ProcLinkManage *proc = link();
     const std::set<NET_SDK::WINDOW_INFO> windows = proc->getWindowInfoList();
+    const auto isBackground = [](const NET_SDK::WINDOW_INFO &w) { return w.bkg; };
+    const bool background = std::any_of(windows.cbegin(), windows.cend(), isBackground);
+    const int own = int(windows.size()) - int(std::count_if(windows.cbegin(), windows.cend(), isBackground));
+    bool agreed = true;
+    if (!windows.empty()) {
+        const QString name = m_screenGroupInfo.name;
+        QString text;
+        if (!background)
+            text = tr("该操作将会关闭大屏“%1”的%2个窗口，是否继续？").arg(name).arg(own);
+        else if (own)
+            text = tr("该操作将会关闭大屏“%1”的%2个窗口和底图，是否继续？").arg(name).arg(own);
+        else
+            text = tr("该操作将会关闭大屏“%1”的底图，是否继续？").arg(name);
+        agreed = MessageBoxDialog::question(this, text, __FILE__, __LINE__, Q_FUNC_INFO) == 1;
+        if (!self)
+            return;
+    }
+    m_asking = false;
+    // The page may have shown another wall or marked a screen meanwhile.
+    if (!agreed || !m_canvasView || port == m_selectedOutput || !isShownWallPort(port))
+        return;
     if (!windows.empty()) {
         if (!proc->clearWindow()) {
             MessageBoxDialog::error(nullptr, tr("大屏配置，清空窗口失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
             return;
         }
-        const bool background = std::any_of(windows.cbegin(), windows.cend(),
-                                            [](const NET_SDK::WINDOW_INFO &w) { return w.bkg; });
         if (background && !proc->setScreenBKGFlag(false)) {
             qWarning() << "关闭底图失败！";
             return;
         }
     }
-    if (proc->setScreenSelected(port, true))
+    markScreen(port);
+}
+
+void SetScreenWindow::markScreen(int port)
+{
+    if (link()->setScreenSelected(port, true))
         m_selectedOutput = port;
     else
         qDebug() << "大屏配置，屏幕选中失败！";

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReportGate.h"
+#include "Common/ReportGate.h"
 #include "define.h"
 
 #include <QList>
@@ -79,6 +79,12 @@ private:
     void deleteScreen(int index);
     void arrayScreen();
     void selectScreen(int port);
+    // Whether `port` drives a screen of the shown wall as the processor holds it.
+    bool isShownWallPort(int port) const;
+    // Closes the windows of the shown wall after the operator agreed, then marks `port`.
+    void closeWindowsAndSelect(int port);
+    // Marks `port` on the wall.
+    void markScreen(int port);
     void refreshOutputList();
     // Ends the output marked on the wall (toast when refused); nothing is marked afterwards.
     void deselect();
@@ -98,6 +104,8 @@ private:
     NET_SDK::SCREEN_GROUP_INFO m_screenGroupInfo;
     QList<int> m_usedOutputs;
     int m_selectedOutput = -1;
+    // A question before a mark is on its way or open: further presses ask nothing.
+    bool m_asking = false;
     QList<QMetaObject::Connection> m_canvasConnections;
-    ReportGate m_gate;
+    ReportGate m_gate{this};
 };

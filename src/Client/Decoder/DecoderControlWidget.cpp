@@ -1,8 +1,8 @@
 #include "DecoderControlWidget.h"
 
-#include "CWaitMask.h"
+#include "Common/WaitScope.h"
 #include "DecoderCommunication.h"
-#include "MessageBoxDialog.h"
+#include "Common/MessageBoxDialog.h"
 #include "UICanvasItemManager.h"
 #include "UICanvasScreenItem.h"
 #include "VideoSourceItem.h"
@@ -11,6 +11,8 @@
 #include <QCoreApplication>
 #include <QGraphicsScene>
 #include <QPushButton>
+
+#include <vector>
 
 using com::kq::protobuf::VideoSource;
 
@@ -32,6 +34,37 @@ _MSG_DECODER_CONTROL_TYPE ptzCode(int value)
     case 4: return DECODER_PTZ_RIGHT;
     default: return DECODER_PTZ_STOP;
     }
+}
+
+// Channels a decoder has at most: those of the largest grid, 8 x 8.
+constexpr int kMaxChannels = 8 * 8;
+
+// Keeps of the decoder's channels those below `count`, one per channel number (the first entry
+// with a source, else the first entry) with only its first source, which is all the grid shows.
+// One pass, however long the list the decoder sent.
+void keepChannels(com::kq::protobuf::Decoder *decoder, int count)
+{
+    const auto &channels = decoder->channels();
+    std::vector<int> chosen(size_t(qBound(0, count, kMaxChannels)), -1);
+    for (int i = 0; i < channels.size(); ++i) {
+        const int index = channels.Get(i).index();
+        if (index < 0 || index >= int(chosen.size()))
+            continue;
+        int &pick = chosen[size_t(index)];
+        if (pick < 0 || (channels.Get(pick).videosources_size() == 0 && channels.Get(i).videosources_size() > 0))
+            pick = i;
+    }
+    google::protobuf::RepeatedPtrField<com::kq::protobuf::Channel> kept;
+    for (size_t index = 0; index < chosen.size(); ++index) {
+        if (chosen[index] < 0)
+            continue;
+        const com::kq::protobuf::Channel &from = channels.Get(chosen[index]);
+        com::kq::protobuf::Channel *channel = kept.Add();
+        channel->set_index(from.index());
+        if (from.videosources_size() > 0)
+            *channel->add_videosources() = from.videosources(0);
+    }
+    decoder->mutable_channels()->Swap(&kept);
 }
 
 } // namespace
@@ -199,7 +232,8 @@ void DecoderControlWidget::refresh()
         MessageBoxDialog::error(nullptr, tr("获取配置失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }
-    m_decoder = decoder;
+    keepChannels(&decoder, kMaxChannels);
+    m_decoder.Swap(&decoder);
     m_nStyle = m_decoder.windowstyle();
     if (!DecoderCommunication::isValidWindowStyle(m_nStyle)) {
         qWarning().noquote() << "decoder window style" << m_nStyle << "is outside 1..8: no channel grid";
@@ -213,11 +247,7 @@ void DecoderControlWidget::arrayScreen()
 {
     const int n = m_nStyle;
     const int channels = DecoderCommunication::isValidWindowStyle(n) ? n * n : 0;
-    auto *cached = m_decoder.mutable_channels();
-    for (int i = cached->size() - 1; i >= 0; --i) {
-        if (cached->Get(i).index() >= channels)
-            cached->DeleteSubrange(i, 1);
-    }
+    keepChannels(&m_decoder, channels);
 
     const double a = m_ui->graphicsView->width() - 2;
     const double b = m_ui->graphicsView->height() - 2;
@@ -253,8 +283,9 @@ void DecoderControlWidget::setWindowStyle(int style)
 {
     if (style == m_nStyle)
         return;
-    CWaitMask wait;
-    QCoreApplication::processEvents();
+    WaitScope wait(this);
+    if (!wait)
+        return;
     if (!link()->setWindowStyle(static_cast<_DECODER_WINDOW_STYLE>(style))) {
         MessageBoxDialog::error(nullptr, tr("设置失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
         // The buttons show the decoder's style, not the refused one.
@@ -372,8 +403,9 @@ void DecoderControlWidget::on_pushButtonAuto_clicked()
         MessageBoxDialog::error(nullptr, tr("请先配置视频源！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }
-    CWaitMask wait;
-    QCoreApplication::processEvents();
+    WaitScope wait(this);
+    if (!wait)
+        return;
     // The channels in stacking order, taken once; each cell is found again before its turn.
     QList<int> channels;
     for (UICanvasScreenItem *tile : cells())
@@ -390,8 +422,9 @@ void DecoderControlWidget::on_pushButtonAuto_clicked()
 
 void DecoderControlWidget::on_pushButtonClear_clicked()
 {
-    CWaitMask wait;
-    QCoreApplication::processEvents();
+    WaitScope wait(this);
+    if (!wait)
+        return;
     QList<int> channels;
     for (UICanvasScreenItem *tile : cells())
         channels.append(channelOf(tile));

@@ -1,10 +1,11 @@
 #include "DecoderLeftWidget.h"
 
-#include "CWaitMask.h"
+#include "Common/WaitScope.h"
 #include "DecoderCommunication.h"
 #include "Helper.h"
-#include "MainWindow.h"
-#include "MessageBoxDialog.h"
+#include "Common/PageFeedback.h"
+#include "Common/ShellHost.h"
+#include "Common/MessageBoxDialog.h"
 #include "ProcLinkManage.h"
 #include "VideoSourceItem.h"
 #include "ui_DecoderLeftWidget.h"
@@ -120,7 +121,7 @@ void DecoderLeftWidget::refreshVideoSource()
     if (port < 0 || !decoder->isConnected || !cardItem(port))
         return;
     com::kq::protobuf::VideoSourceGroupManage groups;
-    if (!decoder->getVideoSource(&groups)) {
+    if (!decoder->getVideoSource(&groups) || !VideoSourceItem::withinCardLimits(groups)) {
         MessageBoxDialog::error(nullptr, tr("获取视频源失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }
@@ -141,8 +142,9 @@ void DecoderLeftWidget::on_decoderTreeWidget_itemDoubleClicked(QTreeWidgetItem *
         return;
     const int port = item->data(0, Qt::UserRole).toInt();
 
-    CWaitMask wait;
-    QCoreApplication::processEvents();
+    WaitScope wait(this);
+    if (!wait)
+        return;
     const int previous = m_nCurrentIndex;
     DecoderCommunication *decoder = DecoderCommunication::getInstance();
     if (decoder->isConnected) {
@@ -153,7 +155,7 @@ void DecoderLeftWidget::on_decoderTreeWidget_itemDoubleClicked(QTreeWidgetItem *
 
     const NET_SDK::CARD_PORT_INFO record = ProcLinkManage::getInstance()->getInputCardPortInfo(port);
     if (record.type != NET_SDK::IP_DECODER) {
-        MainWindow::getInstance()->showMsgWarn(tr("无效的IP卡节点！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        PageFeedback::warn(tr("无效的IP卡节点！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }
     // The address comes from the processor: only a dotted IPv4 address is connected to, never a
@@ -169,7 +171,7 @@ void DecoderLeftWidget::on_decoderTreeWidget_itemDoubleClicked(QTreeWidgetItem *
     }
     m_nCurrentIndex = port;
     QTimer::singleShot(kSourceRefreshDelayMs, this, &DecoderLeftWidget::refreshVideoSource);
-    MainWindow::getInstance()->showMsgInfo(tr("登录成功！"), __FILE__, __LINE__, Q_FUNC_INFO);
+    PageFeedback::info(tr("登录成功！"), __FILE__, __LINE__, Q_FUNC_INFO);
 }
 
 void DecoderLeftWidget::onDisconnected()
@@ -179,6 +181,6 @@ void DecoderLeftWidget::onDisconnected()
     // Whatever closed the link, no card is logged in any more.
     m_nCurrentIndex = -1;
     // The link may close while the main window goes (this panel goes with it).
-    if (MainWindow::isInitialized())
-        MainWindow::getInstance()->showMsgWarn(tr("连接已断开！"), __FILE__, __LINE__, Q_FUNC_INFO);
+    if (ShellHost *host = ShellHost::current())
+        host->showMsgWarn(tr("连接已断开！"), __FILE__, __LINE__, Q_FUNC_INFO);
 }

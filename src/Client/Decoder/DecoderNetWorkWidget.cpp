@@ -1,10 +1,10 @@
 #include "DecoderNetWorkWidget.h"
 
-#include "CWaitMask.h"
+#include "Common/CWaitMask.h"
 #include "DecoderCommunication.h"
 #include "DecoderLeftWidget.h"
-#include "MessageBoxDialog.h"
-#include "NetworkForm.h"
+#include "Common/MessageBoxDialog.h"
+#include "Common/NetworkForm.h"
 #include "ProcLinkManage.h"
 #include "ui_DecoderNetWorkWidget.h"
 

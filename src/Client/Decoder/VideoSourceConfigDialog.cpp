@@ -3,7 +3,7 @@
 #include "CameraUri.h"
 #include "DecLinkHelper.h"
 #include "DecoderCommunication.h"
-#include "MessageBoxDialog.h"
+#include "Common/MessageBoxDialog.h"
 #include "VideoSourceItem.h"
 #include "ui_VideoSourceConfigDialog.h"
 

@@ -2,6 +2,7 @@
 
 #include "VideoSourceProto.pb.h"
 
+#include <QDebug>
 #include <QIcon>
 #include <QTreeWidgetItem>
 
@@ -73,6 +74,21 @@ bool source(const QTreeWidgetItem *item, VideoSource *out)
 {
     out->Clear();
     return isSource(item) && decode(item->data(0, SourceRole).toByteArray(), out);
+}
+
+bool withinCardLimits(const com::kq::protobuf::VideoSourceGroupManage &groups)
+{
+    qint64 sources = 0;
+    for (const auto &group : groups.groups())
+        sources += group.videosources_size();
+    if (groups.groups_size() <= kMaxGroups && sources <= kMaxSources)
+        return true;
+    qWarning().noquote() << QStringLiteral("source list refused: %1 groups and %2 sources, more than a card holds (%3 and %4)")
+                                .arg(groups.groups_size())
+                                .arg(sources)
+                                .arg(kMaxGroups)
+                                .arg(kMaxSources);
+    return false;
 }
 
 QList<QTreeWidgetItem *> createItems(const com::kq::protobuf::VideoSourceGroupManage &groups, QTreeWidgetItem **last)

@@ -33,6 +33,14 @@ bool isSource(const QTreeWidgetItem *item);
 // The record of a source row; false for another row or broken data.
 bool source(const QTreeWidgetItem *item, com::kq::protobuf::VideoSource *out);
 
+// Camera sources, and groups of them, that a decoder card holds at most.
+constexpr int kMaxSources = 1024;
+constexpr int kMaxGroups = 1024;
+// Whether a source list read from a decoder stays within what a card holds; a longer one comes
+// from a faulty card and is refused whole (rows for millions of sources would hold the thread
+// for minutes and take gigabytes).
+bool withinCardLimits(const com::kq::protobuf::VideoSourceGroupManage &groups);
+
 // The rows of a decoder's source list, in order: a group with a name becomes a group row
 // holding its sources, the sources of a group without a name stand on their own. `last` is
 // the row made last (null for an empty list).

@@ -2,8 +2,8 @@
 
 #include "DecoderCommunication.h"
 #include "DecoderLeftWidget.h"
-#include "InputDialog.h"
-#include "MessageBoxDialog.h"
+#include "Common/InputDialog.h"
+#include "Common/MessageBoxDialog.h"
 #include "VideoSourceConfigDialog.h"
 #include "VideoSourceItem.h"
 #include "ui_VideoSourceManageWidget.h"
@@ -90,7 +90,7 @@ void VideoSourceManageWidget::writeSource(QTreeWidgetItem *item, const VideoSour
 void VideoSourceManageWidget::on_pushButtonRefresh_clicked()
 {
     VideoSourceGroupManage groups;
-    if (!DecoderCommunication::getInstance()->getVideoSource(&groups)) {
+    if (!DecoderCommunication::getInstance()->getVideoSource(&groups) || !VideoSourceItem::withinCardLimits(groups)) {
         MessageBoxDialog::error(nullptr, tr("获取视频源失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }

@@ -1,10 +1,10 @@
 #include "CtrlCardSettingsWidget.h"
 
-#include "CWaitMask.h"
-#include "CommandTextValidator.h"
-#include "MainWindow.h"
-#include "MessageBoxDialog.h"
-#include "NetworkForm.h"
+#include "Common/CWaitMask.h"
+#include "Common/CommandTextValidator.h"
+#include "Common/PageFeedback.h"
+#include "Common/MessageBoxDialog.h"
+#include "Common/NetworkForm.h"
 #include "ProcLinkManage.h"
 #include "ui_CtrlCardSettingsWidget.h"
 
@@ -98,7 +98,7 @@ void CtrlCardSettingsWidget::setLcdLine(int line, QLineEdit *edit)
 
 void CtrlCardSettingsWidget::fail(const QString &text, QWidget *focus, int line, const char *function)
 {
-    MainWindow::getInstance()->showMsgError(text, __FILE__, line, function);
+    PageFeedback::error(text, __FILE__, line, function);
     if (focus)
         focus->setFocus(Qt::OtherFocusReason);
 }
@@ -146,7 +146,7 @@ void CtrlCardSettingsWidget::on_pushButtonOk_clicked()
     cfg.port = m_ui->spinBoxPort->value();
     if (cfg.ip == cached->ip && cfg.mac == cached->mac && cfg.submask == cached->submask
         && cfg.gateway == cached->gateway && cfg.port == cached->port) {
-        MainWindow::getInstance()->showMsgInfo(tr("修改网络成功！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        PageFeedback::info(tr("修改网络成功！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }
     if (!link->setNetCfg(cfg)) {

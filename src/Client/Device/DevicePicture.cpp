@@ -1,18 +1,17 @@
 #include "DevicePicture.h"
 
+#include <QDebug>
 #include <QFile>
 #include <QHash>
 #include <QImageReader>
-#include <QDebug>
+#include <QPixelFormat>
 
 #include <memory>
 
 namespace {
 
-// Pictures at least this wide keep only their halved copies between scalings.
+// Pictures at least this wide are decoded at the width shown.
 constexpr int kLargeWidth = 3000;
-// The chain of halves ends below this width.
-constexpr int kSmallestHalf = 256;
 
 QHash<QString, std::shared_ptr<DevicePicture>> &pictures()
 {
@@ -34,7 +33,10 @@ DevicePicture *DevicePicture::get(const QString &path)
     const QSize size = reader.size();
     if (!size.isValid())
         return nullptr;
-    std::shared_ptr<DevicePicture> picture(new DevicePicture(path, size));
+    // The reader averages straight colours when it decodes at a smaller size, which darkens the
+    // edges of a transparent picture; those are decoded whole.
+    const bool opaque = QImage::toPixelFormat(reader.imageFormat()).alphaUsage() == QPixelFormat::IgnoresAlpha;
+    std::shared_ptr<DevicePicture> picture(new DevicePicture(path, size, opaque && size.width() >= kLargeWidth));
     cache.insert(path, picture);
     return picture.get();
 }
@@ -44,51 +46,40 @@ void DevicePicture::releaseAll()
     pictures().clear();
 }
 
-DevicePicture::DevicePicture(const QString &path, const QSize &size)
+DevicePicture::DevicePicture(const QString &path, const QSize &size, bool decodeScaled)
     : m_path(path)
     , m_size(size)
+    , m_decodeScaled(decodeScaled)
 {
 }
 
-bool DevicePicture::decode()
+int DevicePicture::heightAt(int width) const
+{
+    return int(qreal(width) / qreal(m_size.width()) * m_size.height() + 0.9999);
+}
+
+bool DevicePicture::decode(int width)
 {
     if (m_failed)
         return false;
+    // The narrower copy is let go before the read; the pixmaps shown keep their own share.
+    m_decoded = QImage();
     QImageReader reader(m_path);
-    m_full = reader.read();
-    if (m_full.isNull()) {
+    if (width < m_size.width())
+        reader.setScaledSize(QSize(width, heightAt(width)));
+    QImage image = reader.read();
+    if (image.isNull()) {
         m_failed = true;
         qWarning() << "Picture cannot be read:" << m_path << reader.errorString();
         return false;
     }
     // Smooth scaling works on 32-bit pixels; converting once spares every scaling the work.
-    const QImage::Format format = m_full.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-    if (m_full.format() != format)
-        m_full = m_full.convertToFormat(format);
+    const QImage::Format format = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    if (image.format() != format)
+        image = std::move(image).convertToFormat(format);
+    m_decoded = std::move(image);
+    ++m_decodes;
     return true;
-}
-
-const QImage *DevicePicture::levelFor(int width)
-{
-    if (m_halves.isEmpty()) {
-        if (m_full.isNull() && !decode())
-            return nullptr;
-        QImage level = m_full;
-        while (level.width() / 2 >= kSmallestHalf) {
-            level = level.scaled(level.width() / 2, level.height() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            m_halves.append(level);
-        }
-    }
-    // The smallest copy still at least as wide as asked.
-    for (int k = m_halves.size() - 1; k >= 0; --k) {
-        if (m_halves.at(k).width() >= width)
-            return &m_halves.at(k);
-    }
-    if (m_full.isNull() && !decode())
-        return nullptr;
-    // Asked once for more than half of it: the view is that wide, so it stays.
-    m_keepFull = true;
-    return &m_full;
 }
 
 QPixmap DevicePicture::scaledToWidth(int width)
@@ -97,13 +88,13 @@ QPixmap DevicePicture::scaledToWidth(int width)
         return QPixmap();
     if (width == m_cachedWidth)
         return m_cached;
-    const QImage *level = levelFor(width);
-    if (!level)
+    const int decodeWidth = m_decodeScaled ? qMin(width, m_size.width()) : m_size.width();
+    if (m_decoded.width() < decodeWidth && !decode(decodeWidth))
         return QPixmap();
-    const QImage scaled = level->width() == width ? *level : level->scaledToWidth(width, Qt::SmoothTransformation);
-    m_cached = QPixmap::fromImage(scaled);
+    QImage scaled = m_decoded.width() == width
+        ? m_decoded
+        : m_decoded.scaled(width, heightAt(width), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    m_cached = QPixmap::fromImage(std::move(scaled));
     m_cachedWidth = width;
-    if (m_size.width() >= kLargeWidth && !m_keepFull)
-        m_full = QImage();
     return m_cached;
 }

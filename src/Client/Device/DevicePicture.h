@@ -4,14 +4,14 @@
 #include <QPixmap>
 #include <QSize>
 #include <QString>
-#include <QVector>
 
 // One picture of the Device page (a chassis, a card, a port or an LED), read from its resource
-// once and kept as a chain of halved copies: a smooth scale to any width then reads at most
-// about twice the pixels it writes, so the chassis view re-scales on a resize without decoding
-// or walking the whole picture again. The full-size copy of a large picture is let go once the
-// chain is built, unless a width above half of it was asked for. The last scaled pixmap
-// is kept, so the cards of one type share one scaling per width.
+// and kept decoded for the scalings the page asks for. A large opaque picture (a chassis) is not
+// decoded whole: the reader averages its rows into the widest width asked for so far while it
+// inflates them, so the whole picture never sits in memory. It is decoded again only when a
+// wider width is asked for; a narrower one is scaled from the decoded copy. Smaller pictures are
+// decoded whole, once. The last scaled pixmap is kept, so the cards of one type share one
+// scaling per width.
 class DevicePicture
 {
 public:
@@ -26,18 +26,22 @@ public:
     // The picture at this width, height in proportion, smooth; null when it cannot be decoded
     // or width < 1.
     QPixmap scaledToWidth(int width);
+    // The width of the decoded copy (0 before the first scaling) and how often it was decoded.
+    int decodedWidth() const { return m_decoded.width(); }
+    int decodeCount() const { return m_decodes; }
 
 private:
-    explicit DevicePicture(const QString &path, const QSize &size);
-    bool decode();
-    const QImage *levelFor(int width);
+    explicit DevicePicture(const QString &path, const QSize &size, bool decodeScaled);
+    bool decode(int width);
+    // The height of the picture scaled to this width, rounded as QImage::scaledToWidth does.
+    int heightAt(int width) const;
 
     QString m_path;
     QSize m_size;
-    QImage m_full;          // null while not needed
-    QVector<QImage> m_halves; // m_halves[k]: the picture at 1 / 2^(k+1)
+    bool m_decodeScaled;
+    QImage m_decoded; // null before the first scaling
+    int m_decodes = 0;
     bool m_failed = false;
-    bool m_keepFull = false;
     int m_cachedWidth = -1;
     QPixmap m_cached;
 };

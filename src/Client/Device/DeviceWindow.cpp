@@ -6,7 +6,7 @@
 #include "DeviceResources.h"
 #include "GraphicsPixmapItem.h"
 #include "InputCardSettingsWidget.h"
-#include "MessageBoxDialog.h"
+#include "Common/MessageBoxDialog.h"
 #include "OutputCardSettingsWidget.h"
 #include "ProcLinkManage.h"
 #include "ui_DeviceWindow.h"
@@ -69,11 +69,11 @@ void DeviceWindow::initData()
 void DeviceWindow::initConnect()
 {
     ProcLinkManage *link = ProcLinkManage::getInstance();
-    // Queued: a notice that arrives while a page of this tab waits for a reply runs afterwards.
-    connect(link, &ProcLinkManage::Initialized, this, &DeviceWindow::reScale, Qt::QueuedConnection);
+    // Through the page's gate: a notice that arrives while a page of this tab waits runs afterwards.
+    ReportGate::follow(link, &ProcLinkManage::Initialized, this, &DeviceWindow::reScale);
     connect(link, &ProcLinkManage::disconnected, this, &DeviceWindow::clear, Qt::QueuedConnection);
-    connect(link, &ProcLinkManage::inputcardChanged, this, [this] { refreshSide(true); }, Qt::QueuedConnection);
-    connect(link, &ProcLinkManage::outputcardChanged, this, [this] { refreshSide(false); }, Qt::QueuedConnection);
+    ReportGate::follow(link, &ProcLinkManage::inputcardChanged, this, [this] { refreshSide(true); });
+    ReportGate::follow(link, &ProcLinkManage::outputcardChanged, this, [this] { refreshSide(false); });
     connect(&m_resizeTimer, &QTimer::timeout, this, [this] {
         if (m_resizeSettled)
             reScale();
@@ -102,6 +102,12 @@ QGraphicsPixmapItem *DeviceWindow::ledItem(bool input, int port) const
 
 void DeviceWindow::reScale()
 {
+    // A hidden page scales when it is shown: the chassis picture is decoded at the width shown.
+    if (!isVisible()) {
+        m_scaleWhenShown = true;
+        return;
+    }
+    m_scaleWhenShown = false;
     ProcLinkManage *link = ProcLinkManage::getInstance();
     // Without a link (lost, or closed for a restart) there is nothing to read the chassis from.
     if (!link->isLinkOpen())
@@ -386,5 +392,7 @@ void DeviceWindow::viewResized()
 void DeviceWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
+    if (m_scaleWhenShown)
+        reScale();
     refresh();
 }

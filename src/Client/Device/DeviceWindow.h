@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Common/ReportGate.h"
+
 #include <QMainWindow>
 #include <QMap>
 #include <QPointF>
@@ -18,8 +20,9 @@ class DeviceWindow;
 // input and output cards, every port and every port's signal LED laid over it at the places of
 // the chassis model and card type. A click on the control card or a port opens its property
 // page in the "Attribute" dock; ports show a hover picture and a blue frame while selected. The
-// page reads the link's cached device model and sends nothing itself. The pictures are decoded
-// once and re-scaled when the view's width changes, a burst of resizes re-scaling once.
+// page reads the link's cached device model and sends nothing itself. The chassis is scaled when
+// the view's width changes (a burst of resizes scaling once) and, asked while the page is hidden,
+// when it is shown; its picture is decoded at the width shown and again only for a wider view.
 class DeviceWindow : public QMainWindow
 {
     Q_OBJECT
@@ -90,4 +93,7 @@ private:
     QMap<int, QGraphicsPixmapItem *> m_outputLeds;
     QTimer m_resizeTimer;
     bool m_resizeSettled = false; // resizes came after the one that scaled at once
+    bool m_scaleWhenShown = false; // asked to scale while hidden
+    // Reports wait while a handler of the page or of its card pages lets events run.
+    ReportGate m_gate{this};
 };

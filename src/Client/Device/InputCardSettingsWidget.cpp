@@ -1,20 +1,21 @@
 #include "InputCardSettingsWidget.h"
 
-#include "CWaitMask.h"
-#include "CommandTextValidator.h"
-#include "CustomColorDialog.h"
-#include "CustomFontDialog.h"
-#include "DetailedEdidWidget.h"
+#include "Common/CWaitMask.h"
+#include "Common/CommandTextValidator.h"
+#include "Common/CustomColorDialog.h"
+#include "Common/CustomFontDialog.h"
+#include "Common/WaitScope.h"
+#include "Edid/DetailedEdidWidget.h"
 #include "Helper.h"
 #include "HisiCommunication.h"
-#include "MainWindow.h"
-#include "MessageBoxDialog.h"
-#include "NameLength.h"
+#include "Common/PageFeedback.h"
+#include "Common/MessageBoxDialog.h"
+#include "Common/NameLength.h"
 #include "PortRename.h"
 #include "ProcLinkManage.h"
 #include "RallBlockSignal.h"
 #include "UploadManager.h"
-#include "WheelGuard.h"
+#include "Common/WheelGuard.h"
 #include "ui_InputCardSettingsWidget.h"
 
 #include <QBitArray>
@@ -308,17 +309,17 @@ void InputCardSettingsWidget::on_pushButtonOk_clicked()
     // Checked before the mask disables the window, so that the field can take the focus.
     const QString address = m_ui->lineEditIP->text().trimmed();
     if (address.isEmpty() || !Helper::isIP(address)) {
-        MainWindow::getInstance()->showMsgError(tr("IP地址不正确！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        PageFeedback::error(tr("IP地址不正确！"), __FILE__, __LINE__, Q_FUNC_INFO);
         m_ui->lineEditIP->setFocus();
         return;
     }
     if (address == m_port.ip) {
-        MainWindow::getInstance()->showMsgInfo(tr("修改网络成功！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        PageFeedback::info(tr("修改网络成功！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }
     CWaitMask wait(nullptr);
     if (!ProcLinkManage::getInstance()->setIpCardNetCfg(m_port.index, address, true)) {
-        MainWindow::getInstance()->showMsgError(tr("修改网络失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        PageFeedback::error(tr("修改网络失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }
     m_port.ip = address;
@@ -466,7 +467,9 @@ void InputCardSettingsWidget::on_pushButtonUploadOSD_clicked()
         MessageBoxDialog::error(nullptr, tr("请填写字幕内容！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }
-    CWaitMask wait(nullptr, nullptr, true);
+    WaitScope wait(this);
+    if (!wait)
+        return;
     ProcLinkManage *link = ProcLinkManage::getInstance();
     const QFont font = m_port.osd.font;
     const QSize size = captionSize(text, font);
@@ -482,12 +485,11 @@ void InputCardSettingsWidget::on_pushButtonUploadOSD_clicked()
     m_port.osd.visible = false;
 
     // The window keeps painting while the bitmap is made; the page may go meanwhile.
-    QPointer<InputCardSettingsWidget> self(this);
-    const QByteArray bitmap = captionBitmap(text, font, [&self] {
+    const QByteArray bitmap = captionBitmap(text, font, [&wait] {
         QCoreApplication::processEvents();
-        return !self.isNull();
+        return wait.alive();
     });
-    if (!self)
+    if (!wait)
         return;
     if (bitmap.isEmpty() || !UploadManager::getInstance()->uploadOSD(m_port.index, bitmap)) {
         MessageBoxDialog::error(nullptr, tr("上传OSD失败！"), __FILE__, __LINE__, Q_FUNC_INFO);

@@ -1,13 +1,13 @@
 #include "OutputCardSettingsWidget.h"
 
-#include "CommandTextValidator.h"
-#include "MessageBoxDialog.h"
-#include "NameLength.h"
+#include "Common/CommandTextValidator.h"
+#include "Common/MessageBoxDialog.h"
+#include "Common/NameLength.h"
 #include "PortRename.h"
 #include "ProcLinkManage.h"
 #include "RallBlockSignal.h"
 #include "ResolutionManager.h"
-#include "WheelGuard.h"
+#include "Common/WheelGuard.h"
 #include "ui_OutputCardSettingsWidget.h"
 
 #include <QDebug>

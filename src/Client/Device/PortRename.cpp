@@ -1,6 +1,6 @@
 #include "PortRename.h"
 
-#include "MessageBoxDialog.h"
+#include "Common/MessageBoxDialog.h"
 #include "ProcLinkManage.h"
 
 #include <QCoreApplication>

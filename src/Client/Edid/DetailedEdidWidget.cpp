@@ -1,6 +1,6 @@
 #include "DetailedEdidWidget.h"
 
-#include "MessageBoxDialog.h"
+#include "Common/MessageBoxDialog.h"
 #include "UploadManager.h"
 #include "ui_DetailedEdidWidget.h"
 

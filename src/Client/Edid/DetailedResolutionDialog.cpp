@@ -1,9 +1,9 @@
 #include "DetailedResolutionDialog.h"
 
-#include "CWaitMask.h"
-#include "CommandTextValidator.h"
 #include "Common.h"
-#include "MessageBoxDialog.h"
+#include "Common/CommandTextValidator.h"
+#include "Common/MessageBoxDialog.h"
+#include "Common/WaitScope.h"
 #include "ProcLinkManage.h"
 #include "ResolutionManager.h"
 #include "ui_DetailedResolutionDialog.h"
@@ -234,8 +234,9 @@ void DetailedResolutionWidget::on_pushButtonOk_clicked()
         m_ui->lineEditName->setFocus(Qt::OtherFocusReason);
         return;
     }
-    CWaitMask mask;
-    QCoreApplication::processEvents();
+    WaitScope mask(this);
+    if (!mask)
+        return;
     const bool done = mode() != 0 ? Export() : saveResolution(name);
     if (done && dialog())
         dialog()->accept();

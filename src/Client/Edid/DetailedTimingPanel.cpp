@@ -1,10 +1,10 @@
 #include "DetailedTimingPanel.h"
 
 #include "Common.h"
-#include "FilterSuffix.h"
-#include "MessageBoxDialog.h"
-#include "ShellResources.h"
-#include "WheelGuard.h"
+#include "Common/FilterSuffix.h"
+#include "Common/MessageBoxDialog.h"
+#include "Common/ShellResources.h"
+#include "Common/WheelGuard.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -373,11 +373,15 @@ void DetailedTimingPanel::on_pushButtonImport_clicked()
     }
     m_edidModel = std::move(model);
     m_loaded = true;
-    // The timing is read into the model as it stands: the selected mode stays.
+    // The timing is read into the model as it stands: the selected mode stays. The mode is applied
+    // to what was read, as Import() applies its own, so that the same EDID gives the same bytes
+    // whichever way it came in (and a second round trip the bytes of the first).
     DetailedResolutionClass timing = m_timingModel.GetType() == 0 ? m_timingModel : DetailedResolutionClass(0);
     if (m_edidModel->DetailedResolutions().GetCount() > 0 && m_edidModel->DetailedResolutions().Get(0, timing)) {
         m_timingModel = timing;
         takeDigits();
+        if (m_timingModel.GetTiming() >= 0)
+            m_timingModel.SetTiming(m_timingModel.GetTiming());
         m_timingModel.UpdateReset();
     }
     refresh();

@@ -1,11 +1,11 @@
 #include "EdidManageWidget.h"
 
-#include "CWaitMask.h"
+#include "Common/WaitScope.h"
 #include "DetailedResolutionDialog.h"
 #include "DisplayClass.h"
 #include "HisiCommunication.h"
-#include "MessageBoxDialog.h"
-#include "ShellResources.h"
+#include "Common/MessageBoxDialog.h"
+#include "Common/ShellResources.h"
 #include "ProcLinkManage.h"
 #include "UploadManager.h"
 #include "ui_EdidManageWidget.h"
@@ -170,8 +170,9 @@ void EdidManageWidget::pushButtonEdid_clicked(int index)
     if (dialog.exec() != QDialog::Accepted)
         return;
 
-    CWaitMask mask;
-    QCoreApplication::processEvents();
+    WaitScope mask(this);
+    if (!mask)
+        return;
     UploadManager *upload = UploadManager::getInstance();
     if (!upload->uploadEdidCustom(index, path)) {
         MessageBoxDialog::error(this, tr("EDID更新失败！"), __FILE__, __LINE__, Q_FUNC_INFO);

@@ -1,12 +1,12 @@
 #include "ResolutionManageWidget.h"
 
 #include "AutoReport.h"
-#include "CWaitMask.h"
+#include "Common/WaitScope.h"
 #include "DetailedResolutionDialog.h"
 #include "DeviceFileStore.h"
-#include "FilterSuffix.h"
-#include "MessageBoxDialog.h"
-#include "ShellResources.h"
+#include "Common/FilterSuffix.h"
+#include "Common/MessageBoxDialog.h"
+#include "Common/ShellResources.h"
 #include "ProcLinkManage.h"
 #include "ResolutionManager.h"
 #include "ui_ResolutionManageWidget.h"
@@ -155,8 +155,9 @@ void ResolutionManageWidget::pushButtonDelete_clicked(int index)
 {
     if (MessageBoxDialog::question(this, tr("Are you sure you want to delete!"), __FILE__, __LINE__, Q_FUNC_INFO) != 1)
         return;
-    CWaitMask mask;
-    QCoreApplication::processEvents();
+    WaitScope mask(this);
+    if (!mask)
+        return;
     if (ResolutionManager::getInstance()->remove(index)) {
         refreshResolutions();
         MessageBoxDialog::success(this, tr("删除分辨率成功！"), __FILE__, __LINE__, Q_FUNC_INFO);
@@ -229,8 +230,9 @@ void ResolutionManageWidget::on_pushButtonImport_clicked()
         MessageBoxDialog::error(this, tr("不是有效的配置文件！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }
-    CWaitMask mask;
-    QCoreApplication::processEvents();
+    WaitScope mask(this);
+    if (!mask)
+        return;
     AutoReport reports;
     if (ResolutionManager::getInstance()->import(image)) {
         refreshResolutions();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "InputSignalWidget.h"
+#include "Programming/InputSignalWidget.h"
 
 // The input panel of the matrix page: the input tree of the Programming page (ports with their
 // clips under "Video Inputs", then the input groups), whose current port or clip row is the

@@ -1,7 +1,8 @@
 #include "MatrixPollingWidget.h"
 
+#include "Common/ReportGate.h"
 #include "MatrixSceneView.h"
-#include "MessageBoxDialog.h"
+#include "Common/MessageBoxDialog.h"
 #include "ProcLinkManage.h"
 #include "ui_MatrixPollingSettingsWidget.h"
 #include "ui_MatrixPollingWidget.h"
@@ -24,11 +25,11 @@ MatrixPollingWidget::MatrixPollingWidget(QWidget *parent)
     m_ui->toolButtonSettings->installEventFilter(this);
 
     ProcLinkManage *link = ProcLinkManage::getInstance();
-    connect(link, &ProcLinkManage::presetLoaded, this, &MatrixPollingWidget::presetLoaded, Qt::QueuedConnection);
-    connect(link, &ProcLinkManage::pollingStatus, this, [this](int, bool) {
+    ReportGate::follow(link, &ProcLinkManage::presetLoaded, this, &MatrixPollingWidget::presetLoaded);
+    ReportGate::follow(link, &ProcLinkManage::pollingStatus, this, [this](int, bool) {
         m_polling = ProcLinkManage::getInstance()->isPollingScene();
         refreshStatus();
-    }, Qt::QueuedConnection);
+    });
 }
 
 MatrixPollingWidget::~MatrixPollingWidget()

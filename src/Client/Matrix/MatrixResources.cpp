@@ -1,6 +1,6 @@
 #include "MatrixResources.h"
 
-#include "ProgrammingResources.h"
+#include "Programming/ProgrammingResources.h"
 
 #include <QtGlobal>
 

@@ -1,13 +1,13 @@
 #include "MatrixSceneWidget.h"
 
-#include "CWaitMask.h"
+#include "Common/ReportGate.h"
 #include "MatrixLeftWidget.h"
 #include "MatrixSceneView.h"
 #include "MatrixWindow.h"
-#include "MessageBoxDialog.h"
+#include "Common/MessageBoxDialog.h"
 #include "ProcLinkManage.h"
-#include "SceneListWidget.h"
-#include "SceneRenameDialog.h"
+#include "Programming/SceneListWidget.h"
+#include "Programming/SceneRenameDialog.h"
 #include "ui_MatrixSceneWidget.h"
 
 #include <QCoreApplication>
@@ -32,8 +32,8 @@ MatrixSceneWidget::MatrixSceneWidget(QWidget *parent)
     m_ui->toolButtonClear->installEventFilter(this);
 
     ProcLinkManage *link = ProcLinkManage::getInstance();
-    connect(link, &ProcLinkManage::presetLoaded, this, &MatrixSceneWidget::selectScene, Qt::QueuedConnection);
-    connect(link, &ProcLinkManage::pollingStatus, this, [this](int, bool) { setPollingLock(); }, Qt::QueuedConnection);
+    ReportGate::follow(link, &ProcLinkManage::presetLoaded, this, &MatrixSceneWidget::selectScene);
+    ReportGate::follow(link, &ProcLinkManage::pollingStatus, this, [this](int, bool) { setPollingLock(); });
 }
 
 MatrixSceneWidget::~MatrixSceneWidget()

@@ -1,7 +1,7 @@
 #include "MatrixSplicingConfigDialog.h"
 
-#include "CWaitMask.h"
-#include "MessageBoxDialog.h"
+#include "Common/MessageBoxDialog.h"
+#include "Common/WaitScope.h"
 #include "ProcLinkManage.h"
 #include "ui_MatrixSplicingConfigWidget.h"
 
@@ -66,10 +66,8 @@ void MatrixSplicingConfigWidget::on_pushButtonCancel_clicked()
 
 void MatrixSplicingConfigWidget::apply(int mode, int rows, int columns)
 {
-    const QPointer<MatrixSplicingConfigWidget> self(this);
-    CWaitMask mask(nullptr, nullptr, true);
-    QCoreApplication::processEvents();
-    if (!self)
+    WaitScope mask(this);
+    if (!mask)
         return;
     if (!ProcLinkManage::getInstance()->setMatrixSplicing(mode, rows, columns)) {
         mask.hide();

@@ -3,20 +3,20 @@
 
 #include "MatrixWindow.h"
 
-#include "CWaitMask.h"
-#include "CanvasPage.h"
-#include "InputPreviewWidget.h"
+#include "Common/WaitScope.h"
+#include "Preview/InputPreviewWidget.h"
+#include "Programming/CanvasPage.h"
 #include "MatrixInputWidget.h"
 #include "MatrixLeftWidget.h"
 #include "MatrixPollingWidget.h"
 #include "MatrixSceneWidget.h"
 #include "MatrixSplicingConfigDialog.h"
-#include "MessageBoxDialog.h"
-#include "PageFeedback.h"
-#include "PreviewManage.h"
+#include "Common/MessageBoxDialog.h"
+#include "Common/PageFeedback.h"
+#include "Preview/PreviewManage.h"
 #include "ProcLinkManage.h"
 #include "MatrixResources.h"
-#include "SceneSaveDialog.h"
+#include "Programming/SceneSaveDialog.h"
 #include "UICanvasItemManager.h"
 #include "UICanvasScene.h"
 #include "UICanvasScreenItem.h"
@@ -114,7 +114,6 @@ void MatrixWindow::initUI()
 void MatrixWindow::initConnect()
 {
     ProcLinkManage *proc = link();
-    const auto queued = Qt::QueuedConnection;
     InputPreviewWidget *preview = m_ui->inputPreviewWidget;
 
     connect(m_leftWidget, &MatrixLeftWidget::callScene, this, &MatrixWindow::callScene);
@@ -123,51 +122,52 @@ void MatrixWindow::initConnect()
         for (UICanvasWindowItem *item : windowItems())
             CanvasPage::releaseRenderer(item);
     });
-    connect(proc, &ProcLinkManage::inputcardChanged, this, &MatrixWindow::refreshMatrixStatus, queued);
-    connect(proc, &ProcLinkManage::outputcardChanged, this, [this] {
+    ReportGate::follow(proc, &ProcLinkManage::inputcardChanged, this, &MatrixWindow::refreshMatrixStatus);
+    ReportGate::follow(proc, &ProcLinkManage::outputcardChanged, this, [this] {
         refreshMatrixStatus();
         // The tiles paint the output names.
         if (m_view)
             m_view->scene()->update();
-    }, queued);
-    connect(proc, &ProcLinkManage::presetLoaded, this, [this](int index) {
+    });
+    ReportGate::follow(proc, &ProcLinkManage::presetLoaded, this, [this](int index) {
         refreshMatrixStatus();
         if (index >= 0)
             snapshotLater(index);
-    }, queued);
-    connect(proc, &ProcLinkManage::pollingStatus, this, [this](int, bool) { setPollingLock(); }, queued);
-    connect(proc, &ProcLinkManage::syncOpenWindow, this, &MatrixWindow::syncOpenWindow, queued);
-    connect(proc, &ProcLinkManage::syncWindowProp, this, &MatrixWindow::syncWindowProp, queued);
-    connect(proc, &ProcLinkManage::syncCloseWindow, this, &MatrixWindow::syncCloseWindow, queued);
-    connect(proc, &ProcLinkManage::syncMoveWindow, this, &MatrixWindow::syncMoveWindow, queued);
-    connect(proc, &ProcLinkManage::syncChangeSource, this, &MatrixWindow::syncChangeSource, queued);
-    connect(proc, &ProcLinkManage::syncClearWindow, this, [this](int) { refreshMatrixStatus(); }, queued);
-    connect(proc, &ProcLinkManage::syncSceneSave, this, [this](NET_SDK::SCENE_INFO scene) {
+    });
+    ReportGate::follow(proc, &ProcLinkManage::pollingStatus, this, [this](int, bool) { setPollingLock(); });
+    ReportGate::follow(proc, &ProcLinkManage::syncOpenWindow, this, &MatrixWindow::syncOpenWindow);
+    ReportGate::follow(proc, &ProcLinkManage::syncWindowProp, this, &MatrixWindow::syncWindowProp);
+    ReportGate::follow(proc, &ProcLinkManage::syncCloseWindow, this, &MatrixWindow::syncCloseWindow);
+    ReportGate::follow(proc, &ProcLinkManage::syncMoveWindow, this, &MatrixWindow::syncMoveWindow);
+    ReportGate::follow(proc, &ProcLinkManage::syncChangeSource, this, &MatrixWindow::syncChangeSource);
+    ReportGate::follow(proc, &ProcLinkManage::syncClearWindow, this, [this](int) { refreshMatrixStatus(); });
+    ReportGate::follow(proc, &ProcLinkManage::syncSceneSave, this, [this](NET_SDK::SCENE_INFO scene) {
         saveSnapshot(scene.index);
         m_leftWidget->sceneList()->refresh();
-    }, queued);
-    connect(proc, &ProcLinkManage::syncSceneInfo, this,
-            [this](NET_SDK::SCENE_INFO) { m_leftWidget->sceneList()->refresh(); }, queued);
-    connect(proc, &ProcLinkManage::syncScenePollingPara, this, [this] { m_leftWidget->pollingList()->refresh(); },
-            queued);
-    connect(proc, &ProcLinkManage::syncInputRename, this, [this, preview](int, QString) {
+    });
+    ReportGate::follow(proc, &ProcLinkManage::syncSceneInfo, this,
+                       [this](NET_SDK::SCENE_INFO) { m_leftWidget->sceneList()->refresh(); });
+    ReportGate::follow(proc, &ProcLinkManage::syncScenePollingPara, this,
+                       [this] { m_leftWidget->pollingList()->refresh(); });
+    ReportGate::follow(proc, &ProcLinkManage::syncInputRename, this, [this, preview](int, QString) {
         m_leftWidget->inputList()->refresh();
         preview->refresh();
-    }, queued);
-    connect(proc, &ProcLinkManage::syncClipChanged, this, [this] { m_leftWidget->inputList()->refresh(); }, queued);
+    });
+    ReportGate::follow(proc, &ProcLinkManage::syncClipChanged, this, [this] { m_leftWidget->inputList()->refresh(); });
     connect(m_leftWidget->inputList(), &MatrixInputWidget::currentIndexChanged, preview,
             &InputPreviewWidget::setCurrentIndex);
     connect(preview, &InputPreviewWidget::currentIndexChanged, m_leftWidget->inputList(),
             &MatrixInputWidget::setCurrentIndex);
-    connect(proc, &ProcLinkManage::syncSwitchVideo, this, &MatrixWindow::refreshMatrixStatus, queued);
-    connect(proc, &ProcLinkManage::syncMatrixSplicing, this, [this] {
+    connect(preview, &InputPreviewWidget::channelsChanged, this, &MatrixWindow::refreshPreview);
+    ReportGate::follow(proc, &ProcLinkManage::syncSwitchVideo, this, &MatrixWindow::refreshMatrixStatus);
+    ReportGate::follow(proc, &ProcLinkManage::syncMatrixSplicing, this, [this] {
         // A hidden page holds no output windows: it lays out the tiles only, and the next
         // show draws the rest.
         if (isVisible())
             redraw();
         else
             arrayScreen();
-    }, queued);
+    });
 }
 
 void MatrixWindow::initConfig()
@@ -569,10 +569,8 @@ void MatrixWindow::on_pushButtonClear_clicked()
 
 void MatrixWindow::on_pushButtonOneToAll_clicked()
 {
-    const QPointer<MatrixWindow> self(this);
-    CWaitMask mask(nullptr, nullptr, true);
-    QCoreApplication::processEvents();
-    if (!self)
+    WaitScope mask(this);
+    if (!mask)
         return;
     const int index = m_leftWidget->getSelectSignal().value(QStringLiteral("index"), -1).toInt();
     if (!NET_SDK::isCardPresent(link()->getInputCardPortInfo(index).type)) {
@@ -590,10 +588,8 @@ void MatrixWindow::on_pushButtonOneByOne_clicked()
 {
     if (!m_view)
         return;
-    const QPointer<MatrixWindow> self(this);
-    CWaitMask mask(nullptr, nullptr, true);
-    QCoreApplication::processEvents();
-    if (!self)
+    WaitScope mask(this);
+    if (!mask)
         return;
     ProcLinkManage *proc = link();
     QList<int> inputs;
@@ -619,6 +615,7 @@ void MatrixWindow::on_pushButtonOneByOne_clicked()
 
 void MatrixWindow::on_pushButtonSave_clicked()
 {
+    ReportGate::Hold hold(m_gate);
     ProcLinkManage *proc = link();
     const QPointer<MatrixWindow> self(this);
     SceneSaveDialog dialog(this);
@@ -627,9 +624,8 @@ void MatrixWindow::on_pushButtonSave_clicked()
         return;
     const int index = dialog.getIndex();
     const QString name = dialog.getText();
-    CWaitMask mask(nullptr, nullptr, true);
-    QCoreApplication::processEvents();
-    if (!self)
+    WaitScope mask(this);
+    if (!mask)
         return;
     if (!proc->saveScene(index, name)) {
         mask.hide();
@@ -642,6 +638,7 @@ void MatrixWindow::on_pushButtonSave_clicked()
 
 void MatrixWindow::on_pushButtonSettings_clicked()
 {
+    ReportGate::Hold hold(m_gate);
     const QPointer<MatrixWindow> self(this);
     MatrixSplicingConfigDialog dialog;
     if (dialog.exec() == QDialog::Accepted && self)
@@ -656,10 +653,8 @@ void MatrixWindow::callScene(int index)
         PageFeedback::error(tr("调用场景失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }
-    const QPointer<MatrixWindow> self(this);
-    CWaitMask mask(nullptr, nullptr, true);
-    QCoreApplication::processEvents();
-    if (!self)
+    WaitScope mask(this);
+    if (!mask)
         return;
     refreshMatrixStatus();
     snapshotLater(index);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Common/ReportGate.h"
 #include "define.h"
 
 #include <QList>
@@ -26,7 +27,8 @@ class MatrixWindow;
 // scene and sets the output splicing; scenes are called from the tool box or by dropping a
 // scene row on the canvas, and their snapshots are written here.
 //
-// Reports reach the page queued, so none runs inside one of its own requests.
+// Reports reach the page queued, and a report that arrives while the page is inside a
+// handler that lets events run (a scene call, a dialog) waits until it is done.
 class MatrixWindow : public QMainWindow
 {
     Q_OBJECT
@@ -118,6 +120,8 @@ private:
     // Names of the output windows in tile order, as arrayWindow made them.
     QStringList m_windowNames;
     bool m_linkConnected = false;
+    // Reports wait while a handler of the page (or of its panels and dialogs) lets events run.
+    ReportGate m_gate{this};
 
     static MatrixWindow *m_instance;
     static int m_snapshotDelay;

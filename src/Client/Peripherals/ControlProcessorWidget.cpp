@@ -1,7 +1,7 @@
 #include "ControlProcessorWidget.h"
 
 #include "DeviceButton.h"
-#include "MainWindow.h"
+#include "Common/PageFeedback.h"
 #include "ProcLinkManage.h"
 #include "RallBlockSignal.h"
 #include "ui_ControlProcessorWidget.h"
@@ -18,11 +18,56 @@ constexpr int kThermometerMax = 30;
 const QChar kDegree(0x2103); // ℃
 
 // A number field of a reply: decimal, surrounding white space (a trailing CR LF) ignored.
-bool readNumber(const QString &field, int *value)
+bool readNumber(const QStringRef &field, int *value)
 {
     bool ok = false;
     *value = field.trimmed().toInt(&ok, 10);
     return ok;
+}
+
+// The most of a reply that the log and the toasts show: the host's replies are short lines, and
+// a long one must not hold the thread while a toast lays it out.
+constexpr int kShownLength = 1024;
+
+QString cut(const QString &text)
+{
+    return text.size() <= kShownLength ? text : text.left(kShownLength) + QChar(0x2026);
+}
+
+// Reply text for one log line: control characters as escapes, so that a reply's CR LF cannot
+// start a line of its own in the log file.
+QString escaped(const QString &text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.category() != QChar::Other_Control && c != QChar::LineSeparator && c != QChar::ParagraphSeparator)
+            shown.append(c);
+        else if (c == QLatin1Char('\r'))
+            shown.append(QLatin1String("\\r"));
+        else if (c == QLatin1Char('\n'))
+            shown.append(QLatin1String("\\n"));
+        else
+            shown.append(QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0')));
+    }
+    return shown;
+}
+
+// Field `index` (from 0) of a comma-separated reply, without splitting the whole reply.
+QStringRef field(const QString &text, int index, bool *present)
+{
+    int from = 0;
+    for (int i = 0; i < index; ++i) {
+        const int comma = text.indexOf(QLatin1Char(','), from);
+        if (comma < 0) {
+            *present = false;
+            return QStringRef();
+        }
+        from = comma + 1;
+    }
+    *present = true;
+    const int end = text.indexOf(QLatin1Char(','), from);
+    return text.midRef(from, end < 0 ? -1 : end - from);
 }
 
 } // namespace
@@ -78,7 +123,7 @@ bool ControlProcessorWidget::sendCommand(const QString &command, const char *fil
 {
     if (ProcLinkManage::getInstance()->sendDataEx(command.toUtf8(), kCentralControlRate))
         return true;
-    MainWindow::getInstance()->showMsgError(tr("控制失败！"), file, line, function);
+    PageFeedback::error(tr("控制失败！"), file, line, function);
     return false;
 }
 
@@ -211,17 +256,23 @@ void ControlProcessorWidget::recvExctrlData(const QByteArray &data)
 {
     const int nul = data.indexOf('\0');
     const QString text = QString::fromUtf8(nul < 0 ? data : data.left(nul));
-    qDebug().noquote() << "central control reply:" << text;
+    if (text.size() > kShownLength)
+        qDebug().noquote() << "central control reply:" << escaped(cut(text))
+                           << QStringLiteral("(%1 characters)").arg(text.size());
+    else
+        qDebug().noquote() << "central control reply:" << escaped(text);
 
-    const QStringList fields = text.split(QLatin1Char(','), Qt::KeepEmptyParts);
-    const QString word = fields.first();
+    bool present = false;
+    const QStringRef word = field(text, 0, &present);
     const bool known = word == QLatin1String("thermometer") || word == QLatin1String("brightness")
                        || word == QLatin1String("alarm");
-    if (fields.size() >= 2 && known) {
+    bool second = false;
+    const QStringRef number = field(text, 1, &second);
+    if (second && known) {
         int value = 0;
-        if (!readNumber(fields.at(1), &value)) {
+        if (!readNumber(number, &value)) {
             // A value that is no number says nothing about the room: the panel stays as it is.
-            qWarning().noquote() << "central control reply without a number, ignored:" << text.simplified();
+            qWarning().noquote() << "central control reply without a number, ignored:" << cut(text).simplified();
             return;
         }
         if (word == QLatin1String("thermometer")) {
@@ -237,15 +288,17 @@ void ControlProcessorWidget::recvExctrlData(const QByteArray &data)
         } else if (value == 0) {
             showAlarmNormal();
         } else {
-            m_ui->widgetAlarm->setText(fields.size() < 3 ? QStringLiteral("#%1").arg(fields.at(1).trimmed())
-                                                         : fields.at(2).simplified());
+            bool third = false;
+            const QStringRef words = field(text, 2, &third);
+            m_ui->widgetAlarm->setText(third ? cut(words.toString()).simplified()
+                                             : QStringLiteral("#%1").arg(number.trimmed().toString()));
             m_ui->widgetAlarm->setButtonColor(DeviceButton::ButtonColor_Red);
         }
         return;
     }
     if (text.trimmed().isEmpty()) {
-        qWarning() << "central control reply without text, ignored:" << data.toHex(' ');
+        qWarning() << "central control reply without text, ignored:" << data.left(kShownLength).toHex(' ');
         return;
     }
-    MainWindow::getInstance()->showMsgInfo(text.simplified(), __FILE__, __LINE__, Q_FUNC_INFO);
+    PageFeedback::info(cut(text.simplified()), __FILE__, __LINE__, Q_FUNC_INFO);
 }

@@ -1,7 +1,7 @@
 #include "ScreenControlWidget.h"
 
-#include "MainWindow.h"
-#include "MessageBoxDialog.h"
+#include "Common/PageFeedback.h"
+#include "Common/MessageBoxDialog.h"
 #include "ProcLinkManage.h"
 #include "RallBlockSignal.h"
 #include "ResolutionManager.h"
@@ -66,8 +66,8 @@ void ScreenControlWidget::initConnect()
 {
     connect(m_ui->screenSwitchWidget, &ScreenSwitchWidget::currentIndexChanged, this, &ScreenControlWidget::switchScreen);
     // Another client or the front panel chose another wall: the same tab here.
-    connect(ProcLinkManage::getInstance(), &ProcLinkManage::syncSwitchScreen, m_ui->screenSwitchWidget,
-            &ScreenSwitchWidget::setCurrentIndex, Qt::QueuedConnection);
+    ReportGate::follow(ProcLinkManage::getInstance(), &ProcLinkManage::syncSwitchScreen, m_ui->screenSwitchWidget,
+                       &ScreenSwitchWidget::setCurrentIndex);
 }
 
 void ScreenControlWidget::setProtocolTable(const QString &path)
@@ -200,5 +200,5 @@ void ScreenControlWidget::powerScreens(bool on)
         MessageBoxDialog::error(this, tr("控制失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }
-    MainWindow::getInstance()->showMsgInfo(on ? tr("大屏已开机！") : tr("大屏已关机！"), __FILE__, __LINE__, Q_FUNC_INFO);
+    PageFeedback::info(on ? tr("大屏已开机！") : tr("大屏已关机！"), __FILE__, __LINE__, Q_FUNC_INFO);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Common/ReportGate.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -54,4 +56,6 @@ private:
     Ui::ScreenControlWidget *m_ui;
     QGraphicsScene *m_scene = nullptr;
     QString m_tablePath;
+    // Reports wait while a handler of the page lets events run.
+    ReportGate m_gate{this};
 };

@@ -1,8 +1,8 @@
 #include "AddInputClipWidget.h"
 
 #include "CustomVideoFilter.h"
-#include "MessageBoxDialog.h"
-#include "PreviewManage.h"
+#include "Common/MessageBoxDialog.h"
+#include "Preview/PreviewManage.h"
 #include "ProcLinkManage.h"
 #include "RallBlockSignal.h"
 #include "ui_AddInputClipWidget.h"

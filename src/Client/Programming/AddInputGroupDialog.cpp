@@ -1,9 +1,9 @@
 #include "AddInputGroupDialog.h"
 
-#include "CWaitMask.h"
+#include "Common/WaitScope.h"
 #include "InputGroupManager.h"
 #include "ListRowMover.h"
-#include "MessageBoxDialog.h"
+#include "Common/MessageBoxDialog.h"
 #include "ProcLinkManage.h"
 #include "SceneRows.h"
 #include "ui_AddInputGroupDialog.h"
@@ -86,9 +86,8 @@ void AddInputGroupWidget::on_pushButtonOk_clicked()
             return;
         groups->replaceDamagedFile();
     }
-    CWaitMask mask(nullptr, nullptr, true);
-    QCoreApplication::processEvents();
-    if (!self)
+    WaitScope mask(this);
+    if (!mask)
         return;
     NET_SDK::INPUT_GROUP_INFO group;
     group.index = groups->getFreeIndex();

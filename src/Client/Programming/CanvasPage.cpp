@@ -1,6 +1,6 @@
 #include "CanvasPage.h"
 
-#include "PreviewManage.h"
+#include "Preview/PreviewManage.h"
 #include "UICanvasView.h"
 #include "UICanvasWindowItem.h"
 

@@ -27,13 +27,24 @@ QString lineText(const QString &text)
 
 QString fitContent(const QString &text)
 {
-    QString fitted = text;
-    while (!fitted.isEmpty() && fitted.toUtf8().size() >= kContentLimit) {
-        // A surrogate pair goes as one character.
-        const int drop = fitted.size() >= 2 && fitted.at(fitted.size() - 1).isLowSurrogate() ? 2 : 1;
-        fitted.chop(drop);
+    // The longest leading part, in whole characters (a surrogate pair is one), whose UTF-8 form
+    // stays under the limit: one pass over the text, however long it is.
+    int bytes = 0;
+    int end = 0;
+    while (end < text.size()) {
+        const ushort unit = text.at(end).unicode();
+        int width = unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
+        int step = 1;
+        if (QChar::isHighSurrogate(unit) && end + 1 < text.size() && text.at(end + 1).isLowSurrogate()) {
+            width = 4;
+            step = 2;
+        }
+        if (bytes + width >= kContentLimit)
+            break;
+        bytes += width;
+        end += step;
     }
-    return fitted;
+    return end == text.size() ? text : text.left(end);
 }
 
 Layout measure(const QString &text, const QFont &font, int wallWidth)
@@ -66,16 +77,21 @@ Layout measure(const QString &text, const QFont &font, int wallWidth)
     int back = 0;
     while (back < content.size() - front && content.at(content.size() - 1 - back) == QLatin1Char(' '))
         ++back;
-    while (content.toUtf8().size() >= kContentLimit && (front > 0 || back > 0)) {
+    // Each space taken off is one byte less.
+    int bytes = content.toUtf8().size();
+    int cutFront = 0;
+    int cutBack = 0;
+    while (bytes >= kContentLimit && (front > 0 || back > 0)) {
         if (back >= front && back > 0) {
-            content.chop(1);
+            ++cutBack;
             --back;
         } else {
-            content.remove(0, 1);
+            ++cutFront;
             --front;
         }
+        --bytes;
     }
-    layout.content = fitContent(content);
+    layout.content = fitContent(content.mid(cutFront, content.size() - cutFront - cutBack));
     return layout;
 }
 

@@ -3,26 +3,27 @@
 
 #include "EditWindow.h"
 
-#include "CWaitMask.h"
 #include "CanvasPage.h"
+#include "Common/WaitScope.h"
 #include "EditWindowAttributWidget.h"
 #include "EditWindowLeftWidget.h"
-#include "InputPreviewWidget.h"
+#include "Preview/InputPreviewWidget.h"
 #include "InputSignalWidget.h"
-#include "MessageBoxDialog.h"
-#include "PageFeedback.h"
+#include "Common/MessageBoxDialog.h"
+#include "Common/PageFeedback.h"
 #include "PollingListWidget.h"
-#include "PreviewManage.h"
+#include "Preview/PreviewManage.h"
 #include "ProcLinkManage.h"
 #include "ProgrammingResources.h"
 #include "SceneListWidget.h"
 #include "SceneSaveDialog.h"
-#include "ScreenSwitchWidget.h"
+#include "Common/ScreenSwitchWidget.h"
 #include "UICanvasItemManager.h"
 #include "UICanvasScene.h"
 #include "UICanvasView.h"
 #include "ui_EditWindow.h"
 
+#include "NDAttributeTypes.h"
 #include "NDNodeBase.h"
 
 #include <QCoreApplication>
@@ -48,23 +49,6 @@ ProcLinkManage *link()
 }
 
 } // namespace
-
-EditWindow::Busy::Busy(EditWindow *page)
-    : m_page(page)
-{
-    ++page->m_busy;
-}
-
-EditWindow::Busy::~Busy()
-{
-    if (!m_page)
-        return;
-    if (--m_page->m_busy == 0 && !m_page->m_deferred.isEmpty())
-        QTimer::singleShot(0, m_page.data(), [page = m_page] {
-            if (page)
-                page->runDeferred();
-        });
-}
 
 EditWindow::EditWindow(QWidget *parent)
     : QMainWindow(parent)
@@ -126,7 +110,6 @@ void EditWindow::initUI()
 void EditWindow::initConnect()
 {
     ProcLinkManage *proc = link();
-    const auto queued = Qt::QueuedConnection;
     const auto held = [this] { return !m_view.isNull(); };
 
     connect(m_leftWidget, &EditWindowLeftWidget::callScene, this, &EditWindow::callScene);
@@ -140,39 +123,33 @@ void EditWindow::initConnect()
             &InputPreviewWidget::setCurrentIndex);
     connect(m_ui->inputPreviewWidget, &InputPreviewWidget::currentIndexChanged, m_leftWidget->inputList(),
             &InputSignalWidget::setCurrentIndex);
+    connect(m_ui->inputPreviewWidget, &InputPreviewWidget::channelsChanged, this, &EditWindow::refreshPreview);
 
     const auto repaint = [this, held] {
-        whenIdle([this, held] {
-            if (held())
-                m_view->scene()->update();
-        });
+        if (held())
+            m_view->scene()->update();
     };
-    connect(proc, &ProcLinkManage::inputcardChanged, this, repaint, queued);
-    connect(proc, &ProcLinkManage::outputcardChanged, this, repaint, queued);
-    connect(proc, &ProcLinkManage::presetLoaded, this, [this, held](int index) {
-        whenIdle([this, held, index] {
-            if (!held())
-                return;
-            clearWindow(false);
-            reloadWindow();
-            if (index >= 0)
-                QTimer::singleShot(300, this, [this, index] {
-                    saveSnapshot(index);
-                    m_leftWidget->sceneList()->refreshCapture(index);
-                    m_leftWidget->pollingList()->refreshCapture(index);
-                });
-        });
-    }, queued);
-    connect(proc, &ProcLinkManage::pollingStatus, this, [this, held](int, bool) {
-        whenIdle([this, held] {
-            if (held())
-                setPollingLock();
-        });
-    }, queued);
+    ReportGate::follow(proc, &ProcLinkManage::inputcardChanged, this, repaint);
+    ReportGate::follow(proc, &ProcLinkManage::outputcardChanged, this, repaint);
+    ReportGate::follow(proc, &ProcLinkManage::presetLoaded, this, [this, held](int index) {
+        if (!held())
+            return;
+        clearWindow(false);
+        reloadWindow();
+        if (index >= 0)
+            QTimer::singleShot(300, this, [this, index] {
+                saveSnapshot(index);
+                m_leftWidget->sceneList()->refreshCapture(index);
+                m_leftWidget->pollingList()->refreshCapture(index);
+            });
+    });
+    ReportGate::follow(proc, &ProcLinkManage::pollingStatus, this, [this, held](int, bool) {
+        if (held())
+            setPollingLock();
+    });
 
-    using Report = void (EditWindow::*)(NET_SDK::WINDOW_INFO);
     using Signal = void (ProcLinkManage::*)(NET_SDK::WINDOW_INFO);
-    const QList<QPair<Signal, Report>> reports{
+    const QList<QPair<Signal, void (EditWindow::*)(NET_SDK::WINDOW_INFO)>> reports{
         {&ProcLinkManage::syncOpenWindow, &EditWindow::syncOpenWindow},
         {&ProcLinkManage::syncWindowProp, &EditWindow::syncWindowProp},
         {&ProcLinkManage::syncCloseWindow, &EditWindow::syncCloseWindow},
@@ -181,77 +158,41 @@ void EditWindow::initConnect()
         {&ProcLinkManage::syncTopWindow, &EditWindow::syncTopWindow},
         {&ProcLinkManage::syncBottomWindow, &EditWindow::syncBottomWindow},
     };
-    for (const auto &report : reports) {
-        const Report slot = report.second;
-        connect(proc, report.first, this, [this, slot](NET_SDK::WINDOW_INFO info) {
-            whenIdle([this, slot, info] { (this->*slot)(info); });
-        }, queued);
-    }
+    for (const auto &report : reports)
+        ReportGate::follow(proc, report.first, this, report.second);
 
-    connect(proc, &ProcLinkManage::syncSwitchScreen, this, [this](int index) {
-        whenIdle([this, index] { m_ui->screenSwitchWidget->setCurrentIndex(index); });
-    }, queued);
-    connect(proc, &ProcLinkManage::syncClearWindow, this, [this, held](int) {
-        whenIdle([this, held] {
-            if (held())
-                clearWindow(false);
-        });
-    }, queued);
-    connect(proc, &ProcLinkManage::syncSceneSave, this, [this](NET_SDK::SCENE_INFO scene) {
-        whenIdle([this, scene] {
-            saveSnapshot(scene.index);
-            m_leftWidget->sceneList()->refresh();
-        });
-    }, queued);
-    connect(proc, &ProcLinkManage::syncSceneInfo, this, [this](NET_SDK::SCENE_INFO) {
-        whenIdle([this] { m_leftWidget->sceneList()->refresh(); });
-    }, queued);
-    connect(proc, &ProcLinkManage::syncScenePollingPara, this, [this] {
-        whenIdle([this] { m_leftWidget->pollingList()->refresh(); });
-    }, queued);
-    connect(proc, &ProcLinkManage::syncDeleteScreen, this, [this](int index) {
-        whenIdle([this, index] { m_ui->screenSwitchWidget->remove(index); });
-    }, queued);
-    connect(proc, &ProcLinkManage::syncSaveScreen, this, [this] { whenIdle([this] { refresh(); }); }, queued);
-    connect(proc, &ProcLinkManage::syncScreenRename, this, [this](int index, QString text) {
-        whenIdle([this, index, text] { m_ui->screenSwitchWidget->setItemText(index, text); });
-    }, queued);
-    connect(proc, &ProcLinkManage::syncInputRename, this, [this](int, QString) {
-        whenIdle([this] {
-            m_leftWidget->inputList()->refresh();
-            m_ui->inputPreviewWidget->refresh();
-        });
-    }, queued);
-    connect(proc, &ProcLinkManage::syncOSDInfo, this, [this, held](NET_SDK::SCREEN_OSD_INFO info) {
-        whenIdle([this, held, info] {
-            if (held())
-                setScreenOSD(info, false);
-        });
-    }, queued);
-    connect(proc, &ProcLinkManage::syncClipChanged, this, [this] {
-        whenIdle([this] { m_leftWidget->inputList()->refresh(); });
-    }, queued);
+    ReportGate::follow(proc, &ProcLinkManage::syncSwitchScreen, this,
+                       [this](int index) { m_ui->screenSwitchWidget->setCurrentIndex(index); });
+    ReportGate::follow(proc, &ProcLinkManage::syncClearWindow, this, [this, held](int) {
+        if (held())
+            clearWindow(false);
+    });
+    ReportGate::follow(proc, &ProcLinkManage::syncSceneSave, this, [this](NET_SDK::SCENE_INFO scene) {
+        saveSnapshot(scene.index);
+        m_leftWidget->sceneList()->refresh();
+    });
+    ReportGate::follow(proc, &ProcLinkManage::syncSceneInfo, this,
+                       [this](NET_SDK::SCENE_INFO) { m_leftWidget->sceneList()->refresh(); });
+    ReportGate::follow(proc, &ProcLinkManage::syncScenePollingPara, this,
+                       [this] { m_leftWidget->pollingList()->refresh(); });
+    ReportGate::follow(proc, &ProcLinkManage::syncDeleteScreen, this,
+                       [this](int index) { m_ui->screenSwitchWidget->remove(index); });
+    ReportGate::follow(proc, &ProcLinkManage::syncSaveScreen, this, [this] { refresh(); });
+    ReportGate::follow(proc, &ProcLinkManage::syncScreenRename, this,
+                       [this](int index, QString text) { m_ui->screenSwitchWidget->setItemText(index, text); });
+    ReportGate::follow(proc, &ProcLinkManage::syncInputRename, this, [this](int, QString) {
+        m_leftWidget->inputList()->refresh();
+        m_ui->inputPreviewWidget->refresh();
+    });
+    ReportGate::follow(proc, &ProcLinkManage::syncOSDInfo, this, [this, held](NET_SDK::SCREEN_OSD_INFO info) {
+        if (held())
+            setScreenOSD(info, false);
+    });
+    ReportGate::follow(proc, &ProcLinkManage::syncClipChanged, this, [this] { m_leftWidget->inputList()->refresh(); });
 }
 
 void EditWindow::initConfig()
 {
-}
-
-void EditWindow::whenIdle(std::function<void()> call)
-{
-    if (m_busy > 0) {
-        m_deferred.append(std::move(call));
-        return;
-    }
-    call();
-}
-
-void EditWindow::runDeferred()
-{
-    const QList<std::function<void()>> calls = std::move(m_deferred);
-    m_deferred.clear();
-    for (const std::function<void()> &call : calls)
-        whenIdle(call);
 }
 
 // ---------------------------------------------------------------- the shared canvas
@@ -369,20 +310,19 @@ void EditWindow::reScale()
 
 void EditWindow::on_pushButtonClear_clicked()
 {
-    Busy busy(this);
+    ReportGate::Hold hold(m_gate);
     // The box and the mask let events run: the page may be gone when they return.
     const QPointer<EditWindow> self(this);
     if (MessageBoxDialog::question(this, tr("是否关闭全部图层？"), __FILE__, __LINE__, Q_FUNC_INFO) != 1 || !self)
         return;
-    CWaitMask mask(nullptr, nullptr, true);
-    QCoreApplication::processEvents();
-    if (self)
+    WaitScope mask(this);
+    if (mask)
         clearWindow(true);
 }
 
 void EditWindow::on_pushButtonSave_clicked()
 {
-    Busy busy(this);
+    ReportGate::Hold hold(m_gate);
     ProcLinkManage *proc = link();
     const QPointer<EditWindow> self(this);
     SceneSaveDialog dialog(this);
@@ -391,9 +331,8 @@ void EditWindow::on_pushButtonSave_clicked()
         return;
     const int index = dialog.getIndex();
     const QString name = dialog.getText();
-    CWaitMask mask(nullptr, nullptr, true);
-    QCoreApplication::processEvents();
-    if (!self)
+    WaitScope mask(this);
+    if (!mask)
         return;
     if (!proc->saveScene(index, name)) {
         mask.hide();
@@ -409,7 +348,8 @@ void EditWindow::on_pushButtonSave_clicked()
 
 void EditWindow::graphicsViewItemSelectedChanged()
 {
-    showAttributes();
+    if (!m_drawingWall)
+        showAttributes();
 }
 
 void EditWindow::showAttributes()
@@ -541,6 +481,9 @@ void EditWindow::applyRect(UICanvasWindowItem *item, const QRect &rect)
     item->setPos(rect.x(), rect.y());
     item->setSize(rect.width(), rect.height());
     item->setItemOperator(before == UICanvasItemBase::OperatorNone ? UICanvasItemBase::OperatorIdle : before);
+    // The record the item keeps takes the rectangle too: the information block shows it.
+    item->getWindowInfo();
+    item->update();
 }
 
 void EditWindow::applyResizableRule(UICanvasWindowItem *item) const
@@ -572,6 +515,15 @@ UICanvasWindowItem *EditWindow::createWindowItem(const NET_SDK::WINDOW_INFO &inf
     item->setSize(info.w, info.h);
     item->setItemOperator(UICanvasItemBase::OperatorIdle);
     item->setWindowInfo(info);
+    // The position and size boxes of the attribute panel step as the rectangle rule keeps a
+    // window: x and the width even, the width of a heavier input a multiple of 4 or 8.
+    const int widthStep = 2 * layerWeight(info.source);
+    for (const auto &step :
+         {std::make_pair(QStringLiteral("xPt"), 2), std::make_pair(QStringLiteral("width"), widthStep)}) {
+        NDAttributeBase *attribute = item->getCurrentNode()->getAttribute(step.first);
+        if (attribute && attribute->Type() == NDAttributeBase::t_int)
+            static_cast<NDIntAttribute *>(attribute)->setSingleStep(step.second);
+    }
     return item;
 }
 

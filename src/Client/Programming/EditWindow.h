@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Common/ReportGate.h"
 #include "define.h"
 
 #include <QList>
@@ -7,8 +8,6 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QRect>
-
-#include <functional>
 
 class EditWindowAttributWidget;
 class EditWindowLeftWidget;
@@ -147,28 +146,12 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    // Marks a handler that lets events run; reports wait until the last one ends.
-    class Busy
-    {
-    public:
-        explicit Busy(EditWindow *page);
-        ~Busy();
-        Busy(const Busy &) = delete;
-        Busy &operator=(const Busy &) = delete;
-
-    private:
-        QPointer<EditWindow> m_page;
-    };
-
     void initData();
     void initUI();
     void initConnect();
     void initConfig();
     void connectCanvas();
     void disconnectCanvas();
-    // Runs `call` now, or after the handler that lets events run has ended.
-    void whenIdle(std::function<void()> call);
-    void runDeferred();
 
     // Canvas items of the held view, in name order.
     QList<UICanvasWindowItem *> windowItems() const;
@@ -228,8 +211,11 @@ private:
     QList<QMetaObject::Connection> m_canvasConnections;
     int m_splitLayout = 0;
     QMenu *m_splitLayoutMenu = nullptr;
-    int m_busy = 0;
-    QList<std::function<void()>> m_deferred;
+    // Reports wait while a handler of the page (or of its panels and dialogs) lets events run.
+    ReportGate m_gate{this};
+    // Set while a redraw builds the wall: its selection changes leave the attribute panel
+    // alone, the redraw shows the panel once when the wall stands.
+    bool m_drawingWall = false;
 
     static EditWindow *m_instance;
 };

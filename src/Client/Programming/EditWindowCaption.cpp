@@ -4,7 +4,7 @@
 
 #include "EditWindow.h"
 
-#include "PageFeedback.h"
+#include "Common/PageFeedback.h"
 #include "ProcLinkManage.h"
 #include "ScreenBKGDialog.h"
 #include "ScreenOSDDialog.h"
@@ -107,7 +107,7 @@ void EditWindow::downloadBKG()
         background = background || info.bkg;
     if (!background)
         return;
-    Busy busy(this);
+    ReportGate::Hold hold(m_gate);
     showBackgroundTiles();
 }
 
@@ -115,7 +115,7 @@ void EditWindow::openWindowBKG()
 {
     if (!m_view)
         return;
-    Busy busy(this);
+    ReportGate::Hold hold(m_gate);
     const QPointer<EditWindow> self(this);
     ProcLinkManage *proc = link();
     clearWindowAll(true);
@@ -155,7 +155,7 @@ void EditWindow::openWindowBKG()
 
 void EditWindow::on_pushButtonOSD_clicked()
 {
-    Busy busy(this);
+    ReportGate::Hold hold(m_gate);
     // The dialog goes with the page if the page goes while it runs.
     QPointer<ScreenOSDDialog> dialog = new ScreenOSDDialog(this);
     dialog->exec();
@@ -164,7 +164,7 @@ void EditWindow::on_pushButtonOSD_clicked()
 
 void EditWindow::on_pushButtonBKG_clicked()
 {
-    Busy busy(this);
+    ReportGate::Hold hold(m_gate);
     QPointer<ScreenBKGDialog> dialog = new ScreenBKGDialog(this);
     dialog->exec();
     delete dialog;

@@ -6,7 +6,7 @@
 #include "EditWindow.h"
 
 #include "EditWindowLeftWidget.h"
-#include "PageFeedback.h"
+#include "Common/PageFeedback.h"
 #include "ProcLinkManage.h"
 #include "UICanvasItemBase.h"
 #include "UICanvasItemManager.h"

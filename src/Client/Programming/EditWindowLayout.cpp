@@ -4,12 +4,12 @@
 
 #include "EditWindow.h"
 
-#include "CWaitMask.h"
+#include "Common/WaitScope.h"
 #include "EditWindowAttributWidget.h"
 #include "EditWindowLeftWidget.h"
-#include "InputPreviewWidget.h"
-#include "MessageBoxDialog.h"
-#include "ScreenSwitchWidget.h"
+#include "Preview/InputPreviewWidget.h"
+#include "Common/MessageBoxDialog.h"
+#include "Common/ScreenSwitchWidget.h"
 #include "UICanvasItemManager.h"
 #include "UICanvasScreenItem.h"
 #include "UICanvasView.h"
@@ -22,6 +22,7 @@
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QMenu>
+#include <QPainter>
 #include <QPointer>
 #include <QTimer>
 
@@ -52,13 +53,36 @@ const LayoutEntry kLayouts[] = {
     {1, QT_TRANSLATE_NOOP("EditWindow", "自定义"), ":/icons/resource/icons/split-style-custom.png"},
 };
 
+// The layout's icon, and for the checked menu entry the same on the mark colour: menus draw
+// the icon of a checked entry in its "on" state, and with an icon they draw no check mark.
+QIcon layoutIcon(const QString &file)
+{
+    QIcon icon(file);
+    const QPixmap picture(file);
+    if (picture.isNull())
+        return icon;
+    QPixmap marked(picture.size());
+    marked.fill(Qt::transparent);
+    QPainter painter(&marked);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF frame = QRectF(marked.rect()).adjusted(1, 1, -1, -1);
+    painter.setPen(QPen(Qt::white, 2));
+    painter.setBrush(QColor(30, 144, 255));
+    painter.drawRoundedRect(frame, 4, 4);
+    painter.drawPixmap(0, 0, picture);
+    painter.end();
+    icon.addPixmap(marked, QIcon::Normal, QIcon::On);
+    icon.addPixmap(marked, QIcon::Active, QIcon::On);
+    return icon;
+}
+
 } // namespace
 
 void EditWindow::initSplitLayoutMenu()
 {
     m_splitLayoutMenu = new QMenu(this);
     for (const LayoutEntry &entry : kLayouts) {
-        auto *action = new QAction(QIcon(QString::fromLatin1(entry.icon)), tr(entry.text), this);
+        auto *action = new QAction(layoutIcon(QString::fromLatin1(entry.icon)), tr(entry.text), this);
         action->setData(entry.code);
         action->setCheckable(true);
         connect(action, &QAction::triggered, this, [this, action] { setSplitLayout(action->data().toInt()); });
@@ -90,9 +114,12 @@ void EditWindow::reloadVirtualScreen()
         if (name.startsWith(QLatin1String("VirtualScreenNode"))) {
             manager->deleteCanvasItem(name);
         } else if (name.startsWith(QLatin1String("ScreenNode"))) {
-            // While editing, inputs dropped onto the screens draw new rectangles.
-            if (auto *screen = qobject_cast<UICanvasScreenItem *>(manager->getCanvasItem(name).data()))
-                screen->setCustomPaintFlag(editing);
+            // The screens stay drawn (the layout need not cover the wall); while editing,
+            // inputs dropped onto them draw new rectangles.
+            if (auto *screen = qobject_cast<UICanvasScreenItem *>(manager->getCanvasItem(name).data())) {
+                screen->setCustomPaintFlag(true);
+                screen->setAcceptDrops(editing);
+            }
         }
     }
     const std::set<NET_SDK::WINDOW_INFO> layout = VirtualScreenManager::getInstance()->getWindows();
@@ -154,10 +181,8 @@ void EditWindow::on_pushButtonSplitLayoutSave_clicked()
     }
     std::set<NET_SDK::WINDOW_INFO> layout;
     {
-        Busy busy(this);
-        CWaitMask mask(nullptr, nullptr, true);
-        QCoreApplication::processEvents();
-        if (!self)
+        WaitScope mask(this);
+        if (!mask)
             return;
         // Name order: of two items with one key the first is kept.
         for (UICanvasWindowItem *item : windowItems())

@@ -5,18 +5,18 @@
 #include "EditWindow.h"
 
 #include "BackgroundTiles.h"
-#include "CWaitMask.h"
+#include "Common/WaitScope.h"
 #include "EditWindowLeftWidget.h"
-#include "InputPreviewWidget.h"
-#include "MessageBoxDialog.h"
-#include "PageFeedback.h"
+#include "Preview/InputPreviewWidget.h"
+#include "Common/MessageBoxDialog.h"
+#include "Common/PageFeedback.h"
 #include "PollingListWidget.h"
-#include "PreviewManage.h"
+#include "Preview/PreviewManage.h"
 #include "ProcLinkManage.h"
 #include "RallBlockSignal.h"
 #include "ResolutionManager.h"
 #include "SceneListWidget.h"
-#include "ScreenSwitchWidget.h"
+#include "Common/ScreenSwitchWidget.h"
 #include "UICanvasItemManager.h"
 #include "UICanvasView.h"
 #include "UICanvasVirtualScreenItem.h"
@@ -24,6 +24,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 #include <algorithm>
@@ -72,7 +73,7 @@ void EditWindow::switchScreen(int index)
 {
     if (!m_view)
         return;
-    Busy busy(this);
+    ReportGate::Hold hold(m_gate);
     ProcLinkManage *proc = link();
     if (!proc->setCurrentGroupIndex(index)) {
         MessageBoxDialog::error(this, tr("切换大屏失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
@@ -83,14 +84,18 @@ void EditWindow::switchScreen(int index)
     // page may be gone, or its canvas taken, when they return.
     const QPointer<EditWindow> self(this);
     {
-        CWaitMask mask(nullptr, nullptr, true);
-        QCoreApplication::processEvents();
-        if (!self || !m_view)
+        WaitScope mask(this);
+        if (!mask || !m_view)
             return;
-        clearWindow(false);
-        canvas()->cleanAll();
-        createWallScreens(group);
-        reScale();
+        {
+            // Every screen made selects and deselects itself: the panel follows only the
+            // finished wall (reloadWindow shows it). Nothing here lets events run.
+            const QScopedValueRollback<bool> drawing(m_drawingWall, true);
+            clearWindow(false);
+            canvas()->cleanAll();
+            createWallScreens(group);
+            reScale();
+        }
         reloadWindow();
         if (!self)
             return;
@@ -169,7 +174,7 @@ void EditWindow::reloadWindow()
 {
     if (!m_view)
         return;
-    Busy busy(this);
+    ReportGate::Hold hold(m_gate);
     const QPointer<EditWindow> self(this);
     bool background = false;
     {
@@ -292,10 +297,8 @@ void EditWindow::callScene(int index)
         return;
     const QPointer<EditWindow> self(this);
     {
-        Busy busy(this);
-        CWaitMask mask(nullptr, nullptr, true);
-        QCoreApplication::processEvents();
-        if (!self || !m_view)
+        WaitScope mask(this);
+        if (!mask || !m_view)
             return;
         clearWindow(false);
         reloadWindow();
@@ -314,7 +317,7 @@ void EditWindow::setSplitLayout(int index)
     if (!m_view)
         return;
     if (!link()->setCurrentGroupSplitLayout(index)) {
-        Busy busy(this);
+        ReportGate::Hold hold(m_gate);
         MessageBoxDialog::error(this, tr("切换大屏布局失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }
@@ -326,8 +329,12 @@ void EditWindow::setSplitLayout(int index)
         if (name.startsWith(QLatin1String("VirtualScreenNode"))) {
             manager->deleteCanvasItem(name);
         } else if (name.startsWith(QLatin1String("ScreenNode"))) {
-            if (auto *screen = qobject_cast<UICanvasScreenItem *>(item.data()))
-                screen->setCustomPaintFlag(m_splitLayout == 0);
+            // Inputs are dropped onto screens only in free splicing; the custom layout
+            // (below) keeps them drawn, as it need not cover the wall.
+            if (auto *screen = qobject_cast<UICanvasScreenItem *>(item.data())) {
+                screen->setCustomPaintFlag(m_splitLayout == 0 || m_splitLayout == 1);
+                screen->setAcceptDrops(m_splitLayout == 0);
+            }
         } else if (name.startsWith(QLatin1String("WindowNode"))) {
             applyResizableRule(qobject_cast<UICanvasWindowItem *>(item.data()));
         }

@@ -2,9 +2,10 @@
 
 #include "AddInputClipDialog.h"
 #include "AddInputGroupDialog.h"
+#include "Common/ReportGate.h"
 #include "InputCardTreeWidget.h"
 #include "InputGroupManager.h"
-#include "PageFeedback.h"
+#include "Common/PageFeedback.h"
 #include "ProcLinkManage.h"
 #include "ProgrammingResources.h"
 #include "RallBlockSignal.h"
@@ -40,8 +41,8 @@ InputSignalWidget::InputSignalWidget(QWidget *parent)
     tree->insertTopLevelItem(0, m_videoInputs);
 
     ProcLinkManage *link = ProcLinkManage::getInstance();
-    connect(link, &ProcLinkManage::inputcardChanged, this, &InputSignalWidget::refresh, Qt::QueuedConnection);
-    connect(link, &ProcLinkManage::pollingStatus, this, [this](int, bool) { setPollingLock(); }, Qt::QueuedConnection);
+    ReportGate::follow(link, &ProcLinkManage::inputcardChanged, this, &InputSignalWidget::refresh);
+    ReportGate::follow(link, &ProcLinkManage::pollingStatus, this, [this](int, bool) { setPollingLock(); });
 }
 
 InputSignalWidget::~InputSignalWidget()

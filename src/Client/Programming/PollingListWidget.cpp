@@ -1,6 +1,7 @@
 #include "PollingListWidget.h"
 
-#include "MessageBoxDialog.h"
+#include "Common/MessageBoxDialog.h"
+#include "Common/ReportGate.h"
 #include "PollingSettingsDialog.h"
 #include "ProcLinkManage.h"
 #include "ProgrammingResources.h"
@@ -45,11 +46,11 @@ void PollingListWidget::initUi()
 void PollingListWidget::initConnect()
 {
     ProcLinkManage *link = ProcLinkManage::getInstance();
-    connect(link, &ProcLinkManage::presetLoaded, this, &PollingListWidget::presetLoaded, Qt::QueuedConnection);
-    connect(link, &ProcLinkManage::pollingStatus, this, [this](int, bool) {
+    ReportGate::follow(link, &ProcLinkManage::presetLoaded, this, &PollingListWidget::presetLoaded);
+    ReportGate::follow(link, &ProcLinkManage::pollingStatus, this, [this](int, bool) {
         m_pollingLock = ProcLinkManage::getInstance()->isPollingScene();
         refreshStatus();
-    }, Qt::QueuedConnection);
+    });
 }
 
 void PollingListWidget::refresh()

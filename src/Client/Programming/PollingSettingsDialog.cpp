@@ -1,7 +1,7 @@
 #include "PollingSettingsDialog.h"
 
 #include "ListRowMover.h"
-#include "MessageBoxDialog.h"
+#include "Common/MessageBoxDialog.h"
 #include "ProcLinkManage.h"
 #include "SceneRows.h"
 #include "ui_PollingSettingsDialog.h"

@@ -1,9 +1,10 @@
 #include "SceneListWidget.h"
 
-#include "CWaitMask.h"
+#include "Common/ReportGate.h"
+#include "Common/WaitScope.h"
 #include "EditWindow.h"
 #include "EditWindowLeftWidget.h"
-#include "MessageBoxDialog.h"
+#include "Common/MessageBoxDialog.h"
 #include "ProcLinkManage.h"
 #include "ProgrammingResources.h"
 #include "SceneRenameDialog.h"
@@ -59,9 +60,9 @@ void SceneListWidget::initUi()
 void SceneListWidget::initConnect()
 {
     ProcLinkManage *link = ProcLinkManage::getInstance();
-    connect(link, &ProcLinkManage::presetLoaded, this, &SceneListWidget::presetLoaded, Qt::QueuedConnection);
-    connect(link, &ProcLinkManage::pollingStatus, this,
-            [this](int, bool) { m_pollingLock = ProcLinkManage::getInstance()->isPollingScene(); }, Qt::QueuedConnection);
+    ReportGate::follow(link, &ProcLinkManage::presetLoaded, this, &SceneListWidget::presetLoaded);
+    ReportGate::follow(link, &ProcLinkManage::pollingStatus, this,
+                       [this](int, bool) { m_pollingLock = ProcLinkManage::getInstance()->isPollingScene(); });
 }
 
 void SceneListWidget::refresh()
@@ -191,9 +192,8 @@ bool SceneListWidget::clearAllScenes(QWidget *page, QListWidget *list, QString (
     const QPointer<QWidget> self(page);
     if (MessageBoxDialog::question(nullptr, tr("是否要删除全部场景？"), __FILE__, __LINE__, Q_FUNC_INFO) != 1 || !self)
         return false;
-    CWaitMask mask(nullptr, nullptr, true);
-    QCoreApplication::processEvents();
-    if (!self)
+    WaitScope mask(page);
+    if (!mask)
         return false;
     ProcLinkManage *link = ProcLinkManage::getInstance();
     const std::set<NET_SDK::SCENE_INFO> scenes = link->getSceneInfoList();

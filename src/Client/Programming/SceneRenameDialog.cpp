@@ -1,6 +1,6 @@
 #include "SceneRenameDialog.h"
 
-#include "CommandTextValidator.h"
+#include "Common/CommandTextValidator.h"
 #include "SceneSaveDialog.h"
 #include "ui_SceneRenameDialog.h"
 

@@ -1,7 +1,7 @@
 #include "SceneSaveDialog.h"
 
-#include "CommandTextValidator.h"
-#include "MessageBoxDialog.h"
+#include "Common/CommandTextValidator.h"
+#include "Common/MessageBoxDialog.h"
 #include "ProcLinkManage.h"
 #include "ui_SceneSaveDialog.h"
 

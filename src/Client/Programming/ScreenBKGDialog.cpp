@@ -2,14 +2,16 @@
 
 #include "AutoReport.h"
 #include "BackgroundTiles.h"
-#include "CWaitMask.h"
+#include "Common/CWaitMask.h"
+#include "Common/WaitScope.h"
 #include "EditWindow.h"
 #include "Helper.h"
 #include "HisiCommunication.h"
-#include "MainWindow.h"
-#include "MessageBoxDialog.h"
-#include "PreviewLocker.h"
+#include "Common/ShellHost.h"
+#include "Common/MessageBoxDialog.h"
+#include "Preview/PreviewLocker.h"
 #include "ProcLinkManage.h"
+#include "RememberedWindows.h"
 #include "UICanvasScreenItem.h"
 #include "UpdaterLauncher.h"
 #include "ui_ScreenBKGDialog.h"
@@ -193,23 +195,28 @@ void ScreenBKGWidget::on_pushButtonUpload_clicked()
     }
     const QPointer<ScreenBKGWidget> self(this);
     QString error;
-    const bool done = upload(&error);
+    int lost = 0;
+    const bool done = upload(&error, &lost);
     if (!self)
         return;
-    if (done)
+    if (done && !lost)
         MessageBoxDialog::success(this, tr("设置底图成功！"), __FILE__, __LINE__, Q_FUNC_INFO);
+    else if (done)
+        MessageBoxDialog::warning(this, tr("设置底图成功，但有%1个窗口未能恢复！").arg(lost), __FILE__, __LINE__,
+                                  Q_FUNC_INFO);
+    else if (lost)
+        MessageBoxDialog::error(this, error + QLatin1Char('\n') + tr("%1个窗口未能恢复！").arg(lost), __FILE__,
+                                __LINE__, Q_FUNC_INFO);
     else
         MessageBoxDialog::error(this, error, __FILE__, __LINE__, Q_FUNC_INFO);
 }
 
-bool ScreenBKGWidget::upload(QString *error)
+bool ScreenBKGWidget::upload(QString *error, int *lost)
 {
     ProcLinkManage *proc = link();
     HisiCommunication *board = HisiCommunication::getInstance();
-    const QPointer<ScreenBKGWidget> self(this);
-    CWaitMask mask(this, parentWidget());
-    QCoreApplication::processEvents();
-    if (!self)
+    WaitScope mask(this, this, parentWidget());
+    if (!mask)
         return false;
     m_ui->progressBar->show();
     setProgress(0);
@@ -223,11 +230,26 @@ bool ScreenBKGWidget::upload(QString *error)
     setProgress(4);
     AutoReport report;
     setProgress(6);
+    // The background windows take the place of the wall's windows: these open again above
+    // them on every way out.
+    RememberedWindows remembered;
     if (EditWindow *page = EditWindow::getInstance())
         page->openWindowBKG();
-    if (!self)
+    if (!mask)
         return false;
     setProgress(8);
+    const bool done = uploadTiles(g, error);
+    *lost = remembered.reopen();
+    if (done && mask)
+        setProgress(100);
+    return done;
+}
+
+bool ScreenBKGWidget::uploadTiles(int g, QString *error)
+{
+    ProcLinkManage *proc = link();
+    HisiCommunication *board = HisiCommunication::getInstance();
+    const QPointer<ScreenBKGWidget> self(this);
     ProcLinkManage::removeDownloadedTiles(BackgroundTiles::folder(), g);
     setProgress(10);
     if (!proc->setImageTransFlag(2, 0, 1, 1920, 1080))
@@ -326,7 +348,6 @@ bool ScreenBKGWidget::upload(QString *error)
         *error = tr("设置底图失败！") + QLatin1Char('\n') + tr("未上传底图的屏幕：%1").arg(missing.join(QStringLiteral(", ")));
         return false;
     }
-    setProgress(100);
     error->clear();
     return true;
 }
@@ -348,8 +369,8 @@ void ScreenBKGWidget::on_pushButtonClose_clicked()
             MessageBoxDialog::error(this, tr("关闭大屏底图失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
             return;
         }
-        if (MainWindow::isInitialized())
-            MainWindow::getInstance()->showMsgInfo(tr("关闭底图成功！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        if (ShellHost *host = ShellHost::current())
+            host->showMsgInfo(tr("关闭底图成功！"), __FILE__, __LINE__, Q_FUNC_INFO);
     }
     if (auto *frame = qobject_cast<QDialog *>(parentWidget()))
         frame->accept();

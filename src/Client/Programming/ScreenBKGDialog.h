@@ -72,8 +72,11 @@ private slots:
 private:
     void setPicture(int tile, const QImage &picture);
     void setProgress(int value);
-    // The upload between the guards and the boxes; false with the box text in `error`.
-    bool upload(QString *error);
+    // The upload between the guards and the boxes; false with the box text in `error`, the
+    // number of the wall's windows that could not be opened again in `lost`.
+    bool upload(QString *error, int *lost);
+    // The tiles of group g, from the transfer's start to the background switched on.
+    bool uploadTiles(int g, QString *error);
 
     Ui::ScreenBKGDialog *m_ui;
     QGraphicsScene *m_scene = nullptr;

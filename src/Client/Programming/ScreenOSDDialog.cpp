@@ -1,15 +1,16 @@
 #include "ScreenOSDDialog.h"
 
 #include "AutoReport.h"
-#include "CWaitMask.h"
 #include "CaptionPicture.h"
-#include "CustomColorDialog.h"
-#include "CustomFontDialog.h"
+#include "Common/CustomColorDialog.h"
+#include "Common/CustomFontDialog.h"
+#include "Common/WaitScope.h"
 #include "EditWindow.h"
 #include "HisiCommunication.h"
-#include "MessageBoxDialog.h"
-#include "PreviewLocker.h"
+#include "Common/MessageBoxDialog.h"
+#include "Preview/PreviewLocker.h"
 #include "ProcLinkManage.h"
+#include "RememberedWindows.h"
 #include "ui_ScreenOSDDialog.h"
 
 #include <QCoreApplication>
@@ -86,7 +87,8 @@ void ScreenOSDWidget::showEvent(QShowEvent *event)
     }
     m_ui->checkBoxVisable->setChecked(m_info.visible);
     m_ui->checkBoxBackGroundTransparent->setChecked(m_info.transparent);
-    m_ui->textEdit->setPlainText(m_info.content);
+    // A reported caption can be any length: the edit gets only what the command may carry.
+    m_ui->textEdit->setPlainText(CaptionPicture::fitContent(CaptionPicture::lineText(m_info.content)));
     preview();
     // Over a serial link the caption can be applied but not uploaded.
     const bool network = proc->m_bTcp;
@@ -230,27 +232,6 @@ void ScreenOSDWidget::on_pushButtonUpload_clicked()
         MessageBoxDialog::warning(this, error, __FILE__, __LINE__, Q_FUNC_INFO);
 }
 
-int ScreenOSDWidget::reopenWindows(const std::set<NET_SDK::WINDOW_INFO> &windows)
-{
-    // Every window is tried: one the processor refuses does not keep the others closed.
-    ProcLinkManage *proc = link();
-    int failed = 0;
-    for (NET_SDK::WINDOW_INFO window : windows) {
-        if (window.bkg)
-            continue;
-        // The background windows opened meanwhile may hold the window's number: it takes a
-        // free one instead of replacing a background window.
-        const std::set<NET_SDK::WINDOW_INFO> open = proc->getWindowInfoList();
-        if (open.find(window) != open.end())
-            window.windowIndex = proc->getFreeWindowIndex();
-        if (!proc->openWindow(window)) {
-            qWarning().noquote() << "恢复临时窗口失败！" << window.windowIndex;
-            ++failed;
-        }
-    }
-    return failed;
-}
-
 bool ScreenOSDWidget::upload(QString *error, QStringList *notes)
 {
     ProcLinkManage *proc = link();
@@ -279,9 +260,8 @@ bool ScreenOSDWidget::upload(QString *error, QStringList *notes)
         return false;
     }
 
-    CWaitMask mask(this, parentWidget());
-    QCoreApplication::processEvents();
-    if (!self)
+    WaitScope mask(this, this, parentWidget());
+    if (!mask)
         return false;
     const int group = proc->currentGroupIndex();
 
@@ -300,23 +280,20 @@ bool ScreenOSDWidget::upload(QString *error, QStringList *notes)
     }
 
     AutoReport report;
-    const std::set<NET_SDK::WINDOW_INFO> remembered = proc->getWindowInfoList();
+    // From here every way out opens the wall's windows again first.
+    RememberedWindows remembered;
     QPointer<EditWindow> page = EditWindow::getInstance();
     if (page)
         page->clearWindow(false);
     if (!proc->clearWindow()) {
         // Nothing was closed: the wall is drawn again as the processor holds it.
-        if (page)
-            page->reloadWindow();
+        remembered.reopen();
         *error = tr("清除窗口失败！");
         return false;
     }
 
-    // From here the wall's windows are closed: every way out opens them again first.
     const auto fail = [&](const QString &text) {
-        const int lost = reopenWindows(remembered);
-        if (page)
-            page->reloadWindow();
+        const int lost = remembered.reopen();
         *error = lost ? text + QLatin1Char('\n') + tr("%1个窗口未能恢复！").arg(lost) : text;
         return false;
     };
@@ -385,9 +362,7 @@ bool ScreenOSDWidget::upload(QString *error, QStringList *notes)
                     page->downloadBKG();
             });
     }
-    const int lost = reopenWindows(remembered);
-    if (page)
-        page->reloadWindow();
+    const int lost = remembered.reopen();
     if (lost)
         *error = tr("上传字幕成功，但有%1个窗口未能恢复！").arg(lost);
     return true;

@@ -8,8 +8,6 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <set>
-
 namespace Ui {
 class ScreenOSDDialog;
 }
@@ -66,8 +64,6 @@ private:
     void apply(QStringList *errors);
     // The upload between the wait mask and the boxes; false with the box text in `error`.
     bool upload(QString *error, QStringList *notes);
-    // Opens the remembered windows again (background windows excepted); the count that failed.
-    static int reopenWindows(const std::set<NET_SDK::WINDOW_INFO> &windows);
 
     Ui::ScreenOSDDialog *m_ui;
     NET_SDK::SCREEN_OSD_INFO m_info;

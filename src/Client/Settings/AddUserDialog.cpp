@@ -1,7 +1,7 @@
 #include "AddUserDialog.h"
 
-#include "CWaitMask.h"
-#include "MessageBoxDialog.h"
+#include "Common/MessageBoxDialog.h"
+#include "Common/WaitScope.h"
 #include "ProcLinkManage.h"
 #include "UserManager.h"
 #include "UserRights.h"
@@ -192,8 +192,9 @@ void AddUserWidget::on_pushButtonOk_clicked()
         return;
     }
 
-    CWaitMask mask;
-    QCoreApplication::processEvents();
+    WaitScope mask(this);
+    if (!mask)
+        return;
 
     NET_SDK::USER_INFO record = m_record;
     if (creating)

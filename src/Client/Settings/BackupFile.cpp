@@ -137,7 +137,7 @@ QString BackupFile::contentProblem(const Limits &limits) const
         if (!inRange(device.m, 0, limits.outputs + 1) || !inRange(device.n, 0, limits.outputs + 1))
             return QStringLiteral("device: the splicing size is out of range");
         if (!ProcLinkManage::isCommandText(device.lcdLine1Disp) || !ProcLinkManage::isCommandText(device.lcdLine2Disp))
-            return QStringLiteral("device: a front-panel line holds a line break or a brace");
+            return QStringLiteral("device: a front-panel line holds a line break, a brace or a control character");
     }
 
     for (const NET_SDK::RESOLUTION_INFO &res : resolutions) {
@@ -172,7 +172,7 @@ QString BackupFile::contentProblem(const Limits &limits) const
         if (matrix)
             continue; // only the polling plan of a matrix group is restored
         if (!ProcLinkManage::isCommandText(group.name))
-            return which + QStringLiteral(": the name holds a line break or a brace");
+            return which + QStringLiteral(": the name holds a line break, a brace or a control character");
         for (const int side : {group.row, group.col, group.subRow, group.subCol}) {
             if (!inRange(side, 0, kMaxGridSide + 1))
                 return which + QStringLiteral(": the grid is out of range");
@@ -190,7 +190,7 @@ QString BackupFile::contentProblem(const Limits &limits) const
             return QStringLiteral("scenes: an index is out of range");
         const QString which = QStringLiteral("scene %1").arg(scene.index);
         if (!ProcLinkManage::isCommandText(scene.name))
-            return which + QStringLiteral(": the name holds a line break or a brace");
+            return which + QStringLiteral(": the name holds a line break, a brace or a control character");
         if (matrix)
             continue;
         if (!inRange(scene.screenGroup, 0, limits.outputs))

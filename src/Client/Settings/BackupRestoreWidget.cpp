@@ -4,13 +4,14 @@
 #include "AutoReport.h"
 #include "BackupFile.h"
 #include "BackupRestore.h"
-#include "CWaitMask.h"
+#include "Common/CWaitMask.h"
+#include "Common/WaitScope.h"
 #include "DeviceFileStore.h"
-#include "FilterSuffix.h"
+#include "Common/FilterSuffix.h"
 #include "InputGroupManager.h"
-#include "MainWindow.h"
-#include "MessageBoxDialog.h"
-#include "PreviewLocker.h"
+#include "Common/PageFeedback.h"
+#include "Common/MessageBoxDialog.h"
+#include "Preview/PreviewLocker.h"
 #include "ProcLinkManage.h"
 #include "ResolutionManager.h"
 #include "UserManager.h"
@@ -165,7 +166,7 @@ void BackupRestoreWidget::on_pushButtonExport_clicked()
             done = file.write(bytes) == bytes.size() && file.commit();
         }
         if (done)
-            MainWindow::getInstance()->showMsgInfo(tr("导出配置文件成功！"), __FILE__, __LINE__, Q_FUNC_INFO);
+            PageFeedback::info(tr("导出配置文件成功！"), __FILE__, __LINE__, Q_FUNC_INFO);
     }
     if (!done) {
         file.cancelWriting();
@@ -260,10 +261,11 @@ void BackupRestoreWidget::on_pushButtonImport_clicked()
 
 void BackupRestoreWidget::restore(const BackupFile &backup)
 {
-    MainWindow::getInstance()->showMsgWarn(tr("正在导入配置文件..."), __FILE__, __LINE__, Q_FUNC_INFO);
+    PageFeedback::warn(tr("正在导入配置文件..."), __FILE__, __LINE__, Q_FUNC_INFO);
     processEvents();
-    std::optional<CWaitMask> mask(std::in_place);
-    processEvents();
+    std::optional<WaitScope> mask(std::in_place, this);
+    if (!*mask)
+        return;
     PreviewLocker preview;
     processEvents();
     std::optional<AutoReport> reports(std::in_place);
@@ -282,7 +284,7 @@ void BackupRestoreWidget::restore(const BackupFile &backup)
     if (done) {
         processEvents();
         preview.startPlay();
-        MainWindow::getInstance()->showMsgInfo(tr("导入配置文件成功！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        PageFeedback::info(tr("导入配置文件成功！"), __FILE__, __LINE__, Q_FUNC_INFO);
         reports.reset();
         mask.reset();
         m_ui->progressBarImport->setVisible(false);

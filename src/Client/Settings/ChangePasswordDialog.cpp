@@ -1,7 +1,7 @@
 #include "ChangePasswordDialog.h"
 
-#include "CWaitMask.h"
-#include "MessageBoxDialog.h"
+#include "Common/MessageBoxDialog.h"
+#include "Common/WaitScope.h"
 #include "UserManager.h"
 #include "ui_ChangePasswordDialog.h"
 
@@ -78,8 +78,9 @@ void ChangePasswordWidget::on_pushButtonOk_clicked()
         return;
     }
 
-    CWaitMask mask;
-    QCoreApplication::processEvents();
+    WaitScope mask(this);
+    if (!mask)
+        return;
     NET_SDK::USER_INFO record = m_record;
     record.password = newPassword;
     if (!UserManager::getInstance()->modify(record.index, record)) {

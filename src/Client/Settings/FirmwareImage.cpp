@@ -1,7 +1,10 @@
 #include "FirmwareImage.h"
 
+#include <QDebug>
 #include <QFile>
 #include <QtEndian>
+
+#include <cstring>
 
 namespace {
 
@@ -9,16 +12,23 @@ constexpr int kSizeOffset = 12;
 constexpr int kTagOffset = 40;
 constexpr int kTagSize = 28;
 
+// A trailer with the signature that names the payload in front of it in a file of fileSize bytes.
+bool namesPayload(const uchar *trailer, qint64 fileSize)
+{
+    return std::memcmp(trailer, "qpfn", 4) == 0
+           && qint64(qFromBigEndian<quint32>(trailer + kSizeOffset)) == fileSize - FirmwareImage::kTrailerSize;
+}
+
 } // namespace
 
 FirmwareImage::FirmwareImage(const QByteArray &file)
     : m_file(file)
 {
-    if (file.size() < kTrailerSize || file.mid(file.size() - kTrailerSize, 4) != QByteArrayLiteral("qpfn"))
+    if (file.size() < kTrailerSize)
         return;
     const auto *trailer = reinterpret_cast<const uchar *>(file.constData() + file.size() - kTrailerSize);
     const quint32 size = qFromBigEndian<quint32>(trailer + kSizeOffset);
-    if (qint64(size) != qint64(file.size()) - kTrailerSize)
+    if (!namesPayload(trailer, file.size()))
         return;
     const QByteArray tag = QByteArray(reinterpret_cast<const char *>(trailer) + kTagOffset, kTagSize);
     const int end = tag.indexOf('\0');
@@ -34,6 +44,21 @@ FirmwareImage FirmwareImage::load(const QString &path)
         image.m_status = Status::Unreadable;
         return image;
     }
+    // The size and the trailer are checked before the file is read whole: a file chosen by
+    // mistake may be of any size.
+    const qint64 size = file.size();
+    if (size > kMaxFileSize) {
+        qWarning().noquote() << QStringLiteral("firmware file of %1 bytes, more than any firmware (%2); not read")
+                                    .arg(size)
+                                    .arg(kMaxFileSize);
+        return FirmwareImage();
+    }
+    if (size < kTrailerSize || !file.seek(size - kTrailerSize))
+        return FirmwareImage();
+    const QByteArray trailer = file.read(kTrailerSize);
+    if (trailer.size() != kTrailerSize || !namesPayload(reinterpret_cast<const uchar *>(trailer.constData()), size)
+        || !file.seek(0))
+        return FirmwareImage();
     return FirmwareImage(file.readAll());
 }
 

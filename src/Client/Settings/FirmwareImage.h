@@ -12,16 +12,20 @@ class FirmwareImage
 public:
     static constexpr int kTrailerSize = 76;
     static constexpr int kPacketSize = 1024;
+    // The largest firmware file taken; the processor takes no larger upgrade.
+    static constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
 
     enum class Status {
         Valid,
         Unreadable, // the file cannot be opened
-        Invalid,    // too short, wrong signature, or a size that is not the payload's
+        Invalid,    // too short or too large, wrong signature, or a size that is not the payload's
         Empty,      // the trailer says the payload is empty
     };
 
     FirmwareImage() = default;
     explicit FirmwareImage(const QByteArray &file);
+    // Reads a file of at most kMaxFileSize bytes whose trailer names its payload; any other is
+    // refused (Invalid) without being read whole.
     static FirmwareImage load(const QString &path);
 
     Status status() const { return m_status; }

@@ -1,10 +1,10 @@
 #include "NetWorkWidget.h"
 
-#include "CWaitMask.h"
+#include "Common/CWaitMask.h"
 #include "Helper.h"
-#include "MainWindow.h"
-#include "MessageBoxDialog.h"
-#include "NetworkForm.h"
+#include "Common/PageFeedback.h"
+#include "Common/MessageBoxDialog.h"
+#include "Common/NetworkForm.h"
 #include "ProcLinkManage.h"
 #include "ui_NetWorkWidget.h"
 
@@ -68,7 +68,7 @@ void NetWorkWidget::on_pushButtonReset_clicked()
 
 void NetWorkWidget::fail(const QString &text, QWidget *focus, int line, const char *function)
 {
-    MainWindow::getInstance()->showMsgError(text, __FILE__, line, function);
+    PageFeedback::error(text, __FILE__, line, function);
     if (focus)
         focus->setFocus();
 }
@@ -129,14 +129,14 @@ void NetWorkWidget::on_pushButtonOk_clicked()
     cfg.port = m_ui->spinBoxPort->value();
     if (cfg.ip == held.ip && cfg.mac == held.mac && cfg.submask == held.submask && cfg.gateway == held.gateway
         && cfg.port == held.port) {
-        MainWindow::getInstance()->showMsgInfo(tr("修改网络成功！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        PageFeedback::info(tr("修改网络成功！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }
     if (!link->setNetCfg(cfg)) {
         fail(tr("修改网络失败！"), nullptr, __LINE__, Q_FUNC_INFO);
         return;
     }
-    MainWindow::getInstance()->showMsgInfo(tr("修改网络成功！"), __FILE__, __LINE__, Q_FUNC_INFO);
+    PageFeedback::info(tr("修改网络成功！"), __FILE__, __LINE__, Q_FUNC_INFO);
     {
         QSettings settings {QStringLiteral("zq"), QStringLiteral("Tessellon")};
         settings.beginGroup(QStringLiteral("Communicate"));

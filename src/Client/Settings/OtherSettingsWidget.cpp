@@ -1,8 +1,8 @@
 #include "OtherSettingsWidget.h"
 
-#include "ClientStartup.h"
-#include "MainWindow.h"
-#include "MessageBoxDialog.h"
+#include "Shell/ClientStartup.h"
+#include "Common/PageFeedback.h"
+#include "Common/MessageBoxDialog.h"
 #include "ProcLinkManage.h"
 #include "RallBlockSignal.h"
 #include "ui_OtherSettingsWidget.h"
@@ -105,7 +105,7 @@ void OtherSettingsWidget::on_comboBoxLanguage_currentIndexChanged(int index)
     QSettings settings = store();
     settings.setValue(QStringLiteral("Advance/Language"), index);
     settings.sync();
-    MainWindow::getInstance()->showMsgInfo(tr("重启软件后生效！"), __FILE__, __LINE__, Q_FUNC_INFO);
+    PageFeedback::info(tr("重启软件后生效！"), __FILE__, __LINE__, Q_FUNC_INFO);
 }
 
 void OtherSettingsWidget::on_checkBoxPreview_clicked()
@@ -113,7 +113,7 @@ void OtherSettingsWidget::on_checkBoxPreview_clicked()
     QSettings settings = store();
     settings.setValue(QStringLiteral("Advance/Preview"), m_ui->checkBoxPreview->isChecked());
     settings.sync();
-    MainWindow::getInstance()->showMsgInfo(tr("重启软件后生效！"), __FILE__, __LINE__, Q_FUNC_INFO);
+    PageFeedback::info(tr("重启软件后生效！"), __FILE__, __LINE__, Q_FUNC_INFO);
 }
 
 void OtherSettingsWidget::on_buttonGroup_buttonClicked(QAbstractButton *button)
@@ -127,7 +127,7 @@ void OtherSettingsWidget::on_buttonGroup_buttonClicked(QAbstractButton *button)
         MessageBoxDialog::error(this, tr("设置失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }
-    MainWindow::getInstance()->showMsgInfo(tr("设置风扇速度成功！"), __FILE__, __LINE__, Q_FUNC_INFO);
+    PageFeedback::info(tr("设置风扇速度成功！"), __FILE__, __LINE__, Q_FUNC_INFO);
 }
 
 void OtherSettingsWidget::on_comboBoxScreen_currentIndexChanged(int index)
@@ -160,8 +160,8 @@ void OtherSettingsWidget::on_comboBoxBaudrate_currentIndexChanged(int index)
 {
     const int rate = m_ui->comboBoxBaudrate->itemText(index).toInt();
     if (!ProcLinkManage::getInstance()->setExctrlBaudRate(rate)) {
-        MainWindow::getInstance()->showMsgError(tr("修改波特率失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
+        PageFeedback::error(tr("修改波特率失败！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }
-    MainWindow::getInstance()->showMsgInfo(tr("修改波特率成功！"), __FILE__, __LINE__, Q_FUNC_INFO);
+    PageFeedback::info(tr("修改波特率成功！"), __FILE__, __LINE__, Q_FUNC_INFO);
 }

@@ -1,11 +1,12 @@
 #include "ResetWidget.h"
 
-#include "CWaitMask.h"
+#include "Common/CWaitMask.h"
 #include "HisiCommunication.h"
-#include "LocalFolder.h"
-#include "MainWindow.h"
-#include "MessageBoxDialog.h"
-#include "PasswordStore.h"
+#include "Shell/LocalFolder.h"
+#include "Common/PageFeedback.h"
+#include "Common/ShellHost.h"
+#include "Common/MessageBoxDialog.h"
+#include "Shell/PasswordStore.h"
 #include "ProcLinkManage.h"
 #include "ui_ResetWidget.h"
 
@@ -64,8 +65,8 @@ void ResetWidget::on_pushButtonRestoreFactory_clicked()
     removeLocalFolder(QStringLiteral("scene"));
     clearSettings();
     // Closes the link without the login dialog, warns, and ends the loop with the restart code.
-    MainWindow::getInstance()->restartFor(
-        tr("恢复出厂配置成功，软件即将重启，请将设备断电重启！"));
+    if (ShellHost *host = ShellHost::current())
+        host->restartFor(tr("恢复出厂配置成功，软件即将重启，请将设备断电重启！"));
 }
 
 void ResetWidget::on_pushButtonReboot_clicked()
@@ -82,7 +83,7 @@ void ResetWidget::on_pushButtonReboot_clicked()
     // The processor's restart is what the operator asked for; the media board's is logged only.
     if (link->isAdvanceCtrlCard() && !HisiCommunication::getInstance()->reboot())
         qWarning() << "reboot: the media board did not confirm its restart";
-    MainWindow::getInstance()->showMsgInfo(tr("重启设备成功！"), __FILE__, __LINE__, Q_FUNC_INFO);
+    PageFeedback::info(tr("重启设备成功！"), __FILE__, __LINE__, Q_FUNC_INFO);
     QCoreApplication::processEvents();
     // The main window brings the login back once the link is closed.
     if (link->isLinkOpen())

@@ -1,14 +1,15 @@
 #include "UpgradeWidget.h"
 
 #include "AutoReport.h"
-#include "CWaitMask.h"
+#include "Common/WaitScope.h"
 #include "FirmwareImage.h"
 #include "Helper.h"
 #include "HisiCommunication.h"
-#include "MessageBoxDialog.h"
-#include "PreviewLocker.h"
+#include "Common/MessageBoxDialog.h"
+#include "Preview/PreviewLocker.h"
 #include "ProcLinkManage.h"
 #include "QTelnet.h"
+#include "RawTransfer.h"
 #include "ui_UpgradeWidget.h"
 
 #include <TinyTabWidget.h>
@@ -126,19 +127,19 @@ void UpgradeWidget::initUi()
 void UpgradeWidget::initConnect()
 {
     ProcLinkManage *link = ProcLinkManage::getInstance();
-    // Queued: a notification raised inside another request never runs inside this page's handler.
-    connect(link, &ProcLinkManage::Initialized, this, [this] {
+    // Through the page's gate: a notification never runs inside one of this page's handlers.
+    ReportGate::follow(link, &ProcLinkManage::Initialized, this, [this] {
         if (!isHidden())
             refresh();
-    }, Qt::QueuedConnection);
-    connect(link, &ProcLinkManage::inputcardChanged, this, [this] {
+    });
+    ReportGate::follow(link, &ProcLinkManage::inputcardChanged, this, [this] {
         if (!isHidden())
             refreshInput();
-    }, Qt::QueuedConnection);
-    connect(link, &ProcLinkManage::outputcardChanged, this, [this] {
+    });
+    ReportGate::follow(link, &ProcLinkManage::outputcardChanged, this, [this] {
         if (!isHidden())
             refreshOutput();
-    }, Qt::QueuedConnection);
+    });
 }
 
 void UpgradeWidget::showEvent(QShowEvent *event)
@@ -251,8 +252,9 @@ bool UpgradeWidget::upgrade(const QString &chip, const QString &card, int force,
     const QString fileTag = image.fileTag();
     qDebug().noquote() << fileTag;
 
-    CWaitMask mask;
-    processEvents();
+    WaitScope mask(this);
+    if (!mask)
+        return false;
 
     if (chip == QLatin1String("hisi")) {
         if (!FirmwareImage::fits(fileTag, kHisiTag))
@@ -297,23 +299,26 @@ bool UpgradeWidget::upgrade(const QString &chip, const QString &card, int force,
     const QByteArray command = QStringLiteral("{Upgrade:%1,%2,%3,%4,%5}\r\n")
                                    .arg(chipCode).arg(cardCode).arg(force).arg(slotField).arg(size)
                                    .toLatin1();
-    QByteArray reply;
-    if (!link->sendData(command, true, reply, wait))
+    const int count = image.packetCount();
+    // The packets and the check packet follow the command as one transfer: one left unanswered
+    // while more is to come resets the link, so that the processor does not take the next
+    // commands as firmware.
+    RawTransfer transfer(qint64(count) * FirmwareImage::kPacketSize + FirmwareImage::kTrailerSize, wait);
+    if (transfer.begin(command) != RawTransfer::Done)
         return false;
 
     processEvents();
-    const int count = image.packetCount();
     qDebug() << "开始发送升级数据包，总数据大小" << size << "总包数" << count;
     for (int k = 1; k <= count; ++k) {
         qDebug() << "当前包" << k;
-        if (!link->sendData(image.packet(k - 1), true, reply, wait, ProcLinkManage::RequestKind::Payload))
+        if (!transfer.send(image.packet(k - 1)))
             return false;
         setProgress(int(double(k) / count * 100 - 1));
         processEvents();
     }
 
     qDebug() << "发送校验包" << FirmwareImage::kTrailerSize;
-    if (!link->sendData(image.trailer(), true, reply, wait, ProcLinkManage::RequestKind::Payload))
+    if (!transfer.send(image.trailer()))
         return false;
 
     if (chip == QLatin1String("mcu"))

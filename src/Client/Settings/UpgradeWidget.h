@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Common/ReportGate.h"
+
 #include <QWidget>
 
 class QGroupBox;
@@ -103,4 +105,6 @@ private:
     // Why the last upgrade failed, translated; empty when the procedure did not say.
     QString m_failure;
     Ui::UpgradeWidget *m_ui;
+    // Reports wait while a handler of the page lets events run.
+    ReportGate m_gate{this};
 };

@@ -2,9 +2,9 @@
 
 #include "AddUserDialog.h"
 #include "ChangePasswordDialog.h"
-#include "CWaitMask.h"
+#include "Common/WaitScope.h"
 #include "Helper.h"
-#include "MessageBoxDialog.h"
+#include "Common/MessageBoxDialog.h"
 #include "UserManager.h"
 #include "UserRights.h"
 #include "ui_UserManageWidget.h"
@@ -158,8 +158,9 @@ void UserManageWidget::pushButtonDelete_clicked(int index)
         MessageBoxDialog::error(this, tr("至少保留一个可用的用户管理账户！"), __FILE__, __LINE__, Q_FUNC_INFO);
         return;
     }
-    CWaitMask mask;
-    QCoreApplication::processEvents();
+    WaitScope mask(this);
+    if (!mask)
+        return;
     const bool removed = users->remove(index);
     mask.hide();
     if (!removed) {

@@ -1,8 +1,8 @@
 #include "VersionWidget.h"
 
-#include "MessageBoxDialog.h"
+#include "Common/MessageBoxDialog.h"
 #include "ProcLinkManage.h"
-#include "VersionDialog.h"
+#include "Shell/VersionDialog.h"
 #include "ui_VersionWidget.h"
 
 VersionWidget::VersionWidget(QWidget *parent)

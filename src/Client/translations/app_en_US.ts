@@ -3586,6 +3586,18 @@ The backup file holds every user account with its password and only you can read
             <translation>This operation will clear all the configurations of the current screen, do you want to continue?</translation>
         </message>
         <message>
+            <source>该操作将会关闭大屏“%1”的%2个窗口，是否继续？</source>
+            <translation>This operation will close the %2 window(s) of screen &quot;%1&quot;, do you want to continue?</translation>
+        </message>
+        <message>
+            <source>该操作将会关闭大屏“%1”的%2个窗口和底图，是否继续？</source>
+            <translation>This operation will close the %2 window(s) and the background image of screen &quot;%1&quot;, do you want to continue?</translation>
+        </message>
+        <message>
+            <source>该操作将会关闭大屏“%1”的底图，是否继续？</source>
+            <translation>This operation will close the background image of screen &quot;%1&quot;, do you want to continue?</translation>
+        </message>
+        <message>
             <source>清空场景失败！</source>
             <translation>Clear preset failed!</translation>
         </message>
@@ -3817,6 +3829,14 @@ The backup file holds every user account with its password and only you can read
             <translation>Screens without a background image: %1</translation>
         </message>
         <message>
+            <source>设置底图成功，但有%1个窗口未能恢复！</source>
+            <translation>Background image set, but %1 window(s) could not be restored!</translation>
+        </message>
+        <message>
+            <source>%1个窗口未能恢复！</source>
+            <translation>%1 window(s) could not be restored!</translation>
+        </message>
+        <message>
             <source>关闭大屏底图失败！</source>
             <translation>Closing the screen background image failed!</translation>
         </message>
@@ -4036,62 +4056,6 @@ The backup file holds every user account with its password and only you can read
         <message>
             <source>lines</source>
             <translation>lines</translation>
-        </message>
-        <message>
-            <source>Manual</source>
-            <translation>Manual</translation>
-        </message>
-        <message>
-            <source>Automatic PC</source>
-            <translation>Automatic PC</translation>
-        </message>
-        <message>
-            <source>Automatic HDTV</source>
-            <translation>Automatic HDTV</translation>
-        </message>
-        <message>
-            <source>Automatic CRT</source>
-            <translation>Automatic CRT</translation>
-        </message>
-        <message>
-            <source>Native PC</source>
-            <translation>Native PC</translation>
-        </message>
-        <message>
-            <source>Native HDTV</source>
-            <translation>Native HDTV</translation>
-        </message>
-        <message>
-            <source>Exact</source>
-            <translation>Exact</translation>
-        </message>
-        <message>
-            <source>Exact reduced</source>
-            <translation>Exact reduced</translation>
-        </message>
-        <message>
-            <source>Exact CRT</source>
-            <translation>Exact CRT</translation>
-        </message>
-        <message>
-            <source>CVT standard</source>
-            <translation>CVT standard</translation>
-        </message>
-        <message>
-            <source>CVT-RB standard</source>
-            <translation>CVT-RB standard</translation>
-        </message>
-        <message>
-            <source>CVT-RB2 standard</source>
-            <translation>CVT-RB2 standard</translation>
-        </message>
-        <message>
-            <source>GTF standard</source>
-            <translation>GTF standard</translation>
-        </message>
-        <message>
-            <source>Vertical total calculator</source>
-            <translation>Vertical total calculator</translation>
         </message>
     </context>
 </TS>

@@ -3636,6 +3636,18 @@
             <translation>该操作将会清除当前大屏所有配置，是否继续？</translation>
         </message>
         <message>
+            <source>该操作将会关闭大屏“%1”的%2个窗口，是否继续？</source>
+            <translation>该操作将会关闭大屏“%1”的%2个窗口，是否继续？</translation>
+        </message>
+        <message>
+            <source>该操作将会关闭大屏“%1”的%2个窗口和底图，是否继续？</source>
+            <translation>该操作将会关闭大屏“%1”的%2个窗口和底图，是否继续？</translation>
+        </message>
+        <message>
+            <source>该操作将会关闭大屏“%1”的底图，是否继续？</source>
+            <translation>该操作将会关闭大屏“%1”的底图，是否继续？</translation>
+        </message>
+        <message>
             <source>清空场景失败！</source>
             <translation>清空场景失败！</translation>
         </message>
@@ -3867,6 +3879,14 @@
             <translation>未上传底图的屏幕：%1</translation>
         </message>
         <message>
+            <source>设置底图成功，但有%1个窗口未能恢复！</source>
+            <translation>设置底图成功，但有%1个窗口未能恢复！</translation>
+        </message>
+        <message>
+            <source>%1个窗口未能恢复！</source>
+            <translation>%1个窗口未能恢复！</translation>
+        </message>
+        <message>
             <source>关闭大屏底图失败！</source>
             <translation>关闭大屏底图失败！</translation>
         </message>
@@ -4036,62 +4056,6 @@
         <message>
             <source>lines</source>
             <translation>行</translation>
-        </message>
-        <message>
-            <source>Manual</source>
-            <translation>手动</translation>
-        </message>
-        <message>
-            <source>Automatic PC</source>
-            <translation>自动 PC</translation>
-        </message>
-        <message>
-            <source>Automatic HDTV</source>
-            <translation>自动 HDTV</translation>
-        </message>
-        <message>
-            <source>Automatic CRT</source>
-            <translation>自动 CRT</translation>
-        </message>
-        <message>
-            <source>Native PC</source>
-            <translation>原生 PC</translation>
-        </message>
-        <message>
-            <source>Native HDTV</source>
-            <translation>原生 HDTV</translation>
-        </message>
-        <message>
-            <source>Exact</source>
-            <translation>精确</translation>
-        </message>
-        <message>
-            <source>Exact reduced</source>
-            <translation>精确（缩减消隐）</translation>
-        </message>
-        <message>
-            <source>Exact CRT</source>
-            <translation>精确 CRT</translation>
-        </message>
-        <message>
-            <source>CVT standard</source>
-            <translation>CVT 标准</translation>
-        </message>
-        <message>
-            <source>CVT-RB standard</source>
-            <translation>CVT-RB 标准</translation>
-        </message>
-        <message>
-            <source>CVT-RB2 standard</source>
-            <translation>CVT-RB2 标准</translation>
-        </message>
-        <message>
-            <source>GTF standard</source>
-            <translation>GTF 标准</translation>
-        </message>
-        <message>
-            <source>Vertical total calculator</source>
-            <translation>垂直总行数计算</translation>
         </message>
     </context>
 </TS>

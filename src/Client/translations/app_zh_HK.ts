@@ -3635,6 +3635,18 @@
             <translation>該操作將會清除當前大屏所有配置，是否繼續？</translation>
         </message>
         <message>
+            <source>该操作将会关闭大屏“%1”的%2个窗口，是否继续？</source>
+            <translation>該操作將會關閉大屏“%1”的%2個窗口，是否繼續？</translation>
+        </message>
+        <message>
+            <source>该操作将会关闭大屏“%1”的%2个窗口和底图，是否继续？</source>
+            <translation>該操作將會關閉大屏“%1”的%2個窗口和底圖，是否繼續？</translation>
+        </message>
+        <message>
+            <source>该操作将会关闭大屏“%1”的底图，是否继续？</source>
+            <translation>該操作將會關閉大屏“%1”的底圖，是否繼續？</translation>
+        </message>
+        <message>
             <source>清空场景失败！</source>
             <translation>清空場景失敗！</translation>
         </message>
@@ -3866,6 +3878,14 @@
             <translation>未上傳底圖的屏幕：%1</translation>
         </message>
         <message>
+            <source>设置底图成功，但有%1个窗口未能恢复！</source>
+            <translation>設置底圖成功，但有%1個窗口未能恢復！</translation>
+        </message>
+        <message>
+            <source>%1个窗口未能恢复！</source>
+            <translation>%1個窗口未能恢復！</translation>
+        </message>
+        <message>
             <source>关闭大屏底图失败！</source>
             <translation>關閉大屏底圖失敗！</translation>
         </message>
@@ -4036,62 +4056,6 @@
         <message>
             <source>lines</source>
             <translation>行</translation>
-        </message>
-        <message>
-            <source>Manual</source>
-            <translation>手動</translation>
-        </message>
-        <message>
-            <source>Automatic PC</source>
-            <translation>自動 PC</translation>
-        </message>
-        <message>
-            <source>Automatic HDTV</source>
-            <translation>自動 HDTV</translation>
-        </message>
-        <message>
-            <source>Automatic CRT</source>
-            <translation>自動 CRT</translation>
-        </message>
-        <message>
-            <source>Native PC</source>
-            <translation>原生 PC</translation>
-        </message>
-        <message>
-            <source>Native HDTV</source>
-            <translation>原生 HDTV</translation>
-        </message>
-        <message>
-            <source>Exact</source>
-            <translation>精確</translation>
-        </message>
-        <message>
-            <source>Exact reduced</source>
-            <translation>精確（縮減消隱）</translation>
-        </message>
-        <message>
-            <source>Exact CRT</source>
-            <translation>精確 CRT</translation>
-        </message>
-        <message>
-            <source>CVT standard</source>
-            <translation>CVT 標準</translation>
-        </message>
-        <message>
-            <source>CVT-RB standard</source>
-            <translation>CVT-RB 標準</translation>
-        </message>
-        <message>
-            <source>CVT-RB2 standard</source>
-            <translation>CVT-RB2 標準</translation>
-        </message>
-        <message>
-            <source>GTF standard</source>
-            <translation>GTF 標準</translation>
-        </message>
-        <message>
-            <source>Vertical total calculator</source>
-            <translation>垂直總行數計算</translation>
         </message>
     </context>
 </TS>

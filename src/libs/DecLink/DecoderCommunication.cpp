@@ -519,10 +519,10 @@ bool DecoderCommunication::getDecoder(Decoder *out)
     com::kq::protobuf::DecoderManage manage;
     if (!parse(&manage, body))
         return false;
-    for (const Decoder &decoder : manage.decoders()) {
+    for (Decoder &decoder : *manage.mutable_decoders()) {
         if (decoder.ByteSizeLong() == 0 || decoder.id() != 0)
             continue;
-        *out = decoder;
+        out->Swap(&decoder); // not copied: a card's answer may hold up to the frame's 4 MiB
         if (!isValidWindowStyle(out->windowstyle())) {
             qCWarning(lcDecLink) << "decoder window style out of range 1..8:" << out->windowstyle();
             out->set_windowstyle(0);

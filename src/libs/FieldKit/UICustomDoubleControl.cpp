@@ -12,6 +12,7 @@ UICustomDoubleControl::UICustomDoubleControl(QWidget *parent)
     m_layout->addWidget(m_spinBox);
     setHeight(30);
     connect(m_spinBox, &QAbstractSpinBox::editingFinished, this, &UICustomDoubleControl::onDoubleValueChanged);
+    connect(m_spinBox, &UICustomDoubleSpinBox::stepped, this, &UICustomDoubleControl::onDoubleValueChanged);
 }
 
 // The focused editor reports a finished edit when it loses the focus while the row is being

@@ -11,6 +11,7 @@ UICustomIntControl::UICustomIntControl(QWidget *parent)
     m_layout->addWidget(m_spinBox);
     setHeight(30);
     connect(m_spinBox, &QAbstractSpinBox::editingFinished, this, &UICustomIntControl::onIntValueChanged);
+    connect(m_spinBox, &UICustomIntSpinBox::stepped, this, &UICustomIntControl::onIntValueChanged);
 }
 
 // The focused editor reports a finished edit when it loses the focus while the row is being

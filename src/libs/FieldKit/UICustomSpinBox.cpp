@@ -12,6 +12,14 @@ QSize UICustomIntSpinBox::sizeHint() const
     return QSize(80, 30);
 }
 
+void UICustomIntSpinBox::stepBy(int steps)
+{
+    const int before = value();
+    QSpinBox::stepBy(steps);
+    if (value() != before)
+        emit stepped();
+}
+
 void UICustomIntSpinBox::keyPressEvent(QKeyEvent *event)
 {
     QSpinBox::keyPressEvent(event);
@@ -26,6 +34,14 @@ UICustomDoubleSpinBox::UICustomDoubleSpinBox(QWidget *parent)
 QSize UICustomDoubleSpinBox::sizeHint() const
 {
     return QSize(80, 30);
+}
+
+void UICustomDoubleSpinBox::stepBy(int steps)
+{
+    const double before = value();
+    QDoubleSpinBox::stepBy(steps);
+    if (!qFuzzyCompare(value(), before))
+        emit stepped();
 }
 
 void UICustomDoubleSpinBox::keyPressEvent(QKeyEvent *event)

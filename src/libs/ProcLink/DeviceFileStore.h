@@ -26,11 +26,8 @@ public:
     static constexpr int kHeaderSize = 18;
     static constexpr int kPieceSize = 1024;
 
+    // The pieces go through a RawTransfer: one left unanswered with more to come resets the link.
     static Result write(const QString &name, const QByteArray &content);
-    // One raw piece of a transfer the processor accepted, answered within waitMs. When it is not
-    // answered (nor refused) while more of the transfer is to come, the TCP connection is reset:
-    // the processor would take the link's next commands as the transfer's bytes.
-    static bool sendPiece(const QByteArray &piece, bool more, int waitMs);
     static Result read(const QString &name, QByteArray &content);
 
     // The content of a "{File:R" reply buffer: the "filelen" bytes behind the

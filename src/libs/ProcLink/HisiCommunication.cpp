@@ -5,15 +5,23 @@
 #include "ProtoLogin.pb.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDateTime>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QNetworkProxy>
 #include <QSettings>
 #include <QTcpSocket>
 #include <QtEndian>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -58,6 +66,12 @@ constexpr int kEventSliceMs = 100;
 constexpr int kTileWidth = 1920;
 constexpr int kTileHeight = 1080;
 
+// What is left of a deadline, for a wait in ms (0 once it has passed).
+int remainingMs(const QDeadlineTimer &deadline)
+{
+    return static_cast<int>(qBound<qint64>(0, deadline.remainingTime(), INT_MAX));
+}
+
 char wireByte(int value)
 {
     return static_cast<char>(static_cast<quint8>(value & 0xFF));
@@ -97,7 +111,99 @@ QByteArray imageIndex(int size, int group, int screen, int output, int plan)
     return serialise(index);
 }
 
+// The private temporary folders of the board link: "<temp>/<program>-XXXXXX" (the name a
+// temporary folder of the program gets), each with a note of the process that made it, so that a
+// folder a killed process left behind can be told from one in use.
+const char kOwnerNote[] = ".owner";
+
+QString temporaryPrefix()
+{
+    const QString program = QCoreApplication::applicationName();
+    return (program.isEmpty() ? QStringLiteral("qt_temp") : program) + QLatin1Char('-');
+}
+
+// This boot, and when a process started in it (clock ticks since boot, field 22 of its stat).
+QByteArray bootId()
+{
+    QFile file(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+}
+
+QByteArray startTime(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QByteArray stat = file.readAll();
+    // The command name (field 2) may hold blanks and parentheses: count from its closing one.
+    const int close = stat.lastIndexOf(')');
+    if (close < 0)
+        return QByteArray();
+    const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
+    return fields.size() > 19 ? fields.at(19) : QByteArray(); // field 22 of the whole line
+}
+
+QByteArray ownerNote(qint64 pid)
+{
+    return QByteArray::number(pid) + ' ' + startTime(pid) + ' ' + bootId() + '\n';
+}
+
+// The process a folder's note names is gone: not running, or its number now belongs to a later
+// process, or the note is from another boot.
+bool ownerGone(const QByteArray &note)
+{
+    const QList<QByteArray> fields = note.trimmed().split(' ');
+    if (fields.size() != 3)
+        return false;
+    bool ok = false;
+    const qint64 pid = fields.at(0).toLongLong(&ok);
+    if (!ok || pid <= 0 || fields.at(1).isEmpty())
+        return false;
+    if (fields.at(2) != bootId())
+        return true;
+    const QByteArray started = startTime(pid);
+    return started.isEmpty() || started != fields.at(1);
+}
+
+bool ownedByMe(const QString &path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && info.st_uid == ::getuid();
+}
+
 } // namespace
+
+int HisiCommunication::removeStaleTemporaryDirs()
+{
+    int removed = 0;
+    const QDir temp(QDir::tempPath());
+    const QStringList names = temp.entryList({temporaryPrefix() + QLatin1Char('*')},
+                                             QDir::Dirs | QDir::NoSymLinks | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        const QString path = temp.filePath(name);
+        const QString notePath = path + QLatin1Char('/') + QLatin1String(kOwnerNote);
+        const QFileInfo info(path);
+        // Only a real folder of this user holding a note of this user: never a link, never
+        // another user's folder, never a folder whose maker has not written its note yet.
+        if (info.isSymLink() || !info.isDir() || !ownedByMe(path) || QFileInfo(notePath).isSymLink()
+            || !ownedByMe(notePath))
+            continue;
+        QFile note(notePath);
+        if (!note.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = note.read(256);
+        note.close();
+        if (!ownerGone(text))
+            continue;
+        if (QDir(path).removeRecursively()) {
+            ++removed;
+            qCDebug(lcBoard).noquote() << "removed the temporary folder of an ended process:" << path;
+        } else {
+            qCWarning(lcBoard).noquote() << "could not remove the temporary folder of an ended process:" << path;
+        }
+    }
+    return removed;
+}
 
 HisiCommunication *HisiCommunication::getInstance()
 {
@@ -106,7 +212,14 @@ HisiCommunication *HisiCommunication::getInstance()
 }
 
 HisiCommunication::HisiCommunication()
+    : m_tempDir(QDir::tempPath() + QLatin1Char('/') + temporaryPrefix() + QStringLiteral("XXXXXX"))
 {
+    removeStaleTemporaryDirs();
+    if (m_tempDir.isValid()) {
+        QFile note(m_tempDir.filePath(QLatin1String(kOwnerNote)));
+        if (!note.open(QIODevice::WriteOnly) || note.write(ownerNote(QCoreApplication::applicationPid())) < 0)
+            qCWarning(lcBoard) << "the temporary folder holds no note of its owner";
+    }
     m_nHeartFail = 0;
     m_bLogin = false;
     m_heartTimer.setInterval(m_timing.heartbeatInterval);
@@ -414,17 +527,16 @@ int HisiCommunication::receiveReply(const HISI_MSG_HEAD_T &request, HISI_MSG_HEA
                                     QByteArray &replyBody, int waitMs)
 {
     const bool quiet = request.MSG_TYPE == kTypeHeart;
-    QElapsedTimer clock;
-    clock.start();
+    // One deadline for the whole reply, foreign frames in front of it included: a board that
+    // trickles its bytes cannot hold the thread longer than the wait.
+    const QDeadlineTimer deadline(qMax(0, waitMs));
     for (;;) {
-        // After a foreign frame the request goes on waiting, but only within its own wait.
-        const int firstByteWait = waitMs - static_cast<int>(clock.elapsed());
-        if (firstByteWait <= 0) {
+        if (deadline.hasExpired()) {
             qCDebug(lcBoard) << "recv data-return timeout";
             return HISI_RECV_TIMEOUT;
         }
         HISI_MSG_HEAD_T head;
-        const int headResult = readHead(head, firstByteWait, waitMs);
+        const int headResult = readHead(head, deadline);
         if (headResult != HISI_SUCCESS)
             return headResult;
 
@@ -450,7 +562,7 @@ int HisiCommunication::receiveReply(const HISI_MSG_HEAD_T &request, HISI_MSG_HEA
             qCDebug(lcBoard).noquote() << QStringLiteral("recv foreign frame MSG_TYPE[%1] MSG_ID[%2] dropped")
                                               .arg(head.MSG_TYPE)
                                               .arg(head.MSG_ID);
-            const int bodyResult = readBody(head.MSG_SIZE, nullptr, waitMs);
+            const int bodyResult = readBody(head.MSG_SIZE, nullptr, deadline);
             if (bodyResult != HISI_SUCCESS)
                 return bodyResult;
             continue;
@@ -465,7 +577,7 @@ int HisiCommunication::receiveReply(const HISI_MSG_HEAD_T &request, HISI_MSG_HEA
         }
 
         QByteArray body;
-        const int bodyResult = readBody(head.MSG_SIZE, &body, waitMs);
+        const int bodyResult = readBody(head.MSG_SIZE, &body, deadline);
         if (bodyResult != HISI_SUCCESS)
             return bodyResult;
         replyBody = body;
@@ -477,20 +589,18 @@ int HisiCommunication::receiveReply(const HISI_MSG_HEAD_T &request, HISI_MSG_HEA
     }
 }
 
-int HisiCommunication::readHead(HISI_MSG_HEAD_T &head, int firstByteWaitMs, int waitMs)
+int HisiCommunication::readHead(HISI_MSG_HEAD_T &head, const QDeadlineTimer &deadline)
 {
     // The first bytes are awaited without processing events.
-    if (m_pTcpSocket->bytesAvailable() == 0 && !m_pTcpSocket->waitForReadyRead(firstByteWaitMs)) {
+    if (m_pTcpSocket->bytesAvailable() == 0 && !m_pTcpSocket->waitForReadyRead(remainingMs(deadline))) {
         qCDebug(lcBoard) << "recv data-return timeout";
         return HISI_RECV_TIMEOUT;
     }
 
     // The rest of the header is awaited in short turns of event processing.
-    QElapsedTimer clock;
-    clock.start();
     while (m_pTcpSocket->bytesAvailable() < kHeadSize
            && m_pTcpSocket->state() == QAbstractSocket::ConnectedState) {
-        const qint64 remaining = waitMs - clock.elapsed();
+        const qint64 remaining = remainingMs(deadline);
         if (remaining <= 0)
             break;
         QEventLoop loop;
@@ -511,7 +621,7 @@ int HisiCommunication::readHead(HISI_MSG_HEAD_T &head, int firstByteWaitMs, int 
     return HISI_SUCCESS;
 }
 
-int HisiCommunication::readBody(quint32 size, QByteArray *body, int waitMs)
+int HisiCommunication::readBody(quint32 size, QByteArray *body, const QDeadlineTimer &deadline)
 {
     // The buffer grows with the bytes that arrived, never to what the header announced; a
     // dropped body (no buffer) is read past without being kept.
@@ -527,7 +637,8 @@ int HisiCommunication::readBody(quint32 size, QByteArray *body, int waitMs)
         }
         if (got >= static_cast<qint64>(size))
             break;
-        if (!m_pTcpSocket->waitForReadyRead(waitMs)) {
+        const int left = remainingMs(deadline);
+        if (left <= 0 || !m_pTcpSocket->waitForReadyRead(left)) {
             qCDebug(lcBoard) << "recv data-return-body fail";
             qCWarning(lcBoard).noquote() << QStringLiteral("数据接收超时: %1").arg(m_pTcpSocket->errorString());
             return HISI_RECV_INCOMPLETE;

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+class QDeadlineTimer;
 class QTcpSocket;
 
 // Header of every frame on the board link, 24 bytes, little-endian on the wire.
@@ -89,7 +90,12 @@ public:
     bool upgrade(const QByteArray &data);
     bool reboot();
 
+    // The process's private temporary folder (removed at exit).
     QString getTemporaryDir() const;
+    // Removes the temporary folders of this user that a board link of this program left behind
+    // in an ended process (a killed Client does not remove its own); run when the link is
+    // created. Returns how many were removed.
+    static int removeStaleTemporaryDirs();
 
     bool isLogin() const { return m_bLogin; }
 
@@ -126,8 +132,8 @@ private:
 
     int receiveReply(const HISI_MSG_HEAD_T &request, HISI_MSG_HEAD_T &replyHead, QByteArray &replyBody,
                      int waitMs);
-    int readHead(HISI_MSG_HEAD_T &replyHead, int firstByteWaitMs, int waitMs);
-    int readBody(quint32 size, QByteArray *body, int waitMs);
+    int readHead(HISI_MSG_HEAD_T &replyHead, const QDeadlineTimer &deadline);
+    int readBody(quint32 size, QByteArray *body, const QDeadlineTimer &deadline);
     qint64 nextMessageId();
     int operationRequest(quint8 type, quint8 subtype, const QByteArray &body, int waitMs);
 

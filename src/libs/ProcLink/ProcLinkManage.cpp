@@ -10,10 +10,14 @@
 #include "ReplyScanner.h"
 #include "ReportParser.h"
 
+#include <QDeadlineTimer>
 #include <QMetaEnum>
 #include <QNetworkProxy>
 #include <QTcpSocket>
 #include <QUdpSocket>
+
+#include <algorithm>
+#include <climits>
 
 Q_LOGGING_CATEGORY(lcProcLink, "tessellon.proclink")
 
@@ -23,6 +27,12 @@ namespace {
 bool isPayloadRequest(const QByteArray &command)
 {
     return !command.startsWith('{') || command.startsWith("{File");
+}
+
+// What is left of a deadline, for a wait in ms (0 once it has passed).
+int remainingMs(const QDeadlineTimer &deadline)
+{
+    return int(qBound<qint64>(0, deadline.remainingTime(), INT_MAX));
 }
 
 } // namespace
@@ -107,13 +117,18 @@ void ProcLinkManage::setTimings(const Timings &timings)
     m_heartTimer.setInterval(m_timings.heartInterval);
 }
 
+bool ProcLinkManage::isCommandChar(QChar c)
+{
+    // CR and LF end the line, braces frame the command; NUL, ESC and the other control
+    // characters would reach the processor (or a display behind it) as they are. A tab is text.
+    if (c == QLatin1Char('\t'))
+        return true;
+    return c != QLatin1Char('{') && c != QLatin1Char('}') && c.category() != QChar::Other_Control;
+}
+
 bool ProcLinkManage::isCommandText(const QString &text)
 {
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('{') || c == QLatin1Char('}'))
-            return false;
-    }
-    return true;
+    return std::all_of(text.cbegin(), text.cend(), isCommandChar);
 }
 
 // ---------------------------------------------------------------- connection
@@ -423,6 +438,15 @@ bool ProcLinkManage::sendData(const QByteArray &command, bool wantReply, QByteAr
     return true;
 }
 
+ProcLinkManage::Outcome ProcLinkManage::sendRequest(const QByteArray &command, QByteArray &reply, int timeoutMs,
+                                                    RequestKind kind)
+{
+    Exchange exchange;
+    if (exchangeData(command, true, timeoutMs, kind, exchange))
+        reply = exchange.reply;
+    return exchange.outcome;
+}
+
 bool ProcLinkManage::exchangeData(const QByteArray &command, bool wantReply, int timeoutMs, RequestKind kind,
                                   Exchange &exchange)
 {
@@ -435,7 +459,7 @@ bool ProcLinkManage::exchangeData(const QByteArray &command, bool wantReply, int
     const bool payload = raw || isPayloadRequest(command);
     if (!quiet && lcProcLink().isDebugEnabled()) {
         // File commands name the file and its size only; raw pieces are shown by size alone.
-        const QByteArray shown = !raw && command.startsWith('{') ? untilNul(command) : QByteArray("[payload]");
+        const QByteArray shown = !raw && command.startsWith('{') ? loggable(command) : QByteArray("[payload]");
         qCDebug(lcProcLink, "send data size = %d, content = %s", int(command.size()), shown.constData());
     }
     if (!m_mutex.tryLock()) {
@@ -471,34 +495,45 @@ bool ProcLinkManage::exchangeData(const QByteArray &command, bool wantReply, int
         }
         // Bytes kept from before are judged with the reply, or dropped when there is none.
         m_scanner->beginRequest(command);
-        if (device->write(command) != command.size()) {
+        // One deadline for the whole request: a peer that trickles its reply cannot hold the
+        // thread longer than the wait, however its bytes arrive.
+        const QDeadlineTimer deadline(qMax(0, timeoutMs));
+        const qint64 written = device->write(command);
+        if (written != command.size()) {
             qCWarning(lcProcLink).noquote() << "QIODevice write fail:" << device->errorString();
+            if (written > 0)
+                exchange.outcome = Outcome::Unanswered;
             break;
         }
-        if (!device->waitForBytesWritten(timeoutMs)) {
+        exchange.outcome = Outcome::Unanswered;
+        if (!device->waitForBytesWritten(remainingMs(deadline))) {
             qCWarning(lcProcLink) << "QIODevice write waitForBytesWritten timeout";
             break;
         }
         if (!wantReply) {
+            exchange.outcome = Outcome::Answered;
             result = true;
             break;
         }
 
         bool replied = false;
+        const auto timedOut = [&] {
+            qCWarning(lcProcLink).noquote()
+                << QStringLiteral("数据接收超时: Time = %1 Error Str = %2").arg(timeoutMs).arg(device->errorString());
+        };
         while (!m_scanner->finished()) {
             if (!device->isReadable()) {
                 qCWarning(lcProcLink) << "QIODevice not Readable";
                 break;
             }
-            if (device->bytesAvailable() <= 0 && !waitForInput(device, timeoutMs)) {
-                qCWarning(lcProcLink).noquote()
-                    << QStringLiteral("数据接收超时: Time = %1 Error Str = %2").arg(timeoutMs).arg(device->errorString());
+            if (device->bytesAvailable() <= 0 && !waitForInput(device, remainingMs(deadline))) {
+                timedOut();
                 break;
             }
             const QByteArray chunk = device->readAll();
             m_nHeartFail = 0;
             if (!quiet && lcProcLink().isDebugEnabled()) {
-                const QByteArray shown = payload ? QByteArray("[file data]") : untilNul(chunk);
+                const QByteArray shown = payload ? QByteArray("[file data]") : loggable(chunk);
                 qCDebug(lcProcLink, "recv data size = %d, content = %s", int(chunk.size()), shown.constData());
             }
             m_scanner->feed(chunk);
@@ -520,13 +555,24 @@ bool ProcLinkManage::exchangeData(const QByteArray &command, bool wantReply, int
                 case ReplyScanner::Kind::Exctrl:
                     exctrlPayloads.append(item.bytes);
                     break;
+                case ReplyScanner::Kind::Failed:
+                    exchange.outcome = Outcome::Refused;
+                    logScanFault(item, true, replied);
+                    break;
                 default:
                     logScanFault(item, true, replied);
                     break;
                 }
             }
+            // Bytes that keep coming do not stretch the wait either.
+            if (!m_scanner->finished() && deadline.hasExpired()) {
+                timedOut();
+                break;
+            }
         }
         result = replied;
+        if (replied)
+            exchange.outcome = Outcome::Answered;
     } while (false);
     if (!result || !wantReply)
         m_scanner->reset(); // nothing of a failed request is kept
@@ -558,6 +604,12 @@ void ProcLinkManage::readData()
         qCWarning(lcProcLink) << "QIODevice not open";
     } else {
         m_scanner->beginReceive();
+        // The rest of what arrived is awaited for the receive wait in all, however it trickles in.
+        const QDeadlineTimer deadline(qMax(0, m_timings.receiveWait));
+        const auto timedOut = [this, device] {
+            qCWarning(lcProcLink).noquote() << QStringLiteral("数据接收超时: %1").arg(device->errorString());
+            m_scanner->reset(); // bytes gathered and not handed on are dropped
+        };
         while (true) {
             if (!device->isReadable()) {
                 qCWarning(lcProcLink) << "QIODevice not Readable";
@@ -566,7 +618,7 @@ void ProcLinkManage::readData()
             }
             const QByteArray chunk = device->readAll();
             m_nHeartFail = 0;
-            qCDebug(lcProcLink, "recv data size = %d, content = %s", int(chunk.size()), untilNul(chunk).constData());
+            qCDebug(lcProcLink, "recv data size = %d, content = %s", int(chunk.size()), loggable(chunk).constData());
             m_scanner->feed(chunk);
             ReplyScanner::Item item;
             while (m_scanner->next(item)) {
@@ -579,11 +631,14 @@ void ProcLinkManage::readData()
             }
             if (m_scanner->finished())
                 break;
+            if (deadline.hasExpired()) {
+                timedOut();
+                break;
+            }
             if (device->bytesAvailable() > 0)
                 continue;
-            if (!waitForInput(device, m_timings.receiveWait)) {
-                qCWarning(lcProcLink).noquote() << QStringLiteral("数据接收超时: %1").arg(device->errorString());
-                m_scanner->reset(); // bytes gathered and not handed on are dropped
+            if (!waitForInput(device, remainingMs(deadline))) {
+                timedOut();
                 break;
             }
         }

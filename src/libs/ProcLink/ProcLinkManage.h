@@ -94,9 +94,21 @@ public:
     // file content, logged by size only whatever its first byte.
     enum class RequestKind { Detect, Payload };
 
-    // One request: writes command and, with wantReply, waits for its reply.
+    // One request: writes command and, with wantReply, waits for its reply. The wait is the
+    // request's whole time, however the bytes of its reply arrive.
     bool sendData(const QByteArray &command, bool wantReply, QByteArray &reply, int timeoutMs = 6000,
                   RequestKind kind = RequestKind::Detect);
+
+    // How a request ended.
+    enum class Outcome {
+        NotSent,    // nothing written: closed or busy link, socket not connected
+        Unanswered, // written (or partly), neither answered nor refused within its wait
+        Refused,    // answered with "success" 0
+        Answered,   // answered with "success" 1
+    };
+    // sendData with a reply wanted, telling how the request ended.
+    Outcome sendRequest(const QByteArray &command, QByteArray &reply, int timeoutMs,
+                        RequestKind kind = RequestKind::Detect);
 
     // Discovery
     void initBroadcast();
@@ -257,8 +269,10 @@ public:
     const NET_SDK::_NET_CFG *getNetCfg(bool force);
     bool getVersionInfo();
 
-    // Texts placed into command lines must not break the line framing.
+    // Texts placed into command lines must not break the line framing nor carry control
+    // characters.
     static bool isCommandText(const QString &text);
+    static bool isCommandChar(QChar c);
 
     bool m_bTcp = true;
     bool m_bConnected = false;
@@ -336,6 +350,7 @@ private:
         QByteArray reply;
         int payloadAt = 0;
         int payloadSize = 0;
+        Outcome outcome = Outcome::NotSent;
     };
     struct ReportLine {
         // An echo is read from its text alone: its object is not kept, so that a long pass does not

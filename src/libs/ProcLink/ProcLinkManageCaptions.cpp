@@ -12,7 +12,7 @@ namespace {
 
 bool refuseText(const QString &what)
 {
-    qCWarning(lcProcLink).noquote() << what << "holds line or brace characters; not sent";
+    qCWarning(lcProcLink).noquote() << what << "holds line, brace or control characters; not sent";
     return false;
 }
 

@@ -8,9 +8,11 @@
 #include "ModelJson.h"
 #include "ProcLinkLog.h"
 #include "ProcLinkReply.h"
+#include "RawTransfer.h"
 
 #include <QMetaEnum>
 #include <QRegularExpression>
+#include <QTcpSocket>
 
 using namespace ModelJson;
 
@@ -128,8 +130,13 @@ QPair<QDate, QTime> ProcLinkManage::getDevTime()
 
 bool ProcLinkManage::setReportFlag(bool on)
 {
-    if (!request(on ? QStringLiteral("{Subscribe:1}") : QStringLiteral("{Subscribe:0}")))
+    if (!request(on ? QStringLiteral("{Subscribe:1}") : QStringLiteral("{Subscribe:0}"))) {
+        // While a dropped connection waits for its reconnect (a transfer left unanswered resets
+        // it) there is nothing to change on the processor: the reconnect subscribes as wanted.
+        if (m_bTcp && m_bConnected && m_pTcpSocket->state() != QAbstractSocket::ConnectedState)
+            m_bReportOn = on;
         return false;
+    }
     m_bReportOn = on;
     return true;
 }
@@ -217,9 +224,9 @@ bool ProcLinkManage::sendDataEx(const QByteArray &data, int rate)
 {
     if (rate != m_cache.devInfo().baudrate && !setExctrlBaudRate(rate))
         return false;
-    if (!request(QStringLiteral("{SetExctrl:%1,0,%2}").arg(isAdvanceCtrlCard() ? 5 : 2).arg(data.size())))
-        return false;
-    return bool(requestBytes(data));
+    const QByteArray command =
+        QStringLiteral("{SetExctrl:%1,0,%2}\r\n").arg(isAdvanceCtrlCard() ? 5 : 2).arg(data.size()).toUtf8();
+    return RawTransfer::run(command, data, qMax(1, data.size())) == RawTransfer::Done;
 }
 
 bool ProcLinkManage::sendEcho(const QString &text)

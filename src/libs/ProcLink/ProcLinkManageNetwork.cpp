@@ -84,7 +84,9 @@ namespace {
 // Network settings go into a comma-separated command: check every field first.
 bool isValidNetCfg(const NET_SDK::_NET_CFG &cfg)
 {
-    static const QRegularExpression mac(QStringLiteral("^([0-9A-Fa-f]{2}[:-]){5}[0-9A-Fa-f]{2}$"));
+    // Anchored at the very end: "$" alone would let a trailing line feed through.
+    static const QRegularExpression mac(
+        QRegularExpression::anchoredPattern(QStringLiteral("([0-9A-Fa-f]{2}[:-]){5}[0-9A-Fa-f]{2}")));
     if (!Helper::isIP(cfg.ip) || !Helper::isIP(cfg.submask) || !Helper::isIP(cfg.gateway)) {
         qCWarning(lcProcLink) << "network settings refused: an address is not a dotted IPv4 text";
         return false;
@@ -128,7 +130,7 @@ bool ProcLinkManage::setNetCfgBroadcast(const NET_SDK::_NET_CFG &cfg)
 bool ProcLinkManage::setDisconnectFlagBroadcast(const QString &address)
 {
     if (!isCommandText(address)) {
-        qCWarning(lcProcLink) << "disconnect notice refused: the address holds line or brace characters";
+        qCWarning(lcProcLink) << "disconnect notice refused: the address holds line, brace or control characters";
         return false;
     }
     return sendDataBroadcast(QStringLiteral("{Disconnect:%1}\r\n").arg(address).toUtf8());
@@ -156,7 +158,7 @@ void ProcLinkManage::readDataBroadcast(QUdpSocket *socket)
         if (own)
             continue;
         qCDebug(lcProcLink).noquote() << "data-recv-udp:" << from.toString() << fromPort
-                                      << QString::fromUtf8(untilNul(datagram));
+                                      << QString::fromUtf8(loggable(datagram));
         const QString text = QString::fromLocal8Bit(untilNul(datagram));
         const QStringList lines = text.split(QStringLiteral("\r\n"));
         for (const QString &line : lines) {

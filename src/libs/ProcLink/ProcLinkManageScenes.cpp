@@ -6,6 +6,7 @@
 #include "ModelJson.h"
 #include "ProcLinkLog.h"
 #include "ProcLinkReply.h"
+#include "RawTransfer.h"
 #include "ResolutionManager.h"
 
 #include <QCoreApplication>
@@ -421,17 +422,19 @@ bool ProcLinkManage::setSceneInfoList(const std::set<NET_SDK::_SCENE_INFO> &scen
         if (scene.index < 0)
             continue;
         const QByteArray file = sceneFileData(scene);
-        const QString command = QStringLiteral("{File:W,/S%1/%2.dat,%3}")
-                                    .arg(scene.screenGroup + 1)
-                                    .arg(scene.index + 1)
-                                    .arg(file.size());
-        if (!request(command)) {
+        const QByteArray command = QStringLiteral("{File:W,/S%1/%2.dat,%3}\r\n")
+                                       .arg(scene.screenGroup + 1)
+                                       .arg(scene.index + 1)
+                                       .arg(file.size())
+                                       .toUtf8();
+        RawTransfer transfer(file.size());
+        if (transfer.begin(command) != RawTransfer::Done) {
             qCWarning(lcProcLink) << "保存数据失败！";
             return false;
         }
         QCoreApplication::processEvents();
         for (int at = 0; at < file.size(); at += 1024) {
-            if (!requestBytes(file.mid(at, 1024))) {
+            if (!transfer.send(file.mid(at, 1024))) {
                 qCDebug(lcProcLink) << "保存数据失败！";
                 return false;
             }

@@ -418,15 +418,23 @@ void ReplyScanner::judgeSkipped()
     // Reports in front of the marker go on; the other skipped lines stay in the reply.
     QByteArray kept;
     for (Skipped &line : m_skipped) {
-        QByteArray text = m_held.mid(line.at, line.length);
+        const char *bytes = m_held.constData() + line.at;
         if (line.judged == Judged::Unknown) {
-            line.object = lineObject(text);
-            line.judged = isReport(line.object) ? Judged::Yes : Judged::No;
+            // A line that cannot name a report's member is none; only the others are parsed.
+            const std::string_view piece(bytes, size_t(line.length));
+            const bool escape = holdsLetterEscape(piece);
+            if (mayHold(piece, "data", escape) || mayHold(piece, "CardChanged", escape)
+                || mayHold(piece, "Splayback", escape)) {
+                line.object = lineObject(m_view, bytes, line.length);
+                line.judged = isReport(line.object) ? Judged::Yes : Judged::No;
+            } else {
+                line.judged = Judged::No;
+            }
         }
         if (line.judged == Judged::Yes) {
             push(Kind::Report, QByteArray(), line.object);
         } else {
-            kept.append(text);
+            kept.append(bytes, line.length);
             kept.append(kLineEnd);
         }
     }

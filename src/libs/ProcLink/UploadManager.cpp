@@ -4,6 +4,7 @@
 #include "DeviceFileStore.h"
 #include "ProcLinkLog.h"
 #include "ProcLinkManage.h"
+#include "RawTransfer.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -104,10 +105,7 @@ bool UploadManager::uploadEdidFile(const QByteArray &command, const QString &pat
     }
 
     AutoReport reports;
-    ProcLinkManage *link = ProcLinkManage::getInstance();
-    const int wait = link->timings().commandWait;
-    QByteArray reply;
-    if (!link->sendData(command, true, reply, wait) || !link->sendData(bytes, true, reply, wait)) {
+    if (RawTransfer::run(command, bytes, bytes.size()) != RawTransfer::Done) {
         qCWarning(lcProcLink) << "EDID上传失败！";
         return false;
     }
@@ -123,20 +121,21 @@ bool UploadManager::uploadOSD(int port, const QByteArray &bitmap)
     const int count = bitmap.size();
     QByteArray reply;
 
+    RawTransfer transfer(count, wait);
     const QByteArray open = QStringLiteral("{Itextload:%1,1,%2}\r\n").arg(port + 1).arg(count).toUtf8();
-    if (!link->sendData(open, true, reply, wait)) {
+    if (transfer.begin(open) != RawTransfer::Done) {
         qCDebug(lcProcLink) << "OSD上传失败1";
         return false;
     }
     const int full = count / 1024;
     for (int k = 0; k < full; ++k) {
-        if (!DeviceFileStore::sendPiece(bitmap.mid(k * 1024, 1024), (k + 1) * 1024 < count, wait)) {
+        if (!transfer.send(bitmap.mid(k * 1024, 1024))) {
             qCDebug(lcProcLink) << "OSD上传失败2";
             return false;
         }
     }
     if (count % 1024 != 0) {
-        if (!DeviceFileStore::sendPiece(bitmap.mid(full * 1024), false, wait)) {
+        if (!transfer.send(bitmap.mid(full * 1024))) {
             qCDebug(lcProcLink) << "OSD上传失败3";
             return false;
         }

@@ -3,12 +3,12 @@
 // Helpers of the Configuration page suites: the page of the logged-in main window, its output
 // rows dropped onto the screens of the canvas, the screens' cells and the chassis's walls.
 #include "FakeChassis.h"
-#include "MainWindow.h"
-#include "OutputCardListWidget.h"
+#include "Shell/MainWindow.h"
+#include "Configuration/OutputCardListWidget.h"
 #include "PageHarness.h"
 #include "ProcLinkManage.h"
-#include "ScreenSwitchWidget.h"
-#include "SetScreenWindow.h"
+#include "Common/ScreenSwitchWidget.h"
+#include "Configuration/SetScreenWindow.h"
 #include "UICanvasItemManager.h"
 #include "UICanvasScreenItem.h"
 #include "UICanvasView.h"

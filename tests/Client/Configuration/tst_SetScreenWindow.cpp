@@ -6,11 +6,11 @@
 // refusals of the processor; deleting a wall.
 #include "ConfigurationTest.h"
 
-#include "AddScreenDialog.h"
-#include "MessageBoxDialog.h"
+#include "Configuration/AddScreenDialog.h"
+#include "Common/MessageBoxDialog.h"
 #include "ModalAnswer.h"
 #include "ResolutionManager.h"
-#include "ScreenWindowAttributWidget.h"
+#include "Configuration/ScreenWindowAttributWidget.h"
 #include "SettingsFixture.h"
 #include "ui_AddScreenDialog.h"
 #include "ui_ScreenWindowAttributWidget.h"
@@ -78,6 +78,8 @@ private slots:
     void newWallBuiltSavedAndReadBack();
     void droppedPortMovesAutoAndClear();
     void markedScreen();
+    void markingAsksBeforeClosingWindows_data();
+    void markingAsksBeforeClosingWindows();
     void pollingLock();
     void deleteWall();
     void newWallTakesRecordPollingState();
@@ -326,9 +328,24 @@ void tst_SetScreenWindow::markedScreen()
     };
 
     harness.clearLines();
-    press(0);
+    {
+        // Asked once the press has ended; Cancel closes nothing and marks nothing.
+        BoxRecorder boxes;
+        boxes.setQuestionAnswer(false);
+        press(0);
+        const QString question = QStringLiteral("该操作将会关闭大屏“Wall 3x3”的1个窗口，是否继续？");
+        QTRY_COMPARE(messages(boxes), QStringList{question});
+        QVERIFY(harness.lines().isEmpty());
+        QCOMPARE(chassis->windows(1).size(), 1);
+        QCOMPARE(configuration->selectedOutput(), -1);
+        // Two presses before the box came up ask once; Ok closes the windows, then marks.
+        boxes.setQuestionAnswer(true);
+        press(0);
+        press(1);
+        QTRY_COMPARE(configuration->selectedOutput(), 4);
+        QCOMPARE(messages(boxes), (QStringList{question, question}));
+    }
     COMPARE_LINES(harness.lines(), (QStringList{QStringLiteral("{Wclear:2}"), QStringLiteral("{Oselect:5,1}")}));
-    QCOMPARE(configuration->selectedOutput(), 4);
     QVERIFY(chassis->portState(false, 4).marked);
     QVERIFY(chassis->windows(1).isEmpty());
     // The same screen again sends nothing; another one ends the mark first.
@@ -363,6 +380,68 @@ void tst_SetScreenWindow::markedScreen()
     QVERIFY(harness.lines().contains(QStringLiteral("{Oselect:6,0}")));
     QCOMPARE(configuration->selectedOutput(), -1);
     QVERIFY(!chassis->portState(false, 5).marked);
+    QVERIFY(showGroup(harness, 1, 9));
+}
+
+void tst_SetScreenWindow::markingAsksBeforeClosingWindows_data()
+{
+    QTest::addColumn<int>("windows");
+    QTest::addColumn<bool>("background");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("windows") << 2 << false << QStringLiteral("该操作将会关闭大屏“Wall 3x3”的2个窗口，是否继续？")
+                             << QStringList{"{Wclear:2}", "{Oselect:5,1}"};
+    QTest::newRow("windows and background")
+        << 2 << true << QStringLiteral("该操作将会关闭大屏“Wall 3x3”的2个窗口和底图，是否继续？")
+        << QStringList{"{Wclear:2}", "{Oimgflag:2,0,0}", "{Oselect:5,1}"};
+    QTest::newRow("background") << 0 << true << QStringLiteral("该操作将会关闭大屏“Wall 3x3”的底图，是否继续？")
+                                << QStringList{"{Wclear:2}", "{Oimgflag:2,0,0}", "{Oselect:5,1}"};
+}
+
+// Marking a screen empties the wall of windows: the operator is asked first, with the number
+// of windows and whether the background goes too.
+void tst_SetScreenWindow::markingAsksBeforeClosingWindows()
+{
+    QFETCH(int, windows);
+    QFETCH(bool, background);
+    QFETCH(QString, question);
+    QFETCH(QStringList, lines);
+    PageHarness &harness = *m_harness;
+    SetScreenWindow *configuration = page(harness);
+    FakeChassis *chassis = harness.chassis();
+    QList<FakeChassis::Window> wall;
+    for (int i = 0; i < windows; ++i) {
+        FakeChassis::Window window;
+        window.group = 1;
+        window.index = i;
+        window.z = i;
+        window.source = 1;
+        wall << window;
+    }
+    if (background) {
+        FakeChassis::Window picture;
+        picture.group = 1;
+        picture.index = windows;
+        picture.z = windows;
+        picture.source = 25;
+        picture.prop = 0x14;
+        wall << picture;
+    }
+    chassis->setWindows(wall);
+    QVERIFY(harness.reload());
+    configuration->refresh();
+    QVERIFY(showGroup(harness, 1, 9));
+    QTRY_COMPARE(screenOutputs(harness).at(0), 4);
+    harness.clearLines();
+    BoxRecorder boxes;
+    emit harness.canvas()->mousePressScreen(harness.screenItems().at(0));
+    QTRY_COMPARE(configuration->selectedOutput(), 4);
+    QCOMPARE(messages(boxes), QStringList{question});
+    COMPARE_LINES(harness.lines(), lines);
+    QVERIFY(chassis->windows(1).isEmpty());
+    // Leaving the page ends the mark.
+    QVERIFY(harness.showTab(QStringLiteral("Programming")));
+    QCOMPARE(configuration->selectedOutput(), -1);
     QVERIFY(showGroup(harness, 1, 9));
 }
 

@@ -4,10 +4,10 @@
 // reads it back.
 #include "ConfigurationTest.h"
 
-#include "MessageBoxDialog.h"
+#include "Common/MessageBoxDialog.h"
 #include "ModalAnswer.h"
 #include "Screenshot.h"
-#include "ScreenWindowAttributWidget.h"
+#include "Configuration/ScreenWindowAttributWidget.h"
 #include "UICustomIntControl.h"
 #include "UICustomSpinBox.h"
 #include "ui_MessageBoxDialog.h"

@@ -2,12 +2,15 @@
 // screens given outputs from the list, beside a wall that holds the first output card.
 #include "ConfigurationTest.h"
 
-#include "AddScreenDialog.h"
+#include "Common/MessageBoxDialog.h"
+#include "Configuration/AddScreenDialog.h"
 #include "ModalAnswer.h"
-#include "ScreenWindowAttributWidget.h"
+#include "Configuration/ScreenWindowAttributWidget.h"
 #include "Screenshot.h"
 #include "ui_AddScreenDialog.h"
+#include "ui_MessageBoxDialog.h"
 
+#include <QApplication>
 #include <QtTest>
 
 using namespace ConfigurationTest;
@@ -18,6 +21,7 @@ class tst_SetScreenWindowScreenshot : public QObject
 
 private slots:
     void wallBeingBuilt();
+    void markingAsksFirst();
 };
 
 void tst_SetScreenWindowScreenshot::wallBeingBuilt()
@@ -57,6 +61,42 @@ void tst_SetScreenWindowScreenshot::wallBeingBuilt()
     QTRY_VERIFY(configuration->attributWidget()->propertyWidget()
                 && configuration->attributWidget()->propertyWidget()->isVisible());
     QVERIFY(!TestSupport::saveScreenshot(harness.window(), QStringLiteral("configuration_wall_3x3")).isEmpty());
+}
+
+// Pressing a screen of a wall that shows windows asks before the mark empties the wall.
+void tst_SetScreenWindowScreenshot::markingAsksFirst()
+{
+    PageHarness::Options options;
+    options.deviceType = 64;
+    options.language = QStringLiteral("zh_CN");
+    options.styleSheet = true;
+    PageHarness harness(options);
+    standard(harness.chassis());
+    for (int i = 0; i < 3; ++i) {
+        FakeChassis::Window window;
+        window.index = i;
+        window.z = i;
+        window.source = i;
+        harness.chassis()->addWindow(window);
+    }
+    QVERIFY(harness.login());
+    SetScreenWindow *configuration = page(harness);
+    QVERIFY(harness.showTab(QStringLiteral("大屏配置")));
+    QTRY_VERIFY(configuration->screenGroupInfo().index == 0 && harness.screenItems().size() == 2);
+    harness.clearLines();
+    QString text;
+    QString shot;
+    TestSupport::answerModal<MessageBoxDialog>([&](MessageBoxDialog *box) {
+        text = box->messageWidget()->ui()->labelMsg->text();
+        shot = TestSupport::saveScreenshot(box, QStringLiteral("configuration_mark_asks"));
+        box->messageWidget()->ui()->pushButtonCancel->click();
+    });
+    emit harness.canvas()->mousePressScreen(harness.screenItems().at(1));
+    QTRY_VERIFY(!text.isEmpty());
+    QCOMPARE(text, QStringLiteral("该操作将会关闭大屏“Screen 1”的3个窗口，是否继续？"));
+    QVERIFY(!shot.isEmpty());
+    QVERIFY(harness.lines().isEmpty());
+    QCOMPARE(harness.chassis()->windows(0).size(), 3);
 }
 
 QTEST_MAIN(tst_SetScreenWindowScreenshot)

@@ -8,12 +8,12 @@
 #include "../../DecLink/DecoderTestSupport.h"
 
 #include "DecoderCommunication.h"
-#include "DecoderControlWidget.h"
-#include "DecoderLeftWidget.h"
-#include "DecoderManageWidget.h"
+#include "Decoder/DecoderControlWidget.h"
+#include "Decoder/DecoderLeftWidget.h"
+#include "Decoder/DecoderManageWidget.h"
 #include "FakeDecoder.h"
 #include "UICanvasScreenItem.h"
-#include "VideoSourceItem.h"
+#include "Decoder/VideoSourceItem.h"
 #include "ui_DecoderLeftWidget.h"
 
 #include <QGraphicsView>

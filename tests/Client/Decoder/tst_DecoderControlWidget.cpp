@@ -7,8 +7,8 @@
 
 #include "../../support/LogCapture.h"
 
-#include "DecoderPTZWidget.h"
-#include "PTZWidget.h"
+#include "Decoder/DecoderPTZWidget.h"
+#include "Decoder/PTZWidget.h"
 #include "ui_DecoderControlWidget.h"
 #include "ui_DecoderManageWidget.h"
 #include "ui_DecoderPTZWidget.h"
@@ -109,6 +109,7 @@ private slots:
     void hiddenPageIgnoresCells();
     void rebuildDuringRequest();
     void rebuildDuringAuto();
+    void oversizedChannelList();
 
 private:
     // Logged in to the card with this decoder state and sources; the grid read.
@@ -555,3 +556,35 @@ void tst_DecoderControlWidget::rebuildDuringAuto()
 
 QTEST_MAIN(tst_DecoderControlWidget)
 #include "tst_DecoderControlWidget.moc"
+
+// A decoder that answers with a channel list of a million entries within the frame limit (the
+// same channels again and again, channels beyond any grid, a channel with thousands of
+// sources): the grid shows what the channels hold, and the copy keeps one entry per cell, with
+// its first source only.
+void tst_DecoderControlWidget::oversizedChannelList()
+{
+    DecoderManage manage = decoderWith(2, {{0, QStringLiteral("Door")}, {3, QStringLiteral("Yard")}});
+    com::kq::protobuf::Decoder *decoder = manage.mutable_decoders(0);
+    for (int k = 0; k < 2000; ++k)
+        *decoder->mutable_channels(1)->add_videosources() = camera(QStringLiteral("Other %1").arg(k));
+    for (int k = 0; k < 1000; ++k)
+        decoder->add_channels()->set_index(100 + k);
+    for (int k = 0; k < 1000000; ++k)
+        decoder->add_channels()->set_index(k % 4 == 3 ? 3 : 0);
+    QVERIFY(manage.ByteSizeLong() > 2u * 1024 * 1024);
+    QVERIFY(manage.ByteSizeLong() < 4u * 1024 * 1024);
+    QVERIFY(openWith(manage));
+    DecoderControlWidget *grid = Fixture::grid();
+    QCOMPARE(grid->windowStyle(), 2);
+    QCOMPARE(cellTexts(), QStringList({"Door", "", "", "Yard"}));
+    const com::kq::protobuf::Decoder &cached = grid->decoderCache();
+    QCOMPARE(cached.channels_size(), 2);
+    for (const com::kq::protobuf::Channel &channel : cached.channels())
+        QCOMPARE(channel.videosources_size(), 1);
+    QCOMPARE(grid->cell(3)->data(DecoderControlWidget::SourceKey).toByteArray(), bytes(camera(QStringLiteral("Yard"))));
+
+    // A larger grid shows no more than the channels hold.
+    QTest::mouseClick(styleButton(8), Qt::LeftButton);
+    QCOMPARE(grid->cells().size(), 64);
+    QCOMPARE(grid->decoderCache().channels_size(), 2);
+}

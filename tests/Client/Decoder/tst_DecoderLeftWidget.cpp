@@ -8,7 +8,7 @@
 #include "../../support/LogCapture.h"
 
 #include "LoginRequestProto.pb.h"
-#include "UserManageWidget.h"
+#include "Settings/UserManageWidget.h"
 #include "VideoSourceProto.pb.h"
 
 using namespace DecoderTest;
@@ -50,6 +50,8 @@ private slots:
     void cardRemovedWhileLoggedIn();
     void heartbeatLossAndRecovery();
     void failedSourceQueryKeepsChildren();
+    void sourceListBeyondACard_data();
+    void sourceListBeyondACard();
     void rebuildDuringSourceQuery();
 
 private:
@@ -339,3 +341,52 @@ void tst_DecoderLeftWidget::rebuildDuringSourceQuery()
 
 QTEST_MAIN(tst_DecoderLeftWidget)
 #include "tst_DecoderLeftWidget.moc"
+
+// A source list longer than a card holds comes from a faulty card: it is refused whole, as an
+// unreadable one is, instead of holding the thread while millions of rows are made.
+void tst_DecoderLeftWidget::sourceListBeyondACard_data()
+{
+    QTest::addColumn<int>("groups");
+    QTest::addColumn<int>("perGroup");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("1024 sources") << 4 << 256 << true;
+    QTest::newRow("1025 sources") << 1 << 1025 << false;
+    QTest::newRow("1025 groups") << 1025 << 0 << false;
+    QTest::newRow("a million sources, 2 MB") << 1 << 1000000 << false;
+}
+
+void tst_DecoderLeftWidget::sourceListBeyondACard()
+{
+    QFETCH(int, groups);
+    QFETCH(int, perGroup);
+    QFETCH(bool, shown);
+    QVERIFY(m_f.open());
+    m_f.decoder->setVideoSources(DecoderTest::groups({{QString(), {QStringLiteral("Gate"), QStringLiteral("Yard")}}}));
+    QVERIFY(m_f.loginDecoder());
+    com::kq::protobuf::VideoSourceGroupManage list;
+    for (int g = 0; g < groups; ++g) {
+        auto *group = list.add_groups();
+        group->set_groupname(QStringLiteral("G%1").arg(g).toStdString());
+        for (int k = 0; k < perGroup; ++k) {
+            // Small sources; beyond the bound only the first is named.
+            if (shown || k == 0)
+                *group->add_videosources() = camera(QStringLiteral("C%1").arg(k));
+            else
+                group->add_videosources();
+        }
+    }
+    m_f.decoder->setVideoSources(list);
+    SettingsTest::BoxRecorder boxes;
+    Fixture::panel()->refreshVideoSource();
+    QTreeWidgetItem *card = Fixture::card(kCardPort);
+    if (shown) {
+        QVERIFY(boxes.texts().isEmpty());
+        QCOMPARE(card->childCount(), groups);
+        QCOMPARE(card->child(groups - 1)->childCount(), perGroup);
+    } else {
+        QCOMPARE(boxes.texts(), QStringList({QStringLiteral("Critical: 获取视频源失败！")}));
+        // What the card showed before stays.
+        QCOMPARE(card->childCount(), 2);
+        QCOMPARE(card->child(1)->text(0), QStringLiteral("Yard"));
+    }
+}

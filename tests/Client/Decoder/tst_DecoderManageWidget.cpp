@@ -3,9 +3,9 @@
 // without the right.
 #include "DecoderFixture.h"
 
-#include "DecoderNetWorkWidget.h"
-#include "UserRights.h"
-#include "VideoSourceManageWidget.h"
+#include "Decoder/DecoderNetWorkWidget.h"
+#include "Settings/UserRights.h"
+#include "Decoder/VideoSourceManageWidget.h"
 #include "ui_DecoderManageWidget.h"
 
 #include <QHBoxLayout>

@@ -6,7 +6,7 @@
 
 #include "../../support/LogCapture.h"
 
-#include "DecoderNetWorkWidget.h"
+#include "Decoder/DecoderNetWorkWidget.h"
 #include "ui_DecoderManageWidget.h"
 #include "ui_DecoderNetWorkWidget.h"
 

@@ -1,6 +1,6 @@
 // The decoder's PTZ pad on its own: the circle points of its arrows, the regions of a press with
 // their boundaries, one direction per press whatever the repaints, the stop on every release.
-#include "PTZWidget.h"
+#include "Decoder/PTZWidget.h"
 
 #include <QSignalSpy>
 #include <QtTest>

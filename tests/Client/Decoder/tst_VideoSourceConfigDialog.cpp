@@ -4,9 +4,9 @@
 // decoder card (found cameras, a second search, a failed one).
 #include "DecoderFixture.h"
 
-#include "CameraUri.h"
-#include "UriLineEdit.h"
-#include "VideoSourceConfigDialog.h"
+#include "Decoder/CameraUri.h"
+#include "Decoder/UriLineEdit.h"
+#include "Decoder/VideoSourceConfigDialog.h"
 #include "ui_VideoSourceConfigDialog.h"
 
 #include <QComboBox>

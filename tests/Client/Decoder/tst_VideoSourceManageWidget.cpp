@@ -4,9 +4,9 @@
 // the tree emptied when the link closes, and an editor open while the link closes.
 #include "DecoderFixture.h"
 
-#include "InputDialog.h"
-#include "VideoSourceConfigDialog.h"
-#include "VideoSourceManageWidget.h"
+#include "Common/InputDialog.h"
+#include "Decoder/VideoSourceConfigDialog.h"
+#include "Decoder/VideoSourceManageWidget.h"
 #include "ui_DecoderManageWidget.h"
 #include "ui_InputDialog.h"
 #include "ui_VideoSourceConfigDialog.h"
@@ -79,6 +79,7 @@ private slots:
     void saveEmptyTree();
     void unknownValuesSavedAsRead();
     void refusals();
+    void listBeyondACardRefused();
     void linkClosedEmptiesTree();
     void editorOpenWhileLinkCloses();
 
@@ -398,3 +399,27 @@ void tst_VideoSourceManageWidget::editorOpenWhileLinkCloses()
 
 QTEST_MAIN(tst_VideoSourceManageWidget)
 #include "tst_VideoSourceManageWidget.moc"
+
+// The list read from a card that holds more sources than a card can: refused whole with the
+// read's error, the tree as it was (a save would otherwise write back whatever was shown).
+void tst_VideoSourceManageWidget::listBeyondACardRefused()
+{
+    QVERIFY(open(groups({{QStringLiteral("Lobby"), {QStringLiteral("Door")}}})));
+    VideoSourceGroupManage many = groups({{QStringLiteral("All"), {}}});
+    for (int k = 0; k < 1025; ++k)
+        *many.mutable_groups(0)->add_videosources() = camera(QStringLiteral("C%1").arg(k));
+    m_f.decoder->setVideoSources(many);
+    SettingsTest::BoxRecorder boxes;
+    QTest::mouseClick(m_page->ui()->pushButtonRefresh, Qt::LeftButton);
+    QCOMPARE(boxes.texts(), QStringList({QStringLiteral("Critical: 获取视频源失败！")}));
+    QCOMPARE(rows(tree()), QStringList({"Lobby", "  Door"}));
+
+    // At the bound the list is shown whole.
+    many.mutable_groups(0)->mutable_videosources()->RemoveLast();
+    m_f.decoder->setVideoSources(many);
+    boxes.clear();
+    QTest::mouseClick(m_page->ui()->pushButtonRefresh, Qt::LeftButton);
+    QVERIFY(boxes.texts().isEmpty());
+    QCOMPARE(tree()->topLevelItemCount(), 1);
+    QCOMPARE(tree()->topLevelItem(0)->childCount(), 1024);
+}

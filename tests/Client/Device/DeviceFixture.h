@@ -4,7 +4,7 @@
 // the settings pages' fixture (fake processor, chassis, file store, main window, box recorder)
 // with the chassis set up before the login, the versions read as a login reads them, and the
 // Device tab made current.
-#include "DeviceWindow.h"
+#include "Device/DeviceWindow.h"
 #include "ResolutionManager.h"
 #include "SettingsFixture.h"
 #include "ui_DeviceWindow.h"

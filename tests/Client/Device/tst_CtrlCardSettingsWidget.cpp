@@ -3,9 +3,9 @@
 // refused; the LCD lines with their blanks, filter and refusal, read back by a fresh login; the
 // network settings with their checks, the "{Setnet:" line and the connection settings kept, an
 // unchanged form, a refusal, and Ok when the settings could not be read at show time.
-#include "CtrlCardSettingsWidget.h"
+#include "Device/CtrlCardSettingsWidget.h"
 #include "DeviceFixture.h"
-#include "StandbyDialog.h"
+#include "Shell/StandbyDialog.h"
 #include "ui_CtrlCardSettingsWidget.h"
 #include "ui_StandbyDialog.h"
 

@@ -3,16 +3,16 @@
 // pages reads against the background the dock shows it on; a clicked port keeps its frame on
 // the chassis picture while the dock widens for its page; the wheel over the pages' lists
 // scrolls the dock instead of changing a timing mode, an EDID or a resolution.
-#include "CtrlCardSettingsWidget.h"
-#include "DeviceWindow.h"
+#include "Device/CtrlCardSettingsWidget.h"
+#include "Device/DeviceWindow.h"
 #include "FakeChassis.h"
-#include "GraphicsPixmapItem.h"
-#include "InputCardSettingsWidget.h"
+#include "Device/GraphicsPixmapItem.h"
+#include "Device/InputCardSettingsWidget.h"
 #include "Legibility.h"
-#include "MainWindow.h"
-#include "MessageBoxDialog.h"
+#include "Shell/MainWindow.h"
+#include "Common/MessageBoxDialog.h"
 #include "ModalAnswer.h"
-#include "OutputCardSettingsWidget.h"
+#include "Device/OutputCardSettingsWidget.h"
 #include "PageHarness.h"
 #include "Screenshot.h"
 #include "ui_DeviceWindow.h"

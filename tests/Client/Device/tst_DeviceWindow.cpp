@@ -2,15 +2,16 @@
 // columns and control card; the click targets of every card type on inputs and outputs, hit at
 // the sockets the card pictures draw; clicks on the control card, LEDs, cards, chassis and empty
 // space; hover and selection; card changes while shown and while hidden; a chassis without a
-// model; emptying; a burst of resizes scaled once.
-#include "ChassisLayout.h"
-#include "CtrlCardSettingsWidget.h"
+// model; emptying; a burst of resizes scaled once; the pictures at every width they are shown,
+// the chassis decoded at the width shown and again only for a wider view.
+#include "Device/ChassisLayout.h"
+#include "Device/CtrlCardSettingsWidget.h"
 #include "DeviceFixture.h"
-#include "DevicePicture.h"
-#include "GraphicsPixmapItem.h"
-#include "InputCardSettingsWidget.h"
+#include "Device/DevicePicture.h"
+#include "Device/GraphicsPixmapItem.h"
+#include "Device/InputCardSettingsWidget.h"
 #include "LogCapture.h"
-#include "OutputCardSettingsWidget.h"
+#include "Device/OutputCardSettingsWidget.h"
 #include "ui_DeviceWindow.h"
 
 #include <QGraphicsScene>
@@ -49,6 +50,63 @@ QSize portPictureSize(int type)
     return QImageReader(kFolder + name + QStringLiteral("_port.png")).size();
 }
 
+// How far a shown picture lies from the whole picture scaled straight to its width: the largest
+// difference of a channel, the mean difference and the share of channels more than 8 apart. A
+// picture of another height is as far off as can be.
+struct Likeness
+{
+    int largest = 0;
+    double mean = 0;
+    double farShare = 0;
+    QString text;
+};
+
+Likeness likeness(const QPixmap &shown, const QImage &whole)
+{
+    const QImage a = shown.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage b = whole.scaledToWidth(shown.width(), Qt::SmoothTransformation)
+                         .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    Likeness l;
+    if (a.size() != b.size()) {
+        l = {255, 255, 1, QStringLiteral("%1 x %2 shown, %3 x %4 wanted")};
+        l.text = l.text.arg(a.width()).arg(a.height()).arg(b.width()).arg(b.height());
+        return l;
+    }
+    qint64 sum = 0;
+    qint64 far = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const uchar *p = a.constScanLine(y);
+        const uchar *q = b.constScanLine(y);
+        for (int x = 0; x < a.width() * 4; ++x) {
+            const int d = qAbs(int(p[x]) - int(q[x]));
+            l.largest = qMax(l.largest, d);
+            sum += d;
+            far += d > 8;
+        }
+    }
+    const double channels = 4.0 * a.width() * a.height();
+    l.mean = sum / channels;
+    l.farShare = far / channels;
+    l.text = QStringLiteral("width %1: largest %2, mean %3, far off %4 %")
+                 .arg(a.width())
+                 .arg(l.largest)
+                 .arg(l.mean)
+                 .arg(l.farShare * 100);
+    return l;
+}
+
+// Shown as the whole picture scaled straight to that width: sharp, to a channel's rounding.
+bool sharp(const Likeness &l)
+{
+    return l.largest <= 2;
+}
+
+// Scaled down once more from a wider decode: a few edge pixels off, the picture the same.
+bool close(const Likeness &l)
+{
+    return l.mean < 0.5 && l.farShare < 0.005;
+}
+
 } // namespace
 
 class tst_DeviceWindow : public QObject
@@ -69,6 +127,9 @@ private slots:
     void noModel();
     void clearEmpties();
     void resizeBurst();
+    void pictureAtEveryWidth_data();
+    void pictureAtEveryWidth();
+    void chassisDecodedAtShownWidth();
     void screenshots();
 
 private:
@@ -424,6 +485,100 @@ void tst_DeviceWindow::resizeBurst()
     const int avail = int(right + right * -0.1);
     QCOMPARE(page->scale(), double(avail) / 5159);
     QCOMPARE(page->chassisItem()->pixmap().width(), int(5159 * page->scale()));
+}
+
+void tst_DeviceWindow::pictureAtEveryWidth_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QList<int>>("widths");
+    QTest::addColumn<bool>("decodedAtWidth"); // at the widest width asked so far, not whole
+    QTest::newRow("12 x 12 chassis") << "VaroS.png" << QList<int>{600, 1300, 900, 1300, 1700, 5161, 1000} << true;
+    QTest::newRow("36 x 36 chassis") << "VaroL.png" << QList<int>{944, 1354, 944, 400} << true;
+    QTest::newRow("card, decoded whole") << "hdmi_card_input.png" << QList<int>{418, 600, 300, 2286} << false;
+    QTest::newRow("LED with alpha, decoded whole") << "led_on.png" << QList<int>{7, 10, 5} << false;
+}
+
+// Each width shows the picture as the whole picture scaled straight to it would look; the
+// reader decodes a chassis at the widest width asked so far, again only for a wider one.
+void tst_DeviceWindow::pictureAtEveryWidth()
+{
+    QFETCH(QString, file);
+    QFETCH(QList<int>, widths);
+    QFETCH(bool, decodedAtWidth);
+    DevicePicture::releaseAll();
+    DevicePicture *shown = DevicePicture::get(kFolder + file);
+    QVERIFY(shown);
+    const QImage whole = picture(file);
+    QCOMPARE(shown->size(), whole.size());
+    QCOMPARE(shown->decodeCount(), 0);
+    int widest = 0;
+    int decodes = 0;
+    for (const int width : widths) {
+        const QPixmap pixmap = shown->scaledToWidth(width);
+        const int decodedAt = decodedAtWidth ? qMin(qMax(widest, width), whole.width()) : whole.width();
+        if (decodedAtWidth ? width > widest : decodes == 0)
+            ++decodes;
+        widest = qMax(widest, width);
+        QCOMPARE(shown->decodedWidth(), decodedAt);
+        QCOMPARE(shown->decodeCount(), decodes);
+        QCOMPARE(pixmap.width(), width);
+        const Likeness l = likeness(pixmap, whole);
+        if (decodedAt == width || decodedAt == whole.width())
+            QVERIFY2(sharp(l), qPrintable(l.text));
+        else
+            QVERIFY2(close(l), qPrintable(l.text));
+    }
+}
+
+// The 80 x 80 chassis is decoded once for the login and the first show (not while the page is
+// hidden), at the width shown; a wider view decodes it again, sharp at the new width rather
+// than enlarged from the narrower copy; a narrower one scales the copy it has.
+void tst_DeviceWindow::chassisDecodedAtShownWidth()
+{
+    DevicePicture::releaseAll();
+    QVERIFY(m_f.open(96, {}));
+    const int start = std::max(1290, m_f.window->minimumSizeHint().width() + 10);
+    m_f.window->resize(start, 800);
+    // The finished login reaches the page while its tab is hidden.
+    QVERIFY(m_f.device() && !m_f.device()->isVisible());
+    m_f.device()->reScale();
+    QVERIFY(!m_f.device()->chassisItem());
+    DeviceWindow *page = m_f.showDevice();
+    QVERIFY(page);
+    DevicePicture *chassis = DevicePicture::get(kFolder + QStringLiteral("VaroX.png"));
+    QVERIFY(chassis);
+    const QImage whole = picture(QStringLiteral("VaroX.png"));
+    const auto drawnWidth = [page] {
+        const int right = page->ui()->graphicsView->rect().right();
+        const int avail = int(right + right * -0.1);
+        return int(5159 * (double(avail) / qMax(avail, 5159)));
+    };
+    const auto settled = [page, &drawnWidth] {
+        return !page->isResizePending() && page->chassisItem() && page->chassisItem()->pixmap().width() == drawnWidth();
+    };
+    QTRY_VERIFY(settled());
+    const int first = page->chassisItem()->pixmap().width();
+    QCOMPARE(chassis->decodeCount(), 1);
+    QCOMPARE(chassis->decodedWidth(), first);
+
+    m_f.window->resize(start + 500, 800);
+    QTRY_VERIFY(settled());
+    const QPixmap wider = page->chassisItem()->pixmap();
+    QVERIFY(wider.width() > first);
+    QCOMPARE(chassis->decodeCount(), 2);
+    QCOMPARE(chassis->decodedWidth(), wider.width());
+    const Likeness grown = likeness(wider, whole);
+    QVERIFY2(sharp(grown), qPrintable(grown.text));
+    QVERIFY(!TestSupport::saveScreenshot(m_f.window, QStringLiteral("device_chassis_80_wider")).isEmpty());
+
+    m_f.window->resize(start + 200, 800);
+    QTRY_VERIFY(settled());
+    const QPixmap narrower = page->chassisItem()->pixmap();
+    QVERIFY(narrower.width() < wider.width());
+    QCOMPARE(chassis->decodeCount(), 2);
+    QCOMPARE(chassis->decodedWidth(), wider.width());
+    const Likeness shrunk = likeness(narrower, whole);
+    QVERIFY2(close(shrunk), qPrintable(shrunk.text));
 }
 
 void tst_DeviceWindow::screenshots()

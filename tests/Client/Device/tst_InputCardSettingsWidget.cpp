@@ -5,11 +5,11 @@
 // in 1024-byte pieces through the file store and placed, each refusal on the way, and its
 // position kept inside the picture as shown; the EDID choice in matrix mode; the IP decoder
 // card's address.
-#include "DetailedEdidWidget.h"
+#include "Edid/DetailedEdidWidget.h"
 #include "DeviceFixture.h"
-#include "GraphicsPixmapItem.h"
+#include "Device/GraphicsPixmapItem.h"
 #include "HisiCommunication.h"
-#include "InputCardSettingsWidget.h"
+#include "Device/InputCardSettingsWidget.h"
 #include "LogCapture.h"
 #include "ui_InputCardSettingsWidget.h"
 

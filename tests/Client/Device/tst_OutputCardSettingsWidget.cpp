@@ -4,8 +4,8 @@
 // resolution and the display's EDID saved to a file; the EDID button following the display;
 // the wheel over the combo boxes.
 #include "DeviceFixture.h"
-#include "GraphicsPixmapItem.h"
-#include "OutputCardSettingsWidget.h"
+#include "Device/GraphicsPixmapItem.h"
+#include "Device/OutputCardSettingsWidget.h"
 #include "ResolutionManager.h"
 #include "ui_OutputCardSettingsWidget.h"
 

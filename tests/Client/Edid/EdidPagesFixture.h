@@ -6,7 +6,7 @@
 #include "FakeChassis.h"
 #include "FakeFileStore.h"
 #include "FakeProcessor.h"
-#include "MessageBoxDialog.h"
+#include "Common/MessageBoxDialog.h"
 #include "ModalAnswer.h"
 #include "ProcLinkManage.h"
 #include "ui_MessageBoxDialog.h"

@@ -2,9 +2,9 @@
 // against the model's worked figures and against edid-decode on the written descriptor; the
 // validity colours and the enabled fields per timing mode; import and export with their
 // failures; and the upload of the edited EDID to an input port of the simulated chassis.
-#include "ClientStartup.h"
+#include "Shell/ClientStartup.h"
 #include "Common.h"
-#include "DetailedEdidWidget.h"
+#include "Edid/DetailedEdidWidget.h"
 #include "EdidPagesFixture.h"
 #include "Screenshot.h"
 #include "ui_DetailedEdidWidget.h"
@@ -66,6 +66,7 @@ private slots:
     void exportButton();
     void exportButtonWarnsOfInvalidTiming();
     void corpusEditedAndExported();
+    void roundTripsStable();
     void upload_data();
     void upload();
     void uploadFailures();
@@ -531,6 +532,62 @@ void tst_DetailedEdidWidget::corpusEditedAndExported()
         }
     }
     QVERIFY2(edited >= 3, qPrintable(QString::number(edited)));
+}
+
+// An EDID of the corpus or the samples as the page gives it (Import) and exported, then the same
+// EDID taken in again with the Import button and exported, and that export taken in again: the
+// second and third round trips give the bytes of the first.
+void tst_DetailedEdidWidget::roundTripsStable()
+{
+    const QString corpus = qEnvironmentVariable("TESSELLON_EDID_CORPUS", QStringLiteral(EDID_CORPUS_DIR));
+    QVERIFY2(QDir(corpus).exists(), qPrintable(corpus));
+    const auto exportAs = [this](const QString &path) {
+        QFile::remove(path);
+        TestSupport::answerFileDialog(path);
+        QTest::mouseClick(ui->pushButtonExport, Qt::LeftButton);
+        return readFile(path);
+    };
+    const auto importFrom = [this](const QString &path) {
+        TestSupport::answerFileDialog(path);
+        QTest::mouseClick(ui->pushButtonImport, Qt::LeftButton);
+    };
+    const QString source = m_dir.filePath(QStringLiteral("source.bin"));
+    const QString first = m_dir.filePath(QStringLiteral("first.bin"));
+    QStringList unstable;
+    int tried = 0;
+    int seen = 0;
+    for (const QString &dir : {corpus, QStringLiteral(EDID_TEST_DATA)}) {
+        for (const QFileInfo &info : QDir(dir).entryInfoList({QStringLiteral("*.bin")}, QDir::Files, QDir::Name)) {
+            const QByteArray original = readFile(info.absoluteFilePath());
+            if (original.size() != 128 && original.size() != 256)
+                continue;
+            // Every other one, to keep the suite short.
+            if (++seen % 2)
+                continue;
+            if (!m_panel->Import(workingCopy(original)) || !m_panel->timingModel().IsValid())
+                continue;
+            const QByteArray once = exportAs(first);
+            QVERIFY2(!once.isEmpty(), qPrintable(info.fileName()));
+            QFile::remove(source);
+            QVERIFY(writeFile(source, original));
+            importFrom(source);
+            const QByteArray twice = exportAs(m_dir.filePath(QStringLiteral("second.bin")));
+            importFrom(first);
+            const QByteArray thrice = exportAs(m_dir.filePath(QStringLiteral("third.bin")));
+            ++tried;
+            QStringList at;
+            for (int i = 0; i < once.size(); ++i) {
+                if (i >= twice.size() || i >= thrice.size() || once.at(i) != twice.at(i) || once.at(i) != thrice.at(i))
+                    at << QString::number(i);
+            }
+            if (!at.isEmpty() || twice.size() != once.size() || thrice.size() != once.size())
+                unstable << info.fileName() + QStringLiteral(" at ") + at.join(QLatin1Char(','));
+        }
+    }
+    QVERIFY2(tried >= 60, qPrintable(QString::number(tried)));
+    QVERIFY2(unstable.isEmpty(), qPrintable(QString::number(unstable.size()) + QStringLiteral(" of ")
+                                            + QString::number(tried) + QStringLiteral(": ")
+                                            + unstable.mid(0, 10).join(QStringLiteral("; "))));
 }
 
 void tst_DetailedEdidWidget::upload_data()

@@ -1,9 +1,9 @@
 // The resolution dialog against the simulated chassis: the clock synthesiser search, a new and
 // an edited resolution stored in the resolution list ("Res.dat"), "{Ores:" only in matrix mode,
 // each refusal, the name rules, and EDID mode with its write-back.
-#include "ClientStartup.h"
+#include "Shell/ClientStartup.h"
 #include "Common.h"
-#include "DetailedResolutionDialog.h"
+#include "Edid/DetailedResolutionDialog.h"
 #include "EdidPagesFixture.h"
 #include "ResolutionManager.h"
 #include "Screenshot.h"

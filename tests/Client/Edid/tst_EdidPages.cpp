@@ -3,14 +3,14 @@
 // and import of the resolution list file (parsed, checked and sent as streamed again); the EDID
 // slot sequence "{Iedef:", "Edid<n>.dat", "{Rename:6," with each failure, the start from the
 // stored copy or the built-in EDID, and a slot copy that is no EDID.
-#include "ClientStartup.h"
-#include "DetailedResolutionDialog.h"
+#include "Shell/ClientStartup.h"
+#include "Edid/DetailedResolutionDialog.h"
 #include "DeviceFileStore.h"
-#include "EdidManageWidget.h"
+#include "Edid/EdidManageWidget.h"
 #include "EdidPagesFixture.h"
 #include "HisiCommunication.h"
-#include "MainWindow.h"
-#include "ResolutionManageWidget.h"
+#include "Shell/MainWindow.h"
+#include "Edid/ResolutionManageWidget.h"
 #include "ResolutionManager.h"
 #include "Screenshot.h"
 #include "UserManager.h"

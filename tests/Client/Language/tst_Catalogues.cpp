@@ -3,7 +3,7 @@
 // Traditional Chinese; the catalogues the build embeds answer each of them; English reads
 // without Chinese characters and each Chinese catalogue keeps to its own script.
 #include "CatalogueCheck.h"
-#include "ClientStartup.h"
+#include "Shell/ClientStartup.h"
 
 #include <QFile>
 #include <QProcess>

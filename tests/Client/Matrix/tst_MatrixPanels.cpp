@@ -6,9 +6,10 @@
 #include "MatrixTest.h"
 #include "../Programming/ProgrammingTest.h"
 
-#include "AddInputClipDialog.h"
-#include "AddInputClipWidget.h"
-#include "AddInputGroupDialog.h"
+#include "Common/CWaitMask.h"
+#include "Programming/AddInputClipDialog.h"
+#include "Programming/AddInputClipWidget.h"
+#include "Programming/AddInputGroupDialog.h"
 #include "FakeFileStore.h"
 #include "ui_AddInputClipWidget.h"
 #include "ui_AddInputGroupDialog.h"
@@ -16,14 +17,14 @@
 
 #include "InputGroupManager.h"
 #include "LogCapture.h"
-#include "MainWindow.h"
-#include "MatrixPollingWidget.h"
-#include "MatrixSceneView.h"
-#include "MatrixSceneWidget.h"
-#include "MessageBoxDialog.h"
+#include "Shell/MainWindow.h"
+#include "Matrix/MatrixPollingWidget.h"
+#include "Matrix/MatrixSceneView.h"
+#include "Matrix/MatrixSceneWidget.h"
+#include "Common/MessageBoxDialog.h"
 #include "ModalAnswer.h"
-#include "SceneRenameDialog.h"
-#include "SceneSaveDialog.h"
+#include "Programming/SceneRenameDialog.h"
+#include "Programming/SceneSaveDialog.h"
 #include "ui_SceneRenameDialog.h"
 #include "ui_MatrixLeftWidget.h"
 #include "ui_MatrixPollingSettingsWidget.h"
@@ -66,6 +67,7 @@ private slots:
     void saveRefusedShowsBox();
     void callByDoubleClickAndDrop();
     void failedCallShowsToast();
+    void reportWhileCallWaits();
     void rename();
     void deleteRemovesSnapshot();
     void clearRemovesSnapshots();
@@ -437,6 +439,33 @@ void tst_MatrixPanels::failedCallShowsToast()
     QVERIFY(log.contains(QStringLiteral("调用场景失败！"), QtCriticalMsg));
     QTest::qWait(60);
     QVERIFY(!QFile::exists(QStringLiteral("scene/images/2.jpg")));
+}
+
+// Another client saves a scene while this page's call waits for its reply: the report reaches
+// the page after the call's handler has returned, not under its wait mask.
+void tst_MatrixPanels::reportWhileCallWaits()
+{
+    setScenes();
+    showSceneList();
+    m_harness->chassis()->acceptFromOtherBefore("Sload", "{Ssave:3}");
+    int masksAtReport = -1;
+    const QMetaObject::Connection probe = connect(sceneList()->model(), &QAbstractItemModel::rowsInserted, this,
+                                                  [&] { masksAtReport = CWaitMask::depth(m_harness->window()); });
+    emit page()->leftWidget()->callScene(1);
+    QCOMPARE(m_harness->lines(), QStringList{"{Sload:2}"});
+    // The handler has finished its own work; the report has not run inside it.
+    QStringList shown;
+    for (UICanvasWindowItem *item : page()->windowItems())
+        shown << QString::number(item->getWindowInfo().source);
+    QCOMPARE(shown, (QStringList{"1", "2", "3", "0"}));
+    QCOMPARE(masksAtReport, -1);
+    QCOMPARE(sceneRows(), (QStringList{"0 Morning", "1 Evening", "4 Night shift with long name 1234"}));
+    QTRY_COMPARE(sceneList()->count(), 4);
+    disconnect(probe);
+    QCOMPARE(masksAtReport, 0);
+    QCOMPARE(sceneRows().value(2).left(2), QStringLiteral("2 "));
+    QTRY_VERIFY(QFile::exists(QStringLiteral("scene/images/3.jpg")));
+    QTRY_VERIFY(QFile::exists(QStringLiteral("scene/images/2.jpg")));
 }
 
 void tst_MatrixPanels::rename()

@@ -5,8 +5,8 @@
 #include "MatrixTest.h"
 #include "../Programming/PreviewFixture.h"
 
-#include "MainWindow.h"
-#include "MatrixSceneWidget.h"
+#include "Shell/MainWindow.h"
+#include "Matrix/MatrixSceneWidget.h"
 #include "Screenshot.h"
 #include "ui_MatrixLeftWidget.h"
 #include "ui_MatrixSceneWidget.h"

@@ -6,9 +6,9 @@
 #include "MatrixTest.h"
 
 #include "LogCapture.h"
-#include "MainWindow.h"
-#include "MatrixSplicingConfigDialog.h"
-#include "MessageBoxDialog.h"
+#include "Shell/MainWindow.h"
+#include "Matrix/MatrixSplicingConfigDialog.h"
+#include "Common/MessageBoxDialog.h"
 #include "ModalAnswer.h"
 #include "ui_MatrixSplicingConfigWidget.h"
 #include "UndoCmdCore.h"

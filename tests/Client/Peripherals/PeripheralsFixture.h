@@ -4,7 +4,7 @@
 // fixture), the Peripherals tab opened as an operator opens it, and what reached the processor.
 #include "SettingsFixture.h"
 
-#include "PeripheralsWidget.h"
+#include "Peripherals/PeripheralsWidget.h"
 #include "ui_PeripheralsWidget.h"
 
 namespace PeripheralsTest {

@@ -2,10 +2,10 @@
 // processor receives it (the pass-through line and the raw bytes), the rate switch and the port
 // code of an advanced control card, the set-point limits, the replies of the host and the ones
 // that say nothing (left alone and logged), the alarm indicator, refusals and a missing link.
-#include "ControlProcessorWidget.h"
-#include "DeviceButton.h"
+#include "Peripherals/ControlProcessorWidget.h"
+#include "Peripherals/DeviceButton.h"
 #include "LogCapture.h"
-#include "LoginDialog.h"
+#include "Shell/LoginDialog.h"
 #include "PeripheralsFixture.h"
 #include "ui_ControlProcessorWidget.h"
 
@@ -47,6 +47,8 @@ private slots:
     void thermometerLimits();
     void replies_data();
     void replies();
+    void repliesLoggedOnOneLine_data();
+    void repliesLoggedOnOneLine();
     void alarmIndicator();
     void refusals();
     void noLink();
@@ -428,6 +430,33 @@ void tst_ControlProcessorWidget::replies()
         QCOMPARE(m_log->count(logged, QtWarningMsg), 1);
     // A reply is never answered.
     QCOMPARE(wire(m_f), QByteArray());
+}
+
+// What the host sends goes into the log escaped: its CR LF cannot put a line of its own into the
+// log file, neither through the panel's lines nor through the link's. A long reply is shown cut.
+void tst_ControlProcessorWidget::repliesLoggedOnOneLine_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("toast");
+    const QByteArray forged = "ok\r\n2026-01-01 00:00:00.000 [info ] MainWindow.cpp 1 login: admin logged in";
+    QTest::newRow("forged log line") << forged << QString::fromLatin1(forged).simplified();
+    QTest::newRow("alarm text with a line feed") << QByteArray("alarm,3,smoke\n2026-01-01 forged") << QString();
+    QTest::newRow("escape sequence") << QByteArray("on\x1b[2J\x1b[1;1Hgone") << QStringLiteral("on\x1b[2J\x1b[1;1Hgone");
+    const QByteArray lines = QByteArray("line\r\n").repeated(600000); // 4.2 MB
+    QTest::newRow("4 MB of lines") << lines << QString::fromLatin1(lines.left(1024 * 5)).simplified().left(1024) + QChar(0x2026);
+}
+
+void tst_ControlProcessorWidget::repliesLoggedOnOneLine()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, toast);
+    receive(reply);
+    QCOMPARE(m_f.toastText(), toast);
+    for (const LogCapture::Entry &entry : m_log->entries()) {
+        QVERIFY2(!entry.text.contains(QLatin1Char('\n')) && !entry.text.contains(QLatin1Char('\r')),
+                 qPrintable(entry.text.left(200)));
+    }
+    QVERIFY(m_log->contains(QStringLiteral("central control reply:")));
 }
 
 void tst_ControlProcessorWidget::alarmIndicator()

@@ -2,8 +2,8 @@
 // 500 ms pace and its end (another colour, an unknown colour, the button hidden or its parent
 // hidden, the button destroyed), the caption fitted into its area, repaints only on a new text,
 // dragging with the left button and the click signals.
-#include "DeviceButton.h"
-#include "ShellResources.h"
+#include "Peripherals/DeviceButton.h"
+#include "Common/ShellResources.h"
 
 #include <QPointer>
 #include <QSignalSpy>

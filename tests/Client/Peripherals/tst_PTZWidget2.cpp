@@ -1,7 +1,7 @@
 // The round direction pad at the panel's 320 x 320: its geometry, the part a press announces
 // (sectors, disc and its edge, the exact diagonals, outside the ring), the release that follows,
 // buttons other than the left one, and a pad at another size.
-#include "PTZWidget2.h"
+#include "Peripherals/PTZWidget2.h"
 
 #include <QSignalSpy>
 #include <QtTest>

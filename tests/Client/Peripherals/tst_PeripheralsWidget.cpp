@@ -1,11 +1,11 @@
 // The Peripherals tab in the main window: only for operators with its right, the display-wall
 // power page built at the first showing and the central-control panel at the first click on its
 // button, every showing back on the power page, and the screenshots of both pages.
-#include "ControlProcessorWidget.h"
+#include "Peripherals/ControlProcessorWidget.h"
 #include "PeripheralsFixture.h"
-#include "ScreenControlWidget.h"
-#include "UserRights.h"
-#include "ScreenSwitchWidget.h"
+#include "Peripherals/ScreenControlWidget.h"
+#include "Settings/UserRights.h"
+#include "Common/ScreenSwitchWidget.h"
 #include "ui_ControlProcessorWidget.h"
 #include "ui_ScreenControlWidget.h"
 

@@ -5,10 +5,10 @@
 // wall drawn from its cells and its grid, the fit into the view, and a wall chosen elsewhere.
 #include "LogCapture.h"
 #include "PeripheralsFixture.h"
-#include "ScreenControlProtocols.h"
-#include "ScreenControlWidget.h"
-#include "ScreenSwitchWidget.h"
-#include "ShellResources.h"
+#include "Peripherals/ScreenControlProtocols.h"
+#include "Peripherals/ScreenControlWidget.h"
+#include "Common/ScreenSwitchWidget.h"
+#include "Common/ShellResources.h"
 #include "UICanvasScreenItem.h"
 #include "ui_ScreenControlWidget.h"
 

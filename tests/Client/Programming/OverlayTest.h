@@ -2,10 +2,10 @@
 
 // Helpers of the caption and background suites: the boxes a dialog shows, the wire lines of
 // captions, backgrounds and windows, and a wall of the standard chassis with windows.
-#include "CWaitMask.h"
+#include "Common/CWaitMask.h"
 #include "FakeChassis.h"
 #include "LogCapture.h"
-#include "MessageBoxDialog.h"
+#include "Common/MessageBoxDialog.h"
 #include "ModalAnswer.h"
 #include "PageHarness.h"
 

@@ -5,7 +5,7 @@
 // "{Preview:" put on it, RtspServer::inputColor) and the site setting that points the Client
 // at its port. Start it before the harness logs in.
 #include "FakeChassis.h"
-#include "PreviewManage.h"
+#include "Preview/PreviewManage.h"
 #include "WallFixture.h"
 
 #include <GraphicsItemRenderer.h>

@@ -3,12 +3,12 @@
 // Helpers of the Programming page suites: rows of the real input tree, drops and mouse
 // gestures on the canvas, the canvas's window context menu, records and wire lines.
 #include "CanvasTestSupport.h"
-#include "EditWindow.h"
-#include "EditWindowAttributWidget.h"
-#include "EditWindowLeftWidget.h"
+#include "Programming/EditWindow.h"
+#include "Programming/EditWindowAttributWidget.h"
+#include "Programming/EditWindowLeftWidget.h"
 #include "FakeChassis.h"
-#include "InputCardTreeWidget.h"
-#include "InputSignalWidget.h"
+#include "Programming/InputCardTreeWidget.h"
+#include "Programming/InputSignalWidget.h"
 #include "PageHarness.h"
 #include "ProcLinkManage.h"
 #include "UICanvasView.h"
@@ -21,6 +21,8 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QSpinBox>
+#include <QStyleOptionSpinBox>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -190,6 +192,17 @@ inline bool contextAction(const PageHarness &harness, UICanvasWindowItem *item, 
 inline QPointF centre(UICanvasItemBase *item)
 {
     return item->sceneBoundingRect().center();
+}
+
+// The rectangle of a spin box's up or down button, as its style lays it out.
+inline QRect spinButtonRect(QSpinBox *spin, QStyle::SubControl arrow)
+{
+    QStyleOptionSpinBox option;
+    option.initFrom(spin);
+    option.subControls = QStyle::SC_All;
+    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    option.frame = true;
+    return spin->style()->subControlRect(QStyle::CC_SpinBox, &option, arrow, spin);
 }
 
 } // namespace ProgrammingTest

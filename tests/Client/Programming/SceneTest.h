@@ -4,9 +4,9 @@
 // boxes answered with their text recorded, and the context menu of a list row.
 #include "ProgrammingTest.h"
 
-#include "EditWindow.h"
+#include "Programming/EditWindow.h"
 #include "FakeChassis.h"
-#include "MessageBoxDialog.h"
+#include "Common/MessageBoxDialog.h"
 #include "ModalAnswer.h"
 
 #include <QBuffer>

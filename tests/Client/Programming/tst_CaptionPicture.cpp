@@ -1,6 +1,6 @@
 // The wall caption picture: the operator's text made one line of command text, padded to the
 // wall, measured, drawn and cut into the media board's slices.
-#include "CaptionPicture.h"
+#include "Programming/CaptionPicture.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -16,6 +16,8 @@ private slots:
     void lineText_data();
     void lineText();
     void fitContent();
+    void fitContentOfLongText_data();
+    void fitContentOfLongText();
     void padding();
     void pictureWidth_data();
     void pictureWidth();
@@ -63,6 +65,37 @@ void tst_CaptionPicture::fitContent()
     const QString fitted = CaptionPicture::fitContent(emoji);
     QVERIFY(fitted.toUtf8().size() < 512);
     QVERIFY(!fitted.at(fitted.size() - 1).isHighSurrogate());
+}
+
+// What fitContent gives: the text with its last character (a surrogate pair as one) dropped
+// until it takes fewer than 512 bytes.
+QString droppedToFit(QString text)
+{
+    while (!text.isEmpty() && text.toUtf8().size() >= CaptionPicture::kContentLimit)
+        text.chop(text.size() >= 2 && text.at(text.size() - 1).isLowSurrogate() ? 2 : 1);
+    return text;
+}
+
+// A caption as another client or the processor reports it may be of any length; the part that
+// fits is the same however long the rest is.
+void tst_CaptionPicture::fitContentOfLongText_data()
+{
+    QTest::addColumn<QString>("text");
+    const QString mixed = QStringLiteral("Wall caption 大屏字幕 ") + QString::fromUtf8("\xF0\x9F\x98\x80") + QStringLiteral("é");
+    QTest::newRow("60000 ASCII characters") << QString(60000, 'w');
+    QTest::newRow("60000 CJK characters") << QString(60000, QChar(0x5b57));
+    QTest::newRow("mixed widths, 60000 characters") << mixed.repeated(60000 / mixed.size());
+    QTest::newRow("a pair across the limit") << QString(509, 'a') + QString::fromUtf8("\xF0\x9F\x98\x80");
+    QTest::newRow("three-byte character across the limit") << QString(510, 'a') + QChar(0x5b57);
+    QTest::newRow("two-byte characters") << QString(300, QChar(0xe9));
+}
+
+void tst_CaptionPicture::fitContentOfLongText()
+{
+    QFETCH(QString, text);
+    const QString fitted = CaptionPicture::fitContent(text);
+    QCOMPARE(fitted, droppedToFit(text.left(600)));
+    QVERIFY(fitted.toUtf8().size() < CaptionPicture::kContentLimit);
 }
 
 // Spaces fill the wall: half in front, half behind, the odd one behind.

@@ -9,10 +9,15 @@
 #include "FakeChassis.h"
 #include "FakeProcessor.h"
 #include "LogCapture.h"
+#include "Shell/MainWindow.h"
 #include "NDAttributeBase.h"
 #include "NDNodeBase.h"
+#include "Screenshot.h"
 #include "UICanvasScreenItem.h"
 
+#include <QLabel>
+#include <QPainter>
+#include <QTranslator>
 #include <QtTest>
 
 using namespace ProgrammingTest;
@@ -44,6 +49,9 @@ private slots:
     void deleteKeyClosesOnDevice();
     void moveByDrag();
     void moveByAttributeIsNormalised();
+    void labelShowsRectangleSent_data();
+    void labelShowsRectangleSent();
+    void attributeArrowsStepWindow();
     void moveRefused();
     void moveOverBudgetIsUndoneNeverClosed_data();
     void moveOverBudgetIsUndoneNeverClosed();
@@ -62,6 +70,9 @@ private slots:
     void sourceChangeHeavierOverBudget();
     void sourceChangeReopensOldWindowWhenRefused();
     void lock();
+    void lockedWindow();
+    void contextMenuTexts_data();
+    void contextMenuTexts();
     void layoutEditingSendsNothing();
 
 private:
@@ -389,6 +400,88 @@ void tst_EditWindowGestures::moveByAttributeIsNormalised()
     QCOMPARE(item(0)->size(), QSize(964, 540));
 }
 
+void tst_EditWindowGestures::labelShowsRectangleSent_data()
+{
+    QTest::addColumn<QString>("gesture");
+    QTest::newRow("drag") << "drag";
+    QTest::newRow("width typed") << "width";
+    QTest::newRow("zoom") << "zoom";
+    QTest::newRow("zoom back") << "unzoom";
+}
+
+// The information block of a window shows the rectangle the processor was given, after the
+// rectangle rule, not the one the gesture ended on.
+void tst_EditWindowGestures::labelShowsRectangleSent()
+{
+    QFETCH(QString, gesture);
+    setWindows({WallFixture::window(0, 0, 0, 4, 101, 101, 401, 301)});
+    UICanvasWindowItem *window = item(0);
+    window->setSelected(true);
+    if (gesture == QLatin1String("drag")) {
+        CanvasTest::drag(m_harness->view(), QPointF(300, 300), QPointF(995, 1219));
+    } else if (gesture == QLatin1String("width")) {
+        window->getCurrentNode()->getAttribute(QStringLiteral("width"))->setValue(QVariant(803), true);
+    } else {
+        QTest::mouseDClick(m_harness->view()->viewport(), Qt::LeftButton, {}, m_harness->viewPoint(centre(window)));
+        if (gesture == QLatin1String("unzoom")) {
+            m_harness->clearLines();
+            QTest::mouseDClick(m_harness->view()->viewport(), Qt::LeftButton, {}, m_harness->viewPoint(centre(window)));
+        }
+    }
+    QCOMPARE(m_harness->lines().size(), 1);
+    const QStringList sent = m_harness->lines().first().section(':', 1).chopped(1).split(',');
+    QCOMPARE(sent.size(), 6);
+    // Read before anything asks the item for its record (which takes the item's geometry).
+    const QString info = window->infoText();
+    QVERIFY2(info.contains(QStringLiteral("Pos:(%1, %2)").arg(sent.at(2), sent.at(3))),
+             qPrintable(info + sent.join(',')));
+    QVERIFY2(info.contains(QStringLiteral("Size:(%1, %2)").arg(sent.at(4), sent.at(5))),
+             qPrintable(info + sent.join(',')));
+    QCOMPARE(window->pos(), QPointF(sent.at(2).toInt(), sent.at(3).toInt()));
+}
+
+// One click on an arrow of a position or size box of the attribute panel moves the window by
+// one step, the step the rectangle rule keeps: 2 for x and the width, 4 for the width of a 4K
+// input.
+void tst_EditWindowGestures::attributeArrowsStepWindow()
+{
+    setWindows({WallFixture::window(0, 0, 0, 4, 100, 100, 960, 540)});
+    m_harness->view()->scene()->clearSelection();
+    item(0)->setSelected(true);
+    EditWindowAttributWidget *panel = m_harness->editWindow()->attributWidget();
+    QTRY_VERIFY(panel->currentPanel() && panel->currentPanel()->isVisible());
+    // The box of a row: the row holds its tag label and its spin box.
+    const auto box = [panel](const QString &tag) -> QSpinBox * {
+        for (QSpinBox *spin : panel->currentPanel()->findChildren<QSpinBox *>()) {
+            const QLabel *label = spin->parentWidget()->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+            if (label && label->text() == tag)
+                return spin;
+        }
+        return nullptr;
+    };
+    const auto click = [](QSpinBox *spin, QStyle::SubControl arrow) {
+        QTest::mouseClick(spin, Qt::LeftButton, {}, spinButtonRect(spin, arrow).center());
+    };
+    QSpinBox *x = box(QStringLiteral("X Postion: "));
+    QSpinBox *width = box(QStringLiteral("Width: "));
+    QVERIFY(x && width);
+    QCOMPARE(x->value(), 100);
+    const QList<std::tuple<QSpinBox *, QStyle::SubControl, QString, int>> steps{
+        {x, QStyle::SC_SpinBoxUp, "{Wmove:1,1,102,100,960,540}", 102},
+        {x, QStyle::SC_SpinBoxDown, "{Wmove:1,1,100,100,960,540}", 100},
+        {width, QStyle::SC_SpinBoxUp, "{Wmove:1,1,100,100,964,540}", 964},
+        {width, QStyle::SC_SpinBoxDown, "{Wmove:1,1,100,100,960,540}", 960},
+    };
+    for (const auto &step : steps) {
+        m_harness->clearLines();
+        click(std::get<0>(step), std::get<1>(step));
+        QCOMPARE(m_harness->lines(), QStringList{std::get<2>(step)});
+        QCOMPARE(std::get<0>(step)->value(), std::get<3>(step));
+    }
+    QCOMPARE(item(0)->pos(), QPointF(100, 100));
+    QCOMPARE(item(0)->size(), QSize(960, 540));
+}
+
 void tst_EditWindowGestures::moveRefused()
 {
     setWindows({WallFixture::window(0, 0, 0, 1, 100, 100, 960, 540)});
@@ -670,6 +763,84 @@ void tst_EditWindowGestures::lock()
     // The device keeps it locked, and so does the item.
     QVERIFY(item(0)->getWindowInfo().lock);
     QVERIFY(!(item(0)->flags() & QGraphicsItem::ItemIsSelectable));
+}
+
+// A press on a locked window starts no rectangle for a new window over it; a locked window
+// carries a padlock at the end of its title bar.
+void tst_EditWindowGestures::lockedWindow()
+{
+    setWindows(
+        {WallFixture::window(0, 0, 0, 1, 0, 0, 960, 540, 4), WallFixture::window(0, 1, 1, 2, 1920, 0, 960, 540)});
+    QVERIFY(item(0)->getWindowInfo().lock);
+    inputs(*m_harness)->setCurrentIndex(2);
+    UICanvasView *view = m_harness->view();
+    CanvasTest::drag(view, QPointF(300, 300), QPointF(900, 500));
+    QCOMPARE(m_harness->lines(), QStringList());
+    QCOMPARE(m_harness->windowItems().size(), 2);
+    QCOMPARE(chassisWindows(m_harness->chassis(), 0).size(), 2);
+    // Beside it the canvas still takes a rectangle.
+    CanvasTest::drag(view, QPointF(300, 700), QPointF(900, 1000));
+    QCOMPARE(m_harness->lines().size(), 1);
+    QVERIFY(m_harness->lines().first().startsWith(QLatin1String("{Wopen:")));
+    emit m_harness->canvas()->preCloseWindow(item(2));
+
+    // The end of the title bar, drawn at 1:1: white where the padlock is.
+    view->scene()->clearSelection();
+    const auto markPixels = [view](UICanvasWindowItem *window) {
+        const QRectF bar = window->sceneBoundingRect();
+        const QRectF end(bar.right() - 24, bar.top(), 24, 24);
+        QImage image(24, 24, QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        view->scene()->render(&painter, QRectF(0, 0, 24, 24), end);
+        painter.end();
+        int white = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                white += qGray(image.pixel(x, y)) > 200 ? 1 : 0;
+        }
+        return white;
+    };
+    QVERIFY2(markPixels(item(0)) > 20, qPrintable(QString::number(markPixels(item(0)))));
+    QCOMPARE(markPixels(item(1)), 0);
+    // Unlocked, the mark goes.
+    QVERIFY(contextAction(*m_harness, item(0), QStringLiteral("Lock")));
+    view->scene()->clearSelection();
+    QCOMPARE(markPixels(item(0)), 0);
+    QVERIFY(contextAction(*m_harness, item(0), QStringLiteral("Lock")));
+    view->scene()->clearSelection();
+    QVERIFY(!TestSupport::saveScreenshot(m_harness->window(), QStringLiteral("programming_locked_window")).isEmpty());
+}
+
+void tst_EditWindowGestures::contextMenuTexts_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("info");
+    QTest::newRow("zh_CN") << "zh_CN" << QStringList{"置顶", "置底", "锁定", "关闭"} << "窗口位置：(0, 0)";
+    QTest::newRow("zh_HK") << "zh_HK" << QStringList{"置頂", "置底", "鎖定", "關閉"} << "窗口位置：(0, 0)";
+    QTest::newRow("en_US") << "en_US" << QStringList{"Move to Top", "Move to Bottom", "Lock", "Close"} << "Pos:(0, 0)";
+}
+
+// The window's context menu and information block in each language of the Client.
+void tst_EditWindowGestures::contextMenuTexts()
+{
+    QFETCH(QString, code);
+    QFETCH(QStringList, entries);
+    QFETCH(QString, info);
+    setWindows({WallFixture::window(0, 0, 0, 1, 0, 0, 960, 540)});
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral(":/qm/libs_") + code));
+    QCoreApplication::installTranslator(&translator);
+    UICanvasView *view = m_harness->view();
+    PopupAnswer answer{QString()};
+    const QPoint at = m_harness->viewPoint(QPointF(480, 300));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &event);
+    const QString shown = item(0)->infoText();
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(answer.entries, entries);
+    QVERIFY2(shown.contains(info), qPrintable(shown));
 }
 
 // While the custom layout is edited the window items are its cells: gestures change only the

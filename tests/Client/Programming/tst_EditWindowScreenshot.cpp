@@ -6,7 +6,7 @@
 #include "WallFixture.h"
 
 #include "FakeChassis.h"
-#include "MainWindow.h"
+#include "Shell/MainWindow.h"
 #include "Screenshot.h"
 #include "UICanvasScreenItem.h"
 
@@ -91,6 +91,25 @@ void tst_EditWindowScreenshot::wallWithWindows()
     };
     QTRY_VERIFY(grab().pixelColor(middle) != QColor(Qt::white) && shot.pixelColor(middle) != QColor(Qt::black));
     QVERIFY(shot.save(QDir(TestSupport::screenshotDir()).filePath(QStringLiteral("programming_wall_4x4.png"))));
+
+    // The position and size boxes of the attribute panel show both arrows.
+    const QList<QSpinBox *> boxes = harness.editWindow()->attributWidget()->currentPanel()->findChildren<QSpinBox *>();
+    QCOMPARE(boxes.size(), 4);
+    for (QSpinBox *spin : boxes) {
+        const QImage box = spin->grab().toImage();
+        for (const QStyle::SubControl arrow : {QStyle::SC_SpinBoxUp, QStyle::SC_SpinBoxDown}) {
+            const QRect button = spinButtonRect(spin, arrow);
+            int light = 0;
+            for (int y = button.top(); y <= button.bottom(); ++y) {
+                for (int x = button.left() + 2; x <= button.right(); ++x)
+                    light += qGray(box.pixel(x, y)) > 200 ? 1 : 0;
+            }
+            QVERIFY2(button.width() >= 10 && light >= 8,
+                     qPrintable(QStringLiteral("%1 %2").arg(button.width()).arg(light)));
+        }
+    }
+    QVERIFY(boxes.first()->grab().save(
+        QDir(TestSupport::screenshotDir()).filePath(QStringLiteral("attribute_spin_box.png"))));
 }
 
 // The English page: the wall tool bar and the tool box read in English.

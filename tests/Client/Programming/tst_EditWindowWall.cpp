@@ -5,6 +5,7 @@
 // does not answer or gives one screen no usable tile, and the canvas handed to another tab and
 // back.
 #include "ProgrammingTest.h"
+#include "PanelCounter.h"
 #include "WallFixture.h"
 
 #include "FakeChassis.h"
@@ -13,15 +14,15 @@
 #include "FakeProcessor.h"
 #include "HisiCommunication.h"
 #include "LogCapture.h"
-#include "MainWindow.h"
+#include "Shell/MainWindow.h"
 #include "NDAttributeBase.h"
 #include "NDNodeBase.h"
-#include "MessageBoxDialog.h"
+#include "Common/MessageBoxDialog.h"
 #include "ModalAnswer.h"
-#include "SceneListWidget.h"
-#include "SceneSaveDialog.h"
+#include "Programming/SceneListWidget.h"
+#include "Programming/SceneSaveDialog.h"
 #include "Screenshot.h"
-#include "ScreenSwitchWidget.h"
+#include "Common/ScreenSwitchWidget.h"
 #include "UICanvasScreenItem.h"
 #include "ui_SceneSaveDialog.h"
 
@@ -73,6 +74,7 @@ private slots:
     void drawsWallFromCache();
     void screenNodesCarryCellSize();
     void wallSidesAreBounded();
+    void redrawBuildsPanelOnce();
     void switchingGroups();
     void windowReports_data();
     void windowReports();
@@ -177,6 +179,27 @@ void tst_EditWindowWall::wallSidesAreBounded()
     QVERIFY(log.contains(QStringLiteral("200 x 3 screens drawn as 64 x 3"), QtWarningMsg));
     // Screens lie within 65536 pixels of the origin.
     QCOMPARE(m_harness->view()->sceneRect(), QRectF(0, 0, 3 * 1920, 65536 + 1080));
+}
+
+// Building the screens and windows of a redraw selects and deselects each of them; the
+// attribute panel is built once, for the wall as drawn.
+void tst_EditWindowWall::redrawBuildsPanelOnce()
+{
+    setWall(WallFixture::wall(0, QStringLiteral("Screen 1"), 2, 3, {0, 1, 2, 4, 6, -1}),
+            {WallFixture::window(0, 0, 0, 1, 10, 20, 960, 540), WallFixture::window(0, 1, 1, 4, 2000, 0, 960, 540),
+             WallFixture::window(0, 2, 2, 8, 100, 1200, 1920, 1080)});
+    EditWindowAttributWidget *panel = m_harness->editWindow()->attributWidget();
+    PanelCounter counter;
+    panel->installEventFilter(&counter);
+    m_harness->editWindow()->switchScreen(0);
+    panel->removeEventFilter(&counter);
+    QCOMPARE(m_harness->screenItems().size(), 6);
+    QCOMPARE(m_harness->windowItems().size(), 3);
+    QCOMPARE(counter.built, 1);
+    // The panel shows the node the canvas has selected: the last window drawn.
+    UICanvasView *view = m_harness->view();
+    QCOMPARE(view->getCurrentSelectedNode(), item(2)->getCurrentNode());
+    QVERIFY(panel->currentPanel());
 }
 
 void tst_EditWindowWall::switchingGroups()

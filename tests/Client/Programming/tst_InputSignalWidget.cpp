@@ -9,7 +9,7 @@
 #include "FakeChassis.h"
 #include "FakeFileStore.h"
 #include "FakeProcessor.h"
-#include "InputCardTreeDelegate.h"
+#include "Programming/InputCardTreeDelegate.h"
 #include "InputGroupManager.h"
 #include "LogCapture.h"
 #include "UICanvasScene.h"

@@ -8,7 +8,7 @@
 
 #include "FakeProcessor.h"
 #include "LogCapture.h"
-#include "PreviewLocker.h"
+#include "Preview/PreviewLocker.h"
 
 #include <Player.h>
 #include <WidgetRenderer.h>

@@ -4,9 +4,9 @@
 #include "PreviewFixture.h"
 #include "ProgrammingTest.h"
 
-#include "InputPreviewWidget.h"
-#include "MainWindow.h"
-#include "PreviewWidget.h"
+#include "Preview/InputPreviewWidget.h"
+#include "Shell/MainWindow.h"
+#include "Preview/PreviewWidget.h"
 #include "Screenshot.h"
 #include "ui_InputPreviewWidget.h"
 

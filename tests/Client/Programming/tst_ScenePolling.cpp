@@ -7,9 +7,9 @@
 
 #include "FakeChassis.h"
 #include "FakeProcessor.h"
-#include "PollingListWidget.h"
-#include "PollingSettingsDialog.h"
-#include "SceneListWidget.h"
+#include "Programming/PollingListWidget.h"
+#include "Programming/PollingSettingsDialog.h"
+#include "Programming/SceneListWidget.h"
 #include "ui_PollingListWidget.h"
 #include "ui_PollingSettingsDialog.h"
 

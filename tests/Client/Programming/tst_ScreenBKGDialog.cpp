@@ -6,15 +6,16 @@
 #include "ProgrammingTest.h"
 #include "WallFixture.h"
 
-#include "BackgroundTiles.h"
-#include "ClientStartup.h"
+#include "Programming/BackgroundTiles.h"
+#include "Shell/ClientStartup.h"
 #include "FakeMediaBoard.h"
 #include "FakeProcessor.h"
 #include "HisiCommunication.h"
 #include "LogCapture.h"
-#include "MainWindow.h"
-#include "PreviewManage.h"
-#include "ScreenBKGDialog.h"
+#include "Shell/MainWindow.h"
+#include "Preview/PreviewManage.h"
+#include "Programming/ScreenBKGDialog.h"
+#include "Screenshot.h"
 #include "UICanvasScreenItem.h"
 #include "CustomStyleConfig.h"
 #include "ui_ScreenBKGDialog.h"
@@ -317,6 +318,9 @@ void tst_ScreenBKGDialog::upload()
                  << QStringLiteral("{Oswitch:%1,13}").arg(output + 1) << QStringLiteral("{Oswitch:%1,0}").arg(output + 1);
     }
     expected << QStringLiteral("{Otrans:2,1,0,0,1920,1080}") << QStringLiteral("{Oimgflag:1,1,0}");
+    // The wall's own window opens again above the background, under a number the background
+    // windows left free.
+    expected << QStringLiteral("{Wopen:1,1,13,2,0,0,0,960,540}");
     QCOMPARE(lines, expected);
 
     // The board: old tiles of the group removed, then index and data per tile, then the plan.
@@ -334,13 +338,17 @@ void tst_ScreenBKGDialog::upload()
              (QStringList{"0_0_0.jpg", "0_1_4.jpg", "0_2_6.jpg", "10_0_4.jpg"}));
     QCOMPARE(BackgroundTiles::cached(0, 1, 4).size(), QSize(1920, 1080));
 
-    // The wall shows the tiles; the background windows have no items.
+    // The wall shows the tiles and its own window; the background windows have no items.
     QCOMPARE(m_harness->chassis()->group(0).bkgValid, true);
     QTRY_VERIFY(!m_harness->screenItems().at(1)->pixmap().isNull());
     QVERIFY(m_harness->screenItems().at(0)->pixmap().isNull());
     QVERIFY(!m_harness->screenItems().at(3)->pixmap().isNull());
-    QVERIFY(m_harness->windowItems().isEmpty());
-    QCOMPARE(chassisWindows(m_harness->chassis(), 0).size(), 3);
+    QCOMPARE(itemRecords(*m_harness), QStringList{"0/3/z3/s1/c-1/0,0,960x540/---/r1"});
+    QCOMPARE(chassisWindows(m_harness->chassis(), 0).size(), 4);
+    QCOMPARE(chassisWindows(m_harness->chassis(), 0).last(), QStringLiteral("3/z3/s1/0,0,960x540/p0"));
+    dialog.hide();
+    QVERIFY(
+        !TestSupport::saveScreenshot(m_harness->window(), QStringLiteral("background_applied_window_kept")).isEmpty());
 }
 
 // The live preview stops for the upload and plays again before the box.
@@ -368,28 +376,44 @@ void tst_ScreenBKGDialog::uploadFailures_data()
     QTest::addColumn<int>("boardSubtype");
     QTest::addColumn<QString>("box");
     QTest::addColumn<QStringList>("sentAfterRefusal");
+    QTest::addColumn<bool>("reopened");
+    QTest::addColumn<bool>("background");
     QTest::addColumn<QString>("language");
     const QString failed = QStringLiteral("设置底图失败！");
-    QTest::newRow("old tiles not removed") << QByteArray() << 0 << 5 << failed << QStringList() << QString();
-    QTest::newRow("transfer start") << QByteArray("Otrans") << 0 << 0 << failed << QStringList() << QString();
+    // The wall's own window, opened again under a number the background windows left free.
+    const QString reopen = QStringLiteral("{Wopen:1,1,17,2,0,0,0,960,540}");
+    QTest::newRow("old tiles not removed") << QByteArray() << 0 << 5 << failed << QStringList() << true << false << QString();
+    QTest::newRow("transfer start") << QByteArray("Otrans") << 0 << 0 << failed
+                                    << QStringList{"{Otrans:2,1,0,1,1920,1080}", reopen} << true << false << QString();
     QTest::newRow("third arguments") << QByteArray("Oimg") << 2 << 0
                                      << failed + QStringLiteral("\n未上传底图的屏幕：3, 4")
-                                     << QStringList{"{Otrans:2,1,0,0,1920,1080}", "{Oimgflag:1,1,0}"} << QString();
+                                     << QStringList{"{Otrans:2,1,0,0,1920,1080}", "{Oimgflag:1,1,0}", reopen} << true
+                                     << true << QString();
     QTest::newRow("second tile") << QByteArray() << 0 << 3 << failed + QStringLiteral("\n未上传底图的屏幕：2, 3, 4")
-                                 << QStringList{"{Otrans:2,1,0,0,1920,1080}", "{Oimgflag:1,1,0}"} << QString();
+                                 << QStringList{"{Otrans:2,1,0,0,1920,1080}", "{Oimgflag:1,1,0}", reopen} << true
+                                 << true << QString();
     QTest::newRow("switch back") << QByteArray("Oswitch") << 3 << 0
                                  << failed + QStringLiteral("\n未上传底图的屏幕：2, 3, 4")
-                                 << QStringList{"{Otrans:2,1,0,0,1920,1080}", "{Oimgflag:1,1,0}"} << QString();
-    QTest::newRow("transfer end") << QByteArray("Otrans") << 1 << 0 << failed << QStringList() << QString();
-    QTest::newRow("background on") << QByteArray("Oimgflag") << 1 << 0 << failed << QStringList() << QString();
+                                 << QStringList{"{Otrans:2,1,0,0,1920,1080}", "{Oimgflag:1,1,0}", reopen} << true
+                                 << true << QString();
+    QTest::newRow("transfer end") << QByteArray("Otrans") << 1 << 0 << failed
+                                  << QStringList{"{Otrans:2,1,0,0,1920,1080}", reopen} << true << false << QString();
+    QTest::newRow("background on") << QByteArray("Oimgflag") << 1 << 0 << failed
+                                   << QStringList{"{Oimgflag:1,1,0}", reopen} << true << false << QString();
+    // The four background windows open, the wall's own window is refused.
+    QTest::newRow("window not reopened") << QByteArray("Wopen") << 4 << 0
+                                         << QStringLiteral("设置底图成功，但有1个窗口未能恢复！")
+                                         << QStringList{"{Oimgflag:1,1,0}", reopen} << false << true << QString();
     // An English session shows the English box; the log keeps the fixed Chinese line.
     QTest::newRow("switch back, English session")
         << QByteArray("Oswitch") << 3 << 0
         << QStringLiteral("Failed to set background image!\nScreens without a background image: 2, 3, 4")
-        << QStringList{"{Otrans:2,1,0,0,1920,1080}", "{Oimgflag:1,1,0}"} << QStringLiteral("en_US");
+        << QStringList{"{Otrans:2,1,0,0,1920,1080}", "{Oimgflag:1,1,0}", reopen} << true << true
+        << QStringLiteral("en_US");
 }
 
 // A failing screen stops the uploads and is reported; the background is still switched on.
+// Whatever fails after the background windows took the wall, its own windows open again.
 void tst_ScreenBKGDialog::uploadFailures()
 {
     QFETCH(QByteArray, word);
@@ -397,6 +421,8 @@ void tst_ScreenBKGDialog::uploadFailures()
     QFETCH(int, boardSubtype);
     QFETCH(QString, box);
     QFETCH(QStringList, sentAfterRefusal);
+    QFETCH(bool, reopened);
+    QFETCH(bool, background);
     QFETCH(QString, language);
     if (!language.isEmpty())
         ClientStartup::loadCatalogues(language);
@@ -421,19 +447,24 @@ void tst_ScreenBKGDialog::uploadFailures()
     }
     QCOMPARE(press(dialog.bkgWidget()->ui()->pushButtonUpload), QStringList{box});
     QVERIFY(!CWaitMask::depth(dialog.bkgWidget()));
+    m_harness->board()->clearScript();
     QStringList lines = overlayLines(m_harness->lines());
+    QStringList own;
+    for (const QString &w : chassisWindows(m_harness->chassis(), 0)) {
+        if (!w.contains(QLatin1String("/s13/")))
+            own << w.section('/', 2);
+    }
+    QCOMPARE(own, reopened ? QStringList{"s1/0,0,960x540/p0"} : QStringList());
+    QCOMPARE(itemRecords(*m_harness).size(), reopened ? 1 : 0);
     if (boardSubtype == 5) {
         QVERIFY(lines.isEmpty());
         return;
     }
     QCOMPARE(m_harness->lines().last(), QStringLiteral("{Subscribe:1}"));
-    if (!sentAfterRefusal.isEmpty()) {
-        QCOMPARE(lines.mid(lines.size() - sentAfterRefusal.size()), sentAfterRefusal);
-        QVERIFY(m_harness->chassis()->group(0).bkgValid);
-    }
+    QCOMPARE(lines.mid(lines.size() - sentAfterRefusal.size()), sentAfterRefusal);
+    QCOMPARE(m_harness->chassis()->group(0).bkgValid, background);
     if (word == "Oswitch")
         QVERIFY(log.contains(QStringLiteral("设置底图失败！"), QtWarningMsg));
-    m_harness->board()->clearScript();
 }
 
 // The dialog shows the tiles the board keeps, fetched once and cached; a tile larger than a

@@ -5,14 +5,14 @@
 #include "ProgrammingTest.h"
 #include "WallFixture.h"
 
-#include "CaptionPicture.h"
-#include "CustomFontDialog.h"
+#include "Programming/CaptionPicture.h"
+#include "Common/CustomFontDialog.h"
 #include "FakeMediaBoard.h"
 #include "FakeProcessor.h"
 #include "HisiCommunication.h"
-#include "PreviewManage.h"
-#include "ScreenBKGDialog.h"
-#include "ScreenOSDDialog.h"
+#include "Preview/PreviewManage.h"
+#include "Programming/ScreenBKGDialog.h"
+#include "Programming/ScreenOSDDialog.h"
 #include "UICanvasTextItem.h"
 #include "ui_ScreenBKGDialog.h"
 #include "ui_ScreenOSDDialog.h"
@@ -67,6 +67,7 @@ private slots:
     void applyRoundsAndDirection_data();
     void applyRoundsAndDirection();
     void typedText();
+    void longReportedCaption();
     void fontSizeBounded_data();
     void fontSizeBounded();
     void serialLinkCannotUpload();
@@ -506,6 +507,21 @@ void tst_ScreenOSDDialog::typedText()
     QCOMPARE(edit->toPlainText(), QStringLiteral("abc d x"));
     edit->setPlainText(QString(300, QChar(0x5b57)));
     QCOMPARE(edit->toPlainText(), QString(170, QChar(0x5b57)));
+}
+
+// The page opened on a caption of 60000 characters that another client set: the edit shows the
+// part of it that a caption command carries.
+void tst_ScreenOSDDialog::longReportedCaption()
+{
+    const QString reported = QStringLiteral("Long ") + QString(60000, QChar(0x5b57));
+    m_harness->chassis()->replay(captionLine(reported, 0, 0, 1920, 120, true));
+    QVERIFY(ProcLinkManage::getInstance()->getScreenOSD(true));
+    QCOMPARE(ProcLinkManage::getInstance()->getScreenOSDInfo(0).content, reported);
+    ScreenOSDDialog dialog(m_harness->editWindow());
+    dialog.show();
+    const QString shown = dialog.osdWidget()->ui()->textEdit->toPlainText();
+    QCOMPARE(shown, QStringLiteral("Long ") + QString(168, QChar(0x5b57)));
+    QVERIFY(shown.toUtf8().size() < 512);
 }
 
 void tst_ScreenOSDDialog::fontSizeBounded_data()

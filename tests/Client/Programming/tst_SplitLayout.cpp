@@ -5,13 +5,13 @@
 #include "SceneTest.h"
 #include "WallFixture.h"
 
-#include "AddInputGroupDialog.h"
+#include "Programming/AddInputGroupDialog.h"
 #include "FakeChassis.h"
 #include "FakeFileStore.h"
 #include "FakeProcessor.h"
 #include "InputGroupManager.h"
 #include "Screenshot.h"
-#include "ScreenSwitchWidget.h"
+#include "Common/ScreenSwitchWidget.h"
 #include "UICanvasItemManager.h"
 #include "UICanvasScreenItem.h"
 #include "UICanvasVirtualScreenItem.h"
@@ -19,8 +19,10 @@
 #include "ui_AddInputGroupDialog.h"
 #include "ui_InputSignalWidget.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 using namespace ProgrammingTest;
@@ -44,6 +46,7 @@ private slots:
     void init();
 
     void layoutMenu();
+    void layoutMenuMarksCurrent();
     void fixedLayouts_data();
     void fixedLayouts();
     void layoutRefused();
@@ -141,6 +144,44 @@ void tst_SplitLayout::layoutMenu()
     QVERIFY(layoutAction(QStringLiteral("自由拼接"))->isChecked());
 }
 
+// The menu marks the layout the wall shows: its icon is drawn on the mark colour, the others
+// are not.
+void tst_SplitLayout::layoutMenuMarksCurrent()
+{
+    QPushButton *button = page()->ui()->pushButtonSplitLayout;
+    QMenu *menu = button->menu();
+    for (const QString &chosen : {QStringLiteral("4画面1"), QStringLiteral("自定义"), QStringLiteral("自由拼接")}) {
+        layoutAction(chosen)->trigger();
+        QStringList marked;
+        QImage shot;
+        QTimer grab;
+        connect(&grab, &QTimer::timeout, [&] {
+            if (QApplication::activePopupWidget() != menu)
+                return;
+            grab.stop();
+            shot = menu->grab().toImage();
+            for (QAction *action : menu->actions()) {
+                const QRect row = menu->actionGeometry(action);
+                int mark = 0;
+                for (int y = row.top(); y <= row.bottom(); ++y) {
+                    for (int x = row.left(); x < row.left() + row.height() + 4; ++x) {
+                        const QColor c = shot.pixelColor(x, y);
+                        mark += qAbs(c.red() - 30) < 16 && qAbs(c.green() - 144) < 16 && qAbs(c.blue() - 255) < 16;
+                    }
+                }
+                if (mark > 20)
+                    marked << action->text();
+            }
+            menu->close();
+        });
+        grab.start(10);
+        button->showMenu();
+        QCOMPARE(marked, QStringList{chosen});
+        if (chosen == QStringLiteral("4画面1"))
+            QVERIFY(shot.save(TestSupport::screenshotDir() + QStringLiteral("/layout_menu_marked.png")));
+    }
+}
+
 void tst_SplitLayout::fixedLayouts_data()
 {
     QTest::addColumn<QString>("entry");
@@ -229,6 +270,13 @@ void tst_SplitLayout::customLayoutEdited()
     QVERIFY(!ui->pushButtonSplitLayoutEdit->isHidden());
     QCOMPARE(virtualScreens(), QStringList());
     QCOMPARE(windowRects(), QStringList{"100,100 960x540"});
+    // Without a stored layout the screens are all the wall shows: they are drawn, but an input
+    // dropped on one opens nothing.
+    for (UICanvasScreenItem *screen : m_harness->screenItems())
+        QVERIFY(screen->isCustomPaint() && !screen->acceptDrops());
+    QVERIFY(!dropInput(*m_harness, 1, -1, QPointF(2880, 1620)));
+    QCOMPARE(m_harness->lines(), QStringList());
+    QVERIFY(!TestSupport::saveScreenshot(page()->window(), QStringLiteral("custom_layout_screens")).isEmpty());
 
     ui->pushButtonSplitLayoutEdit->click();
     QVERIFY(page()->isEditVirtualScreen());
@@ -243,7 +291,7 @@ void tst_SplitLayout::customLayoutEdited()
     QVERIFY(!ui->inputPreviewWidget->isEnabled());
     QCOMPARE(windowRects(), QStringList());
     for (UICanvasScreenItem *screen : m_harness->screenItems())
-        QVERIFY(screen->isCustomPaint());
+        QVERIFY(screen->isCustomPaint() && screen->acceptDrops());
 
     QVERIFY(dropInput(*m_harness, 1, -1, QPointF(960, 540)));
     QVERIFY(dropInput(*m_harness, 2, -1, QPointF(2880, 540)));
@@ -267,10 +315,10 @@ void tst_SplitLayout::customLayoutEdited()
     QVERIFY(ui->screenSwitchWidget->isEnabled());
     QVERIFY(page()->leftWidget()->isEnabled());
     QCOMPARE(virtualScreens(), edited);
-    // The wall's real window is back; the screens take no drops.
+    // The wall's real window is back; the screens are drawn but take no drops.
     QCOMPARE(windowRects(), QStringList{"100,100 960x540"});
     for (UICanvasScreenItem *screen : m_harness->screenItems())
-        QVERIFY(!screen->isCustomPaint());
+        QVERIFY(screen->isCustomPaint() && !screen->acceptDrops());
     // Only the layout file went to the processor: no window command.
     for (const QString &line : m_harness->lines())
         QVERIFY2(line.startsWith(QLatin1String("{File:W,Layout.dat,")) || !line.startsWith(QLatin1Char('{')), qPrintable(line));

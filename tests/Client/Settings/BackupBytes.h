@@ -5,7 +5,7 @@
 // byte length (0xFFFFFFFF for a null text) and UTF-16BE, sets as a count and their records.
 // `rawFile` builds the bytes of a content, `RawReader` takes them apart again, `dump` spells a
 // content out field by field so that two can be compared with one QCOMPARE.
-#include "BackupFile.h"
+#include "Settings/BackupFile.h"
 
 #include <QByteArray>
 #include <QList>

@@ -383,6 +383,23 @@ inline QList<Damaged> damagedFiles()
     }), Refusal::Content);
     add(QStringLiteral("front-panel line with a command"),
         edited(true, [&](BackupFile &f) { f.device.lcdLine1Disp = QStringLiteral("Hi") + injected; }), Refusal::Content);
+    // Control characters would reach the processor and the displays behind it as they are.
+    add(QStringLiteral("scene name with an escape sequence"), edited(false, [&](BackupFile &f) {
+        NET_SDK::_SCENE_INFO s = *f.scenes.begin();
+        f.scenes.erase(f.scenes.begin());
+        s.name = QStringLiteral("Morning\x1b[2J");
+        f.scenes.insert(s);
+    }), Refusal::Content);
+    add(QStringLiteral("wall name with a NUL"), edited(false, [&](BackupFile &f) {
+        NET_SDK::_SCREEN_GROUP_INFO g = *f.screenGroups.begin();
+        f.screenGroups.erase(f.screenGroups.begin());
+        g.name = QStringLiteral("Wall") + QChar(0) + QStringLiteral("x");
+        f.screenGroups.insert(g);
+    }), Refusal::Content);
+    add(QStringLiteral("front-panel line with an escape"),
+        edited(true, [&](BackupFile &f) { f.device.lcdLine2Disp = QStringLiteral("Hi\x1b[5m"); }), Refusal::Content);
+    add(QStringLiteral("MAC with a trailing line feed"),
+        edited(false, [](BackupFile &f) { f.network.mac = "00-11-22-33-44-55\n"; }), Refusal::Content);
     add(QStringLiteral("MAC of five pairs"), edited(false, [](BackupFile &f) { f.network.mac = "00-11-22-33-44"; }),
         Refusal::Content);
     add(QStringLiteral("MAC with commas"), edited(false, [](BackupFile &f) { f.network.mac = "00,11,22,33,44,55"; }),

@@ -4,11 +4,11 @@
 // processor with its chassis on loopback TCP or on a socat pty pair, the link's cache read as a
 // login leaves it, the main window with its settings pages; message boxes are answered by the
 // settings suites' recorder.
-#include "ClientStartup.h"
+#include "Shell/ClientStartup.h"
 #include "FakeChassis.h"
 #include "FakeProcessor.h"
 #include "FirmwareFile.h"
-#include "MainWindow.h"
+#include "Shell/MainWindow.h"
 #include "ProcLinkManage.h"
 #include "PtyPair.h"
 #include "SettingsFixture.h"

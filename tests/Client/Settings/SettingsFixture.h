@@ -3,16 +3,16 @@
 // A logged-in Client against the simulated chassis for the settings pages: the fake processor
 // with its chassis and file store (accounts in "User.dat"), the link logged in as one of the
 // accounts, the main window with its pages, and a recorder that answers every message box.
-#include "ClientStartup.h"
+#include "Shell/ClientStartup.h"
 #include "FakeChassis.h"
 #include "FakeFileStore.h"
 #include "FakeProcessor.h"
-#include "MainWindow.h"
-#include "MessageBoxDialog.h"
+#include "Shell/MainWindow.h"
+#include "Common/MessageBoxDialog.h"
 #include "ModalAnswer.h"
 #include "ProcLinkManage.h"
 #include "Screenshot.h"
-#include "Toast.h"
+#include "Common/Toast.h"
 #include "UserManager.h"
 #include "ui_MessageBoxDialog.h"
 

@@ -4,11 +4,11 @@
 // first of a repeated key kept, counts of 0 or less, a file cut short anywhere, the damaged and
 // hostile files, random damage, and how background windows leave the restored layers.
 #include "BackupBytes.h"
-#include "BackupRestore.h"
+#include "Settings/BackupRestore.h"
 #include "BackupSamples.h"
-#include "BackupStream.h"
+#include "Settings/BackupStream.h"
 #include "DeviceFileStore.h"
-#include "UserRights.h"
+#include "Settings/UserRights.h"
 
 #include <QRandomGenerator>
 #include <QtTest>

@@ -6,13 +6,13 @@
 // step; the damaged and hostile files and the other refusals, each with nothing on the wire;
 // accounts restored only by the administrator; and no password in the log.
 #include "BackupBytes.h"
-#include "BackupRestore.h"
-#include "BackupRestoreWidget.h"
+#include "Settings/BackupRestore.h"
+#include "Settings/BackupRestoreWidget.h"
 #include "BackupSamples.h"
-#include "CWaitMask.h"
+#include "Common/CWaitMask.h"
 #include "InputGroupManager.h"
 #include "LogCapture.h"
-#include "PreviewManage.h"
+#include "Preview/PreviewManage.h"
 #include "ResolutionManager.h"
 #include "SettingsFixture.h"
 #include "VirtualScreenManager.h"

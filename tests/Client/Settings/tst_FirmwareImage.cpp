@@ -1,9 +1,11 @@
 // The firmware file's trailer: which files are refused and why, the packets and the check
 // packet, the file tag, and which targets a tag fits (an HDMI file never fits an HDMI-4K card,
 // an empty tag fits nothing).
+#include "AllocationPeak.h"
 #include "FirmwareFile.h"
-#include "FirmwareImage.h"
+#include "Settings/FirmwareImage.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 using TestSupport::firmware;
@@ -21,6 +23,8 @@ private slots:
     void packets_data();
     void packets();
     void unreadableFile();
+    void largeFileNotReadWhole_data();
+    void largeFileNotReadWhole();
     void fits_data();
     void fits();
 };
@@ -94,6 +98,41 @@ void tst_FirmwareImage::packets()
 void tst_FirmwareImage::unreadableFile()
 {
     QCOMPARE(FirmwareImage::load(QStringLiteral("/nonexistent/firmware.bin")).status(), FirmwareImage::Status::Unreadable);
+}
+
+// A file chosen by mistake may be of any size: one larger than any firmware, or one whose
+// trailer does not name its payload, is refused without being read whole. The files are sparse,
+// so they take no room on the disk.
+void tst_FirmwareImage::largeFileNotReadWhole_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("trailerFits");
+    QTest::newRow("1 GB, trailer naming its payload") << (qint64(1) << 30) << true;
+    QTest::newRow("64 MiB and one byte, trailer naming its payload") << FirmwareImage::kMaxFileSize + 1 << true;
+    QTest::newRow("60 MiB without a trailer") << qint64(60) * 1024 * 1024 << false;
+}
+
+void tst_FirmwareImage::largeFileNotReadWhole()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, trailerFits);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("large.bin"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(size - FirmwareImage::kTrailerSize));
+        QVERIFY(file.seek(size - FirmwareImage::kTrailerSize));
+        const QByteArray trailer = TestSupport::firmware(QByteArray(), "KQ(CTRL_MCU)", size - FirmwareImage::kTrailerSize);
+        QCOMPARE(file.write(trailerFits ? trailer : QByteArray(FirmwareImage::kTrailerSize, 'x')),
+                 qint64(FirmwareImage::kTrailerSize));
+    }
+    QCOMPARE(QFileInfo(path).size(), size);
+    AllocationPeak peak;
+    const FirmwareImage image = FirmwareImage::load(path);
+    QCOMPARE(image.status(), FirmwareImage::Status::Invalid);
+    QVERIFY2(peak.peakAbove() < 4 * 1024 * 1024, qPrintable(QString::number(peak.peakAbove())));
 }
 
 void tst_FirmwareImage::fits_data()

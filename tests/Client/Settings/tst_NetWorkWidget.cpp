@@ -2,8 +2,8 @@
 // Apply in order with their toasts and focus, the "{Setnet:" line and the connection settings
 // kept after it, unchanged values, a refused change, the MAC unlock chord, an unlocked MAC that
 // must be complete, settings that could not be read at show time, and the pause under the mask.
-#include "CWaitMask.h"
-#include "NetWorkWidget.h"
+#include "Common/CWaitMask.h"
+#include "Settings/NetWorkWidget.h"
 #include "SettingsFixture.h"
 #include "ui_NetWorkWidget.h"
 

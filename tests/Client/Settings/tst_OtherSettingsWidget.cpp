@@ -3,7 +3,7 @@
 // brightness of the selected wall and the baud rate sent at once, their refusals, no brightness
 // command without a wall, the brightness section hidden in matrix mode, and the preview box
 // disabled over a serial link.
-#include "OtherSettingsWidget.h"
+#include "Settings/OtherSettingsWidget.h"
 #include "PtyPair.h"
 #include "SettingsFixture.h"
 #include "ui_OtherSettingsWidget.h"

@@ -2,7 +2,7 @@
 // negotiation, the terminal type, the data left of each read (line ends, IAC IAC, commands
 // dropped), the state kept across reads, a subnegotiation that never ends, the send translation
 // in and out of binary mode; then against Debian's telnetd, which gets the three lines.
-#include "QTelnet.h"
+#include "Settings/QTelnet.h"
 #include "TelnetdPeer.h"
 
 #include <QTcpServer>

@@ -8,13 +8,13 @@
 // and the telnet login against Debian's telnetd; screenshots of every tab.
 #include "FakeMediaBoard.h"
 #include "FirmwareFixture.h"
-#include "FirmwareImage.h"
+#include "Settings/FirmwareImage.h"
 #include "HisiCommunication.h"
 #include "LogCapture.h"
-#include "PreviewManage.h"
+#include "Preview/PreviewManage.h"
 #include "Screenshot.h"
 #include "TelnetdPeer.h"
-#include "UpgradeWidget.h"
+#include "Settings/UpgradeWidget.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -357,15 +357,22 @@ void tst_UpgradeWidget::stopsAtFailedPacket_data()
     QTest::addColumn<bool>("serial");
     QTest::addColumn<int>("pieces");
     QTest::addColumn<int>("bar");
+    QTest::addColumn<bool>("reset"); // neither answered nor refused with more to come
 
     // 3000 bytes: the command, packets 1 to 3, the check packet 4.
-    QTest::newRow("command refused") << 0 << FakeChassis::PacketFault::Refuse << false << 0 << 0;
-    QTest::newRow("packet 2 refused") << 2 << FakeChassis::PacketFault::Refuse << false << 2 << 32;
-    QTest::newRow("packet 3 refused over the pty") << 3 << FakeChassis::PacketFault::Refuse << true << 3 << 65;
-    QTest::newRow("check packet refused") << 4 << FakeChassis::PacketFault::Refuse << false << 4 << 99;
-    QTest::newRow("command unanswered") << 0 << FakeChassis::PacketFault::Silent << false << 0 << 0;
-    QTest::newRow("packet 2 unanswered") << 2 << FakeChassis::PacketFault::Silent << false << 2 << 32;
-    QTest::newRow("check packet unanswered over the pty") << 4 << FakeChassis::PacketFault::Silent << true << 4 << 99;
+    const auto refuse = FakeChassis::PacketFault::Refuse;
+    const auto silent = FakeChassis::PacketFault::Silent;
+    const auto late = FakeChassis::PacketFault::Late;
+    QTest::newRow("command refused") << 0 << refuse << false << 0 << 0 << false;
+    QTest::newRow("packet 2 refused") << 2 << refuse << false << 2 << 32 << false;
+    QTest::newRow("packet 3 refused over the pty") << 3 << refuse << true << 3 << 65 << false;
+    QTest::newRow("check packet refused") << 4 << refuse << false << 4 << 99 << false;
+    QTest::newRow("command unanswered") << 0 << silent << false << 0 << 0 << true;
+    QTest::newRow("packet 2 unanswered") << 2 << silent << false << 2 << 32 << true;
+    QTest::newRow("check packet unanswered over the pty") << 4 << silent << true << 4 << 99 << false;
+    QTest::newRow("command answered late") << 0 << late << false << 0 << 0 << true;
+    QTest::newRow("packet 2 answered late") << 2 << late << false << 2 << 32 << true;
+    QTest::newRow("check packet answered late") << 4 << late << false << 4 << 99 << false;
 }
 
 void tst_UpgradeWidget::stopsAtFailedPacket()
@@ -375,7 +382,11 @@ void tst_UpgradeWidget::stopsAtFailedPacket()
     QFETCH(bool, serial);
     QFETCH(int, pieces);
     QFETCH(int, bar);
+    QFETCH(bool, reset);
     QVERIFY(open(2, false, serial));
+    ProcLinkManage *link = ProcLinkManage::getInstance();
+    // The heartbeat has answered once, as it has in a Client that runs: a dropped link reconnects.
+    link->keepLife();
     m_fixture.chassis->setUpgradeFault(packet, fault);
     const QString path = m_fixture.writeFile(QStringLiteral("in.bin"), firmware(payloadOf(3000), "KQ(IN_MCU_HDMI)"));
     LogCapture log;
@@ -385,9 +396,25 @@ void tst_UpgradeWidget::stopsAtFailedPacket()
     QCOMPARE(rawPieces().size(), pieces);
     QCOMPARE(child<QProgressBar>("progressBarInputCardMCU")->value(), bar);
     QVERIFY(!log.contains(QStringLiteral("升级成功")));
-    QVERIFY(!m_fixture.chassis->upgrades().value(0).complete);
+    // A check packet answered late was taken all the same; the page cannot know that.
+    QCOMPARE(m_fixture.chassis->upgrades().value(0).complete, fault == FakeChassis::PacketFault::Late && packet == 4);
+    if (reset) {
+        // The processor waits for the rest of the firmware: the link resets the connection, so
+        // that it drops the upgrade instead of taking the next commands as firmware, and comes
+        // back on a new one.
+        QTRY_COMPARE_WITH_TIMEOUT(m_fixture.fake->acceptedCount(), 2, 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_fixture.fake->connectionCount() == 1 && link->isLinkOpen(), 8000);
+        QVERIFY(log.contains(QStringLiteral("resetting the connection")));
+    } else {
+        QCOMPARE(m_fixture.fake->acceptedCount(), serial ? 0 : 1);
+    }
     // Reports come back on after the failed upgrade.
-    QCOMPARE(m_fixture.fake->commands().last(), QByteArray("{Subscribe:1}"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture.fake->commands().last(), QByteArray("{Subscribe:1}"), 8000);
+    // No command went into the firmware.
+    for (const QByteArray &piece : rawPieces())
+        QVERIFY(!piece.contains("{Subscribe") && !piece.contains("{Q"));
+    if (fault == FakeChassis::PacketFault::Late)
+        QTest::qWait(FakeChassis::kLatePacketMs); // the late answer comes and goes before the next case
 }
 
 void tst_UpgradeWidget::lastPacketFillChecked_data()

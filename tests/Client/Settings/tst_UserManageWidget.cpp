@@ -3,12 +3,12 @@
 // and the flags stored in "User.dat" (read back by a fresh login), the form checks, password
 // change errors, delete, a refused write that leaves the list as it was, the last account that
 // can manage accounts, and passwords that never show, reach the log or stay in a closed form.
-#include "AddUserDialog.h"
-#include "ChangePasswordDialog.h"
+#include "Settings/AddUserDialog.h"
+#include "Settings/ChangePasswordDialog.h"
 #include "LogCapture.h"
 #include "SettingsFixture.h"
-#include "UserManageWidget.h"
-#include "UserRights.h"
+#include "Settings/UserManageWidget.h"
+#include "Settings/UserRights.h"
 #include "ui_AddUserDialog.h"
 #include "ui_ChangePasswordDialog.h"
 #include "ui_UserManageWidget.h"
@@ -490,10 +490,13 @@ void tst_UserManageWidget::refusedWriteKeepsList()
     const QByteArray storedBefore = m_f.files->content(QStringLiteral("User.dat"));
     const QStringList before = names(UserManager::getInstance()->getAllUser());
     const QStringList tableBefore = column(page, 1) + column(page, 3);
-    if (answered)
+    if (answered) {
         m_f.files->setRefuseWrite(true);
-    else
+    } else {
+        // The heartbeat has answered once, as in a Client that runs: a dropped link reconnects.
+        ProcLinkManage::getInstance()->keepLife();
         m_f.fake->setSilent(true);
+    }
     BoxRecorder boxes;
     // The dialog stays open after the failure; the second answer cancels it.
     int answers = 0;
@@ -533,6 +536,14 @@ void tst_UserManageWidget::refusedWriteKeepsList()
     QCOMPARE(column(page, 1) + column(page, 3), tableBefore);
     QCOMPARE(names(UserManager::getInstance()->getAllUser()), before);
     QCOMPARE(m_f.files->content(QStringLiteral("User.dat")), storedBefore);
+    if (!answered) {
+        // The write was announced and never answered: the processor may wait for its bytes, so
+        // the link reset the connection, which ends the write there, and is back on a new one
+        // (the processor answering again, the window reads it anew).
+        m_f.fake->setSilent(false);
+        QTRY_COMPARE_WITH_TIMEOUT(m_f.fake->acceptedCount(), 2, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_f.fake->connectionCount() == 1 && ProcLinkManage::getInstance()->isLinkOpen(), 10000);
+    }
     // The next accepted write carries only its own change.
     m_f.files->setRefuseWrite(false);
     m_f.fake->setSilent(false);

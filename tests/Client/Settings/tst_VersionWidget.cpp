@@ -4,7 +4,7 @@
 // a screenshot.
 #include "FirmwareFixture.h"
 #include "Screenshot.h"
-#include "VersionWidget.h"
+#include "Settings/VersionWidget.h"
 
 #include <QTableWidget>
 #include <QtTest>

@@ -2,7 +2,7 @@
 
 // Helpers for driving dialogs from a test. An answer meant to close a modal dialog goes through
 // TestSupport::answerModal (ModalAnswer.h), which answers again until the dialog has closed.
-#include "ClientStartup.h"
+#include "Shell/ClientStartup.h"
 #include "ModalAnswer.h"
 #include "Screenshot.h"
 

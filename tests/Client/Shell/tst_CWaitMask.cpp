@@ -1,10 +1,10 @@
 // Wait mask: disabling and covering a window, nesting, the main window as default parent, the
 // inert guard, the wait bar that takes paint events only.
-#include "CWaitMask.h"
-#include "ClientStartup.h"
+#include "Common/CWaitMask.h"
+#include "Shell/ClientStartup.h"
 #include "Dialogs.h"
-#include "MainWindow.h"
-#include "QtWaitProgressBar.h"
+#include "Shell/MainWindow.h"
+#include "Widgets/QtWaitProgressBar.h"
 #include "Screenshot.h"
 
 #include <QLabel>

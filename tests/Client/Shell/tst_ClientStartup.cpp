@@ -1,11 +1,11 @@
 // Start-up steps: language choice, catalogue order and loading, the style sheet up to its
 // first zero byte, its check box and radio button indicators in both states, the emptied skin, theme and StyleKit colours, the log file; the restart
 // path (guard released before the new process starts, no arguments) with a probe program.
-#include "ClientStartup.h"
-#include "LogHandler.h"
-#include "MainWindow.h"
+#include "Shell/ClientStartup.h"
+#include "Shell/LogHandler.h"
+#include "Shell/MainWindow.h"
 #include "ProcLinkManage.h"
-#include "Theme.h"
+#include "Shell/Theme.h"
 
 #include <CustomStyleConfig.h>
 #include <QtSingleApplication.h>
@@ -56,6 +56,8 @@ private slots:
     void indicatorsInBothStates();
     void prepare_data();
     void prepare();
+    void settingsFileOwnerOnly_data();
+    void settingsFileOwnerOnly();
     void mainWindowAfterLogin();
     void finishKeepsOtherCodes_data();
     void finishKeepsOtherCodes();
@@ -281,6 +283,51 @@ void tst_ClientStartup::prepare()
     const QFileInfoList logs = QDir(QStringLiteral("log")).entryInfoList({QStringLiteral("*.log")}, QDir::Files);
     QVERIFY(!logs.isEmpty());
     m_app->setStyleSheet(QString());
+}
+
+// The settings file holds the passwords a site sets (board link, media-board telnet, decoder
+// login): after start-up it is readable by its owner only, whether start-up made it or found it,
+// and it stays so when values are written.
+void tst_ClientStartup::settingsFileOwnerOnly_data()
+{
+    QTest::addColumn<bool>("existing");
+    QTest::newRow("made at start-up") << false;
+    QTest::newRow("found readable by all") << true;
+}
+
+void tst_ClientStartup::settingsFileOwnerOnly()
+{
+    QFETCH(bool, existing);
+    const QString path = store().fileName();
+    // The case removes the settings file: only the suite's own (ctest gives it a settings folder
+    // below its working folder).
+    if (!QFileInfo(path).absoluteFilePath().startsWith(QDir::currentPath() + QLatin1Char('/')))
+        QSKIP("needs a settings folder of its own below the working folder (run it with ctest)");
+    QFile::remove(path);
+    if (existing) {
+        QSettings s = store();
+        s.setValue(QStringLiteral("BoardLink/Password"), QStringLiteral("site-secret"));
+        s.sync();
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                                | QFileDevice::ReadOther));
+    }
+    ClientStartup::prepare(m_app);
+    m_app->setStyleSheet(QString());
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const auto mode = [&path] {
+        return QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    };
+    QVERIFY(QFileInfo::exists(path));
+    QCOMPARE(mode(), ownerOnly);
+    {
+        QSettings s = store();
+        s.setValue(QStringLiteral("Advance/TelnetPassword"), QStringLiteral("telnet-secret"));
+        s.setValue(QStringLiteral("Decoder/LoginCredential"), QStringLiteral("card-secret"));
+        s.sync();
+        QCOMPARE(s.status(), QSettings::NoError);
+    }
+    QCOMPARE(mode(), ownerOnly);
+    QCOMPARE(store().value(QStringLiteral("Decoder/LoginCredential")).toString(), QStringLiteral("card-secret"));
 }
 
 void tst_ClientStartup::mainWindowAfterLogin()

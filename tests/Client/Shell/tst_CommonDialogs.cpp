@@ -1,11 +1,11 @@
 // Text, colour and font dialogs in the kit's frame: sizes, titles, the 32-byte limit of the
 // text line, the blank-answer refusal, the wrapped Qt dialogs' own buttons ending the frame.
-#include "CustomColorDialog.h"
-#include "CustomFontDialog.h"
+#include "Common/CustomColorDialog.h"
+#include "Common/CustomFontDialog.h"
 #include "Dialogs.h"
-#include "InputDialog.h"
-#include "MessageBoxDialog.h"
-#include "ShellResources.h"
+#include "Common/InputDialog.h"
+#include "Common/MessageBoxDialog.h"
+#include "Common/ShellResources.h"
 #include "ui_InputDialog.h"
 #include "ui_MessageBoxDialog.h"
 

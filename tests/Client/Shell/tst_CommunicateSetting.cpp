@@ -2,11 +2,11 @@
 // stores, device search over loopback (a fake processor on 127.0.0.2 takes the datagrams that
 // would be broadcast), picking a found processor, and re-addressing it with its checks and the
 // confirmation before anything is sent.
-#include "CommunicateSettingDialog.h"
+#include "Shell/CommunicateSettingDialog.h"
 #include "Dialogs.h"
-#include "MessageBoxDialog.h"
+#include "Common/MessageBoxDialog.h"
 #include "ProcLinkManage.h"
-#include "ShellResources.h"
+#include "Common/ShellResources.h"
 #include "ui_CommunicateSettingWidget.h"
 #include "ui_MessageBoxDialog.h"
 

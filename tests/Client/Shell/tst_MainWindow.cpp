@@ -5,21 +5,22 @@
 // the processor read again after the link came back by itself (restart when it came back in
 // the other mode), screenshots of both modes and of the lost-link notice in English and Chinese
 // with the dark style sheet.
-#include "ClientStartup.h"
+#include "Shell/ClientStartup.h"
 #include "Dialogs.h"
 #include "EventLoop.h"
 #include "FakeChassis.h"
 #include "FakeProcessor.h"
-#include "LoginDialog.h"
-#include "MainWindow.h"
-#include "MessageBoxDialog.h"
+#include "Shell/LoginDialog.h"
+#include "Shell/MainWindow.h"
+#include "Common/MessageBoxDialog.h"
 #include "ProcLinkManage.h"
-#include "ShellResources.h"
-#include "SkinDialog.h"
-#include "StandbyDialog.h"
+#include "Common/ShellHost.h"
+#include "Common/ShellResources.h"
+#include "Shell/SkinDialog.h"
+#include "Shell/StandbyDialog.h"
 #include "UICanvasView.h"
 #include "UserManager.h"
-#include "VersionDialog.h"
+#include "Shell/VersionDialog.h"
 #include "ui_LoginDialog.h"
 #include "ui_MessageBoxDialog.h"
 #include "ui_StandbyDialog.h"
@@ -149,6 +150,8 @@ void tst_MainWindow::cleanup()
         QTRY_VERIFY(!m_window);
     }
     QVERIFY(!MainWindow::isInitialized());
+    // The pages and common dialogs reach no window that is gone.
+    QVERIFY(!ShellHost::current());
     ProcLinkManage::getInstance()->closeConnection();
     QCoreApplication::processEvents();
     m_chassis.reset();
@@ -233,6 +236,9 @@ void tst_MainWindow::tabs()
     MainWindow *window = build(mode, rights);
     QVERIFY(window);
     QVERIFY(MainWindow::isInitialized());
+    // The window the pages' toasts and the wait mask reach.
+    QCOMPARE(ShellHost::current(), static_cast<ShellHost *>(window));
+    QCOMPARE(ShellHost::current()->hostWidget(), static_cast<QWidget *>(window));
     QCOMPARE(window->mainTabWidget()->objectName(), QStringLiteral("tabWidgetMainWindow"));
     QCOMPARE(window->settingTabWidget()->objectName(), QStringLiteral("tabWidgetSetting"));
     QCOMPARE(tabTexts(window->mainTabWidget()), mainTabs);

@@ -2,9 +2,9 @@
 // form's pictures and buttons, the frame's fixed size, the Chinese titles, the box centred on
 // the window of its parent.
 #include "Dialogs.h"
-#include "MessageBoxDialog.h"
+#include "Common/MessageBoxDialog.h"
 #include "Screenshot.h"
-#include "ShellResources.h"
+#include "Common/ShellResources.h"
 #include "ui_MessageBoxDialog.h"
 
 #include <CustomStyleConfig.h>

@@ -4,7 +4,7 @@
 // the settings or the log. The store's module is opened on first use; without it nothing is
 // remembered and nothing breaks.
 #include "LogCapture.h"
-#include "PasswordStore.h"
+#include "Shell/PasswordStore.h"
 
 #include <qt5keychain/keychain.h>
 

@@ -1,8 +1,8 @@
 // Wall tab bar: tab order by group index, current index and its signal, removing, clearing,
 // close buttons, renaming with elision, paging.
 #include "Screenshot.h"
-#include "ScreenSwitchWidget.h"
-#include "ShellResources.h"
+#include "Common/ScreenSwitchWidget.h"
+#include "Common/ShellResources.h"
 #include "ui_ScreenSwitchWidget.h"
 
 #include <QFile>

@@ -4,12 +4,12 @@
 // Client's first window where it asked without telling Qt (which then takes the window for being
 // in the corner of the screen); the main window, which asks for no place, stays where the window
 // manager put it.
-#include "CWaitMask.h"
-#include "ClientStartup.h"
+#include "Common/CWaitMask.h"
+#include "Shell/ClientStartup.h"
 #include "Dialogs.h"
-#include "LoginDialog.h"
-#include "MainWindow.h"
-#include "MessageBoxDialog.h"
+#include "Shell/LoginDialog.h"
+#include "Shell/MainWindow.h"
+#include "Common/MessageBoxDialog.h"
 #include "ProcLinkManage.h"
 #include "ui_LoginDialog.h"
 #include "ui_MessageBoxDialog.h"

@@ -2,10 +2,10 @@
 // unanswered wake-up, a wake-up report while the notice is open, Exit and the frame's close.
 #include "Dialogs.h"
 #include "FakeProcessor.h"
-#include "MessageBoxDialog.h"
+#include "Common/MessageBoxDialog.h"
 #include "ProcLinkManage.h"
-#include "ShellResources.h"
-#include "StandbyDialog.h"
+#include "Common/ShellResources.h"
+#include "Shell/StandbyDialog.h"
 #include "ui_MessageBoxDialog.h"
 #include "ui_StandbyDialog.h"
 

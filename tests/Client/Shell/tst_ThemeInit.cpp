@@ -1,7 +1,7 @@
 // Theme start-up (the stored theme, or the "default" file of the theme folder), the two list
 // presets, and the application folders of Explorer.
-#include "Explorer.h"
-#include "Theme.h"
+#include "Shell/Explorer.h"
+#include "Shell/Theme.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,10 +2,10 @@
 // text and colour the latest message replaces, closing 3000 ms after the latest message or at
 // a click on the close label; the main window's toast functions log with the caller's location.
 #include "Dialogs.h"
-#include "MainWindow.h"
+#include "Shell/MainWindow.h"
 #include "Screenshot.h"
-#include "ShellResources.h"
-#include "Toast.h"
+#include "Common/ShellResources.h"
+#include "Common/Toast.h"
 
 #include <QLabel>
 #include <QLineEdit>

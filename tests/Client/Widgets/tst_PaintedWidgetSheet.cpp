@@ -1,13 +1,13 @@
 // A sheet of every painted widget in a few states, saved as a screenshot for review.
-#include "QtColorProgressBar.h"
-#include "QtGaugeProgress.h"
-#include "QtNavButton.h"
-#include "QtNavListView.h"
-#include "QtNavTreeView.h"
-#include "QtRoundProgressBar.h"
-#include "QtStateProgressBar.h"
-#include "QtWaitProgressBar.h"
-#include "QtZoomCircleWait.h"
+#include "Widgets/QtColorProgressBar.h"
+#include "Widgets/QtGaugeProgress.h"
+#include "Widgets/QtNavButton.h"
+#include "Widgets/QtNavListView.h"
+#include "Widgets/QtNavTreeView.h"
+#include "Widgets/QtRoundProgressBar.h"
+#include "Widgets/QtStateProgressBar.h"
+#include "Widgets/QtWaitProgressBar.h"
+#include "Widgets/QtZoomCircleWait.h"
 #include "Screenshot.h"
 
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 // Wait progress bar (nine styles), step indicator and pulsing wait circle.
-#include "QtStateProgressBar.h"
-#include "QtWaitProgressBar.h"
-#include "QtZoomCircleWait.h"
+#include "Widgets/QtStateProgressBar.h"
+#include "Widgets/QtWaitProgressBar.h"
+#include "Widgets/QtZoomCircleWait.h"
 
 #include <QTimer>
 #include <QtTest>

@@ -1,9 +1,9 @@
 // Navigation button, navigation list (model, delegate, view) and navigation tree.
-#include "QtNavButton.h"
-#include "QtNavListDelegate.h"
-#include "QtNavListModel.h"
-#include "QtNavListView.h"
-#include "QtNavTreeView.h"
+#include "Widgets/QtNavButton.h"
+#include "Widgets/QtNavListDelegate.h"
+#include "Widgets/QtNavListModel.h"
+#include "Widgets/QtNavListView.h"
+#include "Widgets/QtNavTreeView.h"
 
 #include <QAbstractItemModelTester>
 #include <QStandardItemModel>

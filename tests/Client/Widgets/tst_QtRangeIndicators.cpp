@@ -1,7 +1,7 @@
 // Range rules and painting of the round, colour and gauge indicators.
-#include "QtColorProgressBar.h"
-#include "QtGaugeProgress.h"
-#include "QtRoundProgressBar.h"
+#include "Widgets/QtColorProgressBar.h"
+#include "Widgets/QtGaugeProgress.h"
+#include "Widgets/QtRoundProgressBar.h"
 
 #include <QImage>
 #include <QPropertyAnimation>

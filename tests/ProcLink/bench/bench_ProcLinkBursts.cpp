@@ -7,6 +7,7 @@
 //     160,000 echoes, 9 MB).
 //  3. "Wopen" reports of the current group, during one request and outside any request,
 //     until the cache holds every window (largest: 20,000 windows).
+//  4. The bursts of 1 and 2 at the link's bound, 16 MiB (goal: under 1 s each).
 // Times are wall-clock from the first byte sent to the last one handled, best of three.
 
 #include "FakeChassis.h"
@@ -163,6 +164,22 @@ int main(int argc, char **argv)
                 const double ms = outsideRequest(fake, burst, [&opened, windows] { return opened == windows; });
                 QObject::disconnect(counter);
                 return link->getWindowInfoList(0).size() == size_t(windows) ? ms : -1;
+            }));
+    }
+    // At the link's bound: as many bytes as a reply may hold.
+    {
+        const int lines = int(ProcLinkManage::kMaxPayload * 100 / (100 * 4 + FakeProcessor::marker().size())) - 100;
+        const QByteArray burst = markerBurst(lines);
+        row("{} + markers", "16 MiB", lines, burst.size(), bestOf([&] { return insideRequest(link, fake, burst); }));
+        const int echoes = int((ProcLinkManage::kMaxPayload - 1024) / echoBurst(1).size());
+        const QByteArray echoesBurst = echoBurst(echoes);
+        row("echoes", "16 MiB", echoes, echoesBurst.size(),
+            bestOf([&] { return insideRequest(link, fake, echoesBurst); }));
+        const QByteArray pushed = echoesBurst + FakeProcessor::echo("{Sx:2}");
+        row("echoes pushed", "16 MiB", echoes, pushed.size(), bestOf([&] {
+                const double ms = outsideRequest(fake, pushed, [link] { return link->currentGroupIndex() == 1; });
+                link->parsingData(QString::fromUtf8(FakeProcessor::echo("{Sx:1}")));
+                return ms;
             }));
     }
     link->closeConnection();

@@ -1,22 +1,22 @@
 #include "PageHarness.h"
 
-#include "EditWindow.h"
+#include "Programming/EditWindow.h"
 #include "FakeChassis.h"
 #include "FakeFileStore.h"
 #include "FakeMediaBoard.h"
 #include "FakeProcessor.h"
 #include "ItemsTestSupport.h"
 #include "HisiCommunication.h"
-#include "LoginDialog.h"
-#include "MainWindow.h"
-#include "MessageBoxDialog.h"
+#include "Shell/LoginDialog.h"
+#include "Shell/MainWindow.h"
+#include "Common/MessageBoxDialog.h"
 #include "ModalAnswer.h"
 #include "ProcLinkManage.h"
 #include "ResolutionManager.h"
-#include "ScreenSwitchWidget.h"
-#include "ShellResources.h"
-#include "ClientStartup.h"
-#include "Toast.h"
+#include "Common/ScreenSwitchWidget.h"
+#include "Common/ShellResources.h"
+#include "Shell/ClientStartup.h"
+#include "Common/Toast.h"
 #include "UICanvasItemManager.h"
 #include "UICanvasView.h"
 #include "UICanvasVirtualScreenItem.h"
@@ -230,9 +230,11 @@ bool PageHarness::waitForWall(int timeoutMs) const
             const QList<UICanvasScreenItem *> screens = screenItems();
             if (screens.size() != std::max(0, group.row) * std::max(0, group.col))
                 return false;
+            // Screens take drops only in free splicing; the custom layout keeps them drawn.
             const bool drops = group.mode == 0;
+            const bool drawn = group.mode == 0 || group.mode == 1;
             for (UICanvasScreenItem *screen : screens) {
-                if (screen->isCustomPaint() != drops)
+                if (screen->isCustomPaint() != drawn || screen->acceptDrops() != drops)
                     return false;
             }
             const bool fixed = group.mode >= 2 && group.mode <= 9;

@@ -168,9 +168,24 @@ private:
         const int split = reply.splitHeaderAt > 0 && reply.splitHeaderAt < kHeadSize
             ? reply.prelude.size() + reply.splitHeaderAt
             : -1;
-        auto write = [target, bytes, split, pause = reply.splitPauseMs] {
+        const int trickle = reply.trickle;
+        const int tricklePause = reply.tricklePauseMs;
+        auto write = [target, bytes, split, pause = reply.splitPauseMs, trickle, tricklePause] {
             if (!target)
                 return;
+            if (trickle > 0) {
+                // Piece k goes out k pauses after the first.
+                for (int at = 0, k = 0; at < bytes.size(); at += trickle, ++k) {
+                    const QByteArray piece = bytes.mid(at, trickle);
+                    QTimer::singleShot(k * tricklePause, target, [target, piece] {
+                        if (target) {
+                            target->write(piece);
+                            target->flush();
+                        }
+                    });
+                }
+                return;
+            }
             if (split < 0) {
                 target->write(bytes);
                 target->flush();

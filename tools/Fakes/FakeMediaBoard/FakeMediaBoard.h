@@ -53,6 +53,8 @@ public:
         int splitHeaderAt = 0;     // 1..23: write the header in two parts ...
         int splitPauseMs = 50;     // ... this far apart
         QByteArray prelude;        // raw bytes written just before the answer
+        int trickle = 0;           // > 0: write the answer in pieces of this many bytes ...
+        int tricklePauseMs = 50;   // ... this far apart
     };
 
     // Listens on 127.0.0.1:port (0: a free one); port() is 0 when that failed.

@@ -185,8 +185,10 @@ public:
         QByteArray trailer; // the check packet
         bool complete = false; // the check packet came and matched the command
     };
-    // What the chassis does with one packet of an upgrade.
-    enum class PacketFault { None, Refuse, Silent };
+    // What the chassis does with one packet of an upgrade: Late takes it and answers only after
+    // kLatePacketMs, still waiting for the rest.
+    enum class PacketFault { None, Refuse, Silent, Late };
+    static constexpr int kLatePacketMs = 2500;
 
     explicit FakeChassis(FakeProcessor *fake);
     ~FakeChassis();
@@ -238,7 +240,8 @@ public:
     void setControlVersions(const QString &hw, const QString &mcu, const QString &fpga);
     void setKeyboardVersions(const QString &hw, const QString &mcu);
     // Packet k of every upgrade from now on (0 the command, 1 to n the data packets, n + 1 the
-    // check packet) is refused or left unanswered; PacketFault::None takes the fault away.
+    // check packet) is refused, left unanswered or answered late; PacketFault::None takes the
+    // fault away.
     void setUpgradeFault(int packet, PacketFault fault);
     // Fills a typical splicing chassis: all slots with HDMI cards, groups of 2 x 2 screens.
     void fillSplicing(int groups, int scenesPerGroup, int windowsPerScene, int windowsPerGroup);

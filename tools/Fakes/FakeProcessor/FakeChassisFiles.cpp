@@ -33,6 +33,8 @@ std::optional<FakeResponse> FakeChassis::beginFileWrite(const FakeRequest &reque
     const Params p(request.params);
     if (p.at(0) != "W")
         return std::nullopt;
+    m_upgrading = false;
+    m_rawIsExctrl = false;
     m_pendingName = p.text(1);
     m_pendingSize = p.number(2);
     m_pendingBytes.clear();
@@ -47,6 +49,7 @@ std::optional<FakeResponse> FakeChassis::beginFileWrite(const FakeRequest &reque
 std::optional<FakeResponse> FakeChassis::beginExternalBytes(const FakeRequest &request)
 {
     const Params p(request.params);
+    m_upgrading = false; // a transfer the client gave up (its connection reset) is over
     FakeResponse response = FakeResponse::send(FakeProcessor::echo(request.line));
     response.rawFollows = p.number(2);
     m_rawIsExctrl = response.rawFollows > 0;
@@ -108,6 +111,7 @@ FakeChassis::Outcome FakeChassis::unknownFile(Command &)
 std::optional<FakeResponse> FakeChassis::beginUpgrade(const FakeRequest &request)
 {
     const Params p(request.params);
+    m_rawIsExctrl = false;
     Upgrade upgrade;
     upgrade.chip = p.number(0);
     upgrade.card = p.number(1);
@@ -124,7 +128,8 @@ std::optional<FakeResponse> FakeChassis::beginUpgrade(const FakeRequest &request
         return FakeResponse::send(FakeProcessor::echo(request.line, 0, QStringLiteral("upgrade refused")));
     m_upgrades.append(upgrade);
     m_upgrading = true;
-    FakeResponse response = FakeResponse::send(FakeProcessor::echo(request.line));
+    FakeResponse response =
+        FakeResponse::send(FakeProcessor::echo(request.line), fault == PacketFault::Late ? kLatePacketMs : 0);
     response.rawFollows = kPacketSize;
     return response;
 }
@@ -140,7 +145,7 @@ FakeResponse FakeChassis::upgradePacket(const FakeRequest &request)
     const PacketFault fault = m_packetFaults.value(k, PacketFault::None);
     const QByteArray refused = FakeProcessor::line(QJsonObject{
         {QStringLiteral("success"), 0}, {QStringLiteral("message"), QStringLiteral("packet %1 refused").arg(k)}});
-    if (fault != PacketFault::None) {
+    if (fault == PacketFault::Refuse || fault == PacketFault::Silent) {
         m_upgrading = false;
         return fault == PacketFault::Silent ? FakeResponse::silent() : FakeResponse::send(refused);
     }
@@ -155,9 +160,10 @@ FakeResponse FakeChassis::upgradePacket(const FakeRequest &request)
                             {QStringLiteral("message"), QStringLiteral("packet %1 not filled with 0xFF").arg(k)}}));
         }
     }
+    const int delay = fault == PacketFault::Late ? kLatePacketMs : 0;
     if (!check) {
         upgrade.packets += request.line;
-        FakeResponse response = FakeResponse::send(ok);
+        FakeResponse response = FakeResponse::send(ok, delay);
         response.rawFollows = k == dataPackets ? kTrailerSize : kPacketSize;
         return response;
     }
@@ -167,7 +173,7 @@ FakeResponse FakeChassis::upgradePacket(const FakeRequest &request)
     const auto *trailer = reinterpret_cast<const uchar *>(request.line.constData());
     upgrade.complete = request.line.size() == kTrailerSize && request.line.startsWith("qpfn")
         && qFromBigEndian<quint32>(trailer + 12) == quint32(upgrade.size);
-    return FakeResponse::send(upgrade.complete ? ok : refused);
+    return FakeResponse::send(upgrade.complete ? ok : refused, delay);
 }
 
 QByteArray FakeChassis::sceneFile(const Scene &scene)

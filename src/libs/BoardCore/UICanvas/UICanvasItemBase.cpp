@@ -1,7 +1,7 @@
 #include "UICanvasItemBase.h"
 
 #include "UICanvasItemManager.h"
-#include "UICanvasPortSource.h"
+#include "UICanvasLayerTally.h"
 #include "UICanvasScreenItem.h"
 #include "UICanvasView.h"
 #include "UICanvasWindowItem.h"
@@ -61,7 +61,11 @@ UICanvasItemBase::UICanvasItemBase(QGraphicsItem *parent)
         setPos(view->getCenterPos());
 }
 
-UICanvasItemBase::~UICanvasItemBase() = default;
+UICanvasItemBase::~UICanvasItemBase()
+{
+    if (scene())
+        UICanvasLayerTally::itemLeaving(this, scene());
+}
 
 void UICanvasItemBase::initIcon()
 {
@@ -141,6 +145,7 @@ void UICanvasItemBase::setSize(int width, int height)
 {
     prepareGeometryChange();
     m_size = QSize(width, height);
+    UICanvasLayerTally::itemChanged(this);
     m_pWidthAttr->setValue(QVariant(int(width)), false);
     m_pHeightAttr->setValue(QVariant(int(height)), false);
     update();
@@ -362,6 +367,7 @@ void UICanvasItemBase::mouseMoveResizeOperator(const QPointF &, const QPointF &p
     h = qMax(h, double(qMax(m_nMinHeight, k)));
     prepareGeometryChange();
     m_size = QSize(int(w), int(h));
+    UICanvasLayerTally::itemChanged(this);
     m_pWidthAttr->setValue(QVariant(int(m_size.width())), false);
     m_pHeightAttr->setValue(QVariant(int(m_size.height())), false);
     update();
@@ -408,6 +414,24 @@ QVariant UICanvasItemBase::itemChange(GraphicsItemChange change, const QVariant 
         updateAttribute();
     else if (change == ItemSelectedChange)
         prepareGeometryChange();
+    switch (change) {
+    case ItemPositionHasChanged:
+    case ItemTransformHasChanged:
+    case ItemRotationHasChanged:
+    case ItemScaleHasChanged:
+    case ItemTransformOriginPointHasChanged:
+    case ItemParentHasChanged:
+    case ItemFlagsHaveChanged:
+    case ItemSceneHasChanged:
+        UICanvasLayerTally::itemChanged(this);
+        break;
+    case ItemSceneChange:
+        if (scene() && value.value<QGraphicsScene *>() != scene())
+            UICanvasLayerTally::itemLeaving(this, scene());
+        break;
+    default:
+        break;
+    }
     return QGraphicsObject::itemChange(change, value);
 }
 
@@ -469,6 +493,7 @@ void UICanvasItemBase::onWidthAttributeValueChanged(QVariant value)
     }
     prepareGeometryChange();
     m_size = QSize(w, int(h));
+    UICanvasLayerTally::itemChanged(this);
     // A guard, not a reconnection: that would move the slot behind the attribute's other
     // receivers (the even-width correction of a tile would then be undone by the slot).
     m_bSizeSync = true;
@@ -491,6 +516,7 @@ void UICanvasItemBase::onHeightAttributeValueChanged(QVariant value)
     }
     prepareGeometryChange();
     m_size = QSize(int(w), h);
+    UICanvasLayerTally::itemChanged(this);
     m_bSizeSync = true;
     m_pWidthAttr->setValue(QVariant(int(w)), false);
     m_bSizeSync = false;
@@ -498,75 +524,13 @@ void UICanvasItemBase::onHeightAttributeValueChanged(QVariant value)
     announceWindowResize();
 }
 
-namespace {
-
-// Layer units per output card over the scene's screen tiles: a tile showing a background
-// picture takes 1, every window on a tile its input's weight (a window over several tiles of
-// one card counts once per tile). Tiles without a present output card are not counted; the
-// counted ones are listed with their card in `tiles` when given.
-QHash<int, int> countLayerUnits(QGraphicsScene *scene, QVector<QPair<UICanvasScreenItem *, int>> *tiles)
-{
-    QHash<int, int> cardUnits;
-    if (!scene)
-        return cardUnits;
-    // One pass over the scene collects the tiles and the windows with their scene rectangles.
-    // A window's layer units are looked up once per count, not once per tile it lies on, and
-    // the per-tile collision query (which sorts every item of an unindexed scene) becomes a
-    // rectangle pre-test followed by the same shape test collidingItems() makes.
-    struct WindowEntry {
-        UICanvasWindowItem *item;
-        QRectF rect;
-        int units; // -1 until looked up
-    };
-    QVector<UICanvasScreenItem *> screens;
-    QVector<WindowEntry> windows;
-    const QList<QGraphicsItem *> items = scene->items(Qt::AscendingOrder);
-    for (QGraphicsItem *item : items) {
-        if (item->type() == kScreenType)
-            screens.append(static_cast<UICanvasScreenItem *>(item));
-        else if (item->type() == kWindowType)
-            windows.append({static_cast<UICanvasWindowItem *>(item), item->sceneBoundingRect().adjusted(-1, -1, 1, 1), -1});
-    }
-    auto unitsOf = [](WindowEntry &entry) {
-        if (entry.units >= 0)
-            return entry.units;
-        entry.units = 0;
-        const NET_SDK::_WINDOW_INFO info = entry.item->getWindowInfo();
-        if (info.windowIndex >= 0) {
-            const NET_SDK::_CARD_PORT_INFO input = UICanvasPortSource::inputPort(info.source);
-            if (NET_SDK::isCardPresent(input.type))
-                entry.units = NET_SDK::layerUnits(input.type);
-        }
-        return entry.units;
-    };
-    for (UICanvasScreenItem *tile : qAsConst(screens)) {
-        const NET_SDK::_CARD_PORT_INFO output = UICanvasPortSource::outputPort(tile->getScreenMapInfo().outch);
-        if (!NET_SDK::isCardPresent(output.type))
-            continue;
-        const int card = output.card;
-        if (tiles)
-            tiles->append({tile, card});
-        int units = cardUnits.value(card, 0);
-        if (!tile->pixmap().isNull())
-            ++units;
-        const QRectF tileRect = tile->sceneBoundingRect();
-        for (WindowEntry &entry : windows) {
-            if (!entry.rect.intersects(tileRect))
-                continue;
-            if (tile->collidesWithItem(entry.item, Qt::IntersectsItemShape))
-                units += unitsOf(entry);
-        }
-        cardUnits.insert(card, units);
-    }
-    return cardUnits;
-}
-
-} // namespace
-
 void UICanvasItemBase::checkLayerBudget(QGraphicsScene *scene, int maxUnits)
 {
+    UICanvasLayerTally *tally = UICanvasLayerTally::of(scene);
+    if (!tally)
+        return;
     QVector<QPair<UICanvasScreenItem *, int>> tiles;
-    const QHash<int, int> cardUnits = countLayerUnits(scene, &tiles);
+    const QHash<int, int> cardUnits = tally->count(&tiles);
     // Tiles without a present card are left as they are.
     for (const auto &tile : qAsConst(tiles))
         tile.first->setResourceLimited(cardUnits.value(tile.second) > maxUnits);
@@ -574,22 +538,26 @@ void UICanvasItemBase::checkLayerBudget(QGraphicsScene *scene, int maxUnits)
 
 QHash<int, int> UICanvasItemBase::layerUnitsPerCard(QGraphicsScene *scene)
 {
-    return countLayerUnits(scene, nullptr);
+    UICanvasLayerTally *tally = UICanvasLayerTally::of(scene);
+    return tally ? tally->count() : QHash<int, int>();
 }
 
 bool UICanvasItemBase::isLayerBudgetExceeded(QGraphicsScene *scene, int maxUnits)
 {
-    const QHash<int, int> cardUnits = countLayerUnits(scene, nullptr);
+    const QHash<int, int> cardUnits = layerUnitsPerCard(scene);
     return std::any_of(cardUnits.cbegin(), cardUnits.cend(), [maxUnits](int units) { return units > maxUnits; });
 }
 
 void UICanvasItemBase::clearLayerMarks(QGraphicsScene *scene)
 {
-    if (!scene)
+    UICanvasLayerTally *tally = UICanvasLayerTally::of(scene);
+    if (!tally)
         return;
-    const QList<QGraphicsItem *> items = scene->items();
-    for (QGraphicsItem *item : items) {
-        if (item->type() == kScreenType)
-            static_cast<UICanvasScreenItem *>(item)->setResourceLimited(false);
-    }
+    QVector<QPair<UICanvasScreenItem *, int>> counted;
+    QVector<UICanvasScreenItem *> uncounted;
+    tally->count(&counted, &uncounted);
+    for (const auto &tile : qAsConst(counted))
+        tile.first->setResourceLimited(false);
+    for (UICanvasScreenItem *tile : qAsConst(uncounted))
+        tile->setResourceLimited(false);
 }

@@ -113,6 +113,8 @@ protected:
     NDIntAttribute *m_pZAttr = nullptr;
     NDIntAttribute *m_pWidthAttr = nullptr;
     NDIntAttribute *m_pHeightAttr = nullptr;
+    // A change of the size, like any change of the shape, is reported to the scene's layer
+    // tally (UICanvasLayerTally::itemChanged) after prepareGeometryChange().
     QSize m_size = QSize(100, 100);
     ItemOperator m_itemOperator = OperatorNone;
     NDNodeBase *m_pNode = nullptr;

@@ -4,6 +4,7 @@
 #include "UICanvasItemManager.h"
 #include "UICanvasPathItem.h"
 #include "UICanvasView.h"
+#include "UICanvasWindowItem.h"
 
 #include "NDAttributeBase.h"
 #include "NDNodeBase.h"
@@ -66,6 +67,12 @@ bool UICanvasDefaultOper::disposePressEvent(QMouseEvent *event)
         view->setCurrentOperator(pen);
         return pen->disposePressEvent(event);
     }
+    if (isOverLockedWindow(hit)) {
+        // A locked window cannot be selected, but the press is on it, not on the empty
+        // canvas: it draws no rectangle for a new window over it.
+        view->cleanAllSelected();
+        return false;
+    }
     if (selected.size() < 2 || under.isEmpty()) {
         if (view->getCurrentMode() == UICanvasView::DefaultMode && under.isEmpty()) {
             auto *band = new UICanvasRectSelectOper(view);
@@ -82,6 +89,18 @@ bool UICanvasDefaultOper::disposePressEvent(QMouseEvent *event)
         }
     }
     return true;
+}
+
+bool UICanvasDefaultOper::isOverLockedWindow(const QList<QGraphicsItem *> &hit)
+{
+    // The topmost window under the press, unless something selectable lies above it.
+    for (QGraphicsItem *item : hit) {
+        if (item->flags() & QGraphicsItem::ItemIsSelectable)
+            return false;
+        if (item->type() == UICanvasWindowItem::Type)
+            return true;
+    }
+    return false;
 }
 
 bool UICanvasDefaultOper::disposeMoveEvent(QMouseEvent *)

@@ -46,6 +46,8 @@ public:
 
 private:
     void moveSelection(const QString &attributeName, double delta);
+    // Whether the topmost item under a press that a gesture could take is a locked window.
+    static bool isOverLockedWindow(const QList<QGraphicsItem *> &hit);
 };
 
 // Free-hand drawing of one path item.

@@ -1,6 +1,7 @@
 #include "UICanvasTileItemBase.h"
 
 #include "UICanvasItemManager.h"
+#include "UICanvasLayerTally.h"
 
 #include "NDAttributeTypes.h"
 
@@ -83,6 +84,7 @@ void UICanvasTileItemBase::onRoundValueChanged(QVariant value)
     if (rounded) {
         prepareGeometryChange();
         m_size.setHeight(m_size.width());
+        UICanvasLayerTally::itemChanged(this);
     }
     update();
 }
@@ -96,6 +98,7 @@ void UICanvasTileItemBase::setSize(int width, int height)
 {
     prepareGeometryChange();
     m_size = QSize(width, height);
+    UICanvasLayerTally::itemChanged(this);
     update();
 }
 

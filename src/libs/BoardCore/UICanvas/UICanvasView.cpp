@@ -41,7 +41,6 @@ UICanvasView::UICanvasView(QWidget *)
     } else {
         m_bPartialRepaint = true;
     }
-    m_repaintTimer.setSingleShot(true);
     m_repaintTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_repaintTimer, &QTimer::timeout, this, &UICanvasView::flushRepaint);
 
@@ -228,28 +227,24 @@ void UICanvasView::cleanAllSelected()
 
 void UICanvasView::saveToImage(QImage &image)
 {
-    m_pScene->update(QRectF());
-    // Only this view's own viewport is captured: nothing else on the screen ends up in a
-    // scene thumbnail.
-    QImage shot;
-    if (auto *gl = qobject_cast<QOpenGLWidget *>(viewport()))
-        shot = gl->grabFramebuffer();
-    else
-        shot = viewport()->grab().toImage();
-    if (shot.isNull()) {
+    // The scene is drawn into the picture: a grab of the OpenGL viewport comes back empty, and
+    // nothing that lies over the view on the screen ends up in a thumbnail.
+    const QRectF area = sceneRect();
+    const QSize size = area.size().scaled(QSizeF(1920, 1080), Qt::KeepAspectRatio).toSize();
+    if (area.isEmpty() || size.isEmpty()) {
         image = QImage();
         return;
     }
-    const qreal ratio = shot.devicePixelRatio();
-    QRect area = viewportTransform().mapRect(sceneRect()).toAlignedRect() & viewport()->rect();
-    if (area.isEmpty()) {
-        image = QImage();
-        return;
-    }
-    if (!qFuzzyCompare(ratio, 1.0))
-        area = QRect(QPoint(qRound(area.left() * ratio), qRound(area.top() * ratio)),
-                     QSize(qRound(area.width() * ratio), qRound(area.height() * ratio)));
-    image = shot.copy(area).scaled(1920, 1080, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    QPainter painter(&picture);
+    painter.setRenderHints(renderHints());
+    m_pScene->render(&painter, QRectF(picture.rect()), area, Qt::KeepAspectRatio);
+    painter.end();
+    image = picture;
+    // The items drawn at the picture's scale are drawn at the view's again (a window keeps
+    // its buttons where its last paint put them).
+    m_pScene->update();
 }
 
 void UICanvasView::saveToImage(const QString &path)
@@ -342,29 +337,28 @@ void UICanvasView::onSceneChanged(const QList<QRectF> &rects)
         }
         m_pendingRepaint += transform.mapRect(rect).toAlignedRect().adjusted(-margin, -margin, margin, margin);
     }
+    // While changes keep coming, the frame timer paints them once per interval; it runs on a
+    // fixed schedule, so a frame painted late does not delay the ones after it. The first
+    // change after a quiet interval is painted at once and starts the timer.
     if (m_repaintTimer.isActive())
         return;
-    const int wait = m_lastFrame.isValid() ? frameInterval() - int(m_lastFrame.elapsed()) : 0;
-    if (wait <= 0)
-        flushRepaint();
-    else
-        m_repaintTimer.start(wait);
+    flushRepaint();
+    m_repaintTimer.start(frameInterval());
 }
 
 void UICanvasView::flushRepaint()
 {
+    if (!m_bRepaintAll && m_pendingRepaint.isEmpty()) {
+        // A frame without changes: the timer stops until the next change.
+        m_repaintTimer.stop();
+        return;
+    }
     if (m_bRepaintAll)
         viewport()->update();
     else if (!m_pendingRepaint.isEmpty())
         viewport()->update(m_pendingRepaint);
     m_bRepaintAll = false;
     m_pendingRepaint = QRegion();
-}
-
-void UICanvasView::paintEvent(QPaintEvent *event)
-{
-    m_lastFrame.start();
-    QGraphicsView::paintEvent(event);
 }
 
 void UICanvasView::scrollContentsBy(int dx, int dy)

@@ -3,7 +3,6 @@
 #include "boardcore_export.h"
 
 #include <QColor>
-#include <QElapsedTimer>
 #include <QGraphicsView>
 #include <QList>
 #include <QPixmap>
@@ -75,6 +74,8 @@ public:
     void removeFromScene(UICanvasItemBase *item);
     void cleanAllSelected();
 
+    // A snapshot of the wall (the scene rectangle drawn to fit 1920 x 1080) for scene
+    // thumbnails; the second form saves it, creating the folder.
     void saveToImage(QImage &image);
     void saveToImage(const QString &path);
 
@@ -88,7 +89,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void drawBackground(QPainter *painter, const QRectF &rect) override;
     void drawForeground(QPainter *painter, const QRectF &rect) override;
-    void paintEvent(QPaintEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
@@ -108,6 +108,6 @@ private:
     bool m_bPartialRepaint = false;
     bool m_bRepaintAll = false;
     QRegion m_pendingRepaint;
+    // Runs once per frame interval while changes come.
     QTimer m_repaintTimer;
-    QElapsedTimer m_lastFrame;
 };

@@ -1,6 +1,7 @@
 #include "UICanvasWindowItem.h"
 
 #include "UICanvasItemManager.h"
+#include "UICanvasLayerTally.h"
 #include "UICanvasPaintCache.h"
 #include "UICanvasPortSource.h"
 #include "UICanvasScene.h"
@@ -20,6 +21,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRandomGenerator64>
 
 #include <algorithm>
@@ -102,6 +104,7 @@ void UICanvasWindowItem::onValueChanged()
 void UICanvasWindowItem::setWindowInfo(const NET_SDK::_WINDOW_INFO &info)
 {
     m_windowInfo = info;
+    UICanvasLayerTally::itemChanged(this);
     if (!m_bMatrix) {
         setFlag(QGraphicsItem::ItemIsSelectable, !info.lock);
         setItemResizeable(!info.max);
@@ -278,7 +281,7 @@ QByteArray UICanvasWindowItem::pictureKey() const
     QByteArray key;
     QDataStream out(&key, QIODevice::WriteOnly);
     out << m_size << m_pFillFlagAttr->getValue().toBool() << fillColor() << titleText() << infoText() << isSelected()
-        << m_bMatrix << m_windowInfo.max << m_nHandleSize << m_closeNormalPixmap.cacheKey()
+        << m_bMatrix << m_windowInfo.max << m_windowInfo.lock << m_nHandleSize << m_closeNormalPixmap.cacheKey()
         << m_maximizeNormalPixmap.cacheKey() << m_restoreNormalPixmap.cacheKey();
     return key;
 }
@@ -358,6 +361,11 @@ void UICanvasWindowItem::paintPicture(QPainter *painter)
     }
     painter->restore();
 
+    // A locked window cannot be selected and shows no buttons: a padlock at the end of its
+    // title bar says why.
+    if (m_windowInfo.lock && !m_bMatrix && !isSelected())
+        paintLockMark(painter, QRectF(std::max(0.0, w - h), 0, h, h), s);
+
     if (isSelected() || m_bMatrix) {
         painter->save();
         painter->setPen(QPen(Qt::white, int(2 * s), Qt::SolidLine));
@@ -388,6 +396,29 @@ void UICanvasWindowItem::paintPicture(QPainter *painter)
         m_closeRect = QRectF();
         m_maximizeRect = QRectF();
     }
+    painter->restore();
+}
+
+void UICanvasWindowItem::paintLockMark(QPainter *painter, const QRectF &square, double s)
+{
+    const double side = square.width();
+    const QRectF body(square.left() + side * 0.27, square.top() + side * 0.45, side * 0.46, side * 0.36);
+    const double shackle = side * 0.30;
+    QPainterPath path;
+    path.moveTo(body.left() + (body.width() - shackle) / 2, body.top());
+    path.arcTo(QRectF(body.center().x() - shackle / 2, square.top() + side * 0.18, shackle, shackle), 180, -180);
+    path.lineTo(body.left() + (body.width() + shackle) / 2, body.top());
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(Qt::white, std::max(1.0, 2 * s), Qt::SolidLine, Qt::FlatCap));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawPath(path);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(Qt::white);
+    painter->drawRoundedRect(body, side * 0.05, side * 0.05);
+    // The keyhole.
+    painter->setBrush(fillColor().darker(200));
+    painter->drawEllipse(QPointF(body.center().x(), body.top() + body.height() * 0.45), side * 0.05, side * 0.05);
     painter->restore();
 }
 

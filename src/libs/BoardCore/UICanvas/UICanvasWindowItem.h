@@ -88,6 +88,8 @@ private:
     void releaseRenderer();
     // The body, title bar, texts and buttons; everything of a paint but the guides.
     void paintPicture(QPainter *painter);
+    // The padlock of a locked window in a square of the title bar (s: scene units per pixel).
+    void paintLockMark(QPainter *painter, const QRectF &square, double s);
     // What the picture depends on besides the painter.
     QByteArray pictureKey() const;
 

@@ -87,11 +87,11 @@
     </message>
     <message>
         <source>MoveTop</source>
-        <translation>MoveTop</translation>
+        <translation>Move to Top</translation>
     </message>
     <message>
         <source>MoveBottom</source>
-        <translation>MoveBottom</translation>
+        <translation>Move to Bottom</translation>
     </message>
     <message>
         <source>Lock</source>
@@ -339,6 +339,69 @@
     <message>
         <source>Text Color: </source>
         <translation>Text Color: </translation>
+    </message>
+</context>
+<context>
+    <name>DetailedResolutionClass</name>
+    <message>
+        <source>lines</source>
+        <translation>lines</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Manual</translation>
+    </message>
+    <message>
+        <source>Automatic PC</source>
+        <translation>Automatic PC</translation>
+    </message>
+    <message>
+        <source>Automatic HDTV</source>
+        <translation>Automatic HDTV</translation>
+    </message>
+    <message>
+        <source>Automatic CRT</source>
+        <translation>Automatic CRT</translation>
+    </message>
+    <message>
+        <source>Native PC</source>
+        <translation>Native PC</translation>
+    </message>
+    <message>
+        <source>Native HDTV</source>
+        <translation>Native HDTV</translation>
+    </message>
+    <message>
+        <source>Exact</source>
+        <translation>Exact</translation>
+    </message>
+    <message>
+        <source>Exact reduced</source>
+        <translation>Exact reduced</translation>
+    </message>
+    <message>
+        <source>Exact CRT</source>
+        <translation>Exact CRT</translation>
+    </message>
+    <message>
+        <source>CVT standard</source>
+        <translation>CVT standard</translation>
+    </message>
+    <message>
+        <source>CVT-RB standard</source>
+        <translation>CVT-RB standard</translation>
+    </message>
+    <message>
+        <source>CVT-RB2 standard</source>
+        <translation>CVT-RB2 standard</translation>
+    </message>
+    <message>
+        <source>GTF standard</source>
+        <translation>GTF standard</translation>
+    </message>
+    <message>
+        <source>Vertical total calculator</source>
+        <translation>Vertical total calculator</translation>
     </message>
 </context>
 </TS>

@@ -341,4 +341,67 @@
         <translation>文本颜色：</translation>
     </message>
 </context>
+<context>
+    <name>DetailedResolutionClass</name>
+    <message>
+        <source>lines</source>
+        <translation>行</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>手动</translation>
+    </message>
+    <message>
+        <source>Automatic PC</source>
+        <translation>自动 PC</translation>
+    </message>
+    <message>
+        <source>Automatic HDTV</source>
+        <translation>自动 HDTV</translation>
+    </message>
+    <message>
+        <source>Automatic CRT</source>
+        <translation>自动 CRT</translation>
+    </message>
+    <message>
+        <source>Native PC</source>
+        <translation>原生 PC</translation>
+    </message>
+    <message>
+        <source>Native HDTV</source>
+        <translation>原生 HDTV</translation>
+    </message>
+    <message>
+        <source>Exact</source>
+        <translation>精确</translation>
+    </message>
+    <message>
+        <source>Exact reduced</source>
+        <translation>精确（缩减消隐）</translation>
+    </message>
+    <message>
+        <source>Exact CRT</source>
+        <translation>精确 CRT</translation>
+    </message>
+    <message>
+        <source>CVT standard</source>
+        <translation>CVT 标准</translation>
+    </message>
+    <message>
+        <source>CVT-RB standard</source>
+        <translation>CVT-RB 标准</translation>
+    </message>
+    <message>
+        <source>CVT-RB2 standard</source>
+        <translation>CVT-RB2 标准</translation>
+    </message>
+    <message>
+        <source>GTF standard</source>
+        <translation>GTF 标准</translation>
+    </message>
+    <message>
+        <source>Vertical total calculator</source>
+        <translation>垂直总行数计算</translation>
+    </message>
+</context>
 </TS>

@@ -1,12 +1,17 @@
 // Benchmark of the decoder channel grid (not a test): the grid build that runs on every resize of
 // the page, for 1 x 1 to 8 x 8 cells, and Auto over a full 8 x 8 grid against the fake decoder
-// card answering at once and after a latency.
+// card answering at once and after a latency; then answers of a faulty card within the 4 MiB
+// frame limit: a channel list padded with channels beyond any grid (read, kept and laid out), a
+// source list beyond what a card holds (read and refused), and the rows of source lists of
+// several lengths (goal: linear, well under a second at 4 MiB).
 //
-//     cmake --build build/tests --target bench_DecoderGrid && build/tests/bench/bench_DecoderGrid
-#include "ClientStartup.h"
+//     cmake --build build/tests --target bench_DecoderGrid && build/tests/bench/bench_DecoderGrid [MiB]
+// The optional argument bounds the largest answer (default 4).
+#include "Shell/ClientStartup.h"
 #include "DecoderCommunication.h"
-#include "DecoderControlWidget.h"
+#include "Decoder/DecoderControlWidget.h"
 #include "FakeDecoder.h"
+#include "Decoder/VideoSourceItem.h"
 #include "ui_DecoderControlWidget.h"
 
 #include "DecoderProto.pb.h"
@@ -18,6 +23,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTextStream>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <vector>
@@ -116,5 +122,76 @@ int main(int argc, char **argv)
                    .arg(latency).arg(total, 0, 'f', 1).arg(total / 64, 0, 'f', 2);
     }
     link->closeConnection();
+
+    const double largest = argc > 1 ? QByteArray(argv[1]).toDouble() : 4.0;
+    out << "a faulty card's answers within the frame limit:\n";
+    for (const double mib : {0.25, 1.0, 4.0}) {
+        if (mib > largest)
+            break;
+        // The 64 cells of an 8 x 8 grid, then channels beyond any grid up to the size.
+        com::kq::protobuf::DecoderManage padded = decoderWith(8, 64);
+        auto *decoder = padded.mutable_decoders(0);
+        // Each such channel takes 5 bytes: its record's tag and length, the index's tag and two bytes.
+        const int extra = int((mib * 1024 * 1024 - padded.ByteSizeLong() - 16) / 5);
+        for (int i = 0; i < extra; ++i)
+            decoder->add_channels()->set_index(100 + i % 1000);
+        card.setDecoders(padded);
+        QElapsedTimer t;
+        t.start();
+        link->connectTcpServer(QStringLiteral("127.0.0.1"), card.port()); // reads the decoder
+        const double read = t.nsecsElapsed() / 1e6;
+        t.restart();
+        grid.arrayScreen();
+        const double build = t.nsecsElapsed() / 1e6;
+        out << QStringLiteral("  channel list of %1 KB (%2 channels): read and first build %3 ms, next build %4 ms, "
+                              "%5 channels kept\n")
+                   .arg(padded.ByteSizeLong() / 1024.0, 0, 'f', 0)
+                   .arg(decoder->channels_size())
+                   .arg(read, 0, 'f', 1)
+                   .arg(build, 0, 'f', 1)
+                   .arg(grid.decoderCache().channels_size());
+        out.flush();
+        link->closeConnection();
+    }
+    {
+        // What the pages do with a source list beyond a card: read it and refuse it whole.
+        com::kq::protobuf::VideoSourceGroupManage huge;
+        auto *all = huge.add_groups();
+        // An empty source takes 2 bytes: its record's tag and length.
+        const int count = int((largest * 1024 * 1024 - 8192) / 2);
+        for (int i = 0; i < count; ++i)
+            all->add_videosources();
+        card.setVideoSources(huge);
+        link->connectTcpServer(QStringLiteral("127.0.0.1"), card.port());
+        QElapsedTimer t;
+        t.start();
+        com::kq::protobuf::VideoSourceGroupManage read;
+        const bool ok = link->getVideoSource(&read) && !VideoSourceItem::withinCardLimits(read);
+        out << QStringLiteral("  source list of %1 KB (%2 sources): read and refused in %3 ms%4\n")
+                   .arg(huge.ByteSizeLong() / 1024.0, 0, 'f', 0)
+                   .arg(all->videosources_size())
+                   .arg(t.nsecsElapsed() / 1e6, 0, 'f', 1)
+                   .arg(ok ? QString() : QStringLiteral(" (FAILED)"));
+        out.flush();
+        link->closeConnection();
+    }
+    for (const int count : {1024, 16384, 65536, 262144}) {
+        if (count > 1024 && double(count) * 20 / (1024 * 1024) > largest)
+            break;
+        com::kq::protobuf::VideoSourceGroupManage many;
+        auto *all = many.add_groups();
+        all->set_groupname("All");
+        for (int i = 0; i < count; ++i)
+            all->add_videosources()->set_name(QStringLiteral("C%1").arg(i).toStdString());
+        QElapsedTimer t;
+        t.start();
+        QTreeWidget tree;
+        tree.addTopLevelItems(VideoSourceItem::createItems(many));
+        out << QStringLiteral("  rows of %1 sources (%2 KB): %3 ms\n")
+                   .arg(count)
+                   .arg(many.ByteSizeLong() / 1024.0, 0, 'f', 0)
+                   .arg(t.nsecsElapsed() / 1e6, 0, 'f', 1);
+        out.flush();
+    }
     return 0;
 }

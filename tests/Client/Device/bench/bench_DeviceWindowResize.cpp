@@ -3,7 +3,7 @@
 // view takes on a desktop; against it, what decoding and scaling the picture each time costs.
 //     bench_DeviceWindowResize [rounds]
 #include "DeviceFixture.h"
-#include "DevicePicture.h"
+#include "Device/DevicePicture.h"
 
 #include <QElapsedTimer>
 #include <QGraphicsPixmapItem>

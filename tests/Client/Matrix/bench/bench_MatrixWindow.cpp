@@ -7,7 +7,7 @@
 //     routing reports (syncSwitchVideo) handled in a row.
 // Medians of several rounds.
 #include "FakeChassis.h"
-#include "MatrixWindow.h"
+#include "Matrix/MatrixWindow.h"
 #include "PageHarness.h"
 #include "ProcLinkManage.h"
 #include "UICanvasItemManager.h"

@@ -1,50 +1,92 @@
 // Benchmark of the Programming page (not a test), against the simulated chassis answering at
 // once, on the raster viewport:
-//  1. Wall redraw (the group switch: screens, then the windows from the cache) with 16, 64 and
-//     320 windows on an 8 x 10 wall; goal linear, under 1 s at 320. Beside it the share of the
-//     canvas items themselves: constructing the window items with their attribute nodes, and
-//     creating them through the canvas's undoable command (node, command, registry, scene).
+//  1. Wall redraw (the group switch: screens, then the windows from the cache) with 16, 64,
+//     320 and 1000 windows on an 8 x 10 wall, in wall and GUI-thread CPU time, with the
+//     attribute panels one redraw builds. Beside it the reference of the same run: the same
+//     screens and windows made through the canvas's undoable create command and placed,
+//     nothing else. Goals: under 30 ms at 16 windows, one panel per redraw, linear after (the
+//     CPU time each further window adds does not grow). CPU time does not depend on the
+//     machine's load the way wall time does.
 //  2. The resource check with 80 screens and 320 windows of mixed weights; goal under 2 ms per
 //     call. The counting alone, and the whole check with its refusal toast.
 // Medians of several rounds.
-#include "EditWindow.h"
+//
+//   bench_EditWindow [--rounds N] [--windows 16,64,320,1000]
+#include "Programming/EditWindow.h"
+#include "Programming/EditWindowAttributWidget.h"
 #include "FakeChassis.h"
-#include "MainWindow.h"
+#include "Shell/MainWindow.h"
 #include "NDNodeBase.h"
+#include "../PanelCounter.h"
 #include "PageHarness.h"
 #include "ProcLinkManage.h"
 #include "UICanvasItemBase.h"
 #include "UICanvasItemManager.h"
+#include "UICanvasScreenItem.h"
 #include "UICanvasView.h"
 #include "UICanvasWindowItem.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <memory>
+#include <set>
 
 namespace {
 
-constexpr int kRounds = 15;
+int g_rounds = 15;
 constexpr int kRows = 8;
 constexpr int kColumns = 10;
 
-double medianMs(int rounds, const std::function<void()> &work, const std::function<void()> &between = {})
+qint64 threadCpuNs()
 {
-    QList<double> times;
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("unknown");
+    return QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2);
+}
+
+struct Timing
+{
+    double wallMs = 0;
+    double cpuMs = 0; // GUI thread
+};
+
+// Medians of wall and GUI-thread CPU time.
+Timing median(int rounds, const std::function<void()> &work, const std::function<void()> &between = {})
+{
+    QList<double> wall;
+    QList<double> cpu;
     for (int i = 0; i < rounds; ++i) {
         if (between)
             between();
         QElapsedTimer timer;
         timer.start();
+        const qint64 start = threadCpuNs();
         work();
-        times << timer.nsecsElapsed() / 1e6;
+        cpu << (threadCpuNs() - start) / 1e6;
+        wall << timer.nsecsElapsed() / 1e6;
     }
-    std::sort(times.begin(), times.end());
-    return times.at(rounds / 2);
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    return {wall.at(rounds / 2), cpu.at(rounds / 2)};
+}
+
+double medianMs(int rounds, const std::function<void()> &work, const std::function<void()> &between = {})
+{
+    return median(rounds, work, between).wallMs;
 }
 
 // 80 ports each side: 20 input cards of mixed types, 20 HDMI output cards; the wall uses all
@@ -108,6 +150,17 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QList<int> counts{16, 64, 320, 1000};
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--rounds"))
+            g_rounds = std::max(1, args.at(i + 1).toInt());
+        if (args.at(i) == QLatin1String("--windows")) {
+            counts.clear();
+            for (const QString &n : args.at(i + 1).split(QLatin1Char(',')))
+                counts << n.toInt();
+        }
+    }
     PageHarness::Options options;
     options.deviceType = 96;
     PageHarness harness(options);
@@ -121,45 +174,93 @@ int main(int argc, char **argv)
     UICanvasItemManager *canvas = harness.canvas();
     ProcLinkManage *link = ProcLinkManage::getInstance();
 
-    std::printf("Wall redraw, %d x %d screens (median of %d rounds)\n", kRows, kColumns, kRounds);
-    std::printf("  windows   redraw ms   per window us   items constructed ms   items by command ms\n");
-    for (int n : {16, 64, 320}) {
+    std::printf("machine load (1, 5, 15 min): %s\n", qPrintable(loadAverage()));
+    std::printf("Wall redraw, %d x %d screens: the group switch (screens, then the windows from the cache), median of "
+                "%d rounds\n",
+                kRows, kColumns, g_rounds);
+    std::printf(
+        "  reference: the same screens and windows made through the canvas's undoable create command and placed,\n"
+        "  nothing else, in the same run; panels: attribute panels built by one redraw\n");
+    std::printf("  windows | redraw ms   cpu ms | panels | reference ms   cpu ms | redraw/reference | cpu us per added "
+                "window\n");
+    EditWindowAttributWidget *attributes = page->attributWidget();
+    QList<QPair<int, double>> cpuByCount;
+    double cpuAt16 = -1;
+    double wallAt16 = -1;
+    int panelsMost = 0;
+    for (int n : qAsConst(counts)) {
         harness.chassis()->setWindows(windows(n));
         if (!harness.reload() || int(link->getWindowInfoList().size()) != n) {
             std::printf("  reload of %d windows failed\n", n);
             return 1;
         }
-        const double redraw = medianMs(kRounds, [page] { page->switchScreen(0); });
+        const Timing redraw = median(g_rounds, [page] { page->switchScreen(0); });
         if (harness.windowItems().size() != n) {
             std::printf("  %d window items drawn, %d expected\n", int(harness.windowItems().size()), n);
             return 1;
         }
-        // The items alone: constructed (each with its attribute node), then made through the
-        // canvas's undoable create command on the same scene.
-        const double constructed = medianMs(kRounds, [n] {
-            std::vector<std::unique_ptr<UICanvasWindowItem>> items;
-            items.reserve(size_t(n));
-            for (int i = 0; i < n; ++i)
-                items.emplace_back(new UICanvasWindowItem(nullptr));
-        });
-        QStringList made;
-        const double byCommand = medianMs(
-            kRounds,
-            [view, canvas, n, &made] {
-                // As the redraw does: the canvas's signals are held while items are made.
-                const QSignalBlocker blocker(canvas);
-                for (int i = 0; i < n; ++i)
-                    made << view->createWindowItem()->getCurrentNode()->getNodeName();
-            },
-            [canvas, &made] {
-                canvas->deleteCanvasItems(made);
-                made.clear();
-                // The create commands keep their items: the history goes with them.
-                canvas->cleanAll();
-            });
-        canvas->deleteCanvasItems(made);
+        PanelCounter panels;
+        attributes->installEventFilter(&panels);
         page->switchScreen(0);
-        std::printf("  %7d   %9.1f   %13.1f   %20.1f   %19.1f\n", n, redraw, 1000.0 * redraw / n, constructed, byCommand);
+        attributes->removeEventFilter(&panels);
+        panelsMost = std::max(panelsMost, panels.built);
+
+        const QList<NET_SDK::SCREEN_MAP_INFO> cells = EditWindow::wallCells(link->getScreenGroupInfo(0));
+        const std::set<NET_SDK::WINDOW_INFO> records = link->getWindowInfoList();
+        const Timing reference = median(
+            g_rounds,
+            [view, canvas, &cells, &records] {
+                const QSignalBlocker blocker(canvas);
+                for (const NET_SDK::SCREEN_MAP_INFO &cell : cells) {
+                    UICanvasItemBase *screen = view->createScreenItem().data();
+                    screen->setPos(cell.x, cell.y);
+                    static_cast<UICanvasScreenItem *>(screen)->setSize(cell.w, cell.h);
+                }
+                for (const NET_SDK::WINDOW_INFO &record : records) {
+                    auto *window = static_cast<UICanvasWindowItem *>(view->createWindowItem().data());
+                    window->setZValue(record.zIndex + 1);
+                    window->setPos(record.x, record.y);
+                    window->setSize(record.w, record.h);
+                    window->setWindowInfo(record);
+                }
+            },
+            [canvas] { canvas->cleanAll(); });
+        canvas->cleanAll();
+        page->switchScreen(0);
+
+        QString perWindow = QStringLiteral("-");
+        if (!cpuByCount.isEmpty()) {
+            const auto &last = cpuByCount.last();
+            perWindow = QString::number(1000.0 * (redraw.cpuMs - last.second) / (n - last.first), 'f', 1);
+        }
+        cpuByCount.append({n, redraw.cpuMs});
+        if (n == 16) {
+            cpuAt16 = redraw.cpuMs;
+            wallAt16 = redraw.wallMs;
+        }
+        std::printf("  %7d | %9.1f %8.1f | %6d | %12.1f %8.1f | %16.2f | %s\n", n, redraw.wallMs, redraw.cpuMs,
+                    panels.built, reference.wallMs, reference.cpuMs,
+                    reference.cpuMs > 0 ? redraw.cpuMs / reference.cpuMs : 0.0, qPrintable(perWindow));
+        std::fflush(stdout);
+    }
+    std::printf("goals:\n");
+    if (cpuAt16 >= 0)
+        std::printf("  16 windows, redraw under 30 ms: %.1f ms wall, %.1f ms CPU  %s\n", wallAt16, cpuAt16,
+                    cpuAt16 < 30 && wallAt16 < 30 ? "met"
+                        : cpuAt16 < 30            ? "met in CPU time (wall time: machine load)"
+                                                  : "NOT met");
+    std::printf("  attribute panel built once per redraw: at most %d  %s\n", panelsMost,
+                panelsMost == 1 ? "met" : "NOT met");
+    if (cpuByCount.size() >= 3) {
+        // Linear: the CPU time each further window adds does not grow with the windows.
+        QList<double> increments;
+        for (int i = 1; i < cpuByCount.size(); ++i)
+            increments << (cpuByCount[i].second - cpuByCount[i - 1].second)
+                    / (cpuByCount[i].first - cpuByCount[i - 1].first);
+        const double first = std::max(increments.first(), 1e-6);
+        std::printf("  linear after 16: the last step adds %.1f us per window, the first %.1f us  %s\n",
+                    1000 * increments.last(), 1000 * increments.first(),
+                    increments.last() <= 1.5 * first ? "met" : "NOT met");
     }
 
     // The resource check: 320 cached windows over the 80 screens, the one checked among them.
@@ -169,14 +270,14 @@ int main(int argc, char **argv)
     UICanvasWindowItem *checked = harness.windowItem(17);
     QGraphicsScene *scene = view->scene();
     constexpr int kCalls = 200;
-    const double counting = medianMs(kRounds, [scene, link] {
+    const double counting = medianMs(g_rounds, [scene, link] {
         for (int i = 0; i < kCalls; ++i) {
             volatile bool over = int(link->getWindowInfoListAll(false).size()) >= link->getMaxWindowCount()
                 && UICanvasItemBase::isLayerBudgetExceeded(scene);
             (void)over;
         }
     }) / kCalls;
-    const double check = medianMs(kRounds, [page, checked] {
+    const double check = medianMs(g_rounds, [page, checked] {
         for (int i = 0; i < kCalls; ++i)
             page->isResourceFree(checked);
     }) / kCalls;

@@ -5,18 +5,22 @@
 //  2. A background upload of 16 screens through the dialog to the fake media board and the
 //     simulated chassis answering at once, with the processor's 500 ms pause per output: the
 //     whole upload and the longest time the GUI thread did not get to a 10 ms timer.
+//  3. Long caption texts: the part a caption command carries cut from texts of 15,000 to 60,000
+//     characters, the padding of a wide wall cut to fit, and the caption dialog opened on a
+//     caption of 60,000 characters that another client set (goal: linear, well under 1 s).
 #include "AllocationPeak.h"
-#include "CaptionPicture.h"
-#include "EditWindow.h"
+#include "Programming/CaptionPicture.h"
+#include "Programming/EditWindow.h"
 #include "FakeChassis.h"
 #include "FakeMediaBoard.h"
 #include "HisiCommunication.h"
-#include "MainWindow.h"
-#include "MessageBoxDialog.h"
+#include "Shell/MainWindow.h"
+#include "Common/MessageBoxDialog.h"
 #include "ModalAnswer.h"
 #include "PageHarness.h"
 #include "ProcLinkManage.h"
-#include "ScreenBKGDialog.h"
+#include "Programming/ScreenBKGDialog.h"
+#include "Programming/ScreenOSDDialog.h"
 #include "ui_ScreenBKGDialog.h"
 
 #include <QApplication>
@@ -160,11 +164,71 @@ void backgroundBench(const QString &updater)
                 static_cast<long long>(total), static_cast<long long>(longest), int(harness.board()->tiles().size()));
 }
 
+void longCaptionBench()
+{
+    std::printf("long captions:\n");
+    for (const int length : {15000, 30000, 60000}) {
+        const QString text = QString(length, QChar(0x5b57));
+        QList<double> ms;
+        for (int round = 0; round < 5; ++round) {
+            QElapsedTimer clock;
+            clock.start();
+            const QString fitted = CaptionPicture::fitContent(CaptionPicture::lineText(text));
+            ms << clock.nsecsElapsed() / 1e6;
+            if (fitted.isEmpty())
+                return;
+        }
+        std::printf("  cut of %d characters to the command's 511 bytes: %.2f ms\n", length, median(ms));
+    }
+    QFont small(QStringLiteral("DejaVu Sans"));
+    small.setPixelSize(8);
+    for (const int wall : {7680, 30720, 122880}) {
+        QElapsedTimer clock;
+        clock.start();
+        const CaptionPicture::Layout layout = CaptionPicture::measure(QStringLiteral("Hall"), small, wall);
+        std::printf("  padding of a %d pixel wall (%d characters) cut to fit: %lld ms\n", wall,
+                    int(layout.padded.size()), static_cast<long long>(clock.elapsed()));
+    }
+
+    PageHarness::Options options;
+    options.advanced = true;
+    PageHarness harness(options);
+    FakeChassis *chassis = harness.chassis();
+    FakeChassis::Group wall;
+    wall.index = 0;
+    wall.name = QStringLiteral("Wall");
+    wall.row = 1;
+    wall.col = 2;
+    for (int k = 0; k < 2; ++k)
+        wall.cells.append(FakeChassis::Cell{k, k, k * 1920, 0, 1920, 1080, 100});
+    chassis->setGroup(wall);
+    chassis->setCurrentGroup(0);
+    if (!harness.login()) {
+        std::fprintf(stderr, "login failed\n");
+        return;
+    }
+    const QString content = QString(60000, QChar(0x5b57));
+    const QStringList values{QString::number(content.toUtf8().size()), content, QStringLiteral("DejaVu Sans"),
+                             QStringLiteral("48"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+                             QStringLiteral("1920"), QStringLiteral("120"), "1", "1", "1", "0", "0", "255", "255",
+                             "255", "0", "0", "255", "1024", "120", "1", "0"};
+    chassis->replay("{Otextpara:" + values.join(',').toUtf8() + "}");
+    ProcLinkManage::getInstance()->getScreenOSD(true);
+    QElapsedTimer clock;
+    clock.start();
+    ScreenOSDDialog dialog(harness.editWindow());
+    dialog.show();
+    QCoreApplication::processEvents();
+    std::printf("  caption dialog opened on a caption of 60000 characters: %lld ms\n",
+                static_cast<long long>(clock.elapsed()));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    longCaptionBench();
     captionBench();
     backgroundBench(QStringLiteral(UPDATER_PATH));
     return 0;

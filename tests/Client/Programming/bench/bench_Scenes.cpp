@@ -7,14 +7,14 @@
 //     signal to the redrawn wall (goal under 500 ms), and the snapshot written 300 ms later
 //     (goal under 150 ms).
 // Medians of several rounds.
-#include "EditWindow.h"
-#include "EditWindowLeftWidget.h"
+#include "Programming/EditWindow.h"
+#include "Programming/EditWindowLeftWidget.h"
 #include "FakeChassis.h"
-#include "MainWindow.h"
+#include "Shell/MainWindow.h"
 #include "PageHarness.h"
 #include "ProcLinkManage.h"
-#include "SceneListWidget.h"
-#include "SceneRows.h"
+#include "Programming/SceneListWidget.h"
+#include "Programming/SceneRows.h"
 #include "UICanvasView.h"
 #include "ui_EditWindowLeftWidget.h"
 #include "ui_SceneListWidget.h"

@@ -6,8 +6,8 @@
 //
 //   bench_BackupRestore [--no-pauses-only]
 
-#include "BackupFile.h"
-#include "BackupRestore.h"
+#include "Settings/BackupFile.h"
+#include "Settings/BackupRestore.h"
 #include "FakeChassis.h"
 #include "FakeFileStore.h"
 #include "FakeProcessor.h"

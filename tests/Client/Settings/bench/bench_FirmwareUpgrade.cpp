@@ -3,18 +3,21 @@
 // over two pty pairs joined by a relay that lets bytes through at 115200 baud (10 bits a byte)
 // in both directions. Prints packets per second, the total time, and the
 // bare line time of the same bytes at 115200 baud next to it. FPGA images, so the MCU's fixed
-// settle wait (10 s) is not in the figures.
+// settle wait (10 s) is not in the figures. Last, the time and heap a file of 1 GB (sparse, so it
+// takes no disk) costs when it is chosen as firmware.
 //
 //   bench_FirmwareUpgrade [tcp|pty|line ...] [--sizes 1,4]   (default: all three, 1 and 4 MiB)
 
+#include "AllocationPeak.h"
 #include "FakeChassis.h"
 #include "FakeProcessor.h"
 #include "FirmwareFile.h"
-#include "FirmwareImage.h"
+#include "Settings/FirmwareImage.h"
 #include "ProcLinkManage.h"
-#include "UpgradeWidget.h"
+#include "Settings/UpgradeWidget.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -251,5 +254,23 @@ int main(int argc, char **argv)
             std::fflush(stdout);
         }
     }
+
+    const QString large = QDir(folder.path()).filePath(QStringLiteral("large.bin"));
+    {
+        const qint64 size = qint64(1) << 30;
+        QFile file(large);
+        if (!file.open(QIODevice::WriteOnly) || !file.resize(size - FirmwareImage::kTrailerSize)
+            || !file.seek(size - FirmwareImage::kTrailerSize)
+            || file.write(TestSupport::firmware(QByteArray(), "KQ(CTRL_FPGA_G0)", size - FirmwareImage::kTrailerSize))
+                   != FirmwareImage::kTrailerSize)
+            return 1;
+    }
+    AllocationPeak peak;
+    QElapsedTimer clock;
+    clock.start();
+    const FirmwareImage image = FirmwareImage::load(large);
+    std::printf("1 GB file chosen as firmware: %s in %lld ms, heap peak %.1f MB\n",
+                image.status() == FirmwareImage::Status::Valid ? "taken" : "refused",
+                static_cast<long long>(clock.elapsed()), peak.peakAbove() / 1048576.0);
     return 0;
 }

@@ -8,10 +8,10 @@
 #include "FakeChassis.h"
 #include "FakeFileStore.h"
 #include "FakeProcessor.h"
-#include "LoginDialog.h"
+#include "Shell/LoginDialog.h"
 #include "ProcLinkManage.h"
 #include "ResolutionManager.h"
-#include "ShellResources.h"
+#include "Common/ShellResources.h"
 #include "UserManager.h"
 #include "ui_LoginDialog.h"
 

@@ -3,12 +3,12 @@
 // 2 x 2 wall with windows, raster canvas) and over the firmware page, at 1920 x 1080, logged
 // in to the simulated chassis. Prints the median and the slowest of 40 pictures per page and
 // the share of the GUI thread that gives.
-#include "CWaitMask.h"
-#include "ClientStartup.h"
+#include "Common/CWaitMask.h"
+#include "Shell/ClientStartup.h"
 #include "FakeChassis.h"
-#include "MainWindow.h"
+#include "Shell/MainWindow.h"
 #include "PageHarness.h"
-#include "UpgradeWidget.h"
+#include "Settings/UpgradeWidget.h"
 
 #include <TinyTabWidget.h>
 

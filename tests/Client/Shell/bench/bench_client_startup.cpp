@@ -1,8 +1,8 @@
 // The Client's start-up up to the login dialog on screen (the steps of main with its own
 // single-instance id, so a running Client is not disturbed); ends once the dialog is shown.
 // With --maps it prints the shared libraries mapped at that point (all, and FFmpeg's).
-#include "ClientStartup.h"
-#include "LoginDialog.h"
+#include "Shell/ClientStartup.h"
+#include "Shell/LoginDialog.h"
 
 #include <QtSingleApplication.h>
 
