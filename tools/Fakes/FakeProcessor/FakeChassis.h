@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class FakeFileStore;
 class FakeProcessor;
@@ -74,6 +75,9 @@ struct FakeResponse;
 // announces n raw bytes, which the chassis takes as the next piece, answers with a bare success
 // line and passes out of the port (kept with the port code and the rate). Bytes that the device
 // on the port sends back reach the link as a pushed "type"/"size" line followed by the bytes.
+//
+// The reaction to each command word is one entry of the sorted table in FakeChassisDispatch.cpp;
+// the reactions of an area (windows, scenes, walls, ports, device, matrix, files) share a file.
 class FakeChassis
 {
 public:
@@ -320,34 +324,125 @@ public:
 
 private:
     enum Outcome { Accepted, Refused, Unknown };
+    // A command line as the reactions read it, and the table of reactions by command word
+    // (FakeChassisCommand.h, FakeChassisDispatch.cpp).
+    class Params;
+    struct Command;
+    struct Reaction;
+    // The reaction to a word; null for a word the chassis takes as it is.
+    static const Reaction *reactionTo(const QByteArray &word);
 
     FakeResponse answer(const FakeRequest &request);
-    FakeResponse beginUpgrade(const FakeRequest &request);
-    FakeResponse upgradePacket(const FakeRequest &request);
-    QByteArray queryLines(const QByteArray &word, const QList<QByteArray> &params, QByteArray *raw);
-    Outcome apply(const QByteArray &word, const QList<QByteArray> &params);
-    void keepFile(const QString &name, const QByteArray &bytes);
-    QMap<int, int> routingOf(int index, int outputs) const;
-    Scene matrixScene(int index, const QString &name) const;
-    // Network, fan, baud rate and factory reset; false for a refused value.
-    bool applySetting(const QByteArray &word, const QList<QByteArray> &params);
-    static bool isSetting(const QByteArray &word);
+    Outcome apply(const Reaction *reaction, Command &command);
+    // Applies one command line of another client.
+    Outcome applyLine(const QByteArray &text);
 
     int inputSlots() const;
     int outputSlots() const;
-    int weight(int source) const;
     bool inputPresent(int source) const;
     bool outputPresent(int output) const;
     int presentOutputCards() const;
-    Window *windowById(int id);
-    void restack(Window &window, bool top);
-    // Applies one command line of another client.
-    Outcome applyLine(const QByteArray &text);
     // A port that exists on a present card.
     bool portPresentAt(bool input, int port) const;
-    // The card pages' port commands: `handled` tells whether the word is one of them, the
-    // result whether the processor takes it.
-    bool applyPort(const QByteArray &word, const QList<QByteArray> &params, bool *handled);
+
+    // Windows (FakeChassisWindows.cpp).
+    int weight(int source) const;
+    Window *windowById(int id);
+    void removeWindow(int id);
+    void removeWindows(int group);
+    void restack(Window &window, bool top);
+    Outcome openWindow(Command &command);
+    Outcome shutWindow(Command &command);
+    Outcome moveWindow(Command &command);
+    Outcome switchWindowSource(Command &command);
+    Outcome setWindowProperty(Command &command);
+    Outcome restackWindow(Command &command);
+    Outcome setWindowSync(Command &command);
+    Outcome clearWindows(Command &command);
+    void windowList(Command &command);
+
+    // Scenes and polling (FakeChassisScenes.cpp).
+    Outcome loadScene(Command &command);
+    Outcome saveScene(Command &command);
+    Outcome deleteScenes(Command &command);
+    Outcome setPollingPlan(Command &command);
+    Outcome setPolling(Command &command);
+    Outcome setCurrentPolling(Command &command);
+    void sceneList(Command &command);
+
+    // Walls, their captions and names (FakeChassisGroups.cpp).
+    // The wall the first parameter names; null for one the chassis does not hold.
+    Group *groupOf(const Command &command);
+    Outcome selectGroup(Command &command);
+    Outcome createGroup(Command &command);
+    Outcome setGroupLayout(Command &command);
+    Outcome setGroupMode(Command &command);
+    Outcome setGroupResolution(Command &command);
+    Outcome clearCells(Command &command);
+    Outcome addCells(Command &command);
+    Outcome setBrightness(Command &command);
+    Outcome setBackground(Command &command);
+    Outcome keepCaption(Command &command);
+    Outcome showCaption(Command &command);
+    Outcome rename(Command &command);
+    void groupList(Command &command);
+    void captionList(Command &command);
+
+    // Ports and cards (FakeChassisPorts.cpp).
+    // The state of the port the first parameter names; null for a port that does not exist.
+    PortState *portOf(const Command &command, bool input);
+    Outcome setAudio(Command &command);
+    Outcome callEdid(Command &command);
+    Outcome learnEdid(Command &command);
+    Outcome showInputCaption(Command &command);
+    Outcome placeInputCaption(Command &command);
+    Outcome setInputFont(Command &command);
+    Outcome setDecoderAddress(Command &command);
+    Outcome setVideoMode(Command &command);
+    Outcome closeOutput(Command &command);
+    Outcome markOutput(Command &command);
+    Outcome refuseDisplayEdid(Command &command);
+    Outcome setInputClip(Command &command);
+    Outcome setOutputResolution(Command &command);
+    void portList(Command &command);
+    void inputFormat(Command &command);
+    void displayEdid(Command &command);
+    void versionList(Command &command);
+
+    // Device settings (FakeChassisDevice.cpp).
+    Outcome setNetwork(Command &command);
+    Outcome setFan(Command &command);
+    Outcome setBaudRate(Command &command);
+    Outcome factoryReset(Command &command);
+    Outcome setDeviceMode(Command &command);
+    Outcome setStandby(Command &command);
+    Outcome recover(Command &command);
+    Outcome reboot(Command &command);
+    Outcome setPreview(Command &command);
+    void networkSettings(Command &command);
+    void deviceProperties(Command &command);
+
+    // Matrix routing (FakeChassisMatrix.cpp).
+    QMap<int, int> routingOf(int index, int outputs) const;
+    Scene matrixScene(int index, const QString &name) const;
+    Outcome route(Command &command);
+    Outcome spliceOutputs(Command &command);
+    Outcome saveRouting(Command &command);
+    Outcome loadRouting(Command &command);
+    void routeList(Command &command);
+    void matrixSceneTable(Command &command);
+
+    // Files, upgrades and the external control port: the commands that raw pieces follow
+    // (FakeChassisFiles.cpp).
+    std::optional<FakeResponse> beginFileWrite(const FakeRequest &request);
+    std::optional<FakeResponse> beginUpgrade(const FakeRequest &request);
+    std::optional<FakeResponse> beginExternalBytes(const FakeRequest &request);
+    // One raw piece, for the transfer that announced it.
+    FakeResponse rawPiece(const FakeRequest &request);
+    FakeResponse upgradePacket(const FakeRequest &request);
+    void keepFile(const QString &name, const QByteArray &bytes);
+    void sceneFolderFiles(Command &command);
+    Outcome unknownFile(Command &command);
 
     mutable QMutex m_mutex;
     FakeProcessor *m_fake = nullptr;
