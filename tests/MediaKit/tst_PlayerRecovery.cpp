@@ -173,7 +173,9 @@ void tst_PlayerRecovery::dataWithoutPicturesIsAStall()
     QVERIFY(!renderer.currentFrame().isValid());
     // It opens the stream again after a second, as for silence; the first player is not
     // disturbed.
-    QTRY_COMPARE_WITH_TIMEOUT(startedSpy.count(), 2, 4000);
+    QTRY_VERIFY_WITH_TIMEOUT(startedSpy.count() == 2 || !server.isRunning(), 4000);
+    QVERIFY2(server.isRunning(), "the RTSP test server ended during the case");
+    QCOMPARE(startedSpy.count(), 2);
     QVERIFY(late->isPlaying());
     const int firstFrames = firstRenderer.frames();
     QTRY_VERIFY_WITH_TIMEOUT(firstRenderer.frames() > firstFrames, 2000);

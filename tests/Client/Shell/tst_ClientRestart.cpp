@@ -42,15 +42,16 @@ void splicing(FakeChassis *chassis)
 }
 
 // Whether a process runs (an ended one that is not reaped yet counts as ended).
-bool processAlive(qint64 pid)
+// A Client of this case that still runs: its process holds the case's driver log in its
+// environment. A number alone is not enough, as another suite's process may have taken the
+// number of a Client that ended (SIGTERM to it would stop that suite's server).
+bool caseClientAlive(qint64 pid, const QString &driverLog)
 {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
+    QFile file(QStringLiteral("/proc/%1/environ").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
         return false;
-    // The state follows the command name in parentheses.
-    const QByteArray text = stat.readAll();
-    const int close = text.lastIndexOf(')');
-    return close >= 0 && !text.mid(close + 1).trimmed().startsWith('Z');
+    const QByteArray entry = "TESSELLON_DRIVER_LOG=" + driverLog.toLocal8Bit();
+    return file.readAll().split('\0').contains(entry); // a zombie's environment is empty
 }
 
 } // namespace
@@ -111,11 +112,11 @@ void tst_ClientRestart::cleanup()
 {
     // Every Client of the case, also one that a restart started: ended by its id.
     for (qint64 pid : pids()) {
-        if (processAlive(pid))
+        if (caseClientAlive(pid, driverLog()))
             ::kill(pid_t(pid), SIGTERM);
     }
     for (qint64 pid : pids())
-        QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!caseClientAlive(pid, driverLog()), 15000);
     if (QTest::currentTestFailed()) {
         QFile output(m_root->filePath(QStringLiteral("client.out")));
         if (output.open(QIODevice::ReadOnly))

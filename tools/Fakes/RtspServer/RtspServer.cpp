@@ -14,7 +14,9 @@ RtspServer::RtspServer()
 RtspServer::RtspServer(const Options &options)
     : m_options(options)
 {
-    m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    // The server's errors (a Python traceback, GStreamer's criticals) go to the suite's output,
+    // where a failing case shows them.
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
 }
 
 RtspServer::~RtspServer()
@@ -67,8 +69,7 @@ bool RtspServer::start(quint16 port)
             }
         }
     }
-    m_error = QStringLiteral("server did not come up: %1 %2")
-                  .arg(QString::fromUtf8(output), QString::fromUtf8(m_process.readAllStandardError()));
+    m_error = QStringLiteral("server did not come up (its errors are above): %1").arg(QString::fromUtf8(output));
     stop();
     return false;
 }
