@@ -7,8 +7,10 @@
 //    Columns: wall time median, p95 and maximum in ms, GUI-thread CPU time median and maximum
 //    in ms of the moves after the first, frames painted per move, share of the viewport
 //    repainted per frame; the GUI-thread CPU time of the first move (where the canvas puts
-//    its budget marks on the tiles, which repaints them whole) and of a repaint of the whole
-//    viewport with nothing changed.
+//    its budget marks on the tiles) and of a repaint of the whole viewport with nothing
+//    changed. The timed drag comes after a short drag of the same window, whose first move
+//    also pays what is done once after the wall was built (the layer tally's first pairing,
+//    the sorted item names); that move is printed under the goals.
 // 2. Continuous drag: the pointer moves every 8 ms (a 125 Hz mouse) for a few seconds; frames
 //    painted per second, the longest and the 99th-percentile gap between two frames, frames
 //    that came more than 17 ms after the one before, and the GUI thread's busy share. The
@@ -409,6 +411,7 @@ struct DragResult {
     double framesPerMove = 0;
     double repaintedShare = 0;
     double firstCpu = 0; // the first move of the drag
+    double firstDragCpu = 0; // the first move of the short drag before it, on the canvas
     double wholeCpu = 0; // a repaint of the whole viewport, nothing changed
 };
 
@@ -444,7 +447,20 @@ DragResult dragCanvas(CountingCanvas *view, const Wall &wall, int moves)
     idle(50);
     QWidget *viewport = view->viewport();
     const std::vector<QPointF> path = dragPath(wall, moves);
-    send(viewport, QEvent::MouseButtonPress, view->mapFromScene(QPointF(1000, 600)), Qt::LeftButton, Qt::LeftButton);
+    // The short drag: the window ends 400 units right and down, still under the press point.
+    const QPoint press = view->mapFromScene(QPointF(1000, 600));
+    send(viewport, QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
+    idle(kFrameGapMs);
+    const QPoint shifted = view->mapFromScene(QPointF(1400, 1000));
+    const double firstDragCpu =
+        timedFrame(view, view->counter,
+                   [&] { send(viewport, QEvent::MouseMove, shifted, Qt::NoButton, Qt::LeftButton); })
+            .cpuUs
+        / 1000.0;
+    idle(kFrameGapMs);
+    send(viewport, QEvent::MouseButtonRelease, shifted, Qt::LeftButton, Qt::NoButton);
+    idle(kFrameGapMs);
+    send(viewport, QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
     idle(kFrameGapMs);
     std::vector<Frame> frames;
     const qint64 pixels = view->counter.pixels;
@@ -456,6 +472,10 @@ DragResult dragCanvas(CountingCanvas *view, const Wall &wall, int moves)
     }
     Q_UNUSED(framesBefore)
     DragResult result = summarise(frames, view->counter, pixels, view);
+    result.firstDragCpu = firstDragCpu;
+    // Pictures of items not painted since they changed are drawn by a first repaint.
+    timedFrame(view, view->counter, [&] { viewport->update(); });
+    idle(kFrameGapMs);
     result.wholeCpu = timedFrame(view, view->counter, [&] { viewport->update(); }).cpuUs / 1000.0;
     idle(kFrameGapMs);
     send(viewport, QEvent::MouseButtonRelease, view->mapFromScene(path.back()), Qt::LeftButton, Qt::NoButton);
@@ -779,7 +799,7 @@ int main(int argc, char **argv)
     std::printf(
         "   ms: wall-time median / p95 / max and GUI-thread CPU median / max of the moves after the first; frames per\n"
         "   move; share of the viewport repainted; GUI-thread CPU of the first move (on the canvas the budget marks\n"
-        "   appear there) and of a repaint of the whole viewport\n");
+        "   appear there; the drag comes after a short one) and of a repaint of the whole viewport\n");
     std::printf("%7s %5s | %-68s | %-62s | %s\n", "wall", "wins", "canvas", "bare QGraphicsView, plain rects", "ratio");
     std::printf("%7s %5s | %6s %6s %6s %6s %6s %4s %4s %6s %6s | %6s %6s %6s %6s %6s %4s %4s %6s | %s\n", "", "",
                 "median", "p95", "max", "cpu", "cpumax", "fr", "area", "first", "whole", "median", "p95", "max", "cpu",
@@ -858,9 +878,13 @@ int main(int argc, char **argv)
     std::printf("  8x8, 1000 windows, every move + repaint within a 60 Hz frame (CPU max < 16.7 ms): %6.2f ms  %s\n",
                 g1000.cpu.max, verdict(g1000.cpu.max < 16.7));
     std::printf(
-        "    (the first move, where the budget marks appear on every tile and the whole wall is repainted: %.2f ms;\n"
-        "     a repaint of the whole viewport: canvas %.2f ms, bare view %.2f ms)\n",
-        g1000.firstCpu, g1000.wholeCpu, b1000.wholeCpu);
+        "  8x8, 1000 windows, the first move of a drag (budget marks appear on every tile) within a 60 Hz frame:"
+        " %6.2f ms  %s\n",
+        g1000.firstCpu, verdict(g1000.firstCpu < 16.7));
+    std::printf(
+        "    (the first move of the first drag after the wall was built, with the tally's first pairing and the name\n"
+        "     sort: %.2f ms; a repaint of the whole viewport: canvas %.2f ms, bare view %.2f ms)\n",
+        g1000.firstDragCpu, g1000.wholeCpu, b1000.wholeCpu);
     std::printf(
         "  8x8, 1000 windows, continuous drag, no gap over 17 ms: %d late of %.0f frames/s, longest %.2f ms  %s\n",
         f1000.late, f1000.framesPerSecond, f1000.gap.max, verdict(f1000.late == 0));

@@ -14,8 +14,11 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace CanvasTest;
 
@@ -88,6 +91,7 @@ private slots:
     void cachedPicturesLookLikeDirectPaint();
     void cachedPicturesFollowWhatTheyShow();
     void partialRepaintsLeaveNoTrace();
+    void budgetMarksRepaintOnlyWhereTheyShow();
     void repaintsAtMostOncePerFrame();
     void picturesStayWithinBudget();
     void captionTextLeftOutWhenTiny();
@@ -307,6 +311,65 @@ void tst_CanvasFrames::partialRepaintsLeaveNoTrace()
     const Difference traces = difference(onScreen(), m_view->viewport()->grab().toImage());
     QCOMPARE(traces.pixels, qint64(0));
     windowAt(6)->setVideoRenderer(nullptr);
+}
+
+// The budget marks fill whole tiles, but a wall full of windows shows little of them: the
+// repaint they cause leaves out what opaque windows above the tiles cover, takes in what
+// translucent and unfilled windows and the gaps let through, and leaves the viewport as a
+// full repaint would paint it, marks coming and going again included.
+void tst_CanvasFrames::budgetMarksRepaintOnlyWhereTheyShow()
+{
+    buildWall();
+    m_view->setZoom(0.17, 0.17);
+    m_view->centerOn(m_view->sceneRect().center());
+    QGraphicsScene *scene = m_view->scene();
+    changeAndPaint([&] {
+        windowAt(1)
+            ->getCurrentNode()
+            ->getAttribute(QStringLiteral("fillColor"))
+            ->setValue(QColor(20, 200, 90, 120), false);
+        windowAt(2)->getCurrentNode()->getAttribute(QStringLiteral("bFillColor"))->setValue(false, false);
+        scene->update();
+    });
+
+    // Tile 0 carries windows 0 (opaque), 1 (translucent, above 0) and 2 (unfilled).
+    const QRectF opaque = windowAt(0)->sceneBoundingRect().adjusted(2, 2, -2, -2);
+    const QList<QPointF> shown{
+        QPointF(1700, 900),  // under windows 1 and 2 only
+        QPointF(100, 1000),  // no window
+        QPointF(1400, 1040), // under window 2 only
+    };
+    qRegisterMetaType<QList<QRectF>>();
+    for (bool limited : {true, false, true, false}) {
+        QSignalSpy changed(scene, &QGraphicsScene::changed);
+        changeAndPaint([&] {
+            if (limited)
+                UICanvasItemBase::checkLayerBudget(scene, 0);
+            else
+                UICanvasItemBase::clearLayerMarks(scene);
+        });
+        QCOMPARE(tileAt(0)->isResourceLimited(), limited);
+        QList<QRectF> rects;
+        for (const QList<QVariant> &signal : qAsConst(changed))
+            rects += signal.at(0).value<QList<QRectF>>();
+        QVERIFY(!rects.isEmpty());
+        for (const QRectF &rect : qAsConst(rects))
+            QVERIFY2(!rect.intersects(opaque),
+                     qPrintable(QStringLiteral("repainted under an opaque window: %1,%2 %3x%4")
+                                    .arg(rect.x())
+                                    .arg(rect.y())
+                                    .arg(rect.width())
+                                    .arg(rect.height())));
+        for (const QPointF &point : shown) {
+            QVERIFY2(
+                std::any_of(rects.cbegin(), rects.cend(), [&](const QRectF &rect) { return rect.contains(point); }),
+                qPrintable(QStringLiteral("not repainted: %1,%2").arg(point.x()).arg(point.y())));
+        }
+        const QImage shownNow = onScreen();
+        QCOMPARE(difference(shownNow, m_view->viewport()->grab().toImage()).pixels, qint64(0));
+        // The tiles' pictures of both states are kept; each shows its own state.
+        QVERIFY(difference(shownNow, directPaint()).largest <= 2);
+    }
 }
 
 void tst_CanvasFrames::repaintsAtMostOncePerFrame()

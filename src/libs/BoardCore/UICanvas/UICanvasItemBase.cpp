@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QPainter>
+#include <QRegion>
 #include <QtMath>
 
 QImage UICanvasItemBase::m_resizeIcon;
@@ -524,6 +525,55 @@ void UICanvasItemBase::onHeightAttributeValueChanged(QVariant value)
     announceWindowResize();
 }
 
+namespace {
+
+// Repaints `tiles` where a change of their limited fill can be seen: their rectangles less the
+// opaque parts of the windows stacked above them. On a wall full of windows the budget marks
+// then repaint the few uncovered spots instead of the whole wall with every window on it.
+void repaintUncovered(QGraphicsScene *scene, const QVector<UICanvasScreenItem *> &tiles)
+{
+    if (tiles.isEmpty())
+        return;
+    struct Cover
+    {
+        QRect rect; // whole scene units inside the opaque part
+        qreal z = 0;
+    };
+    QVector<Cover> covers;
+    const QList<QGraphicsItem *> items = scene->items(Qt::AscendingOrder);
+    for (QGraphicsItem *item : items) {
+        // Only top-level windows painted plainly: their stacking against a tile is their z value.
+        if (item->type() != UICanvasWindowItem::Type || item->parentItem() || !item->isVisible()
+            || item->opacity() < 1.0 || item->graphicsEffect())
+            continue;
+        const QTransform transform = item->sceneTransform();
+        if (transform.type() > QTransform::TxScale)
+            continue;
+        const QRectF opaque = transform.mapRect(static_cast<UICanvasWindowItem *>(item)->opaqueRect());
+        const QRect inside(QPoint(qCeil(opaque.left()), qCeil(opaque.top())),
+                           QPoint(qFloor(opaque.right()) - 1, qFloor(opaque.bottom()) - 1));
+        if (!opaque.isEmpty() && !inside.isEmpty())
+            covers.append({inside, item->zValue()});
+    }
+    for (UICanvasScreenItem *tile : tiles) {
+        if (tile->parentItem() || tile->sceneTransform().type() > QTransform::TxScale) {
+            tile->update();
+            continue;
+        }
+        const QRectF area = tile->sceneBoundingRect();
+        const QRect bounds = area.toAlignedRect();
+        QRegion uncovered(bounds);
+        for (const Cover &cover : qAsConst(covers)) {
+            if (cover.z > tile->zValue() && cover.rect.intersects(bounds) && uncovered.intersects(cover.rect))
+                uncovered -= cover.rect;
+        }
+        for (const QRect &rect : uncovered)
+            scene->update(QRectF(rect).intersected(area));
+    }
+}
+
+} // namespace
+
 void UICanvasItemBase::checkLayerBudget(QGraphicsScene *scene, int maxUnits)
 {
     UICanvasLayerTally *tally = UICanvasLayerTally::of(scene);
@@ -532,8 +582,12 @@ void UICanvasItemBase::checkLayerBudget(QGraphicsScene *scene, int maxUnits)
     QVector<QPair<UICanvasScreenItem *, int>> tiles;
     const QHash<int, int> cardUnits = tally->count(&tiles);
     // Tiles without a present card are left as they are.
-    for (const auto &tile : qAsConst(tiles))
-        tile.first->setResourceLimited(cardUnits.value(tile.second) > maxUnits);
+    QVector<UICanvasScreenItem *> changed;
+    for (const auto &tile : qAsConst(tiles)) {
+        if (tile.first->markResourceLimited(cardUnits.value(tile.second) > maxUnits))
+            changed.append(tile.first);
+    }
+    repaintUncovered(scene, changed);
 }
 
 QHash<int, int> UICanvasItemBase::layerUnitsPerCard(QGraphicsScene *scene)
@@ -556,8 +610,14 @@ void UICanvasItemBase::clearLayerMarks(QGraphicsScene *scene)
     QVector<QPair<UICanvasScreenItem *, int>> counted;
     QVector<UICanvasScreenItem *> uncounted;
     tally->count(&counted, &uncounted);
-    for (const auto &tile : qAsConst(counted))
-        tile.first->setResourceLimited(false);
-    for (UICanvasScreenItem *tile : qAsConst(uncounted))
-        tile->setResourceLimited(false);
+    QVector<UICanvasScreenItem *> changed;
+    for (const auto &tile : qAsConst(counted)) {
+        if (tile.first->markResourceLimited(false))
+            changed.append(tile.first);
+    }
+    for (UICanvasScreenItem *tile : qAsConst(uncounted)) {
+        if (tile->markResourceLimited(false))
+            changed.append(tile);
+    }
+    repaintUncovered(scene, changed);
 }

@@ -65,14 +65,15 @@ public:
     QPainterPath shape() const override;
 
     // Marks every screen tile of the scene whose output card would carry more than
-    // `maxUnits` layer units (background pictures and opened windows on the tile).
+    // `maxUnits` layer units (background pictures and opened windows on the tile). A mark
+    // that changes repaints only what the opaque windows above its tile leave uncovered.
     static void checkLayerBudget(QGraphicsScene *scene, int maxUnits = kLayerBudget);
     // Layer units per output card (key: the 0-based card) over the scene's screen tiles, counted
     // as checkLayerBudget counts them.
     static QHash<int, int> layerUnitsPerCard(QGraphicsScene *scene);
     // True when an output card of the scene would carry more than `maxUnits` layer units.
     static bool isLayerBudgetExceeded(QGraphicsScene *scene, int maxUnits = kLayerBudget);
-    // Clears the limited mark of every screen tile of the scene.
+    // Clears the limited mark of every screen tile of the scene, repainting as checkLayerBudget.
     static void clearLayerMarks(QGraphicsScene *scene);
     // Horizontal scale of the current canvas view; 1 without a view.
     static double currentViewScale();

@@ -59,10 +59,16 @@ void UICanvasScreenItem::setScreenGroupInfo(NET_SDK::_SCREEN_GROUP_INFO info)
 
 void UICanvasScreenItem::setResourceLimited(bool limited)
 {
+    if (markResourceLimited(limited))
+        update();
+}
+
+bool UICanvasScreenItem::markResourceLimited(bool limited)
+{
     if (m_bLimited == limited)
-        return;
+        return false;
     m_bLimited = limited;
-    update();
+    return true;
 }
 
 void UICanvasScreenItem::setPixmap(const QPixmap &pixmap)
@@ -185,9 +191,12 @@ void UICanvasScreenItem::customPaint(QPainter *painter, const QStyleOptionGraphi
     // A tile being dragged is painted directly; the others come from their cached pictures.
     if (m_itemOperator == OperatorMove || m_itemOperator == OperatorResize) {
         m_paintCache.clear();
+        m_limitedPaintCache.clear();
         paintPicture(painter);
     } else {
-        m_paintCache.paint(painter, widget, r, outlineWidth() / 2 + 2, pictureKey(), [this](QPainter *p) { paintPicture(p); });
+        // The budget marks come and go with every drag: the picture of each state is kept.
+        UICanvasPaintCache &cache = m_bLimited ? m_limitedPaintCache : m_paintCache;
+        cache.paint(painter, widget, r, outlineWidth() / 2 + 2, pictureKey(), [this](QPainter *p) { paintPicture(p); });
     }
     if (!m_bCustomPaint || !isSelected() || m_bMatrix)
         return;

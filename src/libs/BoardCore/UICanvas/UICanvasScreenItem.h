@@ -35,6 +35,9 @@ public:
     NET_SDK::_RESOLUTION_INFO resolutionInfo() const { return m_resolutionInfo; }
 
     void setResourceLimited(bool limited);
+    // Sets the limited mark without repainting; true when it changed. The layer budget check
+    // repaints only where the changed marks can be seen.
+    bool markResourceLimited(bool limited);
     bool isResourceLimited() const { return m_bLimited; }
 
     void setPixmap(const QPixmap &pixmap);
@@ -90,4 +93,5 @@ private:
     bool m_bMatrix = false;
     bool m_bCustomPaint = true;
     UICanvasPaintCache m_paintCache;
+    UICanvasPaintCache m_limitedPaintCache; // the picture with the limited mark
 };

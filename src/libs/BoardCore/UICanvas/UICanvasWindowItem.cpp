@@ -220,6 +220,13 @@ QColor UICanvasWindowItem::fillColor() const
     return m_pFillColorAttr->getValue().value<QColor>();
 }
 
+QRectF UICanvasWindowItem::opaqueRect() const
+{
+    if (m_bMatrix || !m_pFillFlagAttr->getValue().toBool() || fillColor().alpha() != 255)
+        return QRectF();
+    return getCustomRect();
+}
+
 bool UICanvasWindowItem::matrixPortsValid() const
 {
     const int rows = property("rowCount").toInt();

@@ -46,6 +46,11 @@ public:
     void setMatrixFlag();
     bool isMatrix() const { return m_bMatrix; }
 
+    // The part of the item (item coordinates) that its paint covers with opaque colour,
+    // whatever lies below; empty when that is not certain (no fill, a translucent fill, or a
+    // matrix overlay, which may paint nothing).
+    QRectF opaqueRect() const;
+
     // Lends the item a renderer (not owned). The renderer is put into the item's scene right
     // below the item; it is taken out again when replaced, cleared or when the item leaves
     // the canvas.
